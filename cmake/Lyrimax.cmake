@@ -1,0 +1,47 @@
+# Shared build settings and the helper that declares one library per layer.
+
+set(LYRIMAX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Wno-unused-parameter -Wno-missing-field-initializers)
+
+if(LYRIMAX_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(LYRIMAX_FUZZ)
+    # Every library gets coverage instrumentation; only the fuzz executables link the fuzzer main.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# lyrimax_layer(<target> [DEPS <targets>...] [PKG <imported targets>...])
+# Builds every .cpp in the calling folder (and its subfolders) into one static library.
+# The include root is the source tree, so headers are named by path: "platform/rtl/String.h".
+function(lyrimax_layer target)
+    cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        # A layer whose sources are still to come: headers only.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${target} INTERFACE ${L_DEPS})
+        return()
+    endif()
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${LYRIMAX_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${L_DEPS})
+endfunction()
+
+# lyrimax_test(<name> [DEPS <targets>...])
+# One GoogleTest executable from every .cpp in the calling folder; cases run with the
+# source tree's tests/data folder available as LYRIMAX_TEST_DATA.
+function(lyrimax_test name)
+    cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_compile_options(${name} PRIVATE ${LYRIMAX_WARNINGS})
+    target_compile_definitions(${name} PRIVATE LYRIMAX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+endfunction()

@@ -1,0 +1,235 @@
+#include "platform/rtl/Encoding.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <iconv.h>
+#include <map>
+#include <mutex>
+
+namespace rtl {
+
+namespace {
+
+struct LocaleCodePage {
+    std::string_view language;
+    unsigned codePage;
+};
+
+// Locale language (lower case, cut at "_"; Chinese with its region) -> code page.
+constexpr std::array kLocaleCodePages = {
+    LocaleCodePage { "ar", 1256 }, LocaleCodePage { "fa", 1256 }, LocaleCodePage { "ur", 1256 },
+    LocaleCodePage { "pa-arab", 1256 }, LocaleCodePage { "uz-arab", 1256 },
+    LocaleCodePage { "az-cyrl", 1251 }, LocaleCodePage { "be", 1251 }, LocaleCodePage { "bg", 1251 },
+    LocaleCodePage { "kk", 1251 }, LocaleCodePage { "mk", 1251 }, LocaleCodePage { "ru", 1251 },
+    LocaleCodePage { "sr-cyrl", 1251 }, LocaleCodePage { "uk", 1251 }, LocaleCodePage { "uz-cyrl", 1251 },
+    LocaleCodePage { "az-latn", 1254 }, LocaleCodePage { "tr", 1254 }, LocaleCodePage { "uz-latn", 1254 },
+    LocaleCodePage { "cs", 1250 }, LocaleCodePage { "hr", 1250 }, LocaleCodePage { "hu", 1250 },
+    LocaleCodePage { "pl", 1250 }, LocaleCodePage { "ro", 1250 }, LocaleCodePage { "sk", 1250 },
+    LocaleCodePage { "sl", 1250 }, LocaleCodePage { "sq", 1250 }, LocaleCodePage { "sr-latn", 1250 },
+    LocaleCodePage { "el", 1253 },
+    LocaleCodePage { "et", 1257 }, LocaleCodePage { "lt", 1257 }, LocaleCodePage { "lv", 1257 },
+    LocaleCodePage { "he", 1255 },
+    LocaleCodePage { "ja", 932 },
+    LocaleCodePage { "ko", 949 },
+    LocaleCodePage { "th", 874 },
+    LocaleCodePage { "vi", 1258 },
+    LocaleCodePage { "zh_cn", 936 }, LocaleCodePage { "zh_sg", 936 }, LocaleCodePage { "zh-hans_hk", 936 },
+    LocaleCodePage { "zh-hans_mo", 936 },
+    LocaleCodePage { "zh_hk", 950 }, LocaleCodePage { "zh_mo", 950 }, LocaleCodePage { "zh_tw", 950 },
+};
+
+std::string iconvName(unsigned codePage)
+{
+    switch (codePage) {
+    case CP_UTF8:
+        return "UTF-8";
+    case 932:
+        return "CP932";
+    case 936:
+        return "CP936";
+    case 949:
+        return "CP949";
+    case 950:
+        return "BIG5";
+    case 874:
+        return "CP874";
+    case 28591:
+        return "ISO-8859-1";
+    default:
+        return "CP" + std::to_string(codePage);
+    }
+}
+
+// Open converters, kept for the life of the process: conversions are frequent and
+// iconv_open is not cheap. The mutex covers the map and each use of a descriptor.
+struct Converters {
+    std::mutex lock;
+    std::map<std::pair<unsigned, bool>, iconv_t> open;
+
+    iconv_t get(unsigned codePage, bool toUnicode)
+    {
+        auto key = std::make_pair(codePage, toUnicode);
+        auto it = open.find(key);
+        if (it != open.end())
+            return it->second;
+        std::string name = iconvName(codePage);
+        iconv_t cd = toUnicode ? iconv_open("UTF-16LE", name.c_str()) : iconv_open(name.c_str(), "UTF-16LE");
+        if (cd == reinterpret_cast<iconv_t>(-1) && codePage != 1252)
+            cd = toUnicode ? iconv_open("UTF-16LE", "CP1252") : iconv_open("CP1252", "UTF-16LE");
+        open.emplace(key, cd);
+        return cd;
+    }
+};
+
+Converters& converters()
+{
+    static Converters instance;
+    return instance;
+}
+
+// Converts one chunk; returns false when the input holds a sequence the converter rejects.
+bool convertChunk(iconv_t cd, const char* in, size_t inLen, std::string& out)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in);
+    size_t left = inLen;
+    char buf[256];
+    while (left > 0) {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        size_t r = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, sizeof buf - room);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG)
+            return false;
+    }
+    char* dst = buf;
+    size_t room = sizeof buf;
+    iconv(cd, nullptr, nullptr, &dst, &room);
+    out.append(buf, sizeof buf - room);
+    return true;
+}
+
+}
+
+unsigned CodePageForLocale(std::string_view localeId)
+{
+    std::string id;
+    for (char c : localeId) {
+        if (c == '.' || c == '@')
+            break;
+        id.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    }
+    for (const auto& entry : kLocaleCodePages)
+        if (entry.language.find('_') != std::string_view::npos && entry.language == id)
+            return entry.codePage;
+    std::string language = id.substr(0, id.find('_'));
+    for (const auto& entry : kLocaleCodePages)
+        if (entry.language == language)
+            return entry.codePage;
+    return 1252;
+}
+
+unsigned DefaultSystemCodePage()
+{
+    static const unsigned codePage = [] {
+        for (const char* var : { "LC_ALL", "LC_CTYPE", "LANG" }) {
+            const char* value = std::getenv(var);
+            if (value && *value)
+                return CodePageForLocale(value);
+        }
+        return 1252u;
+    }();
+    return codePage;
+}
+
+std::string UnicodeToCodePage(StringView text, unsigned codePage)
+{
+    if (codePage == CP_UTF8)
+        return ToUtf8(text);
+    std::string out;
+    out.reserve(text.size());
+    // Plain ASCII is the same in every page this system uses.
+    size_t i = 0;
+    while (i < text.size() && text[i] < 0x80)
+        out.push_back(static_cast<char>(text[i++]));
+    if (i == text.size())
+        return out;
+    auto& c = converters();
+    std::lock_guard guard(c.lock);
+    iconv_t cd = c.get(codePage, false);
+    for (; i < text.size(); ++i) {
+        Char ch = text[i];
+        if (ch < 0x80) {
+            out.push_back(static_cast<char>(ch));
+            continue;
+        }
+        size_t units = (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+        std::string encoded;
+        if (cd != reinterpret_cast<iconv_t>(-1)
+            && convertChunk(cd, reinterpret_cast<const char*>(text.data() + i), units * 2, encoded) && !encoded.empty())
+            out += encoded;
+        else
+            out.push_back('?');
+        i += units - 1;
+    }
+    return out;
+}
+
+String CodePageToUnicode(std::string_view bytes, unsigned codePage)
+{
+    if (codePage == CP_UTF8)
+        return FromUtf8(bytes);
+    String out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        out.push_back(static_cast<Char>(bytes[i++]));
+    if (i == bytes.size())
+        return out;
+    auto& c = converters();
+    std::lock_guard guard(c.lock);
+    iconv_t cd = c.get(codePage, true);
+    std::string utf16;
+    if (cd != reinterpret_cast<iconv_t>(-1) && convertChunk(cd, bytes.data() + i, bytes.size() - i, utf16)) {
+        for (size_t k = 0; k + 1 < utf16.size(); k += 2)
+            out.push_back(static_cast<Char>(static_cast<unsigned char>(utf16[k]) | (static_cast<unsigned char>(utf16[k + 1]) << 8)));
+        return out;
+    }
+    // Some byte is undefined in the page: convert byte by byte so only that one is lost.
+    for (; i < bytes.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        utf16.clear();
+        if (b < 0x80)
+            out.push_back(b);
+        else if (cd != reinterpret_cast<iconv_t>(-1) && convertChunk(cd, bytes.data() + i, 1, utf16) && utf16.size() == 2)
+            out.push_back(static_cast<Char>(static_cast<unsigned char>(utf16[0]) | (static_cast<unsigned char>(utf16[1]) << 8)));
+        else
+            out.push_back(0xFFFD);
+    }
+    return out;
+}
+
+bool CodePageCanEncode(StringView text, unsigned codePage)
+{
+    if (codePage == CP_UTF8)
+        return true;
+    auto& c = converters();
+    std::lock_guard guard(c.lock);
+    iconv_t cd = c.get(codePage, false);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0x80)
+            continue;
+        size_t units = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+        std::string encoded;
+        if (cd == reinterpret_cast<iconv_t>(-1)
+            || !convertChunk(cd, reinterpret_cast<const char*>(text.data() + i), units * 2, encoded) || encoded.empty())
+            return false;
+        i += units - 1;
+    }
+    return true;
+}
+
+}

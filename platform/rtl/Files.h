@@ -1,0 +1,25 @@
+// Whole-file reads and writes at the file-system edge. Paths are UTF-16 texts and go
+// to the system as UTF-8.
+#pragma once
+
+#include "platform/rtl/String.h"
+
+#include <string>
+
+namespace rtl {
+
+// The whole file as bytes. Raises EFOpenError "Cannot open file "%s". %s" when it cannot
+// be opened or is not a regular file, EReadError when reading fails.
+std::string ReadFileBytes(const String& fileName);
+
+// Replaces the file's content with `bytes` so that it is either wholly the old or wholly
+// the new content: the bytes go to a new temporary file beside it, which is then renamed
+// over the target. An existing target keeps its permission bits. Raises EFCreateError
+// "Cannot create file "%s". %s" when the file cannot be created, EWriteError when writing
+// fails; the temporary file never outlives a failure.
+void WriteFileReplacing(const String& fileName, std::string_view bytes);
+
+bool FileExists(const String& fileName);      // a regular file (links followed)
+bool DirectoryExists(const String& dirName);   // a folder (links followed)
+
+}

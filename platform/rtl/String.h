@@ -1,0 +1,30 @@
+// The run-time library's text type: UTF-16 as the rest of the system counts it.
+// Lengths, indices and "characters" are UTF-16 code units. UTF-8 only at the edges.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+using Char = char16_t;
+using String = std::u16string;
+using StringView = std::u16string_view;
+
+// UTF-8 -> UTF-16. Invalid sequences become U+FFFD, one per bad byte.
+String FromUtf8(std::string_view utf8);
+// UTF-16 -> UTF-8. An unpaired surrogate becomes U+FFFD.
+std::string ToUtf8(StringView text);
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// Latin-1 / ASCII literal to String, for building messages from narrow constants.
+String FromAscii(std::string_view ascii);
+
+String IntToStr(int64_t value);
+String UIntToStr(uint64_t value);
+// Upper-case hexadecimal, padded with zeros to at least `digits` digits.
+String IntToHex(uint64_t value, int digits);
+
+}

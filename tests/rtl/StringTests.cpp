@@ -1,0 +1,95 @@
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Encoding.h"
+
+#include <gtest/gtest.h>
+
+using namespace rtl;
+
+TEST(Utf, RoundTripsAndRepairs)
+{
+    EXPECT_EQ(FromUtf8("Gro\xC3\x9F \xF0\x9F\x8E\xB5"), String(u"Groß 🎵"));
+    EXPECT_EQ(ToUtf8(u"Groß 🎵"), "Gro\xC3\x9F \xF0\x9F\x8E\xB5");
+    EXPECT_EQ(FromUtf8("a\xFF" "b"), String(u"a\uFFFDb"));
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));   // overlong "/"
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
+    EXPECT_EQ(ToUtf8(String(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(Format, TypesWidthsAndErrors)
+{
+    EXPECT_EQ(Format(u"'%s' is not a valid integer value", { u"x" }), u"'x' is not a valid integer value");
+    EXPECT_EQ(Format(u"%d|%5d|%-4d|%.3d|%x|%%", { 7, 42, 3, 5, 255 }), u"7|   42|3   |005|FF|%");
+    EXPECT_EQ(Format(u"%1:s %0:s", { u"a", u"b" }), u"b a");
+    EXPECT_THROW(Format(u"%d", { u"text" }), EConvertError);
+    EXPECT_THROW(Format(u"%s %s", { u"one" }), EConvertError);
+}
+
+TEST(StrToInt, AcceptsRuntimeLiterals)
+{
+    EXPECT_EQ(StrToInt(u"$10"), 16);
+    EXPECT_EQ(StrToInt(u"-2147483648"), INT32_MIN);
+    EXPECT_EQ(StrToInt(u"0x1F"), 31);
+    EXPECT_EQ(StrToInt(u"$FFFFFFFF"), -1);
+    EXPECT_EQ(StrToInt(u" 12"), 12);
+    try {
+        StrToInt(u"2147483648");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), u"'2147483648' is not a valid integer value");
+    }
+    for (const char16_t* bad : { u"", u"-", u"12a", u"1.5", u"$", u"12 " }) {
+        int32_t v;
+        EXPECT_FALSE(TryStrToInt(bad, v)) << ToUtf8(bad);
+    }
+}
+
+TEST(Text, TrimCopyPosReplace)
+{
+    EXPECT_EQ(Trim(u" \t a b \r\n"), u"a b");
+    EXPECT_EQ(Copy(u"abcdef", 2, 3), u"bcd");
+    EXPECT_EQ(Copy(u"abc", 5, 1), u"");
+    EXPECT_EQ(Pos(u"c", u"abcabc", 4), 6u);
+    EXPECT_EQ(StringReplace(u"aXbxc", u"x", u"-", rfReplaceAll | rfIgnoreCase), u"a-b-c");
+    EXPECT_TRUE(SameText(u"ÄRGER", u"ärger"));
+    EXPECT_LT(CompareStr(u"@0001", u"00001"), 0);
+}
+
+TEST(StringList, NamesValuesAndText)
+{
+    TStringList list;
+    list.Add(u"#Title=A=B");
+    list.SetValue(u"#title", u"C");
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0], u"#title=C");
+    list.Put(0, u"#Title=A=B");
+    EXPECT_EQ(list.Values(u"#TITLE"), u"A=B");
+    list.SetValue(u"#Title", u"");
+    EXPECT_EQ(list.Count(), 0);
+    list.SetText(u"a\r\nb\rc\n\nd");
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_EQ(list.Text(), u"a\nb\nc\n\nd\n");
+}
+
+TEST(Persistent, AssignErrorNamesBothClasses)
+{
+    TStringList list;
+    TPersistent other;
+    try {
+        list.Assign(&other);
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), u"Cannot assign a TPersistent to a TStringList");
+    }
+}
+
+TEST(CodePage, Windows1252AndLocaleTable)
+{
+    EXPECT_EQ(UnicodeToCodePage(u"Gr\u00FC\u00DF \u20AC \u4E2D", 1252), "Gr\xFC\xDF \x80 ?");
+    EXPECT_EQ(CodePageToUnicode("Gr\xFC\xDF \x80", 1252), u"Grüß €");
+    EXPECT_EQ(CodePageToUnicode("\x81", 1252), u"\uFFFD");
+    EXPECT_EQ(CodePageForLocale("de_DE.UTF-8"), 1252u);
+    EXPECT_EQ(CodePageForLocale("ru_RU.UTF-8"), 1251u);
+    EXPECT_EQ(CodePageForLocale("zh_TW"), 950u);
+    EXPECT_EQ(CodePageForLocale("zh_CN.GB18030"), 936u);
+    EXPECT_EQ(CodePageForLocale("C"), 1252u);
+}
