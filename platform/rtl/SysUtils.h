@@ -13,8 +13,10 @@ namespace rtl {
 // Adds the class-name plumbing to an exception class.
 #define RTL_EXCEPTION_CLASS(Name, Base)                                      \
     class Name : public Base {                                               \
+        using Inherited = Base;                                              \
+                                                                             \
     public:                                                                  \
-        using Base::Base;                                                    \
+        using Inherited::Inherited;                                          \
         ::rtl::String ClassName() const override { return u## #Name; }       \
     }
 

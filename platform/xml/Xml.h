@@ -1,0 +1,100 @@
+// The XML document reader the song readers stand on, over libxml2.
+//
+// A node is a small handle into its document, in the manner of pugixml: a missing node
+// is a null node, and every read of a null node gives an empty result, so a reader is
+// straight-line code that mirrors the format. Element and attribute names are compared
+// without regard to case. Children are elements and text (character data and CDATA);
+// comments, processing instructions and text made only of white space between elements
+// are not children, so a pretty-printed file reads like a compact one.
+//
+// Loading never touches the network, never loads a DTD or an external entity and never
+// expands a declared entity: a reference to one reads as nothing.
+#pragma once
+
+#include "platform/rtl/SysUtils.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+
+namespace xml {
+
+using rtl::String;
+using rtl::StringView;
+
+// Raised when a file cannot be read or is not well-formed XML; the message names the
+// file and the parser's reason. Also raised by DecodeBase64 for malformed input.
+RTL_EXCEPTION_CLASS(EXmlError, rtl::Exception);
+
+class TXmlNode {
+public:
+    TXmlNode() = default;
+
+    bool IsNull() const { return FNode == nullptr; }
+    explicit operator bool() const { return FNode != nullptr; }
+    bool IsElement() const;
+    bool IsText() const;
+
+    // Element name (without namespace prefix); "" for text and null nodes.
+    String Name() const;
+    // Text of an element: its character-data children joined, references resolved.
+    // A text node gives its own text.
+    String Value() const;
+    // All text below this node in document order (text inside inline elements included).
+    String TextContent() const;
+
+    // Children as described above.
+    int NodeCount() const;
+    TXmlNode Nodes(int index) const;
+    std::vector<TXmlNode> Children() const;
+
+    // First child element with that name; a null node when there is none.
+    TXmlNode FindNode(StringView name) const;
+    // Value() of the first child element with that name; "" when there is none.
+    String ReadString(StringView name) const;
+    // Every child element with that name, in document order.
+    std::vector<TXmlNode> NodesByName(StringView name) const;
+    // Attribute value, references resolved; "" when absent.
+    String AttributeByName(StringView name) const;
+
+    // Next sibling element or text node after this one; null at the end.
+    TXmlNode NextSibling() const;
+
+private:
+    friend class TXmlDocument;
+    explicit TXmlNode(_xmlNode* node) : FNode(node) { }
+    _xmlNode* FNode = nullptr;
+};
+
+class TXmlDocument {
+public:
+    TXmlDocument();
+    ~TXmlDocument();
+    TXmlDocument(const TXmlDocument&) = delete;
+    TXmlDocument& operator=(const TXmlDocument&) = delete;
+
+    // Reads and parses the file, detecting its encoding (byte-order mark, encoding
+    // declaration, UTF-8 by default). Raises EXmlError naming the file on any failure;
+    // the document is then empty.
+    void LoadFromFile(const String& fileName);
+    // Parses bytes already in memory; `name` stands for the file in messages.
+    void LoadFromBytes(std::string_view bytes, const String& name);
+
+    // The root element; null when nothing is loaded.
+    TXmlNode Root() const;
+
+private:
+    void Reset();
+    _xmlDoc* FDoc = nullptr;
+};
+
+// Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks).
+String EncodeBase64(std::string_view bytes);
+// Decodes standard Base64; white space is skipped. Raises EXmlError on a character outside
+// the alphabet or a wrong length.
+std::string DecodeBase64(StringView text);
+
+}
