@@ -13,12 +13,17 @@ if(LYRIMAX_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# lyrimax_layer(<target> [DEPS <targets>...] [PKG <imported targets>...])
-# Builds every .cpp in the calling folder (and its subfolders) into one static library.
-# The include root is the source tree, so headers are named by path: "platform/rtl/String.h".
+# lyrimax_layer(<target> [PATTERNS <globs>...] [DEPS <targets>...])
+# Builds the .cpp files of the calling folder and its subfolders (or those matching
+# PATTERNS) into one static library. The include root is the source tree, so headers are
+# named by path: "platform/rtl/String.h".
 function(lyrimax_layer target)
-    cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(L "" "" "PATTERNS;DEPS" ${ARGN})
+    if(NOT L_PATTERNS)
+        set(L_PATTERNS "*.cpp")
+    endif()
+    list(TRANSFORM L_PATTERNS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${L_PATTERNS})
     if(NOT sources)
         # A layer whose sources are still to come: headers only.
         add_library(${target} INTERFACE)
