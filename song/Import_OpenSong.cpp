@@ -1,0 +1,132 @@
+#include "song/Import_OpenSong.h"
+
+#include "Units/DUtil.h"
+#include "platform/xml/Xml.h"
+
+namespace lyrimax {
+
+namespace {
+
+// OpenSong writes a part marker such as "[V1]" on its own line; longer bracketed lines
+// are lyrics that happen to be in brackets.
+constexpr size_t kMaxMarkerLength = 7;
+
+bool isAsciiDigit(Char c) { return c >= u'0' && c <= u'9'; }
+
+// OpenSong's one-letter part names with an optional number ("V1", "C", "B2") as part
+// words; "" for any other name. Only the bare letter or the letter followed by a number
+// is such a name: "Coda" and "Verse" are names of their own, not "C" + "oda".
+String partWordForMarker(StringView marker)
+{
+    if (marker.empty())
+        return {};
+    StringView word;
+    switch (marker[0]) {
+    case u'B': word = u"Bridge"; break;
+    case u'C': word = u"Chorus"; break;
+    case u'V': word = u"Verse"; break;
+    default: return {};
+    }
+    StringView rest = marker.substr(1);
+    if (!rest.empty() && !isAsciiDigit(rest[0]))
+        return {};
+    String result(word);
+    if (!rest.empty()) {
+        result += u' ';
+        result += rest;
+    }
+    return result;
+}
+
+// "presentation" lists the parts by marker name, separated by blanks; an empty item
+// (two blanks in a row) is kept as an empty entry between commas.
+String translateVerseOrder(StringView presentation)
+{
+    TRecStringDynArray items = SplitString(presentation, u' ');
+    String order;
+    for (int i = 0; i < items.Count; ++i) {
+        const String& item = items.Items[i];
+        if (i > 0)
+            order += u',';
+        String word = partWordForMarker(item);
+        order += word.empty() ? RemoveChars(item, u",") : word;
+    }
+    return order;
+}
+
+bool isPartMarker(StringView line)
+{
+    return !line.empty() && line.size() <= kMaxMarkerLength && line.front() == u'['
+        && line.back() == u']';
+}
+
+String markerHeading(StringView marker)
+{
+    String word = partWordForMarker(RemoveChars(marker, u" ,[]"));
+    if (!word.empty())
+        return word;
+    return u"$$M=" + RemoveChars(marker, u",[]");
+}
+
+// Turns OpenSong's chord lines (".") into the song's chord lines and part markers into
+// headings, each new part after a "---". Walks backwards so that inserting a separator
+// does not move the lines still to be looked at.
+void translateLyricLines(rtl::TStringList& text)
+{
+    for (int i = text.Count() - 1; i >= 0; --i) {
+        String line = rtl::Trim(text[i]);
+        if (!line.empty() && line.front() == u'.') {
+            text.Put(i, u"$$CHORDS=" + line.substr(1));
+        } else if (isPartMarker(line)) {
+            text.Put(i, markerHeading(line));
+            if (i != 0)
+                text.Insert(i, u"---");
+        } else {
+            text.Put(i, std::move(line));
+        }
+    }
+}
+
+}
+
+TOpenSongImport::TOpenSongImport()
+    : FSNG(std::make_unique<TSimpleSNG>())
+{
+}
+
+TOpenSongImport::~TOpenSongImport() = default;
+
+void TOpenSongImport::LoadFromFile(const String& fileName)
+{
+    FSNG = std::make_unique<TSimpleSNG>();
+    TSimpleSNG& song = *FSNG;
+    song.Clear();
+    FFileName = fileName;
+
+    xml::TXmlDocument document;
+    document.LoadFromFile(fileName);
+    xml::TXmlNode root = document.Root();
+    if (!root || !rtl::SameText(root.Name(), u"song"))
+        throw EOpenSongException(rtl::Format(u"%s is not a valid OpenSong file", { fileName }));
+
+    song.SetTitle(root.ReadString(u"title"));
+    song.SetAuthor(root.ReadString(u"author"));
+    song.SetCopyright(root.ReadString(u"copyright"));
+    song.SetCCLI(root.ReadString(u"ccli"));
+    song.Text().SetText(root.ReadString(u"lyrics"));
+    song.SetVerseOrder(translateVerseOrder(root.ReadString(u"presentation")));
+    song.SetEditor(u"OpenSong Import 1.1");
+
+    song.FormatText();
+    translateLyricLines(song.Text());
+    // Once more: a marker after a blank line now has two "---" before it.
+    song.FormatText();
+    song.FormatChords();
+}
+
+void TOpenSongImport::SaveToFileSNG(const String& fileName)
+{
+    FSNG->SaveToFile(fileName);
+}
+
+}
