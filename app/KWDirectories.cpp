@@ -1,0 +1,492 @@
+#include "app/KWDirectories.h"
+
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace lyrimax {
+
+using rtl::CompareText;
+using rtl::Format;
+
+// ---- File status ----------------------------------------------------------------------
+
+// What the file system tells about one entry. Linux keeps no "hidden" flag in a file's
+// status (the BSD user flag 0x8000 has no counterpart), so a name beginning with "." is
+// the only mark of a hidden entry here.
+struct TγFileInfo::FileStatus {
+    uint64_t inode = 0;
+    uint64_t device = 0;
+    int64_t size = 0;
+    uint32_t links = 0;
+    bool isFolder = false;
+    TγFileTime creation;
+    TγFileTime lastAccess;
+    TγFileTime lastWrite;
+};
+
+namespace {
+
+using FileStatus = TγFileInfo::FileStatus;
+
+TγFileTime fileTime(const struct statx_timestamp& t)
+{
+    return { t.tv_nsec, uint32_t(uint64_t(t.tv_sec)) };
+}
+
+bool readStatus(const std::string& path, bool followLinks, FileStatus& status)
+{
+    struct statx sx;
+    int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return false;
+    status.inode = sx.stx_ino;
+    status.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    status.size = int64_t(sx.stx_size);
+    status.links = sx.stx_nlink;
+    status.isFolder = S_ISDIR(sx.stx_mode);
+    status.lastAccess = fileTime(sx.stx_atime);
+    status.lastWrite = fileTime(sx.stx_mtime);
+    // Not every file system records a birth time; the modification time is then the
+    // earliest moment known.
+    status.creation = (sx.stx_mask & STATX_BTIME) ? fileTime(sx.stx_btime) : status.lastWrite;
+    return true;
+}
+
+// Seconds since 1970 (UTC) as a local date-time, to the whole second.
+TDateTime localDateTime(TγFileTime time)
+{
+    constexpr int64_t kSecondsPerDay = 86400;
+    constexpr int64_t kUnixEpochDays = 25569; // 1970-01-01 counted from 1899-12-30
+    time_t seconds = time_t(time.High);
+    struct tm local;
+    if (!::localtime_r(&seconds, &local))
+        return 0;
+    int64_t localSeconds = int64_t(seconds) + local.tm_gmtoff;
+    int64_t days = localSeconds / kSecondsPerDay;
+    int64_t rest = localSeconds % kSecondsPerDay;
+    if (rest < 0) {
+        rest += kSecondsPerDay;
+        --days;
+    }
+    double date = double(days + kUnixEpochDays);
+    double fraction = double(rest) / kSecondsPerDay;
+    // Before the epoch day the time of day still counts away from zero.
+    return date < 0 ? date - fraction : date + fraction;
+}
+
+// The text from the last "." of the name, the dot included; empty without one.
+StringView extensionOf(StringView name)
+{
+    size_t dot = name.rfind(u'.');
+    return dot == StringView::npos ? StringView() : name.substr(dot);
+}
+
+bool isDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}
+
+// ---- TγFileInfo --------------------------------------------------------------------------
+
+void TγFileInfo::FillFromStatus(const FileStatus& status)
+{
+    FFileID = int64_t(status.inode);
+    FFileSize = status.size;
+    FNumberOfLinks = status.links;
+    FVolumeSerial = uint32_t(status.device);
+    FLastWriteTime = status.lastWrite;
+    FLastAccessTime = status.lastAccess;
+    FCreationTime = status.creation;
+    FCreationDateTime = localDateTime(FCreationTime);
+    FLastWriteDateTime = localDateTime(FLastWriteTime);
+    FLastAccessdateTime = localDateTime(FLastAccessTime);
+}
+
+void TγFileInfo::AssignFromFileName(const String& fileName)
+{
+    FFileName = fileName;
+    FileStatus status;
+    if (readStatus(rtl::ToUtf8(fileName), true, status))
+        FillFromStatus(status);
+}
+
+TγDDKinds TγFileInfo::CompareAgainst(const TγFileInfo& other) const
+{
+    TγDDKinds result = ddSame;
+    if (CompareText(FFileName, other.FFileName) != 0)
+        result = ddRenamed;
+    if (FFileSize != other.FFileSize)
+        result = ddChanged;
+    int64_t mine = FLastWriteTime.AsInt64();
+    int64_t theirs = other.FLastWriteTime.AsInt64();
+    if (mine < theirs)
+        result = ddOlder;
+    else if (mine > theirs)
+        result = ddNewer;
+    return result;
+}
+
+// ---- TγDiffList --------------------------------------------------------------------------
+
+void TγDiffList::CheckIndex(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw rtl::EListError(Format(u"List index out of bounds (%d)", { index }));
+}
+
+TγDirectoryDifference* TγDiffList::Add()
+{
+    FItems.push_back(std::make_unique<TγDirectoryDifference>());
+    return FItems.back().get();
+}
+
+int TγDiffList::Add(rtl::TObject* item)
+{
+    auto* difference = dynamic_cast<TγDirectoryDifference*>(item);
+    if (!difference)
+        throw EInvalidInsert(u"Cannot insert TObject into TDiffList");
+    FItems.emplace_back(difference);
+    return Count() - 1;
+}
+
+TγDirectoryDifference* TγDiffList::GetItem(int index) const
+{
+    CheckIndex(index);
+    return FItems[size_t(index)].get();
+}
+
+void TγDiffList::SetItem(int index, TγDirectoryDifference* item)
+{
+    CheckIndex(index);
+    FItems[size_t(index)].reset(item);
+}
+
+// ---- TDirectoryScan: items ------------------------------------------------------------
+
+TDirectoryScan::TDirectoryScan() : FDiffList(std::make_unique<TγDiffList>()) { }
+
+TDirectoryScan::~TDirectoryScan() = default;
+
+TγFileInfo* TDirectoryScan::Add()
+{
+    FItems.push_back(std::make_unique<TγFileInfo>());
+    FItems.back()->FIndex = Count() - 1;
+    return FItems.back().get();
+}
+
+TγFileInfo* TDirectoryScan::GetItem(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw rtl::EListError(Format(u"List index out of bounds (%d)", { index }));
+    return FItems[size_t(index)].get();
+}
+
+void TDirectoryScan::SetItem(int index, TγFileInfo* value)
+{
+    GetItem(index)->Assign(value);
+}
+
+void TDirectoryScan::Clear()
+{
+    FItems.clear();
+}
+
+TγFileInfo* TDirectoryScan::FindItem(StringView fileName) const
+{
+    for (const auto& item : FItems)
+        if (CompareText(item->FFileName, fileName) == 0)
+            return item.get();
+    return nullptr;
+}
+
+int TDirectoryScan::FolderCount() const
+{
+    int count = 0;
+    for (const auto& item : FItems)
+        count += item->FDirectory ? 1 : 0;
+    return count;
+}
+
+// ---- TDirectoryScan: the walk ---------------------------------------------------------
+
+struct TDirectoryScan::WalkParams {
+    String folder; // with its final "/"
+    const std::vector<String>& extensions;
+    bool everyExtension;
+    TγScanOptions options;
+
+    bool Accepts(StringView name) const
+    {
+        if (everyExtension)
+            return true;
+        StringView extension = extensionOf(name);
+        for (const String& wanted : extensions)
+            if (CompareText(wanted, extension) == 0)
+                return true;
+        return false;
+    }
+};
+
+bool TDirectoryScan::IsPackage(const String&) const
+{
+    return false;
+}
+
+void TDirectoryScan::Scan(const String& folder, const String& extension, TγScanOptions options, int maxDepth)
+{
+    Scan(folder, std::vector<String> { extension }, options, maxDepth);
+}
+
+void TDirectoryScan::Scan(const String& folder, const std::vector<String>& extensions, TγScanOptions options,
+                          int maxDepth)
+{
+    bool everyExtension = false;
+    for (const String& extension : extensions)
+        everyExtension = everyExtension || CompareText(extension, u".*") == 0;
+    WalkParams params { folder, extensions, everyExtension, options };
+    if (params.folder.empty() || params.folder.back() != u'/')
+        params.folder += u'/';
+
+    FReparseIDs.clear();
+    try {
+        Walk(params, String(), maxDepth);
+    } catch (...) {
+        FReparseIDs.clear();
+        throw;
+    }
+    FReparseIDs.clear();
+}
+
+void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName, int depth)
+{
+    String subFolder = subFolderName;
+    if (!subFolder.empty())
+        subFolder += u'/';
+    const String folderPath = params.folder + subFolder;
+    const std::string folderUtf8 = rtl::ToUtf8(folderPath);
+
+    // A folder that cannot be read contributes nothing.
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folderUtf8.c_str()));
+    if (!dir)
+        return;
+    struct stat self;
+    if (::fstat(::dirfd(dir.get()), &self) != 0 || !FReparseIDs.emplace(self.st_dev, self.st_ino).second)
+        return;
+
+    const TγScanOptions options = params.options;
+    while (true) {
+        errno = 0;
+        const struct dirent* entry = ::readdir(dir.get());
+        if (!entry)
+            break; // the end, or an entry the system cannot deliver
+        if (isDot(entry->d_name))
+            continue;
+
+        const String name = rtl::FromUtf8(entry->d_name);
+        const std::string pathUtf8 = folderUtf8 + entry->d_name;
+        // Links are followed, so a link to a folder is walked like the folder; a link
+        // that leads nowhere is described by its own status.
+        FileStatus status;
+        if (!readStatus(pathUtf8, true, status) && !readStatus(pathUtf8, false, status))
+            continue;
+        const bool isFolder = status.isFolder;
+        const bool isPackage = isFolder && IsPackage(folderPath + name);
+        const bool hidden = name[0] == u'.';
+
+        if (hidden && !options.Contains(dsIncludeHidden))
+            continue;
+        if (isFolder && options.Contains(dsScanSubDirs) && depth > 0 && !isPackage)
+            Walk(params, subFolder + name, depth - 1);
+        if (isFolder && !options.Contains(dsIncludeFolders))
+            continue;
+        if (!params.Accepts(name))
+            continue;
+
+        String itemName = options.Contains(dsRelativePaths) ? subFolder + name : folderPath + name;
+        TγFileInfo* item = Add();
+        // The status always comes from the entry's full path, also for relative names,
+        // so that items do not depend on the current folder.
+        item->FFileName = std::move(itemName);
+        item->FillFromStatus(status);
+        if (!options.Contains(dsIncludeFileID)) {
+            item->FHidden = hidden;
+            item->FFileID = 0;
+            item->FVolumeSerial = 0;
+        }
+        item->FDirectory = isFolder;
+        item->FIsPackage = isPackage;
+    }
+}
+
+// ---- TDirectoryScan: sorting ----------------------------------------------------------
+
+int CompareNatural(StringView a, StringView b)
+{
+    auto isDigit = [](rtl::Char c) { return c >= u'0' && c <= u'9'; };
+    auto nextRun = [&](StringView text, size_t& pos) {
+        size_t start = pos;
+        bool digits = isDigit(text[pos]);
+        while (pos < text.size() && isDigit(text[pos]) == digits)
+            ++pos;
+        return text.substr(start, pos - start);
+    };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        StringView runA = nextRun(a, i);
+        StringView runB = nextRun(b, j);
+        int result;
+        if (isDigit(runA[0]) && isDigit(runB[0]) && runA.size() < 10 && runB.size() < 10) {
+            int64_t valueA = 0, valueB = 0;
+            for (rtl::Char c : runA)
+                valueA = valueA * 10 + (c - u'0');
+            for (rtl::Char c : runB)
+                valueB = valueB * 10 + (c - u'0');
+            result = valueA < valueB ? -1 : (valueA > valueB ? 1 : 0);
+        } else {
+            result = CompareText(runA, runB);
+        }
+        if (result != 0)
+            return result;
+    }
+    // The name with runs left over has more of them and comes later.
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+namespace {
+
+int compareNames(const TγFileInfo& a, const TγFileInfo& b)
+{
+    return CompareText(a.GetFileName(), b.GetFileName());
+}
+
+int compareNatural(const TγFileInfo& a, const TγFileInfo& b)
+{
+    return CompareNatural(a.GetFileName(), b.GetFileName());
+}
+
+template <typename T>
+int compareValues(T a, T b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int compareModified(const TγFileInfo& a, const TγFileInfo& b)
+{
+    return compareValues(a.GetLastWriteDateTime(), b.GetLastWriteDateTime());
+}
+
+int compareCreated(const TγFileInfo& a, const TγFileInfo& b)
+{
+    return compareValues(a.GetCreationDateTime(), b.GetCreationDateTime());
+}
+
+int compareFileIDs(const TγFileInfo& a, const TγFileInfo& b)
+{
+    int result = compareValues(a.GetFileID(), b.GetFileID());
+    return result != 0 ? result : compareNames(a, b);
+}
+
+}
+
+void TDirectoryScan::Exchange(int a, int b)
+{
+    std::swap(FItems[size_t(a)], FItems[size_t(b)]);
+    FItems[size_t(a)]->FIndex = a;
+    FItems[size_t(b)]->FIndex = b;
+}
+
+// The classic in-place quicksort with a moving pivot index: when the pivot item itself is
+// exchanged, the index follows it. Kept as it is so that orders of equal items match
+// what earlier versions produced.
+void TDirectoryScan::QuickSort(int left, int right, CompareItems compare)
+{
+    int i;
+    do {
+        i = left;
+        int j = right;
+        int pivot = left + (right - left) / 2;
+        do {
+            while (compare(*FItems[size_t(i)], *FItems[size_t(pivot)]) < 0)
+                ++i;
+            while (compare(*FItems[size_t(j)], *FItems[size_t(pivot)]) > 0)
+                --j;
+            if (i <= j) {
+                Exchange(i, j);
+                if (pivot == i)
+                    pivot = j;
+                else if (pivot == j)
+                    pivot = i;
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (left < j)
+            QuickSort(left, j, compare);
+        left = i;
+    } while (i < right);
+}
+
+void TDirectoryScan::SortBy(CompareItems compare)
+{
+    if (Count() >= 2)
+        QuickSort(0, Count() - 1, compare);
+}
+
+void TDirectoryScan::Sort() { SortBy(compareNatural); }
+void TDirectoryScan::SortAnsi() { SortBy(compareNames); }
+void TDirectoryScan::SortForCompare() { SortBy(compareNames); }
+void TDirectoryScan::SortByModifiedDate() { SortBy(compareModified); }
+void TDirectoryScan::SortByCreationDate() { SortBy(compareCreated); }
+void TDirectoryScan::SortByFileID() { SortBy(compareFileIDs); }
+
+// ---- TDirectoryScan: comparison of two scans ------------------------------------------
+
+TγDiffList& TDirectoryScan::CompareAgainst(TDirectoryScan& other)
+{
+    FDiffList->Clear();
+    SortForCompare();
+    other.SortForCompare();
+    auto addDifference = [this](const String& name, TγDDKinds kind) {
+        TγDirectoryDifference* difference = FDiffList->Add();
+        difference->FileName = name;
+        difference->DiffType = kind;
+    };
+    int i = 0, j = 0;
+    while (i < Count() && j < other.Count()) {
+        const TγFileInfo& mine = *FItems[size_t(i)];
+        const TγFileInfo& theirs = *other.FItems[size_t(j)];
+        int order = CompareText(mine.FFileName, theirs.FFileName);
+        if (order < 0) {
+            addDifference(mine.FFileName, ddNew);
+            ++i;
+        } else if (order == 0) {
+            TγDDKinds kind = mine.CompareAgainst(theirs);
+            if (kind != ddSame)
+                addDifference(mine.FFileName, kind);
+            ++i;
+            ++j;
+        } else {
+            addDifference(theirs.FFileName, ddDeleted);
+            ++j;
+        }
+    }
+    for (; i < Count(); ++i)
+        addDifference(FItems[size_t(i)]->FFileName, ddNew);
+    for (; j < other.Count(); ++j)
+        addDifference(other.FItems[size_t(j)]->FFileName, ddDeleted);
+    return *FDiffList;
+}
+
+}
