@@ -8,7 +8,12 @@
 // are not children, so a pretty-printed file reads like a compact one.
 //
 // Loading never touches the network, never loads a DTD or an external entity and never
-// expands a declared entity: a reference to one reads as nothing.
+// expands a declared entity: a reference to one reads as nothing, in element text and in
+// attribute values alike, so an entity bomb stays cheap. Nesting deeper than the parser's
+// limit (256 levels) is an error, not a crash.
+//
+// Child lists are built on first use and kept with the document, so walking the children
+// by index is linear in their number. A document is read from one thread at a time.
 #pragma once
 
 #include "platform/rtl/SysUtils.h"
@@ -22,11 +27,14 @@ struct _xmlNode;
 
 namespace xml {
 
+struct TChildLists;
+
 using rtl::String;
 using rtl::StringView;
 
-// Raised when a file cannot be read or is not well-formed XML; the message names the
-// file and the parser's reason. Also raised by DecodeBase64 for malformed input.
+// Raised when a document is not well-formed XML (or its encoding is unknown); the message
+// is "<file>: <parser's reason> (line N)", the line left out where the parser gives none.
+// Also raised by DecodeBase64 for malformed input.
 RTL_EXCEPTION_CLASS(EXmlError, rtl::Exception);
 
 class TXmlNode {
@@ -77,8 +85,10 @@ public:
     TXmlDocument& operator=(const TXmlDocument&) = delete;
 
     // Reads and parses the file, detecting its encoding (byte-order mark, encoding
-    // declaration, UTF-8 by default). Raises EXmlError naming the file on any failure;
-    // the document is then empty.
+    // declaration, UTF-8 by default). A file that cannot be opened or read (missing, a
+    // folder, no permission) raises the file layer's EFOpenError / EReadError, which name
+    // the file; a file that does not parse raises EXmlError. Either way the document is
+    // then empty.
     void LoadFromFile(const String& fileName);
     // Parses bytes already in memory; `name` stands for the file in messages.
     void LoadFromBytes(std::string_view bytes, const String& name);
@@ -89,6 +99,7 @@ public:
 private:
     void Reset();
     _xmlDoc* FDoc = nullptr;
+    std::unique_ptr<TChildLists> FChildLists;   // reached from the nodes through the document
 };
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks).

@@ -1,0 +1,464 @@
+#include "platform/xml/Xml.h"
+
+#include "platform/rtl/Files.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <mutex>
+
+namespace xml {
+
+// The children of each element whose list was asked for, in the order Children() gives.
+// An element's `_private` points at its list once built; the document owns the lists.
+struct TChildLists {
+    std::deque<std::vector<_xmlNode*>> Lists;
+};
+
+namespace {
+
+// ---- Parser set-up ----------------------------------------------------------------------
+
+// No network, no DTD loading, no default attributes from a DTD, no entity substitution
+// (XML_PARSE_NOENT), no XML_PARSE_HUGE: the parser's own limits on depth and text size
+// stay in force.
+constexpr int kParseOptions = XML_PARSE_NONET;
+
+// Every external resource (DTD, external entity) is refused. The options above already
+// keep the parser from asking; this makes sure nothing is read even if one slips through.
+xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr)
+{
+    return nullptr;
+}
+
+void initParser()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+    });
+}
+
+// Keeps the first error the parser reports while it is in scope, instead of letting
+// libxml2 print it. The first fatal error names the real fault; later ones follow from it.
+// The handler is per thread in libxml2, so parsing on several threads stays apart.
+class ErrorCapture {
+public:
+    ErrorCapture() : FOldHandler(xmlStructuredError), FOldContext(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(this, &ErrorCapture::record);
+    }
+    ~ErrorCapture() { xmlSetStructuredErrorFunc(FOldContext, FOldHandler); }
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+    // "<reason> (line N)", or a plain statement when the parser said nothing.
+    String Describe() const
+    {
+        if (FReason.empty())
+            return u"not well-formed XML";
+        String text = rtl::FromUtf8(FReason);
+        if (FLine > 0)
+            text += u" (line " + rtl::IntToStr(FLine) + u")";
+        return text;
+    }
+
+private:
+    // A C callback: records only, never throws.
+    static void record(void* context, xmlErrorPtr error) noexcept
+    {
+        auto* self = static_cast<ErrorCapture*>(context);
+        if (!error || error->level < XML_ERR_ERROR || self->FLevel == XML_ERR_FATAL)
+            return;
+        if (!self->FReason.empty() && error->level <= self->FLevel)
+            return;
+        self->FLevel = error->level;
+        self->FLine = error->line;
+        // libxml2 ends its messages with a line break and puts some details on a second
+        // line; the exception message is one line.
+        std::string_view reason = error->message ? error->message : "";
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+            reason.remove_suffix(1);
+        self->FReason.clear();
+        for (char c : reason)
+            self->FReason.push_back(c == '\n' ? ' ' : c);
+    }
+
+    xmlStructuredErrorFunc FOldHandler;
+    void* FOldContext;
+    std::string FReason;
+    int FLine = 0;
+    int FLevel = XML_ERR_NONE;
+};
+
+// ---- Node helpers -------------------------------------------------------------------------
+
+std::string_view contentOf(const xmlNode* node)
+{
+    return node->content ? std::string_view(reinterpret_cast<const char*>(node->content)) : std::string_view();
+}
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isBlankText(const xmlNode* node)
+{
+    for (char c : contentOf(node))
+        if (!isXmlSpace(c))
+            return false;
+    return true;
+}
+
+bool isCharacterData(const xmlNode* node)
+{
+    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
+}
+
+// What counts as a child: elements, CDATA, and text that is not only white space.
+// Entity references, comments and processing instructions never count.
+bool isChild(const xmlNode* node)
+{
+    return node->type == XML_ELEMENT_NODE || node->type == XML_CDATA_SECTION_NODE
+        || (node->type == XML_TEXT_NODE && !isBlankText(node));
+}
+
+const xmlNode* nextChild(const xmlNode* node)
+{
+    while (node && !isChild(node))
+        node = node->next;
+    return node;
+}
+
+// The name without its namespace prefix; libxml2 keeps "p:name" whole when the prefix is
+// not declared.
+std::string_view localName(const xmlChar* name)
+{
+    std::string_view text = name ? reinterpret_cast<const char*>(name) : "";
+    size_t colon = text.rfind(':');
+    return colon == std::string_view::npos ? text : text.substr(colon + 1);
+}
+
+char asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char(c - u'A' + 'a') : char(c);
+}
+
+// Names compare as SameText does. Most names are ASCII on both sides, and then plain ASCII
+// folding gives the same answer without converting to UTF-16.
+bool nameMatches(const xmlChar* name, StringView wanted)
+{
+    std::string_view local = localName(name);
+    bool ascii = true;
+    for (char c : local)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    for (char16_t c : wanted)
+        ascii = ascii && c < 0x80;
+    if (!ascii)
+        return rtl::SameText(rtl::FromUtf8(local), wanted);
+    if (local.size() != wanted.size())
+        return false;
+    for (size_t i = 0; i < local.size(); ++i)
+        if (asciiLower(char16_t(local[i])) != asciiLower(wanted[i]))
+            return false;
+    return true;
+}
+
+// All character data below `top` in document order. Entity references are not entered:
+// their content belongs to the declaration, and expanding it is what an entity bomb wants.
+void appendTextBelow(const xmlNode* top, std::string& out)
+{
+    const xmlNode* node = top->children;
+    while (node) {
+        if (isCharacterData(node))
+            out.append(contentOf(node));
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (node && !node->next) {
+            node = node->parent;
+            if (node == top)
+                return;
+        }
+        if (node)
+            node = node->next;
+    }
+}
+
+// The element's child list, built on first use.
+const std::vector<_xmlNode*>& childListOf(_xmlNode* element)
+{
+    if (!element->_private) {
+        auto* store = static_cast<TChildLists*>(element->doc->_private);
+        std::vector<_xmlNode*>& list = store->Lists.emplace_back();
+        for (const xmlNode* child = nextChild(element->children); child; child = nextChild(child->next))
+            list.push_back(const_cast<xmlNode*>(child));
+        element->_private = &list;
+    }
+    return *static_cast<const std::vector<_xmlNode*>*>(element->_private);
+}
+
+}
+
+// ---- TXmlNode -------------------------------------------------------------------------------
+
+bool TXmlNode::IsElement() const
+{
+    return FNode && FNode->type == XML_ELEMENT_NODE;
+}
+
+bool TXmlNode::IsText() const
+{
+    return FNode && isCharacterData(FNode);
+}
+
+String TXmlNode::Name() const
+{
+    return IsElement() ? rtl::FromUtf8(localName(FNode->name)) : String();
+}
+
+String TXmlNode::Value() const
+{
+    if (IsText())
+        return rtl::FromUtf8(contentOf(FNode));
+    if (!IsElement())
+        return {};
+    // Blank text beside child elements is layout, as it is for the child list.
+    bool hasElements = false;
+    for (const xmlNode* child = FNode->children; child && !hasElements; child = child->next)
+        hasElements = child->type == XML_ELEMENT_NODE;
+    std::string text;
+    for (const xmlNode* child = FNode->children; child; child = child->next)
+        if (isCharacterData(child) && !(hasElements && child->type == XML_TEXT_NODE && isBlankText(child)))
+            text.append(contentOf(child));
+    return rtl::FromUtf8(text);
+}
+
+String TXmlNode::TextContent() const
+{
+    if (IsText())
+        return rtl::FromUtf8(contentOf(FNode));
+    if (!IsElement())
+        return {};
+    std::string text;
+    appendTextBelow(FNode, text);
+    return rtl::FromUtf8(text);
+}
+
+int TXmlNode::NodeCount() const
+{
+    if (!IsElement() || !FNode->children)
+        return 0;
+    return static_cast<int>(childListOf(FNode).size());
+}
+
+TXmlNode TXmlNode::Nodes(int index) const
+{
+    if (!IsElement() || !FNode->children || index < 0)
+        return {};
+    const auto& list = childListOf(FNode);
+    return static_cast<size_t>(index) < list.size() ? TXmlNode(list[static_cast<size_t>(index)]) : TXmlNode();
+}
+
+std::vector<TXmlNode> TXmlNode::Children() const
+{
+    std::vector<TXmlNode> result;
+    if (!IsElement() || !FNode->children)
+        return result;
+    for (_xmlNode* child : childListOf(FNode))
+        result.push_back(TXmlNode(child));
+    return result;
+}
+
+TXmlNode TXmlNode::FindNode(StringView name) const
+{
+    if (!IsElement())
+        return {};
+    for (xmlNode* child = FNode->children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && nameMatches(child->name, name))
+            return TXmlNode(child);
+    return {};
+}
+
+String TXmlNode::ReadString(StringView name) const
+{
+    return FindNode(name).Value();
+}
+
+std::vector<TXmlNode> TXmlNode::NodesByName(StringView name) const
+{
+    std::vector<TXmlNode> result;
+    if (!IsElement())
+        return result;
+    for (xmlNode* child = FNode->children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE && nameMatches(child->name, name))
+            result.push_back(TXmlNode(child));
+    return result;
+}
+
+String TXmlNode::AttributeByName(StringView name) const
+{
+    if (!IsElement())
+        return {};
+    for (const xmlAttr* attribute = FNode->properties; attribute; attribute = attribute->next) {
+        if (!nameMatches(attribute->name, name))
+            continue;
+        // The value is a list of text and entity-reference nodes; references read as nothing.
+        std::string text;
+        for (const xmlNode* part = attribute->children; part; part = part->next)
+            if (isCharacterData(part))
+                text.append(contentOf(part));
+        return rtl::FromUtf8(text);
+    }
+    return {};
+}
+
+TXmlNode TXmlNode::NextSibling() const
+{
+    if (!FNode || !isChild(FNode))
+        return {};
+    return TXmlNode(const_cast<xmlNode*>(nextChild(FNode->next)));
+}
+
+// ---- TXmlDocument -------------------------------------------------------------------------
+
+TXmlDocument::TXmlDocument() = default;
+
+TXmlDocument::~TXmlDocument()
+{
+    Reset();
+}
+
+void TXmlDocument::Reset()
+{
+    if (FDoc)
+        xmlFreeDoc(FDoc);
+    FDoc = nullptr;
+    FChildLists.reset();
+}
+
+void TXmlDocument::LoadFromFile(const String& fileName)
+{
+    Reset();
+    LoadFromBytes(rtl::ReadFileBytes(fileName), fileName);
+}
+
+void TXmlDocument::LoadFromBytes(std::string_view bytes, const String& name)
+{
+    Reset();
+    if (bytes.size() > static_cast<size_t>(INT_MAX))
+        throw EXmlError(name + u": file too large");
+    initParser();
+
+    ErrorCapture errors;
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!context)
+        throw EXmlError(name + u": out of memory");
+    // The encoding comes from the byte-order mark or the declaration; UTF-8 otherwise.
+    xmlDocPtr doc = xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                      nullptr, nullptr, kParseOptions);
+    if (doc && (!context->wellFormed || !xmlDocGetRootElement(doc))) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    if (!doc)
+        throw EXmlError(name + u": " + errors.Describe());
+
+    FDoc = doc;
+    FChildLists = std::make_unique<TChildLists>();
+    FDoc->_private = FChildLists.get();
+}
+
+TXmlNode TXmlDocument::Root() const
+{
+    return FDoc ? TXmlNode(xmlDocGetRootElement(FDoc)) : TXmlNode();
+}
+
+// ---- Base64 -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Value of a Base64 digit, -1 for anything else.
+int base64Digit(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return c - u'A';
+    if (c >= u'a' && c <= u'z')
+        return c - u'a' + 26;
+    if (c >= u'0' && c <= u'9')
+        return c - u'0' + 52;
+    if (c == u'+')
+        return 62;
+    if (c == u'/')
+        return 63;
+    return -1;
+}
+
+}
+
+String EncodeBase64(std::string_view bytes)
+{
+    String text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        size_t count = std::min<size_t>(3, bytes.size() - i);
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < count ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            text.push_back(k <= count ? char16_t(kBase64Alphabet[group >> (18 - 6 * k) & 63]) : u'=');
+    }
+    return text;
+}
+
+std::string DecodeBase64(StringView text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    uint32_t group = 0;
+    size_t digits = 0;    // in the current group of four
+    size_t padding = 0;   // "=" seen; only more "=" and white space may follow
+    for (char16_t c : text) {
+        if (c < 0x80 && isXmlSpace(char(c)))
+            continue;
+        if (c == u'=') {
+            // Padding stands for the last one or two digits of the final group.
+            if (digits + padding < 2 || ++padding > 2)
+                throw EXmlError(u"Invalid Base64 text: misplaced \"=\"");
+            continue;
+        }
+        int digit = base64Digit(c);
+        if (digit < 0)
+            throw EXmlError(u"Invalid Base64 text: character U+" + rtl::IntToHex(c, 4) + u" outside the alphabet");
+        if (padding)
+            throw EXmlError(u"Invalid Base64 text: data after \"=\"");
+        group = group << 6 | static_cast<uint32_t>(digit);
+        if (++digits == 4) {
+            bytes.push_back(char(group >> 16));
+            bytes.push_back(char(group >> 8 & 0xFF));
+            bytes.push_back(char(group & 0xFF));
+            group = 0;
+            digits = 0;
+        }
+    }
+    if (digits + padding != 0 && digits + padding != 4)
+        throw EXmlError(u"Invalid Base64 text: wrong length");
+    // A final group of two or three digits carries one or two bytes.
+    if (digits == 2) {
+        bytes.push_back(char(group >> 4));
+    } else if (digits == 3) {
+        bytes.push_back(char(group >> 10));
+        bytes.push_back(char(group >> 2 & 0xFF));
+    }
+    return bytes;
+}
+
+}

@@ -1,0 +1,244 @@
+// Loading: encoding detection, malformed and hostile input, files.
+#include "platform/xml/Xml.h"
+
+#include "platform/rtl/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace xml;
+using rtl::String;
+
+namespace {
+
+std::string Utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes;
+    for (char16_t c : text) {
+        char hi = char(c >> 8), lo = char(c & 0xFF);
+        bytes += bigEndian ? std::string { hi, lo } : std::string { lo, hi };
+    }
+    return bytes;
+}
+
+// The message of the EXmlError the bytes raise; "" when they load.
+String LoadError(std::string_view bytes, const String& name = u"bad.xml")
+{
+    TXmlDocument doc;
+    try {
+        doc.LoadFromBytes(bytes, name);
+    } catch (const EXmlError& e) {
+        EXPECT_TRUE(doc.Root().IsNull());
+        return e.Message();
+    }
+    return {};
+}
+
+// A scratch folder, removed with everything in it.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "xml-tests-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    String Write(const char* name, std::string_view bytes) const
+    {
+        String file = rtl::FromUtf8((path / name).string());
+        rtl::WriteFileReplacing(file, bytes);
+        return file;
+    }
+};
+
+}
+
+TEST(XmlLoad, DetectsEncoding)
+{
+    const std::u16string body = u"<a t='\u00C4\u20AC'>Gr\u00FC\u00DF \u201Cx\u201D</a>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "UTF-8 default", "<a t='\xC3\x84\xE2\x82\xAC'>Gr\xC3\xBC\xC3\x9F \xE2\x80\x9Cx\xE2\x80\x9D</a>" },
+        { "UTF-8 BOM", "\xEF\xBB\xBF<a t='\xC3\x84\xE2\x82\xAC'>Gr\xC3\xBC\xC3\x9F \xE2\x80\x9Cx\xE2\x80\x9D</a>" },
+        { "UTF-16LE BOM", "\xFF\xFE" + Utf16(body, false) },
+        { "UTF-16BE BOM", "\xFE\xFF" + Utf16(body, true) },
+        { "UTF-16LE declared, no BOM", Utf16(u"<?xml version='1.0' encoding='UTF-16'?>" + body, false) },
+        { "UTF-16BE declared, no BOM", Utf16(u"<?xml version='1.0' encoding='UTF-16'?>" + body, true) },
+        { "windows-1252", "<?xml version='1.0' encoding='windows-1252'?><a t='\xC4\x80'>Gr\xFC\xDF \x93x\x94</a>" },
+        { "Windows-1252 upper case", "<?xml version=\"1.0\" encoding=\"WINDOWS-1252\"?><a t='\xC4\x80'>Gr\xFC\xDF \x93x\x94</a>" },
+        { "ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?><a t='\xC4&#x20AC;'>Gr\xFC\xDF &#x201C;x&#x201D;</a>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TXmlDocument doc;
+        ASSERT_NO_THROW(doc.LoadFromBytes(c.bytes, u"enc.xml"));
+        EXPECT_EQ(doc.Root().Value(), u"Gr\u00FC\u00DF \u201Cx\u201D");
+        EXPECT_EQ(doc.Root().AttributeByName(u"t"), u"\u00C4\u20AC");
+    }
+}
+
+TEST(XmlLoad, MalformedInputNamesFileReasonAndLine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char16_t* message;   // whole message, or nullptr to check only its shape
+    } cases[] = {
+        { "wrong nesting", "<a>\n<b></a>", u"bad.xml: Opening and ending tag mismatch: b line 2 and a (line 2)" },
+        { "empty", "", u"bad.xml: Document is empty (line 1)" },
+        { "truncated", "<song><title>Amaz", u"bad.xml: Premature end of data in tag title line 1 (line 1)" },
+        { "only a declaration", "<?xml version='1.0'?>\n", nullptr },
+        { "binary garbage", std::string("\x00\x01\xFE\x89PNG\r\n\x1A\n\xFF\x00", 12), nullptr },
+        { "two roots", "<a/><b/>", nullptr },
+        { "undeclared entity", "<a>&nbsp;</a>", nullptr },
+        { "bad character reference", "<a>&#0;</a>", nullptr },
+        { "invalid UTF-8", "<a>\xC3\x28</a>",
+          u"bad.xml: Input is not proper UTF-8, indicate encoding ! Bytes: 0xC3 0x28 0x3C 0x2F (line 1)" },
+        { "unknown encoding", "<?xml version='1.0' encoding='x-no-such-code-page'?><a/>",
+          u"bad.xml: Unsupported encoding x-no-such-code-page (line 1)" },
+        { "attribute without quotes", "<a b=1/>", nullptr },
+        { "duplicate attribute", "<a b='1' B='2' b='3'/>", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        String message = LoadError(c.bytes);
+        if (c.message) {
+            EXPECT_EQ(message, c.message);
+        }
+        EXPECT_TRUE(message.starts_with(u"bad.xml: ")) << rtl::ToUtf8(message);
+        EXPECT_GT(message.size(), 12u) << rtl::ToUtf8(message);   // a reason follows
+    }
+}
+
+TEST(XmlLoad, ExternalResourcesAreNeverRead)
+{
+    TempDir dir;
+    String secret = dir.Write("secret.txt", "LEAKED");
+    String dtd = dir.Write("ext.dtd", "<!ENTITY fromDtd 'LEAKED'>");
+    std::string secretUrl = "file://" + rtl::ToUtf8(secret);
+    std::string dtdUrl = "file://" + rtl::ToUtf8(dtd);
+    std::string documents[] = {
+        // An external general entity in content and in an attribute.
+        "<!DOCTYPE a [<!ENTITY ext SYSTEM '" + secretUrl + "'>]><a x='&ext;'>&ext;<b>&ext;</b></a>",
+        // The same by plain path.
+        "<!DOCTYPE a [<!ENTITY ext SYSTEM '" + rtl::ToUtf8(secret) + "'>]><a>&ext;</a>",
+        // An external DTD subset that would declare the entity used.
+        "<!DOCTYPE a SYSTEM '" + dtdUrl + "'><a>&fromDtd;</a>",
+        // An external parameter entity pulled into the internal subset.
+        "<!DOCTYPE a [<!ENTITY % p SYSTEM '" + dtdUrl + "'> %p;]><a>&fromDtd;</a>",
+        // XInclude is not processed either.
+        "<a xmlns:xi='http://www.w3.org/2001/XInclude'><xi:include href='" + secretUrl + "' parse='text'/></a>",
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text);
+        TXmlDocument doc;
+        try {
+            doc.LoadFromBytes(text, u"ext.xml");
+        } catch (const EXmlError& e) {
+            EXPECT_EQ(e.Message().find(u"LEAKED"), String::npos);
+            continue;
+        }
+        TXmlNode root = doc.Root();
+        EXPECT_EQ(root.TextContent().find(u"LEAKED"), String::npos);
+        EXPECT_EQ(root.AttributeByName(u"x"), u"");
+    }
+}
+
+TEST(XmlLoad, EntityBombsStayCheap)
+{
+    std::string laughs = "<!DOCTYPE lolz [<!ENTITY lol0 'lol'>";
+    for (int i = 1; i <= 10; ++i)
+        laughs += "<!ENTITY lol" + std::to_string(i) + " '" + [&] {
+            std::string refs;
+            for (int k = 0; k < 10; ++k)
+                refs += "&lol" + std::to_string(i - 1) + ";";
+            return refs;
+        }() + "'>";
+    laughs += "]>";
+    std::string quadratic = "<!DOCTYPE q [<!ENTITY big '" + std::string(100000, 'x') + "'>]><q>";
+    for (int i = 0; i < 20000; ++i)
+        quadratic += "&big;";
+    quadratic += "</q>";
+    std::string documents[] = {
+        laughs + "<lolz>&lol10;</lolz>",
+        laughs + "<lolz a='&lol10;'/>",
+        quadratic,
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text.substr(0, 60));
+        auto start = std::chrono::steady_clock::now();
+        TXmlDocument doc;
+        try {
+            doc.LoadFromBytes(text, u"bomb.xml");
+            EXPECT_LT(doc.Root().TextContent().size(), 10u);
+            EXPECT_LT(doc.Root().AttributeByName(u"a").size(), 10u);
+        } catch (const EXmlError& e) {
+            EXPECT_TRUE(e.Message().starts_with(u"bomb.xml: "));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+}
+
+TEST(XmlLoad, DeepNestingFailsCleanly)
+{
+    const int depth = 100000;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<d>";
+    for (int i = 0; i < depth; ++i)
+        text += "</d>";
+    String message = LoadError(text, u"deep.xml");
+    EXPECT_TRUE(message.starts_with(u"deep.xml: ")) << rtl::ToUtf8(message);
+
+    // Within the parser's limit nesting loads and reads.
+    std::string shallow;
+    for (int i = 0; i < 200; ++i)
+        shallow += "<d>";
+    shallow += "leaf";
+    for (int i = 0; i < 200; ++i)
+        shallow += "</d>";
+    TXmlDocument doc;
+    doc.LoadFromBytes(shallow, u"deep.xml");
+    EXPECT_EQ(doc.Root().TextContent(), u"leaf");
+}
+
+TEST(XmlLoad, FromFile)
+{
+    TempDir dir;
+    TXmlDocument doc;
+    String good = dir.Write("good.xml", "\xEF\xBB\xBF<song><title>Amazing</title></song>");
+    doc.LoadFromFile(good);
+    EXPECT_EQ(doc.Root().ReadString(u"title"), u"Amazing");
+
+    String bad = dir.Write("bad song.xml", "<song><title></song>");
+    try {
+        doc.LoadFromFile(bad);
+        FAIL();
+    } catch (const EXmlError& e) {
+        EXPECT_TRUE(e.Message().starts_with(bad + u": ")) << rtl::ToUtf8(e.Message());
+    }
+    EXPECT_TRUE(doc.Root().IsNull());
+
+    // Files that cannot be read raise the file layer's error, which names the file.
+    String folder = rtl::FromUtf8(dir.path.string());
+    String missing = folder + u"/missing.xml";
+    for (const String& name : { folder, missing }) {
+        SCOPED_TRACE(rtl::ToUtf8(name));
+        try {
+            doc.LoadFromFile(name);
+            FAIL();
+        } catch (const rtl::EFOpenError& e) {
+            EXPECT_TRUE(e.Message().starts_with(u"Cannot open file \"" + name + u"\". "));
+        }
+    }
+    if (::geteuid() != 0) {   // root reads any file
+        String locked = dir.Write("locked.xml", "<a/>");
+        std::filesystem::permissions(dir.path / "locked.xml", std::filesystem::perms::none);
+        EXPECT_THROW(doc.LoadFromFile(locked), rtl::EFOpenError);
+    }
+}
