@@ -1,0 +1,40 @@
+// The DreamBeam reader: a DreamBeam song file (".xml", root element "dreamsong") becomes
+// a song: title, lyrics and copyright from the "Text0", "Text1" and "Text2" blocks, the
+// background image, and two languages when "MultiLang" says so.
+#pragma once
+
+#include "song/CreateSngUnit.h"
+#include "song/ImportBaseClass.h"
+
+#include <memory>
+
+namespace lyrimax {
+
+RTL_EXCEPTION_CLASS(EDreamBeamSongException, rtl::Exception);
+
+class TXMLDreamBeamSongImport : public TImportBase {
+    RTL_CLASS(TXMLDreamBeamSongImport)
+public:
+    TXMLDreamBeamSongImport();
+    ~TXMLDreamBeamSongImport() override;
+
+    // Replaces the song by the one in the file. Raises EDreamBeamSongException "%s is not
+    // a valid DreamBeam file" for another root element; the XML and file layers'
+    // exceptions pass through.
+    void LoadFromFile(const String& fileName) override;
+    void SaveToFileSNG(const String& fileName) override;
+    // Whether the file is XML with the root element "dreamsong". Loading errors pass through.
+    static bool IsValidFormat(const String& fileName);
+
+private:
+    std::unique_ptr<TSimpleSNG> FSNG;
+    String FFileName;
+};
+
+// Repairs text that holds UTF-8 bytes read one byte per character (a file saved as UTF-8
+// under another encoding declaration): when every character is one byte of the 8-bit
+// code page and those bytes are UTF-8 with at least one multi-byte sequence, the text is
+// decoded as UTF-8; any other text is returned as it stands.
+String RepairMisdeclaredUtf8(StringView text, unsigned codePage);
+
+}

@@ -1,0 +1,145 @@
+#include "song/Import_OpenLP.h"
+
+#include "Units/DUtil.h"
+#include "platform/xml/Xml.h"
+
+namespace lyrimax {
+
+namespace {
+
+constexpr StringView kLineBreak = u"\r\n";
+
+// A verse tag as a heading line: a part word when the tag names one, otherwise a free
+// part name ("$$M=" + whatever the tag gave, possibly nothing).
+String partHeading(StringView tag)
+{
+    String name = VerseTagToPartName(tag);
+    if (!TSimpleSNG::IsPartHeading(name))
+        name = u"$$M=" + name;
+    return name;
+}
+
+// "verseOrder" lists verse tags separated by blanks.
+String translateVerseOrder(String order)
+{
+    while (order.find(u"  ") != String::npos)
+        order = rtl::StringReplace(order, u"  ", u" ", rtl::rfReplaceAll);
+    TRecStringDynArray tags = SplitString(order, u' ');
+    String result;
+    for (int i = 0; i < tags.Count; ++i) {
+        if (i > 0)
+            result += u',';
+        result += partHeading(tags.Items[i]);
+    }
+    return result;
+}
+
+// The lyric text below a "lines" element: text as it stands, "br" as a line break, and
+// the text inside inline elements (the chord and formatting elements of newer OpenLyrics
+// versions wrap syllables). Comment elements carry notes, not lyrics.
+void appendLines(const xml::TXmlNode& node, String& text)
+{
+    for (const xml::TXmlNode& child : node.Children()) {
+        if (child.IsText())
+            text += child.Value();
+        else if (rtl::SameText(child.Name(), u"br"))
+            text += kLineBreak;
+        else if (!rtl::SameText(child.Name(), u"comment"))
+            appendLines(child, text);
+    }
+}
+
+void readProperties(const xml::TXmlNode& properties, TSimpleSNG& song)
+{
+    xml::TXmlNode titles = properties.FindNode(u"titles");
+    if (titles.NodeCount() > 0)
+        song.SetTitle(titles.Nodes(0).Value());
+    if (titles.NodeCount() > 1)
+        song.SetOTitle(titles.Nodes(1).Value());
+    song.SetCopyright(properties.ReadString(u"copyright"));
+    song.SetVerseOrder(translateVerseOrder(properties.ReadString(u"VerseOrder")));
+    song.SetCCLI(properties.ReadString(u"ccliNo"));
+
+    String authors;
+    for (const xml::TXmlNode& author : properties.FindNode(u"authors").NodesByName(u"author")) {
+        if (!authors.empty())
+            authors += u", ";
+        authors += author.Value();
+    }
+    song.SetAuthor(authors);
+
+    String books;
+    for (const xml::TXmlNode& book : properties.FindNode(u"songbooks").NodesByName(u"songbook")) {
+        if (!books.empty())
+            books += u", ";
+        books += book.AttributeByName(u"name");
+        String entry = book.AttributeByName(u"entry");
+        if (!rtl::Trim(entry).empty())
+            books += u' ' + entry;
+    }
+    song.SetSongBook(books);
+}
+
+void readVerses(const xml::TXmlNode& lyrics, TSimpleSNG& song)
+{
+    rtl::TStringList& text = song.Text();
+    for (const xml::TXmlNode& verse : lyrics.NodesByName(u"verse")) {
+        if (text.Count() > 0)
+            text.Add(u"---");
+        text.Add(partHeading(verse.AttributeByName(u"name")));
+        // A verse may hold several "lines" elements (one per slide or language block);
+        // they follow one another like lines after a "br".
+        String lines;
+        bool first = true;
+        for (const xml::TXmlNode& block : verse.NodesByName(u"lines")) {
+            if (!first)
+                lines += kLineBreak;
+            appendLines(block, lines);
+            first = false;
+        }
+        text.Add(std::move(lines));
+    }
+}
+
+}
+
+TXMLOpenLyricImport::TXMLOpenLyricImport()
+    : FSNG(std::make_unique<TSimpleSNG>())
+{
+}
+
+TXMLOpenLyricImport::~TXMLOpenLyricImport() = default;
+
+void TXMLOpenLyricImport::LoadFromFile(const String& fileName)
+{
+    FSNG = std::make_unique<TSimpleSNG>();
+    TSimpleSNG& song = *FSNG;
+    song.Clear();
+    FFileName = fileName;
+
+    xml::TXmlDocument document;
+    document.LoadFromFile(fileName);
+    xml::TXmlNode root = document.Root();
+    if (!root || !rtl::SameText(root.Name(), u"song"))
+        throw openlp::EDreamBeamSongException(rtl::Format(u"%s is not a valid openlyric file", { fileName }));
+
+    readProperties(root.FindNode(u"properties"), song);
+    readVerses(root.FindNode(u"lyrics"), song);
+    song.SetEditor(u"OpenLP XML Import");
+    song.FormatText();
+}
+
+void TXMLOpenLyricImport::SaveToFileSNG(const String& fileName)
+{
+    FSNG->SaveToFile(fileName);
+}
+
+bool TXMLOpenLyricImport::IsValidFormat(const String& fileName)
+{
+    xml::TXmlDocument document;
+    document.LoadFromFile(fileName);
+    xml::TXmlNode root = document.Root();
+    return root && rtl::SameText(root.Name(), u"song");
+}
+
+}
