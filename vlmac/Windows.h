@@ -5,8 +5,11 @@
 //   [process]  memory, libraries, temporary files, code pages, ...           Windows.Process.cpp
 #pragma once
 
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
 #include "vlmac/WinInternal.WinTypes.h"
+
+#include <cstddef>
 
 namespace vlmac {
 
@@ -42,5 +45,156 @@ RTL_EXCEPTION_CLASS(EVLMACNotImplemented, rtl::Exception);
 
 // The one place EVLMACNotImplemented is raised.
 [[noreturn]] void NotImplemented(rtl::StringView message);
+
+// ---- [process] ------------------------------------------------------------------------
+
+constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+
+constexpr UINT MAX_PATH = 260;
+
+// Global memory: the handle is the address of the block's data, behind a 16-byte header
+// whose second 8 bytes hold the requested size; the block never moves.
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+
+// A new block of dwBytes, cleared when uFlags has GMEM_ZEROINIT; 0 (last error 14) when
+// no memory is left.
+HGLOBAL GlobalAlloc(UINT uFlags, size_t dwBytes);
+// The block's data: the handle itself.
+void* GlobalLock(HGLOBAL hMem);
+// TRUE; blocks are never locked.
+BOOL GlobalUnlock(HGLOBAL hMem);
+// Frees a block from GlobalAlloc (0 frees nothing); always 0.
+HGLOBAL GlobalFree(HGLOBAL hMem);
+// The size the block was allocated with.
+size_t GlobalSize(HGLOBAL hMem);
+
+// Milliseconds since system start; wraps after about 49.7 days.
+DWORD GetTickCount();
+
+// dlopen of the path; the module handle or 0.
+HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
+// dlclose of the module: TRUE when it was released.
+BOOL FreeLibrary(HMODULE hModule);
+using FARPROC = void*;
+// The symbol's address in the module, or nullptr. "IsWow64Process" is the layer's own.
+FARPROC GetProcAddress(HMODULE hModule, const char* lpProcName);
+// Stores FALSE (never a 32-bit process on a 64-bit system) and returns TRUE.
+BOOL IsWow64Process(HANDLE hProcess, BOOL* Wow64Process);
+
+// The temporary folder: TMPDIR, "/tmp/" when unset, always ending with "/". With room
+// for it and its zero: copies both and returns its length; otherwise writes nothing and
+// returns the buffer size needed (length + 1).
+DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
+// Creates a new empty file lpPathName + prefix + four hex digits + ".tmp" (a GUID in
+// place of the digits when every number is taken), readable and writable only by the
+// user, and copies its name into lpTempFileName, a buffer of MAX_PATH characters.
+// Returns the number used (0xFFFF for a GUID name); uUnique is ignored. A name that would
+// not fit the buffer fails with 0 and ERROR_FILENAME_EXCED_RANGE, creating nothing;
+// raises EFCreateError when no file can be created.
+UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName);
+
+// Code pages as Win32 numbers them; CP_ACP is the system's default 8-bit page.
+constexpr UINT CP_ACP = 0;
+using rtl::CP_UTF8;
+// Win32 semantics: a count of -1 means the input is zero-terminated and the zero is
+// converted too; an output size of 0 asks for the size needed. A buffer too small gives 0
+// and ERROR_INSUFFICIENT_BUFFER, no input ERROR_INVALID_PARAMETER.
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, const char* lpMultiByteStr, int cbMultiByte,
+                        LPWSTR lpWideCharStr, int cchWideChar);
+// As above; characters the page cannot hold become lpDefaultChar ("?" when nullptr),
+// and *lpUsedDefaultChar tells whether that happened.
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
+                        char* lpMultiByteStr, int cbMultiByte, const char* lpDefaultChar, BOOL* lpUsedDefaultChar);
+
+// The Win32 record (_RTL_CRITICAL_SECTION); the layer keeps its re-entrant lock in
+// Reserved and leaves every other field 0.
+struct RTL_CRITICAL_SECTION {
+    void* DebugInfo;
+    LONG LockCount;
+    LONG RecursionCount;
+    uint64_t OwningThread;
+    uint64_t LockSemaphore;
+    uint64_t Reserved;
+};
+using TRTLCriticalSection = RTL_CRITICAL_SECTION;
+void InitializeCriticalSection(RTL_CRITICAL_SECTION& section);
+void EnterCriticalSection(RTL_CRITICAL_SECTION& section);
+void LeaveCriticalSection(RTL_CRITICAL_SECTION& section);
+// Frees the lock and zeroes the record.
+void DeleteCriticalSection(RTL_CRITICAL_SECTION& section);
+
+// The calling thread's id.
+DWORD GetCurrentThreadId();
+
+// The Win32 records _SYSTEMTIME and _FILETIME.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+using TSystemTime = SYSTEMTIME;
+using TFileTime = FILETIME;
+// 100-nanosecond units since 1 January 1601 of the date and time to the second
+// (wDayOfWeek and wMilliseconds are ignored); TRUE. An invalid date or time raises
+// EConvertError.
+BOOL SystemTimeToFileTime(const SYSTEMTIME& lpSystemTime, FILETIME& lpFileTime);
+
+constexpr DWORD FORMAT_MESSAGE_ALLOCATE_BUFFER = 0x0100;
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x0200;
+constexpr DWORD FORMAT_MESSAGE_FROM_STRING = 0x0400;
+constexpr DWORD FORMAT_MESSAGE_FROM_HMODULE = 0x0800;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x1000;
+constexpr DWORD FORMAT_MESSAGE_ARGUMENT_ARRAY = 0x2000;
+// With FORMAT_MESSAGE_FROM_SYSTEM the text "Error <id>", else an empty text, copied into
+// lpBuffer of nSize characters (the zero included); returns the characters stored
+// without the zero. Other source flags and a non-nil lpSource raise EVLMACNotImplemented.
+DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId,
+                    LPWSTR lpBuffer, DWORD nSize, void* Arguments);
+
+// Characters before the terminating zero (0 for nullptr).
+int lstrlenW(LPCWSTR lpString);
+// TRUE for an upper-case letter (Unicode general category Lu).
+BOOL IsCharUpperW(WCHAR ch);
+// Copies Length bytes; overlapping ranges are allowed.
+void CopyMemory(void* Destination, const void* Source, size_t Length);
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
+{
+    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+}
+constexpr BYTE HiByte(WORD w)
+{
+    return BYTE(w >> 8);
+}
+
+// Two 16-bit coordinates packed in 32 bits: x low, y high.
+struct TSmallPoint {
+    int16_t x;
+    int16_t y;
+};
+POINT SmallPointToPoint(TSmallPoint p);
+TSmallPoint PointToSmallPoint(POINT p);
+// (hi shl 16) or lo as a 32-bit value, sign-extended.
+LPARAM MakeLParam(WORD lo, WORD hi);
+// (y shl 16) or (x and 0xFFFF) as a 32-bit value, sign-extended.
+LPARAM PointToLParam(POINT p);
+
+BOOL SUCCEEDED(HRESULT hr);
+BOOL FAILED(HRESULT hr);
+
+// Marks a case the layer does not support but can carry on past; does nothing.
+void ReportUnsupported(rtl::StringView message);
 
 }

@@ -69,6 +69,13 @@ struct Converters {
     std::mutex lock;
     std::map<std::pair<unsigned, bool>, iconv_t> open;
 
+    ~Converters()
+    {
+        for (auto& entry : open)
+            if (entry.second != reinterpret_cast<iconv_t>(-1))
+                iconv_close(entry.second);
+    }
+
     iconv_t get(unsigned codePage, bool toUnicode)
     {
         auto key = std::make_pair(codePage, toUnicode);
@@ -230,6 +237,97 @@ bool CodePageCanEncode(StringView text, unsigned codePage)
         i += units - 1;
     }
     return true;
+}
+
+// ---- TEncoding -----------------------------------------------------------------------
+
+namespace {
+
+String decodeUtf16(std::string_view bytes, bool bigEndian)
+{
+    String out;
+    out.reserve(bytes.size() / 2);
+    for (size_t k = 0; k + 1 < bytes.size(); k += 2) {
+        auto first = static_cast<unsigned char>(bytes[k]);
+        auto second = static_cast<unsigned char>(bytes[k + 1]);
+        out.push_back(static_cast<Char>(bigEndian ? (first << 8) | second : first | (second << 8)));
+    }
+    return out;
+}
+
+std::string encodeUtf16(StringView text, bool bigEndian)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (Char c : text) {
+        char high = static_cast<char>(c >> 8);
+        char low = static_cast<char>(c & 0xFF);
+        out.push_back(bigEndian ? high : low);
+        out.push_back(bigEndian ? low : high);
+    }
+    return out;
+}
+
+}
+
+std::string_view TEncoding::GetPreamble() const
+{
+    switch (FCodePage) {
+    case CP_UTF8:
+        return "\xEF\xBB\xBF";
+    case CP_UTF16LE:
+        return "\xFF\xFE";
+    case CP_UTF16BE:
+        return "\xFE\xFF";
+    default:
+        return {};
+    }
+}
+
+String TEncoding::GetString(std::string_view bytes) const
+{
+    if (FCodePage == CP_UTF16LE || FCodePage == CP_UTF16BE)
+        return decodeUtf16(bytes, FCodePage == CP_UTF16BE);
+    return CodePageToUnicode(bytes, FCodePage);
+}
+
+std::string TEncoding::GetBytes(StringView text) const
+{
+    if (FCodePage == CP_UTF16LE || FCodePage == CP_UTF16BE)
+        return encodeUtf16(text, FCodePage == CP_UTF16BE);
+    return UnicodeToCodePage(text, FCodePage);
+}
+
+const TEncoding& TEncoding::UTF8()
+{
+    static const TEncoding instance(CP_UTF8);
+    return instance;
+}
+
+const TEncoding& TEncoding::Unicode()
+{
+    static const TEncoding instance(CP_UTF16LE);
+    return instance;
+}
+
+const TEncoding& TEncoding::BigEndianUnicode()
+{
+    static const TEncoding instance(CP_UTF16BE);
+    return instance;
+}
+
+const TEncoding& TEncoding::ANSI()
+{
+    static const TEncoding instance(DefaultSystemCodePage());
+    return instance;
+}
+
+const TEncoding* TEncoding::GetBufferEncoding(std::string_view bytes)
+{
+    for (const TEncoding* encoding : { &UTF8(), &Unicode(), &BigEndianUnicode() })
+        if (bytes.starts_with(encoding->GetPreamble()))
+            return encoding;
+    return nullptr;
 }
 
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/String.h"
 
 #include <string>
+#include <string_view>
 
 namespace rtl {
 
@@ -22,5 +23,37 @@ String CodePageToUnicode(std::string_view bytes, unsigned codePage);
 bool CodePageCanEncode(StringView text, unsigned codePage);
 
 constexpr unsigned CP_UTF8 = 65001;
+constexpr unsigned CP_UTF16LE = 1200;
+constexpr unsigned CP_UTF16BE = 1201;
+
+// The run-time library's encoding object: a code page with the byte-order mark it writes.
+// The standard encodings are shared and live as long as the program; compare them by
+// address. Any other page is a plain value made with the constructor.
+class TEncoding {
+public:
+    explicit TEncoding(unsigned codePage) : FCodePage(codePage) { }
+    TEncoding(const TEncoding&) = delete;
+    TEncoding& operator=(const TEncoding&) = delete;
+
+    unsigned CodePage() const { return FCodePage; }
+    // EF BB BF, FF FE, FE FF for the Unicode forms; nothing for 8-bit pages.
+    std::string_view GetPreamble() const;
+    // Decodes bytes that do not start with the preamble; an odd last byte of UTF-16 is dropped.
+    String GetString(std::string_view bytes) const;
+    std::string GetBytes(StringView text) const;
+
+    static const TEncoding& UTF8();
+    static const TEncoding& Unicode();           // UTF-16 little-endian
+    static const TEncoding& BigEndianUnicode();  // UTF-16 big-endian
+    // The system's default 8-bit code page (DefaultSystemCodePage).
+    static const TEncoding& ANSI();
+
+    // The standard encoding whose byte-order mark starts `bytes`, tried in the order
+    // UTF-8, UTF-16 little-endian, UTF-16 big-endian; nullptr when there is none.
+    static const TEncoding* GetBufferEncoding(std::string_view bytes);
+
+private:
+    unsigned FCodePage;
+};
 
 }
