@@ -1,0 +1,163 @@
+#include "song/ChordListClasses.h"
+
+#include "Units/DUtil.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/xml/Xml.h"
+
+#include <algorithm>
+
+namespace lyrimax {
+
+TChordItem& TChordList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw rtl::EListError(rtl::Format(u"List index out of bounds (%d)", { index }));
+    return *FItems[static_cast<size_t>(index)];
+}
+
+int TChordList::Add(std::unique_ptr<TChordItem> item)
+{
+    FItems.push_back(std::move(item));
+    return Count() - 1;
+}
+
+int TChordList::Add(int32_t aChar, int32_t aLine, bool halfStep, StringView chord)
+{
+    if (rtl::Trim(chord).empty())
+        return -1;
+    return Add(std::make_unique<TChordItem>(aChar, aLine, halfStep, String(chord)));
+}
+
+void TChordList::Delete(int32_t aChar, int32_t aLine)
+{
+    std::erase_if(FItems, [&](const auto& item) { return item->Char == aChar && item->Line == aLine; });
+}
+
+void TChordList::DeleteLine(int32_t aLine)
+{
+    std::erase_if(FItems, [&](const auto& item) { return item->Line == aLine; });
+    for (auto& item : FItems)
+        if (item->Line > aLine)
+            --item->Line;
+}
+
+void TChordList::InsertLine(int32_t aLine)
+{
+    for (auto& item : FItems)
+        if (item->Line >= aLine)
+            ++item->Line;
+}
+
+TChordItem& TChordList::Last() const
+{
+    return Items(Count() - 1);
+}
+
+namespace {
+
+// A number as a sort key: at least five digits, and "@" for the minus sign, which a
+// locale-aware comparison may ignore (word sort) but never "@".
+String sortNumber(int32_t n)
+{
+    String digits = rtl::IntToStr(n < 0 ? -int64_t(n) : int64_t(n));
+    if (digits.size() < 5)
+        digits.insert(0, 5 - digits.size(), u'0');
+    return n < 0 ? u"@" + digits : digits;
+}
+
+String sortKey(const TChordItem& item)
+{
+    return sortNumber(item.Line) + sortNumber(item.Char) + (item.HalfStep ? u"True" : u"False");
+}
+
+// The records of a chord block are text in the system's 8-bit code page.
+String decodeBlockText(StringView mime)
+{
+    return rtl::CodePageToUnicode(xml::DecodeBase64(mime), rtl::DefaultSystemCodePage());
+}
+
+// The part before the first `delimiter`, removed with it; without one the part is ""
+// and nothing is removed, as the packed layout's reader has always done.
+String takeBefore(String& text, Char delimiter)
+{
+    size_t p = text.find(delimiter);
+    if (p == String::npos)
+        return String();
+    String part = text.substr(0, p);
+    text.erase(0, p + 1);
+    return part;
+}
+
+}
+
+void TChordList::Sort()
+{
+    std::vector<std::pair<String, std::unique_ptr<TChordItem>>> keyed;
+    keyed.reserve(FItems.size());
+    for (auto& item : FItems)
+        keyed.emplace_back(sortKey(*item), std::move(item));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return rtl::CompareStr(a.first, b.first) < 0; });
+    FItems.clear();
+    for (auto& [key, item] : keyed)
+        FItems.push_back(std::move(item));
+}
+
+String TChordList::SaveToMime() const
+{
+    if (FItems.empty())
+        return String();
+    String records;
+    for (const auto& item : FItems) {
+        records += rtl::IntToStr(item->Char);
+        if (item->HalfStep)
+            records += u".5";
+        records += u',' + rtl::IntToStr(item->Line) + u',' + item->Chord + u'\r';
+    }
+    return xml::EncodeBase64(rtl::UnicodeToCodePage(records, rtl::DefaultSystemCodePage()));
+}
+
+void TChordList::LoadFromMime(StringView mime)
+{
+    Clear();
+    String text = decodeBlockText(mime);
+    if (text.find(u'&') != String::npos && text.find(u'%') != String::npos)
+        LoadFromMimeOld(mime);
+    else
+        LoadFromMimeNew(mime);
+    Sort();
+}
+
+void TChordList::LoadFromMimeOld(StringView mime)
+{
+    Clear();
+    String text = decodeBlockText(mime);
+    while (text.find(u'&') != String::npos) {
+        int32_t packed = StrToIntEx(takeBefore(text, u'%'));
+        String chord = takeBefore(text, u'&');
+        // Bits 0-9: column + 1, bits 10-19: line, bit 21: half step.
+        Add(std::make_unique<TChordItem>((packed & 1023) - 1, (packed >> 10) & 1023, (packed >> 21) == 1, chord));
+    }
+}
+
+void TChordList::LoadFromMimeNew(StringView mime)
+{
+    Clear();
+    String text = decodeBlockText(mime);
+    while (!text.empty()) {
+        text = rtl::Trim(text);
+        if (text.empty())
+            break; // trailing blanks or breaks are no record
+
+        String column = FetchToken(text, u',');
+        text = rtl::TrimLeft(text);
+        String whole = FetchToken(column, u'.');
+        int32_t aChar = StrToIntEx(whole);
+        bool halfStep = column == u"5";
+        int32_t aLine = StrToIntEx(FetchToken(text, u','));
+        text = rtl::TrimLeft(text);
+        String chord = FetchToken(text, u'\r');
+        Add(std::make_unique<TChordItem>(aChar, aLine, halfStep, chord));
+    }
+}
+
+}
