@@ -78,13 +78,6 @@ TDateTime localDateTime(TγFileTime time)
     return date < 0 ? date - fraction : date + fraction;
 }
 
-// The text from the last "." of the name, the dot included; empty without one.
-StringView extensionOf(StringView name)
-{
-    size_t dot = name.rfind(u'.');
-    return dot == StringView::npos ? StringView() : name.substr(dot);
-}
-
 bool isDot(const char* name)
 {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
@@ -94,6 +87,13 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+}
+
+StringView ExtractFileExt(StringView path)
+{
+    StringView name = path.substr(path.rfind(u'/') + 1);
+    size_t dot = name.rfind(u'.');
+    return dot == StringView::npos ? StringView() : name.substr(dot);
 }
 
 // ---- TγFileInfo --------------------------------------------------------------------------
@@ -229,7 +229,7 @@ struct TDirectoryScan::WalkParams {
     {
         if (everyExtension)
             return true;
-        StringView extension = extensionOf(name);
+        StringView extension = ExtractFileExt(name);
         for (const String& wanted : extensions)
             if (CompareText(wanted, extension) == 0)
                 return true;
@@ -329,6 +329,7 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
 }
 
 // ---- TDirectoryScan: sorting ----------------------------------------------------------
+
 
 int CompareNatural(StringView a, StringView b)
 {

@@ -236,6 +236,11 @@ private:
     std::set<std::pair<uint64_t, uint64_t>> FReparseIDs;
 };
 
+// The extension of a file name: the text from the last "." after the last "/", the dot
+// included; empty when the name has no "."; a name that begins with its only "." is all
+// extension.
+StringView ExtractFileExt(StringView path);
+
 // Natural order of two names: runs of ASCII digits shorter than ten compare by value,
 // other runs by the name comparison; -1, 0 or 1.
 int CompareNatural(StringView a, StringView b);

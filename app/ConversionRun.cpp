@@ -1,0 +1,181 @@
+#include "app/ConversionRun.h"
+
+#include "app/KWDirectories.h"
+#include "platform/rtl/Files.h"
+#include "Units/DUtil.h"
+
+#include <array>
+#include <cerrno>
+#include <dirent.h>
+
+namespace lyrimax {
+
+// ---- Texts ------------------------------------------------------------------------------
+
+namespace {
+
+struct EnglishText {
+    StringView id;
+    StringView text;
+};
+
+constexpr std::array kEnglishTexts {
+    EnglishText { u"IDS_OverrideInstruction", u"This will override songs in the output folder." },
+    EnglishText { u"IDS_UnknownXMLFormat", u"Unknown XML format" },
+    EnglishText { u"IDS_ImportFinished", u"Import finished." },
+    EnglishText { u"IDS_SelectFolder", u"Select Folder" },
+};
+
+}
+
+String TEnglishRunTexts::GetTextOrDefault(StringView id) const
+{
+    for (const EnglishText& entry : kEnglishTexts)
+        if (entry.id == id)
+            return String(entry.text);
+    return String(id);
+}
+
+// ---- The run ----------------------------------------------------------------------------
+
+namespace {
+
+// The passes in the order they run, each with the extension of its files.
+struct Pass {
+    StringView extension; // upper case
+    TSourceFormat format; // DreamBeam stands for "the ".xml" reader chosen by the first file"
+};
+
+constexpr std::array kPasses {
+    Pass { u".PPL", TSourceFormat::PowerPraise },
+    Pass { u"", TSourceFormat::OpenSong },
+    Pass { u".XML", TSourceFormat::DreamBeam },
+    Pass { u".FOIL", TSourceFormat::FoilPresenter },
+};
+
+String outputName(const String& outputFolder, const String& source)
+{
+    return outputFolder + ExtractFileNameWithoutExt(source) + u".sng";
+}
+
+// The folder part of a relative name, up to and including its last "/"; "" for none.
+String folderPart(StringView relativeName)
+{
+    size_t slash = relativeName.rfind(u'/');
+    return String(slash == StringView::npos ? StringView() : relativeName.substr(0, slash + 1));
+}
+
+// The chosen folder must be readable: otherwise the scan would find nothing and the
+// command would report success having converted nothing.
+void checkFolderReadable(const String& folder)
+{
+    DIR* dir = ::opendir(rtl::ToUtf8(folder).c_str());
+    if (!dir) {
+        int error = errno;
+        throw rtl::EInOutError(rtl::Format(u"Cannot read the folder \"%s\". %s", { folder, rtl::SysErrorMessage(error) }),
+                               error);
+    }
+    ::closedir(dir);
+}
+
+}
+
+TConversionRun::TConversionRun(IConversionWindow& window, const IRunTexts& texts, ISongReaderFactory& readers)
+    : FWindow(window), FTexts(texts), FReaders(readers)
+{
+}
+
+String TConversionRun::OutputFolder(const String& outputFolderText) const
+{
+    // An empty text would become "/", the root of the file system.
+    if (outputFolderText.empty())
+        throw ELyrimaxException(u"No output folder is given. Choose the folder the songs are written to.");
+    if (outputFolderText.back() == u'/')
+        return outputFolderText;
+    return outputFolderText + u'/';
+}
+
+bool TConversionRun::ConfirmOverwrite(const std::vector<String>& sources, const String& outputFolder)
+{
+    // Every listed name counts, converted or not: a ".rtf" beside a same-named song asks too.
+    bool anyExists = false;
+    for (const String& source : sources)
+        if (rtl::FileExists(outputName(outputFolder, source))) {
+            anyExists = true;
+            break;
+        }
+    return !anyExists || FWindow.AskOverwrite(FTexts.GetTextOrDefault(u"IDS_OverrideInstruction"));
+}
+
+void TConversionRun::RunPass(TSourceFormat format, const std::vector<String>& files, const String& outputFolder)
+{
+    std::unique_ptr<ISongReader> reader = FReaders.Create(format);
+    reader->SetOutputDir(outputFolder);
+    for (const String& file : files)
+        reader->ProcessFile(file);
+}
+
+TSourceFormat TConversionRun::ChooseXmlFormat(const String& firstXmlFile)
+{
+    if (FReaders.IsValidFormat(TSourceFormat::DreamBeam, firstXmlFile))
+        return TSourceFormat::DreamBeam;
+    if (FReaders.IsValidFormat(TSourceFormat::OpenLyrics, firstXmlFile))
+        return TSourceFormat::OpenLyrics;
+    throw ELyrimaxException(FTexts.GetTextOrDefault(u"IDS_UnknownXMLFormat"));
+}
+
+void TConversionRun::Start(std::vector<String> sources, const String& outputFolderText)
+{
+    const String outputFolder = OutputFolder(outputFolderText);
+    if (!ConfirmOverwrite(sources, outputFolder))
+        return;
+
+    // Each source's pass, by its extension without regard to ASCII case.
+    std::array<std::vector<String>, kPasses.size()> passFiles;
+    for (String& source : sources) {
+        const String extension = rtl::UpperCase(ExtractFileExt(source));
+        for (size_t pass = 0; pass < kPasses.size(); ++pass)
+            if (extension == kPasses[pass].extension) {
+                passFiles[pass].push_back(std::move(source));
+                break;
+            }
+    }
+
+    for (size_t pass = 0; pass < kPasses.size(); ++pass) {
+        const std::vector<String>& files = passFiles[pass];
+        if (files.empty())
+            continue;
+        TSourceFormat format = kPasses[pass].format;
+        if (format == TSourceFormat::DreamBeam)
+            format = ChooseXmlFormat(files.front());
+        RunPass(format, files, outputFolder);
+    }
+    FWindow.ShowMessage(FTexts.GetTextOrDefault(u"IDS_ImportFinished"));
+}
+
+void TConversionRun::ImportOpenSongFolder(const String& outputFolderText)
+{
+    const String outputFolder = OutputFolder(outputFolderText);
+    String chosen;
+    if (!FWindow.SelectFolder(FTexts.GetTextOrDefault(u"IDS_SelectFolder"), chosen))
+        return;
+    checkFolderReadable(chosen);
+
+    std::unique_ptr<ISongReader> reader = FReaders.Create(TSourceFormat::OpenSong);
+    {
+        TDirectoryScan scan;
+        scan.Scan(chosen, u".*", { dsScanSubDirs, dsRelativePaths }, 6);
+        for (int i = 0; i < scan.Count(); ++i) {
+            const String& relativeName = scan[i].GetFileName();
+            if (!ExtractFileExt(relativeName).empty())
+                continue;
+            reader->SetOutputDir(outputFolder + folderPart(relativeName));
+            reader->ProcessFile(chosen + u'/' + relativeName);
+        }
+    }
+    reader.reset();
+    FWindow.UpdateActionStates();
+    FWindow.ShowMessage(FTexts.GetTextOrDefault(u"IDS_ImportFinished"));
+}
+
+}
