@@ -1,0 +1,264 @@
+#include "vlmac/WinInternal.h"
+#include "vlmac/Windows.h"
+
+#include <algorithm>
+
+namespace vlmac {
+
+namespace {
+
+constexpr DWORD slotMask = 0x3FFF;
+constexpr WORD stockBit = 0x80;      // in nUpper; bit 23 of the handle
+constexpr DWORD stockHandleBit = 0x800000;
+
+}
+
+// ---- THandleTable ---------------------------------------------------------------------
+
+THandleTable::THandleTable()
+    : FItems(SlotCount)
+{
+}
+
+THandleTable::~THandleTable()
+{
+    for (auto& cell : FItems) {
+        (void)cell.pKernel.release();
+        (void)cell.pUser.release();
+    }
+}
+
+THandleCell* THandleTable::lookup(DWORD handle)
+{
+    THandleCell& cell = FItems[handle & slotMask];
+    if (cell.nType == 0 || cell.nUpper != static_cast<WORD>(handle >> 16))
+        return nullptr;
+    return &cell;
+}
+
+DWORD THandleTable::CreateHandle(WORD nType, std::unique_ptr<rtl::TObject> pKernel,
+                                 std::unique_ptr<rtl::TObject> pUser, bool pStock)
+{
+    std::lock_guard lock(FLock);
+    // Round-robin from the slot after the last one given out, so a freed slot is reused
+    // only when the search comes round to it again.
+    for (int attempt = 0; attempt < SlotCount; ++attempt) {
+        int32_t pos = FLastID;
+        if (++FLastID > SlotCount - 1)
+            FLastID = 0;
+        THandleCell& cell = FItems[static_cast<size_t>(pos)];
+        if (cell.nType != 0)
+            continue;
+        cell.pKernel = std::move(pKernel);
+        cell.nProcess = 0;
+        cell.nCount = 0;
+        cell.nUpper = static_cast<WORD>((cell.nUpper & 0xFF00) | (pStock ? stockBit : 0) | (nType & 0x7F));
+        cell.nType = nType;
+        cell.pUser = std::move(pUser);
+        return (static_cast<DWORD>(pos) & slotMask) | (static_cast<DWORD>(cell.nUpper) << 16);
+    }
+    failWith(ERROR_OUTOFMEMORY);
+    return 0;
+}
+
+bool THandleTable::IsHandleValid(DWORD handle)
+{
+    std::lock_guard lock(FLock);
+    return lookup(handle) != nullptr;
+}
+
+bool THandleTable::removeHandle(DWORD handle, Removal how)
+{
+    std::lock_guard lock(FLock);
+    THandleCell* cell = lookup(handle);
+    if (!cell)
+        return failWith(ERROR_INVALID_HANDLE);
+    if (how != Removal::IncludingStock && (handle & stockHandleBit))
+        return true;
+    // Take the objects out of the cell first: their destructors may come back to the table.
+    std::unique_ptr<rtl::TObject> kernel = std::move(cell->pKernel);
+    std::unique_ptr<rtl::TObject> user = std::move(cell->pUser);
+    cell->nUpper = static_cast<WORD>(((cell->nUpper >> 8) + 1) % 256 << 8);
+    cell->nCount = 0;
+    cell->nType = 0;
+    if (how == Removal::Release) {
+        (void)kernel.release();
+        (void)user.release();
+    }
+    kernel.reset();
+    user.reset();
+    return true;
+}
+
+bool THandleTable::DeleteHandle(DWORD handle)
+{
+    return removeHandle(handle, Removal::KeepStock);
+}
+
+bool THandleTable::DeleteHandleIncludingStockObjects(DWORD handle)
+{
+    return removeHandle(handle, Removal::IncludingStock);
+}
+
+bool THandleTable::ReleaseHandle(DWORD handle)
+{
+    return removeHandle(handle, Removal::Release);
+}
+
+int32_t THandleTable::GetType(DWORD handle)
+{
+    std::lock_guard lock(FLock);
+    THandleCell* cell = lookup(handle);
+    return cell ? cell->nType : 0;
+}
+
+rtl::TObject* THandleTable::GetObject(DWORD handle)
+{
+    std::lock_guard lock(FLock);
+    THandleCell* cell = lookup(handle);
+    return cell ? cell->pKernel.get() : nullptr;
+}
+
+THandleCell* THandleTable::GetItem(DWORD handle)
+{
+    std::lock_guard lock(FLock);
+    return lookup(handle);
+}
+
+bool THandleTable::IsStockObject(DWORD handle)
+{
+    return IsHandleValid(handle) && (handle & stockHandleBit) != 0;
+}
+
+int THandleTable::HandleCount()
+{
+    std::lock_guard lock(FLock);
+    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(),
+                                          [](const THandleCell& cell) { return cell.nType != 0; }));
+}
+
+rtl::TObject* THandleTable::GetTypedObject(DWORD handle, WORD nType)
+{
+    // The type check comes before the lock, as the callers' assumption it is.
+    rtl::Assert(GetType(handle) == nType);
+    std::lock_guard lock(FLock);
+    THandleCell* cell = lookup(handle);
+    return cell && cell->nType == nType ? cell->pKernel.get() : nullptr;
+}
+
+bool TGdiTable::IsDC(DWORD handle)
+{
+    int32_t type = GetType(handle);
+    return type == otDC || type == otDC2;
+}
+
+rtl::TObject* TUserObjects::GetObject(DWORD handle, WORD RequiredType)
+{
+    return GetType(handle) == RequiredType ? GetObject(handle) : nullptr;
+}
+
+bool TUserObjects::IsHWND(DWORD handle)
+{
+    return GetType(handle) == otWindow;
+}
+
+// ---- TLiveObjects ---------------------------------------------------------------------
+
+void TLiveObjects::Add(const void* object)
+{
+    std::lock_guard lock(FLock);
+    FItems.insert(object);
+}
+
+void TLiveObjects::Remove(const void* object)
+{
+    std::lock_guard lock(FLock);
+    FItems.erase(object);
+}
+
+bool TLiveObjects::Contains(const void* object) const
+{
+    std::lock_guard lock(FLock);
+    return FItems.count(object) != 0;
+}
+
+// ---- Pointer handles ------------------------------------------------------------------
+
+namespace {
+
+TLiveObjects& liveInternalHandles()
+{
+    static TLiveObjects handles;
+    return handles;
+}
+
+TWinInternalHandle* asInternalHandle(HANDLE value)
+{
+    return liveInternalHandles().Contains(value) ? reinterpret_cast<TWinInternalHandle*>(value) : nullptr;
+}
+
+}
+
+TWinInternalHandle::TWinInternalHandle(THandleObject* item)
+    : FItem(item)
+{
+    if (FItem)
+        ++FItem->FRefCount;
+    liveInternalHandles().Add(this);
+}
+
+TWinInternalHandle::~TWinInternalHandle()
+{
+    liveInternalHandles().Remove(this);
+    if (FItem && --FItem->FRefCount <= 0)
+        delete FItem;
+    FItem = nullptr;
+}
+
+HANDLE CreateWinInternalHandle(THandleObject* item)
+{
+    return reinterpret_cast<HANDLE>(new TWinInternalHandle(item));
+}
+
+rtl::TObject* WinInternalHandleToObject(HANDLE value)
+{
+    if (TWinInternalHandle* handle = asInternalHandle(value))
+        return handle->FItem;
+    return reinterpret_cast<rtl::TObject*>(value);
+}
+
+bool DestroyWinInternalHandle(HANDLE value)
+{
+    TWinInternalHandle* handle = asInternalHandle(value);
+    rtl::Assert(handle != nullptr);
+    if (!handle)
+        return false;
+    delete handle;
+    return true;
+}
+
+// ---- TUserObjects_To_be_deleted -------------------------------------------------------
+
+int32_t TUserObjects_To_be_deleted::CreateID()
+{
+    for (int attempt = 0; attempt < 0x2810; ++attempt) {
+        int32_t candidate = FLastID;
+        if (++FLastID >= 0x2711)
+            FLastID = 0x100;
+        if (std::find(FItems.begin(), FItems.end(), candidate) == FItems.end()) {
+            FItems.push_back(candidate);
+            return candidate;
+        }
+    }
+    failWith(ERROR_OUTOFMEMORY);
+    return 0;
+}
+
+void TUserObjects_To_be_deleted::DestroyID(int32_t id)
+{
+    auto it = std::find(FItems.begin(), FItems.end(), id);
+    if (it != FItems.end())
+        FItems.erase(it);
+}
+
+}

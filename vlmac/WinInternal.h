@@ -1,0 +1,405 @@
+// VLMac.WinInternal: the handle tables behind every window, timer and drawing-object
+// handle, pointer handles, the atom table, timers, threads, completion ports and the
+// display list of the Windows-style layer.
+//
+// Sections (each topic has its own .cpp behind this header):
+//   [handles]     handle tables, live-object registries, pointer handles   WinInternal.HandleTables.cpp
+//   [singletons]  the layer's lazily created singletons and their release  WinInternal.cpp
+//   [atoms]       the atom table                                         WinInternal.Atoms.cpp
+//   [timers]      the timer list                                         WinInternal.Timers.cpp
+//   [threads]     thread start-up, completion ports, the display list     WinInternal.Threads.cpp
+#pragma once
+
+#include "platform/rtl/Classes.h"
+#include "vlmac/WinInternal.WinTypes.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vlmac {
+
+class THWNDImpl;
+class TCanvasImpl;
+class TDCBaseImpl;
+class TBitmapImpl;
+class TBitmapImpl2;
+class TFontImpl;
+class TBrushImpl;
+class TRegionImpl;
+
+// ---- [handles] ------------------------------------------------------------------------
+
+// Object types of the two tables (the `nType` of a cell). The handle carries the low
+// seven bits of the type in bits 16-22.
+constexpr WORD otDC = 1;            // GDI: canvas device context (TCanvasQuartzEx / TCanvasImpl)
+constexpr WORD otDC2 = 0x402;       // GDI: own device context (TDCImpl)
+constexpr WORD otRegion = 4;        // GDI: region
+constexpr WORD otBitmap = 5;        // GDI: VCL-style bitmap (TBitmap / TBitmapImpl)
+constexpr WORD otBitmap2 = 6;       // GDI: bitmap object TBitmapImpl2
+constexpr WORD otFont = 10;         // GDI: TFontImpl
+constexpr WORD otBrush = 16;        // GDI: TBrushImpl
+constexpr WORD otPen = 48;          // GDI: pen (a TBrushImpl with its pen fields used)
+constexpr WORD otWindow = 0x101;    // USER: THWNDImpl
+constexpr WORD otTimerID = 0x102;   // USER: timer id, no object
+
+// One slot of a handle table. The table owns both objects.
+struct THandleCell {
+    std::unique_ptr<rtl::TObject> pKernel;   // the object behind the handle
+    WORD nProcess = 0;                       // always 0
+    WORD nCount = 0;                         // always 0
+    WORD nUpper = 0;                         // low byte: type & 0x7F | 0x80 for stock; high byte: reuse count
+    WORD nType = 0;                          // full object type; 0 = slot free
+    std::unique_ptr<rtl::TObject> pUser;     // optional owner object of the handle
+};
+using TGdiTableCell = THandleCell;
+using TUserObjectCell = THandleCell;
+using PGdiTableCell = THandleCell*;
+using PUserObjectCell = THandleCell*;
+
+// The shared body of TGdiTable and TUserObjects: 16384 slots handed out round-robin,
+// one re-entrant lock. A handle value is slot | nUpper << 16; it is valid while its upper
+// 16 bits equal the slot's nUpper, so a stale handle is caught after its slot is reused
+// (until the 8-bit reuse count wraps after 256 reuses). The methods take the low 32 bits.
+class THandleTable : public rtl::TObject {
+    RTL_CLASS(THandleTable)
+public:
+    static constexpr int SlotCount = 0x4000;
+
+    THandleTable();
+    // Objects still entered are not freed: some of them entered themselves and belong
+    // to someone else (a canvas, a bitmap), which frees them on its own.
+    ~THandleTable() override;
+
+    // Enters the object; 0 with last error 14 when every slot is taken.
+    DWORD CreateHandle(WORD nType, std::unique_ptr<rtl::TObject> pKernel,
+                       std::unique_ptr<rtl::TObject> pUser, bool pStock);
+    bool IsHandleValid(DWORD handle);
+    // Frees the objects and raises the slot's reuse count. A stock handle gives True and
+    // stays. Invalid handle: last error 6, False.
+    bool DeleteHandle(DWORD handle);
+    // As DeleteHandle, stock objects included (program end).
+    bool DeleteHandleIncludingStockObjects(DWORD handle);
+    // As DeleteHandle, but the objects are handed back unfreed (they stay the caller's).
+    bool ReleaseHandle(DWORD handle);
+    // nType of a valid handle, else 0.
+    int32_t GetType(DWORD handle);
+    // pKernel of a valid handle, else nil.
+    rtl::TObject* GetObject(DWORD handle);
+    // The cell of a valid handle, else nil. Self-entered objects clear pKernel through it
+    // (pKernel.release()) before DeleteHandle.
+    THandleCell* GetItem(DWORD handle);
+    // Valid and the stock bit (23) is set.
+    bool IsStockObject(DWORD handle);
+    // Number of slots in use.
+    int HandleCount();
+
+protected:
+    // The object of a handle that must have the given type: asserts the type (a wrong
+    // type is the caller's broken assumption), then answers pKernel or nil.
+    rtl::TObject* GetTypedObject(DWORD handle, WORD nType);
+
+private:
+    friend void FinalizeWinInternal();
+    enum class Removal { KeepStock, IncludingStock, Release };
+    // The cell of a valid handle; the caller holds FLock.
+    THandleCell* lookup(DWORD handle);
+    bool removeHandle(DWORD handle, Removal how);
+
+    std::vector<THandleCell> FItems;
+    int32_t FLastID = 0;
+    std::recursive_mutex FLock;
+};
+
+// Device contexts, bitmaps, fonts, brushes, pens and regions.
+class TGdiTable : public THandleTable {
+    RTL_CLASS(TGdiTable)
+public:
+    // Type 1 or 1026.
+    bool IsDC(DWORD handle);
+    // The typed getters assert the type, then answer the object. Each one is defined in
+    // the unit of the class it answers, which alone knows that class's full type.
+    TCanvasImpl* GetDC(DWORD handle);
+    TDCBaseImpl* GetDC2(DWORD handle);
+    TFontImpl* GetFont(DWORD handle);
+    TBrushImpl* GetBrush(DWORD handle);
+    TBrushImpl* GetPen(DWORD handle);
+    TBitmapImpl* GetBitmap(DWORD handle);
+    TBitmapImpl2* GetBitmap2(DWORD handle);
+    TRegionImpl* GetRegion(DWORD handle);
+};
+
+// Windows and timer ids.
+class TUserObjects : public THandleTable {
+    RTL_CLASS(TUserObjects)
+public:
+    using THandleTable::GetObject;
+    // The object when GetType equals RequiredType, else nil.
+    rtl::TObject* GetObject(DWORD handle, WORD RequiredType);
+    // Type 257.
+    bool IsHWND(DWORD handle);
+    // GetHWND asserts the window type (nil for 0, without asserting); GetHWNDObject is the
+    // window's owning object. Both are defined with THWNDImpl, which they need whole.
+    THWNDImpl* GetHWND(DWORD handle);
+    rtl::TObject* GetHWNDObject(DWORD handle);
+};
+
+// The addresses of the live objects of one kind. A pointer handle (a menu, a cursor, a
+// deferred-position list, a global block, an internal handle) arrives from callers as a
+// bare number; it is looked up here before it is dereferenced, so a stale or made-up
+// value is refused instead of crashing.
+class TLiveObjects {
+public:
+    void Add(const void* object);
+    void Remove(const void* object);
+    bool Contains(const void* object) const;
+    bool Contains(uintptr_t value) const { return Contains(reinterpret_cast<const void*>(value)); }
+
+private:
+    mutable std::mutex FLock;
+    std::unordered_set<const void*> FItems;
+};
+
+// Base of the reference-counted objects behind pointer handles (cursors, image lists).
+class THandleObject : public rtl::TObject {
+    RTL_CLASS(THandleObject)
+public:
+    int32_t FRefCount = 0;
+};
+
+// A bitmap block behind a pointer handle; nothing creates one today.
+class THBitmapInternalHandle : public THandleObject {
+    RTL_CLASS(THBitmapInternalHandle)
+public:
+    ~THBitmapInternalHandle() override { delete[] FBitmapData; }
+    BYTE* FBitmapData = nullptr;   // owned
+    void* FContext = nullptr;
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+};
+
+// A control behind a pointer handle; nothing creates one today.
+class TWinControlHandle : public THandleObject {
+    RTL_CLASS(TWinControlHandle)
+public:
+    rtl::TObject* FControl = nullptr;
+};
+
+// A pointer handle: its address is the handle value; it holds one reference on FItem.
+class TWinInternalHandle : public rtl::TObject {
+    RTL_CLASS(TWinInternalHandle)
+public:
+    explicit TWinInternalHandle(THandleObject* item);
+    // Drops the reference; frees FItem when it was the last one.
+    ~TWinInternalHandle() override;
+    THandleObject* FItem;
+};
+
+// A new internal handle on the object (its reference count goes up by one).
+HANDLE CreateWinInternalHandle(THandleObject* item);
+// FItem when the value is a live internal handle, else the value itself.
+rtl::TObject* WinInternalHandleToObject(HANDLE value);
+// Frees a live internal handle (True). Any other value is an assertion failure.
+bool DestroyWinInternalHandle(HANDLE value);
+
+// An id allocator (ids 256..10000) that nothing in the program creates.
+class TUserObjects_To_be_deleted : public rtl::TObject {
+    RTL_CLASS(TUserObjects_To_be_deleted)
+public:
+    // An unused id, or 0 with last error 14 after 10256 attempts.
+    int32_t CreateID();
+    void DestroyID(int32_t id);
+
+private:
+    std::vector<int32_t> FItems;
+    int32_t FLastID = 0x100;
+};
+
+// ---- [singletons] ---------------------------------------------------------------------
+
+// Created on first use, freed by FinalizeWinInternal.
+TUserObjects& UserObjects();
+TGdiTable& GdiTable();
+class TAtomTable;
+TAtomTable& AtomTable();
+
+// The desktop window: created on first call (a THWNDImpl without owner or class,
+// entered as a stock window). Defined with THWNDImpl.
+HWND DesktopWindow();
+
+// Program end: deletes the desktop window (the USER table's stock window) including its
+// object, then frees the USER table, the GDI table and the atom table. Objects still
+// entered in the tables are not freed.
+void FinalizeWinInternal();
+
+// ---- [atoms] --------------------------------------------------------------------------
+
+class TRegisteredAtom : public rtl::TObject {
+    RTL_CLASS(TRegisteredAtom)
+public:
+    rtl::String Name;
+    int32_t Value = 0;
+    bool Pinned = false;
+};
+
+// Numbers registered names (clipboard formats, window classes). Names compare exactly;
+// a lookup answers the first match in registration order. Main thread only.
+class TAtomTable : public rtl::TObject {
+    RTL_CLASS(TAtomTable)
+public:
+    explicit TAtomTable(int32_t StartIdx) : FNextIdx(StartIdx) { }
+    // The value of the name; a new name takes the next value (always pinned). Raises
+    // Exception "ATOM table is full" for a new name once 0xFFFF has been given out.
+    int32_t Register(rtl::StringView Name, bool Pinned);
+    // Adds the name with the given value unless the name is known (first one wins).
+    void RegisterSystemAtom(rtl::StringView Name, int32_t Idx);
+    int32_t GetValue(rtl::StringView Name) const;            // -1 when unknown
+    TRegisteredAtom* Find(rtl::StringView Name) const;       // nil when unknown
+    rtl::String GetName(int32_t Idx) const;                  // "" when unknown
+    // True for a value below 0x10000: an atom passed where a name pointer is expected.
+    static bool IsAtom(const void* Ptr) { return reinterpret_cast<uintptr_t>(Ptr) < 0x10000; }
+    // Removes the last unpinned atom of that name; every atom is pinned, so always False.
+    bool UnRegister(rtl::StringView Name);
+
+private:
+    void add(rtl::StringView Name, int32_t Value);
+    void reindex();
+
+    std::vector<std::unique_ptr<TRegisteredAtom>> FItems;
+    int32_t FNextIdx;
+    // The first atom of each name and of each value: the answers of a search in
+    // registration order, without searching 16384 names for each registration.
+    std::unordered_map<rtl::String, TRegisteredAtom*> FByName;
+    std::unordered_map<int32_t, TRegisteredAtom*> FByValue;
+};
+
+// ---- [timers] -------------------------------------------------------------------------
+
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+
+// One timer. The platform timer that makes it fire arrives with the event loop; until
+// then the item keeps the interval that timer is to run at.
+class TWinTimerItem : public rtl::TObject {
+    RTL_CLASS(TWinTimerItem)
+public:
+    // A timer without window gives its timer-id entry back to the USER table.
+    ~TWinTimerItem() override;
+    HWND FHWND = 0;
+    int32_t FID = 0;
+    TIMERPROC FCallBack = nullptr;
+    UINT FElapse = 0;
+};
+
+// The timers of the layer, in creation order. Main thread only.
+class TWinTimerList : public rtl::TObject {
+    RTL_CLASS(TWinTimerList)
+public:
+    // The timer id; 0 with last error 87 for a window timer with id 0. A timer without
+    // window gets a timer-id handle of the USER table as its id unless ID already is one.
+    UINT_PTR CreateTimer(HWND Hwnd, UINT_PTR ID, UINT Elapse, TIMERPROC TimerProc);
+    void DestroyTimer(HWND Hwnd, UINT_PTR ID);
+    void DestroyTimers(HWND Hwnd);
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TWinTimerItem& Items(int index) { return *FItems.at(static_cast<size_t>(index)); }
+
+private:
+    std::vector<std::unique_ptr<TWinTimerItem>> FItems;
+};
+
+// ---- [threads] ------------------------------------------------------------------------
+
+using TWinInternalThreadFunction = DWORD (*)(void* param);
+
+// Runs FThreadFunc(FThreadParam) once on a thread of its own; the result is ignored.
+class TWinInternalThread : public rtl::TObject {
+    RTL_CLASS(TWinInternalThread)
+public:
+    ~TWinInternalThread() override;   // waits for the thread
+    void SetThreadParam(void* value) { FThreadParam = value; }
+    void SetThreadFunc(TWinInternalThreadFunction value) { FThreadFunc = value; }
+    void Start();
+    void WaitFor();
+
+private:
+    void* FThreadParam = nullptr;
+    TWinInternalThreadFunction FThreadFunc = nullptr;
+    std::thread FThread;
+};
+
+class TIOCompletionItem : public rtl::TObject {
+    RTL_CLASS(TIOCompletionItem)
+public:
+    uint64_t lpCompletionKey = 0;
+    void* lpOverlapped = nullptr;
+    DWORD dwNumberOfBytesTransferred = 0;
+};
+
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
+// A first-in first-out queue of completion packets shared by several threads.
+class TIOCompletionPortImpl : public rtl::TObject {
+    RTL_CLASS(TIOCompletionPortImpl)
+public:
+    TIOCompletionPortImpl(uint64_t ACompletionKey, DWORD ANumberOfConcurrentThreads);
+    // Shuts the port down and waits until every waiting thread has left.
+    ~TIOCompletionPortImpl() override;
+
+    // The oldest packet, waiting up to dwMilliseconds (INFINITE: without end). False with
+    // last error 1460 on timeout, 735 once the port is shut down.
+    bool GetQueuedCompletionStatus(DWORD& lpNumberOfBytesTransferred, uint64_t& lpCompletionKey,
+                                   void*& lpOverlapped, DWORD dwMilliseconds);
+    // Queues a packet and wakes one waiter. False with last error 735 after shut-down.
+    bool PostQueuedCompletionStatus(DWORD dwNumberOfBytesTransferred, uint64_t dwCompletionKey,
+                                    void* lpOverlapped);
+
+    uint64_t FCompletionKey;
+    DWORD FNumberOfConcurrentThreads;
+
+private:
+    std::deque<std::unique_ptr<TIOCompletionItem>> FQueue;
+    std::mutex FQueueLock;
+    std::condition_variable FItemAdded;
+    bool FShutDownFlag = false;
+    std::atomic<int32_t> FWaitCount { 0 };
+    std::condition_variable FAllLeft;
+};
+
+class TDisplayInfoImpl : public rtl::TObject {
+    RTL_CLASS(TDisplayInfoImpl)
+public:
+    int32_t MonitorWidthMM = 0;
+    int32_t MonitorHeightMM = 0;
+    rtl::String DeviceName;
+    rtl::String DeviceString;
+    DWORD StateFlags = 0;
+};
+
+// What the screen layer reports of one active display.
+struct TPhysicalDisplay {
+    double WidthMM = 0;
+    double HeightMM = 0;
+    uint32_t UnitNumber = 0;
+};
+
+class TWinInternalMonitorList : public rtl::TObject {
+    RTL_CLASS(TWinInternalMonitorList)
+public:
+    // Rebuilds the list from the active displays, the primary one first: names
+    // "\\.\DISPLAYn", state 5 for the primary and 1 for the others; writes each display's
+    // size and unit number to standard output.
+    void Refresh(std::span<const TPhysicalDisplay> displays);
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const TDisplayInfoImpl& Items(int index) const { return *FItems.at(static_cast<size_t>(index)); }
+
+private:
+    std::vector<std::unique_ptr<TDisplayInfoImpl>> FItems;
+};
+
+}
