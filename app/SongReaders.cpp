@@ -1,5 +1,7 @@
 #include "app/SongReaders.h"
 
+#include "song/Import_DreamBeam.h"
+#include "song/Import_OpenLP.h"
 #include "song/Import_OpenSong.h"
 
 namespace lyrimax {
@@ -24,6 +26,10 @@ public:
         switch (format) {
         case TSourceFormat::OpenSong:
             return std::make_unique<TReaderAdapter<TOpenSongImport>>();
+        case TSourceFormat::DreamBeam:
+            return std::make_unique<TReaderAdapter<TXMLDreamBeamSongImport>>();
+        case TSourceFormat::OpenLyrics:
+            return std::make_unique<TReaderAdapter<TXMLOpenLyricImport>>();
         default:
             throw rtl::Exception(u"This kind of song file cannot be read yet.");
         }
@@ -32,6 +38,10 @@ public:
     bool IsValidFormat(TSourceFormat format, const String& fileName) override
     {
         switch (format) {
+        case TSourceFormat::DreamBeam:
+            return TXMLDreamBeamSongImport::IsValidFormat(fileName);
+        case TSourceFormat::OpenLyrics:
+            return TXMLOpenLyricImport::IsValidFormat(fileName);
         default:
             return false;
         }

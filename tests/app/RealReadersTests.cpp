@@ -22,6 +22,68 @@ std::string openSong(const std::string& title)
            "</title><lyrics>[V1]\n line one\n line two</lyrics></song>\n";
 }
 
+const std::string kOpenLyrics =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<song xmlns=\"http://openlyrics.info/namespace/2009/song\">"
+    "<properties><titles><title>Lyrics Song</title></titles></properties>"
+    "<lyrics><verse name=\"v1\"><lines>first line</lines></verse></lyrics></song>\n";
+
+const std::string kDreamBeam = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DreamSong><Version>0.73</Version>"
+                               "<Text1><Text>dream line</Text></Text1></DreamSong>\n";
+
+// Runs Start over the sources and returns the message of the exception that ended it
+// ("" when none did).
+std::string startAndCatch(TConversionRun& run, const std::vector<String>& sources, const String& out)
+{
+    try {
+        run.Start(sources, out);
+    } catch (const rtl::Exception& e) {
+        return rtl::ToUtf8(e.Message());
+    }
+    return "";
+}
+
+}
+
+TEST(RealReaders, FirstXmlFileChoosesTheReaderForAll)
+{
+    struct Case {
+        std::string first, second;
+        const char* secondFails; // the chosen reader's complaint about the other format
+        const char* firstWrites;
+    };
+    const Case cases[] = {
+        { kOpenLyrics, kDreamBeam, "is not a valid openlyric file", "Lyrics Song" },
+        { kDreamBeam, kOpenLyrics, "is not a valid DreamBeam file", "dream line" },
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        tree.Write("in/1.xml", c.first);
+        tree.Write("in/2.XML", c.second);
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, SongReaders());
+        std::string error = startAndCatch(run, { tree.Path("in/1.xml"), tree.Path("in/2.XML") }, tree.Path("out"));
+        EXPECT_NE(error.find(c.secondFails), std::string::npos) << error;
+        EXPECT_NE(error.find("2.XML"), std::string::npos) << error;
+        EXPECT_EQ(tree.Files("out"), (Lines { "1.sng" }));
+        EXPECT_NE(tree.Read("out/1.sng").find(c.firstWrites), std::string::npos) << tree.Read("out/1.sng");
+    }
+}
+
+TEST(RealReaders, UnknownXmlFormatComesAfterTheOpenSongPass)
+{
+    TempTree tree;
+    tree.Write("in/odd.xml", "<?xml version=\"1.0\"?><hymn/>");
+    tree.Write("in/song", openSong("Song"));
+    tree.Write("in/late.foil", "<foilpresenterfolie/>");
+    TRecordingWindow window;
+    TEnglishRunTexts texts;
+    TConversionRun run(window, texts, SongReaders());
+    EXPECT_EQ(startAndCatch(run, { tree.Path("in/odd.xml"), tree.Path("in/song"), tree.Path("in/late.foil") },
+                            tree.Path("out")),
+              "Unknown XML format");
+    EXPECT_EQ(tree.Files("out"), (Lines { "song.sng" }));
+    EXPECT_TRUE(window.Log.empty());
 }
 
 TEST(RealReaders, OpenSongFolderWritesSongFiles)
