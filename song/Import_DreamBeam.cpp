@@ -3,6 +3,7 @@
 #include "Units/DUtil.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/xml/Xml.h"
+#include "song/XmlSongFile.h"
 
 namespace lyrimax {
 
@@ -92,9 +93,7 @@ void TXMLDreamBeamSongImport::SaveToFileSNG(const String& fileName)
 
 bool TXMLDreamBeamSongImport::IsValidFormat(const String& fileName)
 {
-    xml::TXmlDocument document;
-    document.LoadFromFile(fileName);
-    return isDreamBeamRoot(document.Root());
+    return FileHasXmlRoot(fileName, u"dreamsong");
 }
 
 }

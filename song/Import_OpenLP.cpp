@@ -2,6 +2,7 @@
 
 #include "Units/DUtil.h"
 #include "platform/xml/Xml.h"
+#include "song/XmlSongFile.h"
 
 namespace lyrimax {
 
@@ -136,10 +137,7 @@ void TXMLOpenLyricImport::SaveToFileSNG(const String& fileName)
 
 bool TXMLOpenLyricImport::IsValidFormat(const String& fileName)
 {
-    xml::TXmlDocument document;
-    document.LoadFromFile(fileName);
-    xml::TXmlNode root = document.Root();
-    return root && rtl::SameText(root.Name(), u"song");
+    return FileHasXmlRoot(fileName, u"song");
 }
 
 }

@@ -28,7 +28,7 @@ public:
     void LoadFromFile(const String& fileName) override;
     void SaveToFileSNG(const String& fileName) override;
     // Whether the file is XML with the root element "song" (OpenSong files pass too).
-    // Loading errors pass through.
+    // A file that is not XML answers false; one that cannot be read raises.
     static bool IsValidFormat(const String& fileName);
 
 private:

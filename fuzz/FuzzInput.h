@@ -1,0 +1,38 @@
+// Readers take file names, so a fuzz input goes to one scratch file per process first.
+#pragma once
+
+#include "platform/rtl/String.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace fuzz {
+
+// Writes the input to this process's scratch file and returns its name.
+inline rtl::String WriteInputFile(const uint8_t* data, size_t size, const char* extension)
+{
+    static const std::string folder = [] {
+        char path[] = "/tmp/lyrimax-fuzz-XXXXXX";
+        if (!mkdtemp(path))
+            std::abort();
+        return std::string(path);
+    }();
+    std::string name = folder + "/input" + extension;
+    FILE* file = std::fopen(name.c_str(), "wb");
+    if (!file)
+        std::abort();
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    return rtl::FromUtf8(name);
+}
+
+// The folder of the scratch file, for readers that write their output beside it.
+inline rtl::String ScratchFolder(const rtl::String& inputFile)
+{
+    return inputFile.substr(0, inputFile.rfind(u'/'));
+}
+
+}

@@ -1,0 +1,14 @@
+// Reads arbitrary bytes as an OpenLyrics file; exceptions are the expected outcome.
+#include "fuzz/FuzzInput.h"
+#include "song/Import_OpenLP.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    rtl::String file = fuzz::WriteInputFile(data, size, ".xml");
+    try {
+        lyrimax::TXMLOpenLyricImport reader;
+        reader.LoadFromFile(file);
+    } catch (const rtl::Exception&) {
+    }
+    return 0;
+}
