@@ -110,6 +110,9 @@ void TImportBase::ProcessFile(const String& fileName)
 
 String VerseTagToPartName(StringView tag)
 {
+    // An empty letter part alone would make a chorus; an empty tag is no part at all.
+    if (tag.empty())
+        return {};
     size_t digitAt = StringView::npos;
     for (size_t i = 0; i < tag.size(); ++i) {
         if (tag[i] == u' ')
