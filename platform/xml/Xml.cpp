@@ -56,6 +56,8 @@ public:
     ErrorCapture(const ErrorCapture&) = delete;
     ErrorCapture& operator=(const ErrorCapture&) = delete;
 
+    bool HasFatal() const { return FLevel == XML_ERR_FATAL; }
+
     // "<reason> (line N)", or a plain statement when the parser said nothing.
     String Describe() const
     {
@@ -363,7 +365,11 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes, const String& name)
     // The encoding comes from the byte-order mark or the declaration; UTF-8 otherwise.
     xmlDocPtr doc = xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
                                       nullptr, nullptr, kParseOptions);
-    if (doc && (!context->wellFormed || !xmlDocGetRootElement(doc))) {
+    // The parser can also stop early without marking the document ill-formed: past its
+    // size limit for one text node it reports an error, drops the rest of the input and
+    // hands back a truncated tree that would read as if it were whole.
+    bool stoppedEarly = context->disableSAX != 0 || errors.HasFatal();
+    if (doc && (!context->wellFormed || stoppedEarly || !xmlDocGetRootElement(doc))) {
         xmlFreeDoc(doc);
         doc = nullptr;
     }

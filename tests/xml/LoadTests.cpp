@@ -207,6 +207,25 @@ TEST(XmlLoad, DeepNestingFailsCleanly)
     EXPECT_EQ(doc.Root().TextContent(), u"leaf");
 }
 
+TEST(XmlLoad, OversizedTextIsAnErrorNotATruncation)
+{
+    // Past 10,000,000 bytes in one text node built from several pieces (here split by
+    // references), libxml2 stops reading and hands back the document up to there, still
+    // marked well-formed.
+    auto lyrics = [](size_t bytes) {
+        std::string text = "<song><lyrics>";
+        while (text.size() < bytes)
+            text += "Amazing grace &amp; sweet\n";
+        return text + "</lyrics><author>A</author></song>";
+    };
+    String message = LoadError(lyrics(12'000'000), u"big.xml");
+    EXPECT_EQ(message, u"big.xml: xmlSAX2Characters: huge text node (line 454546)");
+
+    TXmlDocument doc;
+    doc.LoadFromBytes(lyrics(9'000'000), u"large.xml");
+    EXPECT_EQ(doc.Root().ReadString(u"author"), u"A");
+}
+
 TEST(XmlLoad, FromFile)
 {
     TempDir dir;
