@@ -1,7 +1,10 @@
 # Shared build settings and the helper that declares one library per layer.
 
-set(LYRIMAX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+set(LYRIMAX_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
     -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND LYRIMAX_WARNINGS -Wshadow=local)
+endif()
 
 if(LYRIMAX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
