@@ -52,6 +52,17 @@ struct TextCase {
     Lines expected;
 };
 
+struct Mapping {
+    const char16_t* input;
+    const char16_t* expected;
+};
+
+void runMappings(String (*normalise)(rtl::StringView), std::initializer_list<Mapping> cases)
+{
+    for (const Mapping& c : cases)
+        EXPECT_EQ(normalise(c.input), c.expected) << rtl::ToUtf8(c.input);
+}
+
 void runTextCases(void (TSimpleSNG::*pass)(), const std::vector<TextCase>& cases)
 {
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -148,33 +159,21 @@ TEST(FormatChords, EmptyChordIsAnAssertion)
 
 TEST(FormatChords, NormaliseChordNames)
 {
-    struct Case {
-        const char16_t* chord;
-        const char16_t* expected;
-    };
-    const Case cases[] = {
+    runMappings(&TSimpleSNG::NormaliseChord, {
         { u"fis", u"F#m" }, { u"Fes", u"F<" }, { u"Es", u"Es" }, { u"Cmaj7", u"CM7" }, { u"CMAJ7", u"CM7" },
         { u"h7", u"B7" }, { u"H", u"B" }, { u"d", u"Dm" }, { u"fis7", u"F#m7" }, { u"Cis", u"C#" },
         { u"Ges", u"G<" }, { u"", u"" }, { u"x", u"x" }, { u"is", u"is" }, { u"Cisis", u"C#is" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TSimpleSNG::NormaliseChord(c.chord), c.expected) << rtl::ToUtf8(c.chord);
+    });
 }
 
 TEST(FormatChords, NormaliseKeys)
 {
-    struct Case {
-        const char16_t* key;
-        const char16_t* expected;
-    };
-    const Case cases[] = {
+    runMappings(&TSimpleSNG::NormaliseKey, {
         { u"D-Dur", u"D" }, { u"fis-moll", u"F#m" }, { u"Es-Dur", u"Eb" }, { u"e", u"Em" }, { u"F#", u"F#" },
         { u"Bbm", u"Bbm" }, { u"h-Moll", u"Bm" }, { u"", u"" }, { u"Es", u"Eb" }, { u"C", u"C" }, { u"c", u"Cm" },
         { u"Am", u"Am" }, { u"a-Dur", u"A" }, { u"H", u"B" }, { u"G major", u"G" }, { u"CM7", u"Cm" },
         { u"Cis", u"C#" }, { u"1", u"1" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TSimpleSNG::NormaliseKey(c.key), c.expected) << rtl::ToUtf8(c.key);
+    });
 }
 
 TEST(FormatChords, PartHeadings)
