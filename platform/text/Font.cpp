@@ -1,5 +1,7 @@
 #include "platform/text/Font.h"
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include <cairo-ft.h>
@@ -148,7 +150,10 @@ GlyphRect Font::BoundingBox() const
 double Font::ItalicAngle() const
 {
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(FFtFace, FT_SFNT_POST));
-    return post ? double(post->italicAngle) / 65536.0 : 0;
+    const double declared = post ? double(post->italicAngle) / 65536.0 : 0;
+    // A glyph matrix that shears to the right leans the face further: angles of
+    // right-leaning faces are negative.
+    return declared - std::atan2(FMatrix.C, FMatrix.D) * 180 / std::numbers::pi;
 }
 
 double Font::UnderlinePosition() const

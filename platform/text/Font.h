@@ -76,7 +76,7 @@ public:
     double CapHeight() const;
     double XHeight() const;
     GlyphRect BoundingBox() const;
-    // Degrees, negative for faces leaning right, as the face declares it.
+    // Degrees, negative for faces leaning right: the face's own slant and the matrix's.
     double ItalicAngle() const;
     // Centre of the underline stroke, negative below the baseline.
     double UnderlinePosition() const;
