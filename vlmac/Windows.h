@@ -3,6 +3,8 @@
 // Sections (each topic has its own .cpp behind this header):
 //   [errors]   last-error value, EVLMACNotImplemented, the failure funnels   Windows.Errors.cpp
 //   [process]  memory, libraries, temporary files, code pages, ...           Windows.Process.cpp
+//   [syscolors] the system colours behind the VCL colour constants            Windows.SysColors.cpp
+//   [registry] registry functions over a registry that keeps nothing          Windows.Registry.cpp
 #pragma once
 
 #include "platform/rtl/Encoding.h"
@@ -196,5 +198,91 @@ BOOL FAILED(HRESULT hr);
 
 // Marks a case the layer does not support but can carry on past; does nothing.
 void ReportUnsupported(rtl::StringView message);
+
+// ---- [syscolors] ----------------------------------------------------------------------
+
+constexpr int COLOR_SCROLLBAR = 0;
+constexpr int COLOR_BACKGROUND = 1;
+constexpr int COLOR_ACTIVECAPTION = 2;
+constexpr int COLOR_INACTIVECAPTION = 3;
+constexpr int COLOR_MENU = 4;
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
+constexpr int COLOR_MENUTEXT = 7;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_CAPTIONTEXT = 9;
+constexpr int COLOR_ACTIVEBORDER = 10;
+constexpr int COLOR_INACTIVEBORDER = 11;
+constexpr int COLOR_APPWORKSPACE = 12;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_MENUHILIGHT = 29;
+constexpr int COLOR_MENUBAR = 30;
+
+// The colour (0x00BBGGRR) of a system colour index; black for indices the table lacks.
+COLORREF GetSysColor(int nIndex);
+
+// ---- [registry] -----------------------------------------------------------------------
+// There is no store behind these: each returns ERROR_SUCCESS and writes none of its
+// output parameters.
+
+using HKEY = uintptr_t;
+using REGSAM = DWORD;
+
+// The Win32 root keys, sign-extended to 64 bits.
+constexpr HKEY HKEY_CLASSES_ROOT = 0xFFFFFFFF80000000;
+constexpr HKEY HKEY_CURRENT_USER = 0xFFFFFFFF80000001;
+constexpr HKEY HKEY_LOCAL_MACHINE = 0xFFFFFFFF80000002;
+constexpr HKEY HKEY_USERS = 0xFFFFFFFF80000003;
+constexpr HKEY HKEY_PERFORMANCE_DATA = 0xFFFFFFFF80000004;
+constexpr HKEY HKEY_CURRENT_CONFIG = 0xFFFFFFFF80000005;
+constexpr HKEY HKEY_DYN_DATA = 0xFFFFFFFF80000006;
+
+// Value types.
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_EXPAND_SZ = 2;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+
+// Access rights.
+constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+constexpr REGSAM STANDARD_RIGHTS_READ = 0x20000;
+constexpr REGSAM KEY_READ = 0x20019;
+constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+constexpr REGSAM KEY_WOW64_RES = 0x0300;   // the registry-view bits
+
+LONG RegCloseKey(HKEY hKey);
+LONG RegConnectRegistryW(LPCWSTR lpMachineName, HKEY hKey, HKEY* phkResult);
+LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
+                     REGSAM samDesired, void* lpSecurityAttributes, HKEY* phkResult, DWORD* lpdwDisposition);
+LONG RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);
+LONG RegDeleteKeyExW(HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired, DWORD Reserved);
+LONG RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
+LONG RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, DWORD* lpcchName, DWORD* lpReserved, LPWSTR lpClass,
+                   DWORD* lpcchClass, FILETIME* lpftLastWriteTime);
+LONG RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, DWORD* lpcchValueName, DWORD* lpReserved,
+                   DWORD* lpType, BYTE* lpData, DWORD* lpcbData);
+LONG RegFlushKey(HKEY hKey);
+LONG RegLoadKeyW(HKEY hKey, LPCWSTR lpSubKey, LPCWSTR lpFile);
+LONG RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, HKEY* phkResult);
+LONG RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, DWORD* lpcchClass, DWORD* lpReserved, DWORD* lpcSubKeys,
+                      DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen, DWORD* lpcValues, DWORD* lpcbMaxValueNameLen,
+                      DWORD* lpcbMaxValueLen, DWORD* lpcbSecurityDescriptor, FILETIME* lpftLastWriteTime);
+LONG RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD* lpReserved, DWORD* lpType, BYTE* lpData,
+                      DWORD* lpcbData);
+LONG RegReplaceKeyW(HKEY hKey, LPCWSTR lpSubKey, LPCWSTR lpNewFile, LPCWSTR lpOldFile);
+LONG RegRestoreKeyW(HKEY hKey, LPCWSTR lpFile, DWORD dwFlags);
+LONG RegSaveKeyW(HKEY hKey, LPCWSTR lpFile, void* lpSecurityAttributes);
+LONG RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
+LONG RegUnLoadKeyW(HKEY hKey, LPCWSTR lpSubKey);
 
 }
