@@ -7,6 +7,7 @@
 //                 one must stay as it was.
 // A new case is these two files; a new format is one row of kFormats.
 #include "song/Import_DreamBeam.h"
+#include "song/Import_FoilPresenter.h"
 #include "song/Import_OpenLP.h"
 #include "song/Import_OpenSong.h"
 #include "tests/song/ReaderTestFiles.h"
@@ -41,6 +42,7 @@ const ReaderFormat kFormats[] = {
     { "opensong", convertWith<lyrimax::TOpenSongImport> },
     { "openlyrics", convertWith<lyrimax::TXMLOpenLyricImport> },
     { "dreambeam", convertWith<lyrimax::TXMLDreamBeamSongImport> },
+    { "foilpresenter", convertWith<lyrimax::TFoilPresenterImport> },
 };
 
 // ---- Cases ----------------------------------------------------------------------------

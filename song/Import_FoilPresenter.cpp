@@ -1,0 +1,202 @@
+#include "song/Import_FoilPresenter.h"
+
+#include "Units/DUtil.h"
+#include "platform/xml/Xml.h"
+#include "vlmac/Fonts.h"
+
+#include <algorithm>
+
+namespace lyrimax {
+
+namespace {
+
+// Lines wider than this many pixels of the lyrics font are broken.
+constexpr int32_t kMaxLineWidth = 400;
+
+constexpr StringView kBreakMarks = u"!,.:;?";
+
+// Measures with the font layout, summing the advances of the UTF-16 units in single
+// precision: the fit counts the bitmap canvas's GetTextExtentExPointW gives.
+class TFontLayoutMeasure final : public ITextMeasure {
+public:
+    TFontLayoutMeasure() : FLayout(u"Arial", 20, {}) { }
+
+    int32_t FitCount(StringView line, int32_t maxExtent) const override
+    {
+        int32_t fit = 0;
+        rtl::TSize size;
+        FLayout.GetTextExtentExPoint(line, maxExtent, &fit, nullptr, size);
+        return fit;
+    }
+
+private:
+    vlmac::TVLFontLayout FLayout;
+};
+
+// Title and copyright: a header value stays on one line.
+String LineBreaksToBr(StringView text)
+{
+    const String withoutCR = rtl::StringReplace(text, u"\r", u"", rtl::rfReplaceAll);
+    return rtl::StringReplace(withoutCR, u"\n", u"<br>", rtl::rfReplaceAll);
+}
+
+// FoilPresenter writes keys in German: "f-Moll", "Fis", "d". The mode word stays in the
+// text for the key rules, which read "moll" wherever it stands: cut down to "m" it would
+// follow the accidental ("cism"), where the rules no longer see it, and "cis-moll" would
+// come out as C# instead of C#m.
+String KeyText(StringView tonart)
+{
+    String key(tonart);
+    if (key.size() >= 2 && key[0] >= u'a' && key[0] <= u'z')
+        key[0] = Char(key[0] - u'a' + u'A');
+    return key;
+}
+
+String PartName(String key)
+{
+    if (MatchText(key, { u"Ref", u"R", u"C", u"Ref." }))
+        key = u"Refrain";
+    else if (IsInteger(key))
+        key = u"Vers " + key;
+    String part = VerseTagToPartName(key);
+    return part.empty() ? key : part;
+}
+
+// 1-based position after which the line breaks: after the last blank within the fitting
+// part or right after it, but after an earlier punctuation mark ending a word that is
+// not the first; inside the word when there is no blank; never less than one character.
+size_t BreakPosition(StringView line, const ITextMeasure& measure)
+{
+    const auto fit = size_t(measure.FitCount(line, kMaxLineWidth));
+    if (fit == line.size())
+        return fit;
+    size_t blank = 0;
+    for (size_t p = fit + 1; p >= 2; --p) {
+        if (line[p - 1] == u' ') {
+            blank = p;
+            break;
+        }
+    }
+    for (size_t p = blank; p >= 2; --p) {
+        if (kBreakMarks.find(line[p - 1]) != StringView::npos && line.substr(0, p).find(u' ') != StringView::npos)
+            return p;
+    }
+    if (blank != 0)
+        return blank;
+    return fit > 0 ? fit : 1;
+}
+
+String SongBookOf(const xml::TXmlNode& entry)
+{
+    const String name = rtl::Trim(entry.ReadString(u"name"));
+    const String number = rtl::Trim(entry.ReadString(u"nummer"));
+    return !name.empty() && !number.empty() ? name + u" / " + number : name;
+}
+
+} // namespace
+
+const ITextMeasure& LyricsTextMeasure()
+{
+    // Opening the font and building its advance table happen once per run.
+    static const TFontLayoutMeasure measure;
+    return measure;
+}
+
+TFoilPresenterImport::TFoilPresenterImport()
+    : FSNG(std::make_unique<TSimpleSNG>()), FMarkers(std::make_unique<rtl::TStringList>())
+{
+}
+
+TFoilPresenterImport::~TFoilPresenterImport() = default;
+
+void TFoilPresenterImport::LoadFromFile(const String& fileName)
+{
+    FSNG = std::make_unique<TSimpleSNG>();
+    TSimpleSNG& song = *FSNG;
+    song.Clear();
+    FMarkers->Clear();
+    FFileName = fileName;
+
+    xml::TXmlDocument document;
+    document.LoadFromFile(fileName);
+    const xml::TXmlNode root = document.Root();
+    if (!root || !rtl::SameText(root.Name(), u"foilpresenterfolie"))
+        throw EFoilPresenterImport(rtl::Format(u"%s is not a valid FoilPresenter file", { fileName }));
+
+    song.SetTitle(LineBreaksToBr(root.FindNode(u"titel").ReadString(u"titelstring")));
+    song.SetCopyright(LineBreaksToBr(root.FindNode(u"copyright").ReadString(u"text")));
+    song.SetCCLI(root.ReadString(u"ccliid"));
+    song.SetKey(KeyText(root.ReadString(u"tonart")));
+
+    for (const xml::TXmlNode& strophe : root.FindNode(u"strophen").NodesByName(u"strophe"))
+        ReadStrophe(strophe);
+
+    String order;
+    for (const xml::TXmlNode& child : root.FindNode(u"reihenfolge").Children()) {
+        if (!rtl::SameText(child.Name(), u"strophennummer"))
+            continue;
+        if (!order.empty())
+            order += u',';
+        const String number = child.Value();
+        order += FMarkers->Get(IsInteger(number) ? rtl::StrToInt(number) : 0);
+    }
+    song.SetVerseOrder(order);
+
+    song.SetSongBook(SongBookOf(root.FindNode(u"buch").FindNode(u"bucheintrag")));
+
+    String categories;
+    const xml::TXmlNode kategorien = root.FindNode(u"kategorien");
+    for (int i = 0; i < kategorien.NodeCount(); ++i) {
+        const xml::TXmlNode child = kategorien.Nodes(i);
+        if (!rtl::SameText(child.Name(), u"name"))
+            continue;
+        // The separator goes by the child's index, not by the names before it.
+        if (i != 0)
+            categories += u", ";
+        categories += child.Value();
+    }
+    song.SetCategories(categories);
+
+    song.SetEditor(u"FoilPresenter Import 1.0");
+}
+
+void TFoilPresenterImport::ReadStrophe(const xml::TXmlNode& strophe)
+{
+    rtl::TStringList& text = FSNG->Text();
+    if (text.Count() > 0)
+        text.Add(u"---");
+
+    const xml::TXmlNode key = strophe.FindNode(u"key");
+    const String part = PartName(key ? key.Value() : String(u"unbekannt"));
+    if (!part.empty() && !TSimpleSNG::IsPartHeading(part))
+        text.Add(u"$$M=" + part);
+    else
+        text.Add(part);
+    FMarkers->Add(part);
+
+    AddLinesBrokenToWidth(rtl::StringReplace(strophe.ReadString(u"text"), u"\r", u"", rtl::rfReplaceAll));
+}
+
+void TFoilPresenterImport::AddLinesBrokenToWidth(StringView lyrics)
+{
+    const ITextMeasure& measure = LyricsTextMeasure();
+    rtl::TStringList& text = FSNG->Text();
+    size_t start = 0;
+    while (start <= lyrics.size()) {
+        const size_t end = std::min(lyrics.find(u'\n', start), lyrics.size());
+        StringView line = lyrics.substr(start, end - start);
+        while (!line.empty()) {
+            const size_t n = BreakPosition(line, measure);
+            text.Add(rtl::Trim(line.substr(0, n)));
+            line.remove_prefix(n);
+        }
+        start = end + 1;
+    }
+}
+
+void TFoilPresenterImport::SaveToFileSNG(const String& fileName)
+{
+    FSNG->SaveToFile(fileName);
+}
+
+}
