@@ -239,21 +239,7 @@ int32_t FloorDivMin(int32_t value, int32_t origin, int32_t step, int32_t minimum
 
 String ReplaceTextCF(StringView text, StringView pattern, StringView replacement)
 {
-    // Compare each window with case folding rather than upper-casing the whole text:
-    // "ß" upper-cases to "SS", which would shift every later position.
-    if (pattern.empty())
-        return String(text);
-    String out;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text.size() - i >= pattern.size() && rtl::SameText(text.substr(i, pattern.size()), pattern)) {
-            out.append(replacement);
-            i += pattern.size();
-        } else {
-            out.push_back(text[i++]);
-        }
-    }
-    return out;
+    return rtl::StringReplace(text, pattern, replacement, rtl::rfReplaceAll | rtl::rfIgnoreCase);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <cerrno>
@@ -517,17 +518,26 @@ void Insert(StringView what, String& text, size_t index)
         text.insert(index - 1, what);
 }
 
+namespace {
+
+// Simple (one unit to one unit) case folding, so a folded text keeps its length and
+// positions found in it are positions in the original.
+String foldSimple(StringView text)
+{
+    String out(text);
+    for (Char& c : out)
+        c = static_cast<Char>(u_foldCase(c, U_FOLD_CASE_DEFAULT) <= 0xFFFF ? u_foldCase(c, U_FOLD_CASE_DEFAULT) : c);
+    return out;
+}
+
+}
+
 String StringReplace(StringView text, StringView oldPattern, StringView newPattern, unsigned flags)
 {
     if (oldPattern.empty())
         return String(text);
-    String haystack = (flags & rfIgnoreCase) ? AnsiUpperCase(text) : String(text);
-    String needle = (flags & rfIgnoreCase) ? AnsiUpperCase(oldPattern) : String(oldPattern);
-    // Case mapping can change lengths; then fall back to an exact search.
-    if (haystack.size() != text.size() || needle.size() != oldPattern.size()) {
-        haystack = text;
-        needle = oldPattern;
-    }
+    String haystack = (flags & rfIgnoreCase) ? foldSimple(text) : String(text);
+    String needle = (flags & rfIgnoreCase) ? foldSimple(oldPattern) : String(oldPattern);
     String out;
     size_t from = 0;
     while (true) {

@@ -50,6 +50,9 @@ TEST(Text, TrimCopyPosReplace)
     EXPECT_EQ(Copy(u"abc", 5, 1), u"");
     EXPECT_EQ(Pos(u"c", u"abcabc", 4), 6u);
     EXPECT_EQ(StringReplace(u"aXbxc", u"x", u"-", rfReplaceAll | rfIgnoreCase), u"a-b-c");
+    EXPECT_EQ(StringReplace(u"Straße STRASSE", u"ÄSSE", u"!", rfReplaceAll | rfIgnoreCase), u"Straße STRASSE");
+    EXPECT_EQ(StringReplace(u"Größe GRÖSSE", u"grö", u"x", rfReplaceAll | rfIgnoreCase), u"xße xSSE");
+    EXPECT_EQ(StringReplace(u"aaa", u"a", u"b", rfIgnoreCase), u"baa");
     EXPECT_TRUE(SameText(u"ÄRGER", u"ärger"));
     EXPECT_LT(CompareStr(u"@0001", u"00001"), 0);
 }
