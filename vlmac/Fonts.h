@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Types.h"
+#include "vlmac/MacOS/Graphics.Colors.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -29,9 +30,6 @@ using rtl::StringView;
 using rtl::TRect;
 using rtl::TRectF;
 using rtl::TSize;
-
-// The VCL colour: 0x00BBGGRR for RGB colours, 0xFF000000 + index for system colours.
-using TColor = int32_t;
 
 // Red, green and blue bytes of a colour.
 struct TRGBRecord {
