@@ -73,7 +73,7 @@ std::string ReadFileBytes(const String& fileName)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw EReadError(u"Stream read error");
+            throw EReadError(Format(u"Cannot read file \"%s\". %s", { fileName, SysErrorMessage(errno) }));
         }
         if (n == 0)
             break;

@@ -9,7 +9,8 @@
 namespace rtl {
 
 // The whole file as bytes. Raises EFOpenError "Cannot open file "%s". %s" when it cannot
-// be opened or is not a regular file, EReadError when reading fails.
+// be opened or is not a regular file, EReadError "Cannot read file "%s". %s" when
+// reading fails.
 std::string ReadFileBytes(const String& fileName);
 
 // Replaces the file's content with `bytes` so that it is either wholly the old or wholly

@@ -2,7 +2,10 @@
 
 #include "platform/rtl/Files.h"
 
+#include <libxml/entities.h>
+#include <libxml/hash.h>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -375,10 +378,65 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes, const String& name)
     }
     if (!doc)
         throw EXmlError(name + u": " + errors.Describe());
+    try {
+        RejectEntities(doc, name);
+    } catch (...) {
+        xmlFreeDoc(doc);
+        throw;
+    }
 
     FDoc = doc;
     FChildLists = std::make_unique<TChildLists>();
     FDoc->_private = FChildLists.get();
+}
+
+namespace {
+
+bool declaresEntities(const xmlDtd* dtd)
+{
+    return dtd
+        && ((dtd->entities && xmlHashSize(static_cast<xmlHashTablePtr>(dtd->entities)) > 0)
+            || (dtd->pentities && xmlHashSize(static_cast<xmlHashTablePtr>(dtd->pentities)) > 0));
+}
+
+// The first reference to an entity other than the predefined five, which the parser
+// resolves itself; null when there is none. Iterative: documents may nest deeply.
+const xmlNode* firstEntityReference(const xmlNode* node)
+{
+    while (node) {
+        if (node->type == XML_ENTITY_REF_NODE)
+            return node;
+        if (node->type == XML_ELEMENT_NODE) {
+            for (const xmlAttr* attr = node->properties; attr; attr = attr->next)
+                for (const xmlNode* value = attr->children; value; value = value->next)
+                    if (value->type == XML_ENTITY_REF_NODE)
+                        return value;
+        }
+        if (node->children && node->type != XML_ENTITY_REF_NODE) {
+            node = node->children;
+            continue;
+        }
+        while (node && !node->next)
+            node = node->parent;
+        if (node)
+            node = node->next;
+    }
+    return nullptr;
+}
+
+}
+
+// Song files never declare entities; a document that does, or that refers to one the
+// parser could not resolve (an external DTD is never loaded), would otherwise lose that
+// text silently. Such a document is refused instead, whatever the entity holds.
+void TXmlDocument::RejectEntities(xmlDoc* doc, const String& name)
+{
+    if (declaresEntities(doc->intSubset) || declaresEntities(doc->extSubset))
+        throw EXmlError(name + u": entity declarations are not supported");
+    if (const xmlNode* reference = firstEntityReference(xmlDocGetRootElement(doc))) {
+        String entity = reference->name ? rtl::FromUtf8(reinterpret_cast<const char*>(reference->name)) : String();
+        throw EXmlError(name + u": the entity reference &" + entity + u"; cannot be resolved");
+    }
 }
 
 TXmlNode TXmlDocument::Root() const

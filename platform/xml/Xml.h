@@ -8,9 +8,10 @@
 // are not children, so a pretty-printed file reads like a compact one.
 //
 // Loading never touches the network, never loads a DTD or an external entity and never
-// expands a declared entity: a reference to one reads as nothing, in element text and in
-// attribute values alike, so an entity bomb stays cheap. Nesting deeper than the parser's
-// limit (256 levels) is an error, not a crash.
+// expands a declared entity. A document that declares entities, or refers to one the
+// parser cannot resolve, is refused with EXmlError rather than read with text missing;
+// so an entity bomb costs nothing. Nesting deeper than the parser's limit (256 levels)
+// is an error, not a crash.
 //
 // Child lists are built on first use and kept with the document, so walking the children
 // by index is linear in their number. A document is read from one thread at a time.
@@ -98,6 +99,7 @@ public:
 
 private:
     void Reset();
+    static void RejectEntities(_xmlDoc* doc, const String& name);
     _xmlDoc* FDoc = nullptr;
     std::unique_ptr<TChildLists> FChildLists;   // reached from the nodes through the document
 };

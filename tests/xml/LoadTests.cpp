@@ -140,9 +140,11 @@ TEST(XmlLoad, ExternalResourcesAreNeverRead)
         try {
             doc.LoadFromBytes(text, u"ext.xml");
         } catch (const EXmlError& e) {
+            EXPECT_TRUE(e.Message().starts_with(u"ext.xml: "));
             EXPECT_EQ(e.Message().find(u"LEAKED"), String::npos);
             continue;
         }
+        // Only the XInclude document loads: its include is an ordinary element.
         TXmlNode root = doc.Root();
         EXPECT_EQ(root.TextContent().find(u"LEAKED"), String::npos);
         EXPECT_EQ(root.AttributeByName(u"x"), u"");
@@ -175,8 +177,7 @@ TEST(XmlLoad, EntityBombsStayCheap)
         TXmlDocument doc;
         try {
             doc.LoadFromBytes(text, u"bomb.xml");
-            EXPECT_LT(doc.Root().TextContent().size(), 10u);
-            EXPECT_LT(doc.Root().AttributeByName(u"a").size(), 10u);
+            ADD_FAILURE() << "an entity bomb loaded";
         } catch (const EXmlError& e) {
             EXPECT_TRUE(e.Message().starts_with(u"bomb.xml: "));
         }

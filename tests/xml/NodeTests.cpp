@@ -122,16 +122,21 @@ TEST(XmlNode, TextValuesAndReferences)
     EXPECT_EQ(root.TextContent(), u"Hello big wide world<x> & yone two three<>&'\"ää\U0001F3B5  padded  ");
 }
 
-TEST(XmlNode, DeclaredEntitiesReadAsNothing)
+TEST(XmlNode, EntitiesAreRefusedNotDropped)
 {
-    TXmlDocument doc;
-    TXmlNode root = Load(doc,
-        "<!DOCTYPE s [<!ENTITY e 'EXPANDED'>]>"
-        "<s a='x&e;y'><t>1&e;2</t><u>&e;</u></s>");
-    EXPECT_EQ(root.AttributeByName(u"a"), u"xy");
-    EXPECT_EQ(root.ReadString(u"t"), u"12");
-    EXPECT_EQ(root.TextContent(), u"12");
-    EXPECT_EQ(root.FindNode(u"u").NodeCount(), 0);
+    // Song files never declare entities; reading one as nothing would lose lyrics quietly.
+    const char* documents[] = {
+        "<!DOCTYPE s [<!ENTITY e 'EXPANDED'>]><s a='x&e;y'><t>1&e;2</t></s>",
+        "<!DOCTYPE s [<!ENTITY e 'unused'>]><s/>",
+        "<!DOCTYPE s SYSTEM 'song.dtd'><s>&nbsp;</s>",
+    };
+    for (const char* text : documents) {
+        TXmlDocument doc;
+        EXPECT_THROW(doc.LoadFromBytes(text, u"e.xml"), EXmlError) << text;
+        EXPECT_TRUE(doc.Root().IsNull());
+    }
+    TXmlDocument plain;
+    EXPECT_EQ(Load(plain, "<!DOCTYPE s><s>&amp;&#65;</s>").Value(), u"&A");
 }
 
 TEST(XmlNode, ChildIndexWalkIsLinear)
