@@ -100,7 +100,10 @@ struct BadCase {
 
 const BadCase kBadCases[] = {
     { "empty file", [](const ReaderUnderTest&) { return std::string(); } },
-    { "binary garbage", [](const ReaderUnderTest&) { return std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xFE", 20); } },
+    { "binary garbage", [](const ReaderUnderTest&) {
+          static const char kPng[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xFE";
+          return std::string(kPng, sizeof kPng - 1);
+      } },
     { "truncated XML", [](const ReaderUnderTest& r) { std::string d = r.document("t", { "a", "b" }); return d.substr(0, d.size() / 2); } },
     { "wrong root element", [](const ReaderUnderTest&) { return std::string("<?xml version=\"1.0\"?><presentation><slide/></presentation>"); } },
     { "external entity", [](const ReaderUnderTest& r) { return "<!DOCTYPE song [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" + r.document("&x;", { "a" }); } },
