@@ -1,10 +1,58 @@
 #include "platform/rtl/Classes.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Writer.h"
 
 #include <algorithm>
 
 namespace rtl {
+
+TClass TObject::StaticClassType()
+{
+    static const TClass info = DescribeClass(u"TObject", nullptr, nullptr);
+    return info;
+}
+
+bool TObject::InheritsFrom(TClass type) const
+{
+    return ClassType()->InheritsFrom(type);
+}
+
+bool TObject::ClassNameIs(StringView name) const
+{
+    return SameText(ClassName(), name);
+}
+
+void FinishConstruction(TObject* object)
+{
+    try {
+        object->AfterConstruction();
+    } catch (...) {
+        Free(object);
+        throw;
+    }
+}
+
+void Free(TObject* object)
+{
+    if (!object)
+        return;
+    object->BeforeDestruction();
+    delete object;
+}
+
+String TPersistent::GetNamePath() const
+{
+    String path = ClassName();
+    if (TPersistent* owner = GetOwner()) {
+        String ownerPath = owner->GetNamePath();
+        if (!ownerPath.empty())
+            path = ownerPath + u"." + path;
+    }
+    return path;
+}
 
 void TPersistent::Assign(TPersistent* source)
 {
@@ -225,6 +273,26 @@ void TStringList::Assign(TPersistent* source)
         return;
     }
     TPersistent::Assign(source);
+}
+
+void TStringList::DefineProperties(TFiler& filer)
+{
+    filer.DefineProperty(
+        u"Strings",
+        [this](TReader& reader) {
+            reader.ReadListBegin();
+            Clear();
+            while (!reader.EndOfList())
+                Add(reader.ReadString());
+            reader.ReadListEnd();
+        },
+        [this](TWriter& writer) {
+            writer.WriteListBegin();
+            for (const auto& item : FItems)
+                writer.WriteString(item.text);
+            writer.WriteListEnd();
+        },
+        Count() > 0);
 }
 
 }
