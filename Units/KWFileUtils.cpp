@@ -15,9 +15,6 @@ namespace vlmac {
 
 namespace {
 
-// Text files without a byte-order mark are West-European whatever the system's page.
-constexpr unsigned kFallbackCodePage = 1252;
-
 // The longest byte-order mark is three bytes; ten is what the original reads.
 constexpr int64_t kMarkProbe = 10;
 
@@ -46,7 +43,7 @@ void LoadStringsDetectEncoding(rtl::TStringList& strings, const String& fileName
     if (marked)
         strings.SetText(marked->GetString(std::string_view(bytes).substr(marked->GetPreamble().size())));
     else
-        strings.SetText(rtl::TEncoding(kFallbackCodePage).GetString(bytes));
+        strings.SetText(rtl::TEncoding(kTextFileCodePage).GetString(bytes));
 }
 
 // ---- [replacing] ----------------------------------------------------------------------

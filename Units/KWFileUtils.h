@@ -22,6 +22,10 @@ using rtl::StringView;
 
 // ---- [text files] ---------------------------------------------------------------------
 
+// The code page of text files without a byte-order mark: West-European, whatever the
+// system's own page is.
+constexpr unsigned kTextFileCodePage = 1252;
+
 // The encoding named by a byte-order mark at the stream's position (UTF-8, then UTF-16
 // little-endian, then big-endian), else TEncoding::ANSI(). The position is unchanged
 // afterwards. The result is shared; compare it by address.
@@ -29,7 +33,7 @@ const rtl::TEncoding& GetStreamEncoding(rtl::TStream& stream);
 // GetStreamEncoding of the file's start; EFOpenError when it cannot be opened.
 const rtl::TEncoding& GetFileEncoding(const String& fileName);
 // Replaces the list's lines with the file's: decoded by its byte-order mark (which is not
-// kept), or as Windows code page 1252 without one, whatever the system's own page is.
+// kept), or in kTextFileCodePage without one.
 // Lines end at CR LF, LF or CR; a break at the very end adds no empty line. When the file
 // cannot be read, EFOpenError is raised and the list keeps its lines.
 void LoadStringsDetectEncoding(rtl::TStringList& strings, const String& fileName);

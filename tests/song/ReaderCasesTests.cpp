@@ -9,6 +9,7 @@
 #include "song/Import_DreamBeam.h"
 #include "song/Import_FoilPresenter.h"
 #include "song/Import_OpenLP.h"
+#include "song/ImportPowerPraisePPL.h"
 #include "song/Import_OpenSong.h"
 #include "tests/song/ReaderTestFiles.h"
 
@@ -43,6 +44,7 @@ const ReaderFormat kFormats[] = {
     { "openlyrics", convertWith<lyrimax::TXMLOpenLyricImport> },
     { "dreambeam", convertWith<lyrimax::TXMLDreamBeamSongImport> },
     { "foilpresenter", convertWith<lyrimax::TFoilPresenterImport> },
+    { "powerpraise", convertWith<lyrimax::TImportPowerPraisePPL> },
 };
 
 // ---- Cases ----------------------------------------------------------------------------

@@ -1,0 +1,16 @@
+// Any bytes as a PowerPraise file in the XML layout, written out as a song file when
+// they read: the reader either succeeds or raises one of the system's exceptions.
+#include "fuzz/FuzzInput.h"
+#include "song/ImportPowerPraisePPL.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    rtl::String file = fuzz::WriteInputFile(data, size, ".ppl");
+    try {
+        lyrimax::TImportPowerPraisePPL reader;
+        reader.LoadFromFile(file);
+        reader.SaveToFileSNG(fuzz::ScratchFolder(file) + u"/output.sng");
+    } catch (const rtl::Exception&) {
+    }
+    return 0;
+}

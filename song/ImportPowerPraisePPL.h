@@ -1,0 +1,66 @@
+// The PowerPraise reader: a ".ppl" song file, either in the XML layout (root element
+// "ppl") or in the older ini layout, becomes a song. Two-language songs alternate their
+// lines; slides inside a part are separated by "--".
+#pragma once
+
+#include "platform/rtl/IniFiles.h"
+#include "song/CreateSngUnit.h"
+
+#include <memory>
+
+namespace lyrimax {
+
+using rtl::String;
+using rtl::StringView;
+
+// Raised for an XML file whose root element is not "ppl".
+RTL_EXCEPTION_CLASS(EPPLException, rtl::Exception);
+
+// The ini file of the older layout. Header values are decoded as the section lines are:
+// by the byte-order mark, else as code page 1252.
+class TIniFilePPL : public rtl::TIniFile {
+    RTL_CLASS(TIniFilePPL)
+public:
+    explicit TIniFilePPL(const String& fileName);
+
+    // Appends the lines of every section named `section` (without regard to case), in
+    // file order, each stripped of blanks and control characters; then drops empty lines
+    // at both ends of the whole list. Any stripped line "[...]" starts a new section,
+    // also in the middle of lyrics. The file is read again with LoadStringsDetectEncoding.
+    void ReadEntireSection(StringView section, rtl::TStringList& lines);
+};
+
+// Not one of the TImportBase readers, but offers the same operations.
+class TImportPowerPraisePPL : public rtl::TObject {
+    RTL_CLASS(TImportPowerPraisePPL)
+public:
+    TImportPowerPraisePPL();
+    ~TImportPowerPraisePPL() override;
+    TImportPowerPraisePPL(const TImportPowerPraisePPL&) = delete;
+    TImportPowerPraisePPL& operator=(const TImportPowerPraisePPL&) = delete;
+
+    // Replaces the song by the one in an XML-layout file. Raises EPPLException "XML Root
+    // <> ppl" for another root element; the XML and file layers' exceptions pass through.
+    void LoadFromFile(const String& fileName);
+    // Replaces the song by the one in an ini-layout file. Any text reads as some song;
+    // only a file that cannot be read raises.
+    void LoadFromFileINI(const String& fileName);
+    // Writes the song read last to that ".sng" file.
+    void SaveToFileSNG(const String& fileName);
+    // Converts one file into <OutputDir>/<name without extension>.sng. A file whose first
+    // character other than blanks (after any byte-order mark) is "<" is read as the XML
+    // layout and its errors pass to the caller with nothing written; any other file is
+    // read as the ini layout.
+    void ProcessFile(const String& fileName);
+
+    const String& GetOutputDir() const { return FOutputDir; }
+    void SetOutputDir(String value) { FOutputDir = std::move(value); }
+
+private:
+    TSimpleSNG& NewSong(StringView editor);
+
+    std::unique_ptr<TSimpleSNG> FSng;
+    String FOutputDir;
+};
+
+}
