@@ -138,7 +138,13 @@ void TFoilPresenterImport::LoadFromFile(const String& fileName)
         if (!order.empty())
             order += u',';
         const String number = child.Value();
-        order += FMarkers->Get(IsInteger(number) ? rtl::StrToInt(number) : 0);
+        int32_t index = 0;
+        // A number that names no strophe (or no 32-bit number at all) is a damaged file:
+        // say which, instead of a bare list-index or conversion error.
+        if (IsInteger(number) && (!rtl::TryStrToInt(number, index) || index < 0 || index >= FMarkers->Count()))
+            throw EFoilPresenterImport(rtl::Format(u"%s is not a valid FoilPresenter file: the verse order names strophe %s, which does not exist",
+                                                   { fileName, number }));
+        order += FMarkers->Get(index);
     }
     song.SetVerseOrder(order);
 

@@ -2,6 +2,7 @@
 // names it, writes no ".sng" and leaves an existing one as it was; the odd but valid
 // files (UTF-16, very long lyrics) convert.
 #include "song/Import_DreamBeam.h"
+#include "song/Import_FoilPresenter.h"
 #include "song/Import_OpenLP.h"
 #include "song/Import_OpenSong.h"
 #include "tests/song/ReaderTestFiles.h"
@@ -57,6 +58,11 @@ const ReaderUnderTest kReaders[] = {
       [](const std::string& title, const std::vector<std::string>& lines) {
           return "<dreamsong><Text0><Text>" + title + "</Text></Text0><Text1><Text>" + join(lines, "\n")
                  + "</Text></Text1></dreamsong>";
+      } },
+    { "foilpresenter", ".foil", convertWith<lyrimax::TFoilPresenterImport>,
+      [](const std::string& title, const std::vector<std::string>& lines) {
+          return "<foilpresenterfolie><titel><titelstring>" + title + "</titelstring></titel><strophen>"
+                 "<strophe><key>1</key><text>" + join(lines, "\n") + "</text></strophe></strophen></foilpresenterfolie>";
       } },
 };
 
