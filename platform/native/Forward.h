@@ -1,0 +1,15 @@
+// Forward declarations of the native layer (GTK 3 on X11), for headers that only name
+// its types. No GTK header is ever included by a public header of this layer.
+#pragma once
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace native {
+
+class IWindowClient;
+class TNativeWindow;
+struct TInputEvent;
+struct TMonitor;
+
+}

@@ -1,0 +1,343 @@
+#include "platform/native/Window.h"
+
+#include "platform/native/Callbacks.h"
+#include "platform/native/Input.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace native {
+
+namespace {
+
+uint32_t modifiersOf(guint state)
+{
+    uint32_t result = 0;
+    if (state & GDK_SHIFT_MASK)
+        result |= modShift;
+    if (state & GDK_CONTROL_MASK)
+        result |= modControl;
+    if (state & GDK_MOD1_MASK)
+        result |= modAlt;
+    if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK))
+        result |= modSuper;
+    if (state & GDK_BUTTON1_MASK)
+        result |= modButton1;
+    if (state & GDK_BUTTON2_MASK)
+        result |= modButton2;
+    if (state & GDK_BUTTON3_MASK)
+        result |= modButton3;
+    return result;
+}
+
+// UTF-16 of one code point; empty for none and for the control characters that GDK
+// gives for some keys (they type nothing, the key code says what they are) except the
+// ones editing controls take as typed characters.
+rtl::String textOfKey(guint keyval)
+{
+    gunichar ch = gdk_keyval_to_unicode(keyval);
+    if (ch == 0)
+        return {};
+    if (ch < 0x20 && ch != '\b' && ch != '\t' && ch != '\r' && ch != 0x1B)
+        return {};
+    if (ch == 0x7F)
+        return {};
+    rtl::String text;
+    if (ch >= 0x10000) {
+        ch -= 0x10000;
+        text += static_cast<char16_t>(0xD800 + (ch >> 10));
+        text += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+    } else {
+        text += static_cast<char16_t>(ch);
+    }
+    return text;
+}
+
+int settingOf(const char* name, int fallback)
+{
+    int value = fallback;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, name, &value, nullptr);
+    return value;
+}
+
+}
+
+void TSurfaceDeleter::operator()(cairo_surface_t* surface) const
+{
+    cairo_surface_destroy(surface);
+}
+
+// GTK's signal handlers. Each one turns the GTK event into ours and runs inside Guarded.
+struct TNativeWindow::Handlers {
+    // The fields every pointer event has.
+    static TInputEvent pointerEvent(TInputKind kind, TNativeWindow* self, double x, double y, guint state, guint32 time)
+    {
+        TInputEvent event;
+        event.Kind = kind;
+        event.Window = self;
+        event.X = x;
+        event.Y = y;
+        event.Modifiers = modifiersOf(state);
+        event.Time = time;
+        return event;
+    }
+
+    static gboolean draw(GtkWidget*, cairo_t* cr, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        Guarded([&] {
+            self->FNeedsDisplay = false;
+            double x1, y1, x2, y2;
+            cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+            rtl::TRect dirty { int32_t(std::floor(x1)), int32_t(std::floor(y1)), int32_t(std::ceil(x2)),
+                               int32_t(std::ceil(y2)) };
+            self->FClient.WindowPaint(cr, dirty);
+        });
+        return TRUE;
+    }
+
+    static gboolean button(GtkWidget*, GdkEventButton* e, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        // GTK reports a double click as press, press, 2BUTTON_PRESS; the second press
+        // already carries the click count here, so the extra events add nothing.
+        if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE)
+            return TRUE;
+        Guarded([&] {
+            const bool press = e->type == GDK_BUTTON_PRESS;
+            TInputEvent event = pointerEvent(press ? TInputKind::MouseDown : TInputKind::MouseUp, self, e->x, e->y,
+                                             e->state, e->time);
+            event.Button = static_cast<int>(e->button);
+            event.ClickCount = press ? self->clickCountOf(e->time, event.Button, e->x, e->y) : self->FLastClickCount;
+            DispatchInput(event);
+        });
+        return TRUE;
+    }
+
+    static gboolean motion(GtkWidget*, GdkEventMotion* e, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        Guarded([&] {
+            DispatchInput(pointerEvent(TInputKind::MouseMove, self, e->x, e->y, e->state, e->time));
+        });
+        return TRUE;
+    }
+
+    static gboolean scroll(GtkWidget*, GdkEventScroll* e, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        Guarded([&] {
+            TInputEvent event = pointerEvent(TInputKind::MouseWheel, self, e->x, e->y, e->state, e->time);
+            switch (e->direction) {
+            case GDK_SCROLL_UP: event.WheelY = -1; break;
+            case GDK_SCROLL_DOWN: event.WheelY = 1; break;
+            case GDK_SCROLL_LEFT: event.WheelX = -1; break;
+            case GDK_SCROLL_RIGHT: event.WheelX = 1; break;
+            case GDK_SCROLL_SMOOTH: event.WheelX = e->delta_x; event.WheelY = e->delta_y; break;
+            }
+            DispatchInput(event);
+        });
+        return TRUE;
+    }
+
+    static gboolean key(GtkWidget*, GdkEventKey* e, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        Guarded([&] {
+            TInputEvent event;
+            event.Kind = e->type == GDK_KEY_PRESS ? TInputKind::KeyDown : TInputKind::KeyUp;
+            event.Window = self;
+            event.KeyValue = e->keyval;
+            event.HardwareCode = e->hardware_keycode;
+            event.Text = textOfKey(e->keyval);
+            event.Modifiers = modifiersOf(e->state);
+            event.Time = e->time;
+            DispatchInput(event);
+        });
+        return TRUE;
+    }
+
+    static gboolean focus(GtkWidget*, GdkEventFocus* e, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        Guarded([&] {
+            self->FActive = e->in != 0;
+            TInputEvent event;
+            event.Kind = e->in ? TInputKind::FocusIn : TInputKind::FocusOut;
+            event.Window = self;
+            DispatchInput(event);
+        });
+        return FALSE;
+    }
+
+    static void sizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        Guarded([&] {
+            if (allocation->width == self->FBounds.Width() && allocation->height == self->FBounds.Height())
+                return;
+            self->FBounds.Right = self->FBounds.Left + allocation->width;
+            self->FBounds.Bottom = self->FBounds.Top + allocation->height;
+            self->FClient.WindowResized(allocation->width, allocation->height);
+        });
+    }
+
+    static gboolean configure(GtkWidget*, GdkEventConfigure* e, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        Guarded([&] {
+            if (e->x == self->FBounds.Left && e->y == self->FBounds.Top)
+                return;
+            int width = self->FBounds.Width();
+            int height = self->FBounds.Height();
+            self->FBounds = { e->x, e->y, e->x + width, e->y + height };
+            self->FClient.WindowMoved(e->x, e->y);
+        });
+        return FALSE;
+    }
+
+    static gboolean deleteEvent(GtkWidget*, GdkEvent*, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        Guarded([&] { self->FClient.WindowCloseRequest(); });
+        return TRUE;   // the client decides; GTK must not destroy the window itself
+    }
+};
+
+TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
+{
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* area = gtk_drawing_area_new();
+    FWindow = window;
+    FArea = area;
+    gtk_widget_set_size_request(area, 1, 1);
+    gtk_widget_set_can_focus(area, TRUE);
+    gtk_container_add(GTK_CONTAINER(window), area);
+    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
+                                    | GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+    gtk_window_set_default_size(GTK_WINDOW(window), FBounds.Width(), FBounds.Height());
+
+    g_signal_connect(area, "draw", G_CALLBACK(Handlers::draw), this);
+    g_signal_connect(area, "button-press-event", G_CALLBACK(Handlers::button), this);
+    g_signal_connect(area, "button-release-event", G_CALLBACK(Handlers::button), this);
+    g_signal_connect(area, "motion-notify-event", G_CALLBACK(Handlers::motion), this);
+    g_signal_connect(area, "scroll-event", G_CALLBACK(Handlers::scroll), this);
+    g_signal_connect(area, "size-allocate", G_CALLBACK(Handlers::sizeAllocate), this);
+    // Keys and focus arrive at the top-level window, whichever widget has the focus.
+    g_signal_connect(window, "key-press-event", G_CALLBACK(Handlers::key), this);
+    g_signal_connect(window, "key-release-event", G_CALLBACK(Handlers::key), this);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(Handlers::focus), this);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(Handlers::focus), this);
+    g_signal_connect(window, "configure-event", G_CALLBACK(Handlers::configure), this);
+    g_signal_connect(window, "delete-event", G_CALLBACK(Handlers::deleteEvent), this);
+}
+
+TNativeWindow::~TNativeWindow()
+{
+    ForgetWindow(this);
+    auto* window = static_cast<GtkWidget*>(FWindow);
+    // No handler may reach this object once it is gone, even while GTK tears down.
+    g_signal_handlers_disconnect_by_data(FArea, this);
+    g_signal_handlers_disconnect_by_data(window, this);
+    gtk_widget_destroy(window);
+}
+
+void TNativeWindow::SetTitle(rtl::StringView title)
+{
+    gtk_window_set_title(GTK_WINDOW(FWindow), rtl::ToUtf8(title).c_str());
+}
+
+void TNativeWindow::SetBounds(const rtl::TRect& bounds)
+{
+    FBounds = bounds;
+    auto* window = GTK_WINDOW(FWindow);
+    int width = std::max(1, bounds.Width());
+    int height = std::max(1, bounds.Height());
+    gtk_window_move(window, bounds.Left, bounds.Top);
+    gtk_window_set_default_size(window, width, height);
+    gtk_window_resize(window, width, height);
+}
+
+void TNativeWindow::Show()
+{
+    gtk_widget_show_all(static_cast<GtkWidget*>(FWindow));
+    // A window manager may place a new window where it likes; ask for ours again.
+    gtk_window_move(GTK_WINDOW(FWindow), FBounds.Left, FBounds.Top);
+}
+
+void TNativeWindow::Hide()
+{
+    gtk_widget_hide(static_cast<GtkWidget*>(FWindow));
+    FActive = false;
+}
+
+bool TNativeWindow::IsVisible() const
+{
+    return gtk_widget_get_visible(static_cast<GtkWidget*>(FWindow));
+}
+
+void TNativeWindow::Invalidate()
+{
+    FNeedsDisplay = true;
+    gtk_widget_queue_draw(static_cast<GtkWidget*>(FArea));
+}
+
+void TNativeWindow::InvalidateRect(const rtl::TRect& rect)
+{
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    FNeedsDisplay = true;
+    gtk_widget_queue_draw_area(static_cast<GtkWidget*>(FArea), rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+void TNativeWindow::Activate()
+{
+    gtk_window_present(GTK_WINDOW(FWindow));
+    gtk_widget_grab_focus(static_cast<GtkWidget*>(FArea));
+}
+
+TSurfacePtr TNativeWindow::Capture() const
+{
+    auto* area = static_cast<GtkWidget*>(FArea);
+    if (!gtk_widget_get_mapped(area))
+        return nullptr;
+    GdkWindow* gdkWindow = gtk_widget_get_window(area);
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(area, &allocation);
+    gdk_display_sync(gtk_widget_get_display(area));
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdkWindow, allocation.x, allocation.y, allocation.width,
+                                                   allocation.height);
+    if (!pixbuf)
+        return nullptr;
+    TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, allocation.width, allocation.height));
+    cairo_t* cr = cairo_create(surface.get());
+    gdk_cairo_set_source_pixbuf(cr, pixbuf, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    g_object_unref(pixbuf);
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+int TNativeWindow::clickCountOf(uint32_t time, int button, double x, double y)
+{
+    // Injected presses carry no time; each of them is a click of its own.
+    const int doubleClickTime = settingOf("gtk-double-click-time", 400);
+    const int doubleClickDistance = settingOf("gtk-double-click-distance", 5);
+    bool continues = time != 0 && FLastClickCount == 1 && button == FLastPressButton
+                     && time - FLastPressTime <= static_cast<uint32_t>(doubleClickTime)
+                     && std::abs(x - FLastPressX) <= doubleClickDistance
+                     && std::abs(y - FLastPressY) <= doubleClickDistance;
+    FLastClickCount = continues ? 2 : 1;
+    FLastPressTime = time;
+    FLastPressButton = button;
+    FLastPressX = x;
+    FLastPressY = y;
+    return FLastClickCount;
+}
+
+}

@@ -1,0 +1,94 @@
+// A top-level window of the window system: a GTK window whose one child is a drawing
+// area. What happens in it (paint, input, focus, size, close) is handed to its client,
+// the platform form.
+#pragma once
+
+#include "platform/native/Forward.h"
+#include "platform/rtl/String.h"
+#include "platform/rtl/Types.h"
+
+#include <memory>
+
+namespace native {
+
+// Frees a cairo surface (keeps cairo's header out of this one).
+struct TSurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const;
+};
+using TSurfacePtr = std::unique_ptr<cairo_surface_t, TSurfaceDeleter>;
+
+// What a window asks of the object it shows. Called on the main thread from GTK's
+// handlers, each inside Guarded: an exception goes to the application's handling.
+class IWindowClient {
+public:
+    virtual ~IWindowClient() = default;
+    // Draw the area `dirty` (drawing-area coordinates) on `context`.
+    virtual void WindowPaint(cairo_t* context, const rtl::TRect& dirty) = 0;
+    // A mouse, key or focus event, already recorded as the current event.
+    virtual void WindowInput(const TInputEvent& event) = 0;
+    // The drawing area now has this size.
+    virtual void WindowResized(int width, int height) = 0;
+    // The window's top-left corner is now at this screen point.
+    virtual void WindowMoved(int left, int top) = 0;
+    // The user asked to close the window; it stays until the client hides or frees it.
+    virtual void WindowCloseRequest() = 0;
+};
+
+class TNativeWindow {
+public:
+    // Creates the window hidden. The window system must be initialised (Initialize).
+    explicit TNativeWindow(IWindowClient& client);
+    ~TNativeWindow();
+    TNativeWindow(const TNativeWindow&) = delete;
+    TNativeWindow& operator=(const TNativeWindow&) = delete;
+
+    IWindowClient& Client() const { return FClient; }
+
+    void SetTitle(rtl::StringView title);
+    // Screen position of the window and size of its drawing area.
+    void SetBounds(const rtl::TRect& bounds);
+    rtl::TRect GetBounds() const { return FBounds; }
+
+    void Show();
+    void Hide();
+    bool IsVisible() const;
+
+    // Asks for the whole drawing area, or a part of it, to be painted.
+    void Invalidate();
+    void InvalidateRect(const rtl::TRect& rect);
+    // True from an invalidation until the paint that answers it.
+    bool NeedsDisplay() const { return FNeedsDisplay; }
+
+    // Raises the window and asks for the keyboard focus.
+    void Activate();
+    // True while the window has the keyboard focus (the key window).
+    bool IsActive() const { return FActive; }
+
+    // The window's pixels as the X server holds them: what was last painted on the
+    // screen. Null when the window is not shown.
+    TSurfacePtr Capture() const;
+
+    // The GtkWindow, for other code of this layer (dialogs' parent).
+    void* GtkHandle() const { return FWindow; }
+
+private:
+    struct Handlers;
+    friend struct Handlers;
+    // 2 when a press continues a click within GTK's double-click time and distance.
+    int clickCountOf(uint32_t time, int button, double x, double y);
+
+    IWindowClient& FClient;
+    void* FWindow = nullptr;        // GtkWindow
+    void* FArea = nullptr;          // GtkDrawingArea
+    rtl::TRect FBounds { 0, 0, 200, 150 };
+    bool FNeedsDisplay = false;
+    bool FActive = false;
+    // The last button press, for telling a double click from two single ones.
+    uint32_t FLastPressTime = 0;
+    int FLastPressButton = 0;
+    double FLastPressX = 0;
+    double FLastPressY = 0;
+    int FLastClickCount = 0;
+};
+
+}

@@ -1,0 +1,239 @@
+#include "platform/native/Callbacks.h"
+#include "platform/native/Display.h"
+#include "platform/native/Input.h"
+#include "platform/native/Window.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/native/TestDisplay.h"
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace native;
+using testsupport::RunLoopUntil;
+
+namespace {
+
+// Writes down what the window hands it; paints its area in one colour.
+class TRecordingClient : public IWindowClient {
+public:
+    void WindowPaint(cairo_t* cr, const rtl::TRect&) override
+    {
+        ++Paints;
+        if (ThrowOnPaint)
+            throw rtl::Exception(u"paint failed");
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_paint(cr);
+    }
+    void WindowInput(const TInputEvent& event) override { Inputs.push_back(event); }
+    void WindowResized(int width, int height) override { Sizes.push_back({ width, height }); }
+    void WindowMoved(int, int) override { }
+    void WindowCloseRequest() override { ++CloseRequests; }
+
+    int Paints = 0;
+    bool ThrowOnPaint = false;
+    int CloseRequests = 0;
+    std::vector<TInputEvent> Inputs;
+    std::vector<std::pair<int, int>> Sizes;
+};
+
+class NativeWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(testsupport::OpenTestDisplay()) << "no X display: run under xvfb-run"; }
+    void TearDown() override { SetExceptionHandler(nullptr); }
+
+    TInputEvent keyEvent(TNativeWindow& window, TInputKind kind, uint32_t keyValue, rtl::String text, uint32_t modifiers)
+    {
+        TInputEvent e;
+        e.Kind = kind;
+        e.Window = &window;
+        e.KeyValue = keyValue;
+        e.Text = std::move(text);
+        e.Modifiers = modifiers;
+        return e;
+    }
+};
+
+std::vector<rtl::String> handledMessages;
+void recordHandled()
+{
+    try {
+        throw;
+    } catch (const rtl::Exception& e) {
+        handledMessages.push_back(e.Message());
+    }
+}
+
+}
+
+TEST(VirtualKeys, GdkKeyValuesMapToWindowsVirtualKeys)
+{
+    struct Case {
+        uint32_t keyValue;
+        uint16_t vk;
+    };
+    static const Case cases[] = {
+        { 'a', 0x41 },        // letters: the capital's code, shifted or not
+        { 'Z', 0x5A },
+        { '7', 0x37 },
+        { '&', 0x37 },        // shifted digit on the US layout
+        { 0xff0d, 0x0D },     // Return
+        { 0xff8d, 0x0D },     // KP_Enter
+        { 0xfe20, 0x09 },     // ISO_Left_Tab: Shift+Tab is still Tab
+        { 0xff1b, 0x1B },     // Escape
+        { 0xff51, 0x25 },     // Left
+        { 0xff96, 0x25 },     // KP_Left (Num Lock off)
+        { 0xffff, 0x2E },     // Delete
+        { 0xffb3, 0x63 },     // KP_3 -> VK_NUMPAD3
+        { 0xffbe, 0x70 },     // F1
+        { 0xffd5, 0x87 },     // F24
+        { 0xffe3, 0x11 },     // Control_L
+        { 0xffeb, 0x5B },     // Super_L -> VK_LWIN
+        { ';', 0xBA },
+        { '?', 0xBF },
+        { 0x00e4, 0 },        // adiaeresis: no virtual key of its own
+        { 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyValue);
+        EXPECT_EQ(VirtualKeyOf(c.keyValue), c.vk);
+    }
+}
+
+TEST_F(NativeWindow, InjectedInputBecomesTheCurrentEventAndReachesTheClient)
+{
+    TRecordingClient client;
+    TNativeWindow window(client);
+    DispatchInput(keyEvent(window, TInputKind::KeyDown, 'a', u"a", modControl | modShift));
+
+    const TInputEvent& current = CurrentEvent();
+    EXPECT_EQ(current.Kind, TInputKind::KeyDown);
+    EXPECT_EQ(current.Window, &window);
+    EXPECT_EQ(current.KeyCode, 0x41);   // filled in by the funnel
+    EXPECT_EQ(current.KeyValue, uint32_t('a'));
+    EXPECT_EQ(current.Text, u"a");
+    EXPECT_EQ(current.Modifiers, uint32_t(modControl | modShift));
+    ASSERT_EQ(client.Inputs.size(), 1u);
+    EXPECT_EQ(client.Inputs[0].KeyCode, 0x41);
+
+    TInputEvent orphan;
+    orphan.Kind = TInputKind::MouseMove;
+    orphan.X = 5;
+    DispatchInput(orphan);   // no window: recorded, delivered nowhere
+    EXPECT_EQ(CurrentEvent().X, 5);
+    EXPECT_EQ(client.Inputs.size(), 1u);
+}
+
+TEST_F(NativeWindow, FreeingTheWindowClearsItFromTheCurrentEvent)
+{
+    TRecordingClient client;
+    auto window = std::make_unique<TNativeWindow>(client);
+    DispatchInput(keyEvent(*window, TInputKind::KeyUp, 0xff0d, u"\r", 0));
+    window.reset();
+    EXPECT_EQ(CurrentEvent().Window, nullptr);
+    EXPECT_EQ(CurrentEvent().KeyCode, 0x0D);
+}
+
+TEST_F(NativeWindow, ShownWindowIsPaintedAndCapturedFromTheServer)
+{
+    TRecordingClient client;
+    TNativeWindow window(client);
+    window.SetTitle(u"capture");
+    window.SetBounds({ 10, 20, 10 + 64, 20 + 48 });
+    EXPECT_FALSE(window.Capture());   // not shown yet
+    window.Show();
+    ASSERT_TRUE(RunLoopUntil([&] { return client.Paints > 0; }));
+    EXPECT_TRUE(window.IsVisible());
+
+    native::TSurfacePtr shot = window.Capture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(cairo_image_surface_get_width(shot.get()), 64);
+    EXPECT_EQ(cairo_image_surface_get_height(shot.get()), 48);
+    cairo_surface_write_to_png(shot.get(), LYRIMAX_TEST_OUTPUT "/native_capture.png");
+    const auto* pixel = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(shot.get()));
+    EXPECT_EQ(pixel[0] & 0xFFFFFF, 0x0000FFu);
+
+    window.Invalidate();
+    EXPECT_TRUE(window.NeedsDisplay());
+    const int before = client.Paints;
+    ASSERT_TRUE(RunLoopUntil([&] { return client.Paints > before; }));
+    EXPECT_FALSE(window.NeedsDisplay());
+}
+
+TEST_F(NativeWindow, EventsSentThroughGtkPassTheFunnel)
+{
+    TRecordingClient client;
+    TNativeWindow window(client);
+    window.SetBounds({ 0, 0, 80, 60 });
+    window.Show();
+    ASSERT_TRUE(RunLoopUntil([&] { return client.Paints > 0; }));
+
+    // A key event as the X server would deliver it, put into GTK's own event path.
+    auto* gtkWindow = static_cast<GtkWidget*>(window.GtkHandle());
+    GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gtkWindow)));
+    key->key.keyval = GDK_KEY_Escape;
+    key->key.state = GDK_CONTROL_MASK;
+    key->key.time = 1234;
+    gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(key);
+    gdk_event_free(key);
+
+    ASSERT_EQ(client.Inputs.size(), 1u);
+    EXPECT_EQ(client.Inputs[0].Kind, TInputKind::KeyDown);
+    EXPECT_EQ(client.Inputs[0].KeyCode, 0x1B);
+    EXPECT_EQ(client.Inputs[0].Text, u"\x1b");
+    EXPECT_EQ(client.Inputs[0].Modifiers, uint32_t(modControl));
+    EXPECT_EQ(CurrentEvent().Time, 1234u);
+}
+
+TEST_F(NativeWindow, AnExceptionInACallbackGoesToTheHandlerAndTheLoopGoesOn)
+{
+    handledMessages.clear();
+    SetExceptionHandler(recordHandled);
+    TRecordingClient client;
+    client.ThrowOnPaint = true;
+    TNativeWindow window(client);
+    window.SetBounds({ 0, 0, 30, 30 });
+    window.Show();
+    ASSERT_TRUE(RunLoopUntil([&] { return !handledMessages.empty(); }));
+    EXPECT_EQ(handledMessages[0], u"paint failed");
+
+    client.ThrowOnPaint = false;
+    const int before = client.Paints;
+    window.Invalidate();
+    EXPECT_TRUE(RunLoopUntil([&] { return client.Paints > before; }));
+}
+
+TEST_F(NativeWindow, CloseButtonAsksTheClientAndLeavesTheWindow)
+{
+    TRecordingClient client;
+    TNativeWindow window(client);
+    window.Show();
+    auto* gtkWindow = static_cast<GtkWidget*>(window.GtkHandle());
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gtkWindow)));
+    gtk_main_do_event(close);
+    gdk_event_free(close);
+    EXPECT_EQ(client.CloseRequests, 1);
+    EXPECT_TRUE(window.IsVisible());
+}
+
+TEST(Monitors, TheDisplayHasAPrimaryMonitorWhoseWorkAreaLiesInside)
+{
+    ASSERT_TRUE(testsupport::OpenTestDisplay());
+    std::vector<TMonitor> monitors = Monitors();
+    ASSERT_FALSE(monitors.empty());
+    int primaries = 0;
+    for (const TMonitor& m : monitors) {
+        primaries += m.Primary;
+        EXPECT_GT(m.Bounds.Width(), 0);
+        EXPECT_GE(m.WorkArea.Left, m.Bounds.Left);
+        EXPECT_GE(m.WorkArea.Top, m.Bounds.Top);
+        EXPECT_LE(m.WorkArea.Right, m.Bounds.Right);
+        EXPECT_LE(m.WorkArea.Bottom, m.Bounds.Bottom);
+    }
+    EXPECT_EQ(primaries, 1);
+}

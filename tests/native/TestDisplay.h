@@ -1,0 +1,42 @@
+// What every test that opens windows needs: the display, and a loop that never waits
+// for an event that may not come.
+#pragma once
+
+#include "platform/native/Display.h"
+
+#include <glib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+namespace testsupport {
+
+// Opens the X display for the test. The accessibility bridge stays off: it talks to a
+// session bus that a test display does not have, and leaks what it set up for it.
+inline bool OpenTestDisplay()
+{
+    setenv("NO_AT_BRIDGE", "1", 0);
+    return native::Initialize();
+}
+
+// Turns the GLib loop until `done` holds; False when `timeoutMs` passed first.
+inline bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        if (!g_main_context_iteration(nullptr, FALSE))
+            g_usleep(1000);
+    }
+    return true;
+}
+
+// Turns the loop for a while, for checking that something does not happen.
+inline void RunLoopFor(int milliseconds)
+{
+    RunLoopUntil([] { return false; }, milliseconds);
+}
+
+}
