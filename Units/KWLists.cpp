@@ -1,6 +1,6 @@
 #include "Units/KWLists.h"
 
-namespace lyrimax {
+namespace vlmac {
 
 // std::lock_guard releases the lock on every way out, the inner list's exceptions included.
 

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-namespace lyrimax {
+namespace vlmac {
 
 // A string list that several threads may use at once: every operation runs under one
 // re-entrant lock, and strings are handed out as copies.

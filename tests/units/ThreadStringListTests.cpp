@@ -4,7 +4,7 @@
 
 #include <thread>
 
-using lyrimax::TThreadStringList;
+using vlmac::TThreadStringList;
 
 TEST(ThreadStringList, HandsOutCopiesAndReplacesByText)
 {

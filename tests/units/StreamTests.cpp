@@ -1,0 +1,214 @@
+#include "Units/KWFileUtils.Storage.h"
+#include "Units/KWFileUtils.Streams.h"
+
+#include "platform/rtl/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vlmac;
+
+namespace {
+
+// A fresh folder for one test, removed with everything in it at the end.
+class TTempDir {
+public:
+    TTempDir()
+    {
+        char pattern[] = "/tmp/lyrimax-streams-XXXXXX";
+        FPath = mkdtemp(pattern);
+    }
+    ~TTempDir() { (void)std::system(("rm -rf '" + FPath + "'").c_str()); }
+    rtl::String operator/(const char* name) const { return rtl::FromUtf8(FPath + "/" + name); }
+
+private:
+    std::string FPath;
+};
+
+std::string counting(int n)
+{
+    std::string bytes(static_cast<size_t>(n), '\0');
+    for (int i = 0; i < n; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(i);
+    return bytes;
+}
+
+}
+
+TEST(ClippedStream, SeeksAndReadsWithinItsWindow)
+{
+    rtl::TMemoryStream base(counting(1000));
+    TClippedStream clipped(base, 100, 10);
+    EXPECT_EQ(clipped.Seek(20, rtl::TSeekOrigin::soBeginning), 10);
+    EXPECT_EQ(clipped.Seek(3, rtl::TSeekOrigin::soEnd), 7);
+    EXPECT_EQ(clipped.Seek(5, rtl::TSeekOrigin::soBeginning), 5);
+    char buffer[50];
+    EXPECT_EQ(clipped.Read(buffer, 50), 5);
+    EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 105);
+    EXPECT_EQ(clipped.Write("x", 1), 0);
+    EXPECT_EQ(base.Bytes(), counting(1000));
+}
+
+TEST(StreamHelper, ReadUntilWhileAndAll)
+{
+    rtl::TMemoryStream s(std::string("abc\ndef"));
+    EXPECT_EQ(ReadAnsiStringUntil(s, '\n'), "abc\n");
+    EXPECT_EQ(s.GetPosition(), 4);
+    EXPECT_EQ(PeekAnsiChar(s), 'd');
+    EXPECT_EQ(s.GetPosition(), 4);
+    EXPECT_EQ(ReadAnsiStringUntil(s, '\n'), "def");   // no terminator: to the end
+    EXPECT_EQ(s.GetPosition(), 7);
+    EXPECT_EQ(ReadAnsiChar(s), 0);
+    EXPECT_EQ(PeekAnsiChar(s), 0);
+    EXPECT_EQ(s.GetPosition(), 7);   // a peek at the end does not step back
+
+    rtl::TMemoryStream digits(std::string("123abc"));
+    TSysCharSet set;
+    for (char c = '0'; c <= '9'; ++c)
+        set.set(static_cast<unsigned char>(c));
+    EXPECT_EQ(ReadAnsiStringWhile(digits, set), "123");
+    EXPECT_EQ(ReadAnsiChar(digits), 'a');
+    EXPECT_EQ(ReadAnsiStringAll(digits), "bc");
+
+    rtl::TMemoryStream out;
+    WriteAnsiChar(out, 'x');
+    WriteAnsiString(out, "yz");
+    EXPECT_EQ(out.Bytes(), "xyz");
+}
+
+TEST(StreamHelper, WorksThroughAClippedStream)
+{
+    rtl::TMemoryStream base(std::string("xxhead\nbodyxx"));
+    TClippedStream clipped(base, 2, 9);
+    EXPECT_EQ(ReadAnsiStringUntil(clipped, '\n'), "head\n");
+    EXPECT_EQ(ReadAnsiStringAll(clipped), "body");
+}
+
+TEST(TemporaryFile, DataLivesOnlyWithTheStreamAndNoFileIsTruncated)
+{
+    TTempDir dir;
+    rtl::String name = dir / "scratch.tmp";
+    {
+        TKWTemporaryFile temp(name);
+        EXPECT_FALSE(rtl::FileExists(name));   // nameless from the start
+        temp.WriteBuffer("data", 4);
+        temp.SetPosition(0);
+        char buffer[4];
+        temp.ReadBuffer(buffer, 4);
+        EXPECT_EQ(std::string(buffer, 4), "data");
+    }
+    // An existing file is left alone: creating over it fails instead of truncating it.
+    rtl::String existing = dir / "keep.txt";
+    rtl::WriteFileReplacing(existing, "precious");
+    try {
+        TKWTemporaryFile temp(existing);
+        FAIL();
+    } catch (const rtl::EFCreateError& e) {
+        EXPECT_EQ(e.Message(), u"Cannot create file " + existing);
+    }
+    EXPECT_EQ(rtl::ReadFileBytes(existing), "precious");
+    EXPECT_THROW(TKWTemporaryFile(dir / "no/such/folder"), rtl::EFCreateError);
+}
+
+TEST(StructuredStorage, StringsRoundTripThroughTheFile)
+{
+    TTempDir dir;
+    rtl::String name = dir / "settings.sfs4";
+    {
+        TGpStructuredStorageEx storage(name, 4096);
+        EXPECT_EQ(storage.CreationErrorMsg(), u"");
+        EXPECT_EQ(storage.FileName(), name);
+        storage.SaveWideString(u"\\Main\\Title", u"Grüße \U0001F3B5");
+        storage.SaveWideString(u"Main\\Empty", u"");
+        rtl::TStringList lines;
+        lines.Add(u"eins");
+        lines.Add(u"zwei");
+        storage.SaveStrings(u"List", lines);
+        EXPECT_TRUE(storage.ForceDirectories(u"\\Any\\Where"));
+    }
+    TGpStructuredStorageEx storage(name, 4096);
+    // A path without the leading "\" names the same file.
+    EXPECT_EQ(storage.LoadWideString(u"Main\\Title"), u"Grüße \U0001F3B5");
+    EXPECT_EQ(storage.LoadWideString(u"\\Main\\Empty", u"default"), u"");
+    EXPECT_EQ(storage.LoadWideString(u"\\Missing", u"default"), u"default");
+    EXPECT_EQ(storage.LoadWideString(u"\\Missing"), u"");
+    rtl::TStringList lines;
+    lines.Add(u"stale");
+    storage.LoadStrings(u"\\List", lines);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines[1], u"zwei");
+    storage.LoadStrings(u"\\Missing", lines);
+    EXPECT_EQ(lines.Count(), 0);
+    // A file without the UTF-16 mark reads as empty, not as text.
+    EXPECT_EQ(storage.LoadWideString(u"\\List"), u"");
+}
+
+TEST(StructuredStorage, SfsExtensionBecomesSfs4)
+{
+    TTempDir dir;
+    const std::pair<const char*, const char*> names[] = {
+        { "a.SFS", "a.sfs4" }, { "b.sfs", "b.sfs4" }, { "c.sfs4", "c.sfs4" }, { "d.dat", "d.dat" },
+    };
+    for (auto [given, used] : names) {
+        TGpStructuredStorageEx storage(dir / given, 0);
+        EXPECT_EQ(storage.FileName(), dir / used);
+        EXPECT_TRUE(rtl::FileExists(dir / used)) << used;
+    }
+}
+
+TEST(StructuredStorage, UnusableFileFallsBackToMemory)
+{
+    TTempDir dir;
+    rtl::String damaged = dir / "damaged.sfs4";
+    rtl::WriteFileReplacing(damaged, "not a storage");
+    const std::pair<rtl::String, rtl::String> cases[] = {
+        { damaged, u"EReadError" },
+        { dir / "no/such/folder/x.sfs4", u"EFCreateError" },
+    };
+    for (const auto& [name, errorClass] : cases) {
+        TGpStructuredStorageEx storage(name, 0);
+        EXPECT_EQ(storage.CreationException(), errorClass);
+        EXPECT_NE(storage.CreationErrorMsg(), u"");
+        storage.SaveWideString(u"k", u"v");
+        EXPECT_EQ(storage.LoadWideString(u"k"), u"v");   // kept in memory
+    }
+    EXPECT_EQ(rtl::ReadFileBytes(damaged), "not a storage");
+}
+
+TEST(StructuredStorage, DamagedLayoutsAreRefused)
+{
+    TStructuredStorage storage;
+    rtl::TMemoryStream memory;
+    storage.Initialize(memory);
+    auto file = storage.OpenFile(u"\\a", rtl::fmCreate);
+    file->WriteBuffer("xyz", 3);
+    file->Commit();
+    const std::string good = storage.SaveToBytes();
+    EXPECT_EQ(memory.Bytes(), good);
+
+    std::string twice = good;
+    twice[8] = 2;   // the count says two entries, only one follows
+    std::string renamed = good + good.substr(12);   // the same name again
+    renamed[8] = 2;
+    const std::string damaged[] = {
+        "LYSS",                               // cut in the header
+        "XYSS" + good.substr(4),              // wrong mark
+        good.substr(0, good.size() - 1),      // data cut short
+        good + "!",                           // bytes after the last entry
+        twice,
+        renamed,
+        good.substr(0, 12) + std::string("\xFF\xFF\xFF\x7F", 4),   // a name longer than the file
+    };
+    for (const std::string& bytes : damaged) {
+        TStructuredStorage other;
+        EXPECT_THROW(other.LoadFromBytes(bytes), rtl::EReadError);
+    }
+    TStructuredStorage copy;
+    copy.LoadFromBytes(good);
+    EXPECT_EQ(copy.OpenFile(u"\\a", rtl::fmOpenRead)->Bytes(), "xyz");
+    EXPECT_THROW(copy.OpenFile(u"\\b", rtl::fmOpenRead), rtl::EFOpenError);
+}
