@@ -1,5 +1,6 @@
 #include "platform/native/Input.h"
 
+#include "platform/native/Callbacks.h"
 #include "platform/native/Window.h"
 
 namespace native {
@@ -120,10 +121,11 @@ void DispatchInput(const TInputEvent& event)
     if (event.Kind == TInputKind::KeyDown || event.Kind == TInputKind::KeyUp)
         currentEvent.KeyCode = VirtualKeyOf(event.KeyValue);
     // Delivered from the recorded copy, so the client reads the very event that
-    // CurrentEvent reports.
+    // CurrentEvent reports. Guarded here rather than in GTK's handlers alone, so an
+    // injected event meets the same exception handling as a real one.
     TInputEvent delivered = currentEvent;
     if (delivered.Window)
-        delivered.Window->Client().WindowInput(delivered);
+        Guarded([&] { delivered.Window->Client().WindowInput(delivered); });
 }
 
 const TInputEvent& CurrentEvent()

@@ -1,0 +1,610 @@
+#include "platform/fmx/Controls.h"
+
+#include "platform/fmx/Canvas.h"
+
+#include <algorithm>
+#include <map>
+
+namespace fmx {
+
+// ---- TFmxObject -----------------------------------------------------------------------
+
+TFmxObject::TFmxObject(rtl::TComponent* owner) : TComponent(owner) { }
+
+void TFmxObject::BeforeDestruction()
+{
+    Destroying();
+    DeleteChildren();
+    SetParent(nullptr);
+    Inherited::BeforeDestruction();
+}
+
+void TFmxObject::SetParent(TFmxObject* parent)
+{
+    if (parent == FParent)
+        return;
+    for (TFmxObject* p = parent; p; p = p->FParent)
+        if (p == this)
+            throw rtl::EArgumentException(u"An object cannot be its own parent");
+    if (TFmxObject* old = FParent) {
+        if (IRoot* root = Root())
+            root->ObjectLeaving(this);
+        std::erase(old->FChildren, this);
+        FParent = nullptr;
+        old->DoRemoveObject(this);
+    }
+    FParent = parent;
+    if (parent) {
+        parent->FChildren.push_back(this);
+        parent->DoAddObject(this);
+    }
+}
+
+void TFmxObject::SetParentComponent(TComponent* parent)
+{
+    SetParent(dynamic_cast<TFmxObject*>(parent));
+}
+
+int TFmxObject::ChildIndex(const TFmxObject* child) const
+{
+    auto found = std::find(FChildren.begin(), FChildren.end(), child);
+    return found == FChildren.end() ? -1 : static_cast<int>(found - FChildren.begin());
+}
+
+void TFmxObject::RemoveObject(TFmxObject* child)
+{
+    if (child && child->FParent == this)
+        child->SetParent(nullptr);
+}
+
+void TFmxObject::DeleteChildren()
+{
+    while (!FChildren.empty()) {
+        TFmxObject* child = FChildren.back();
+        rtl::Free(child);
+        // Freeing leaves the parent; a child that somehow stayed must not loop forever.
+        if (!FChildren.empty() && FChildren.back() == child)
+            FChildren.pop_back();
+    }
+}
+
+TFmxObject* TFmxObject::FindStyleResource(rtl::StringView styleName)
+{
+    if (rtl::SameText(FStyleName, styleName))
+        return this;
+    for (TFmxObject* child : FChildren)
+        if (TFmxObject* found = child->FindStyleResource(styleName))
+            return found;
+    return nullptr;
+}
+
+TFmxObject* TFmxObject::TopParent()
+{
+    TFmxObject* top = this;
+    while (top->FParent)
+        top = top->FParent;
+    return top;
+}
+
+IRoot* TFmxObject::Root()
+{
+    return dynamic_cast<IRoot*>(TopParent());
+}
+
+// ---- TControl: geometry ---------------------------------------------------------------
+
+TControl::TControl(rtl::TComponent* owner) : TFmxObject(owner) { }
+
+void TControl::BeforeDestruction()
+{
+    Repaint();
+    Inherited::BeforeDestruction();
+}
+
+void TControl::SetPosition(const TPointF& position)
+{
+    SetBounds(position.X, position.Y, GetWidth(), GetHeight());
+}
+
+void TControl::SetWidth(float width)
+{
+    SetBounds(FBounds.Left, FBounds.Top, width, GetHeight());
+}
+
+void TControl::SetHeight(float height)
+{
+    SetBounds(FBounds.Left, FBounds.Top, GetWidth(), height);
+}
+
+void TControl::SetBounds(float x, float y, float width, float height)
+{
+    TRectF bounds { x, y, x + std::max(0.0f, width), y + std::max(0.0f, height) };
+    if (bounds == FBounds)
+        return;
+    TRectF old = FBounds;
+    Repaint();
+    FBounds = bounds;
+    boundsChanged(old);
+    Repaint();
+}
+
+void TControl::boundsChanged(const TRectF& old)
+{
+    const float dx = FBounds.Width() - old.Width();
+    const float dy = FBounds.Height() - old.Height();
+    if (dx != 0 || dy != 0) {
+        AnchorChildren(*this, dx, dy);
+        Realign();
+        PlatformResize();
+    }
+    if (!FAligning && FAlign != TAlignLayout::None)
+        realignParent();
+}
+
+void TControl::realignParent()
+{
+    if (TFmxObject* parent = GetParent())
+        parent->Realign();
+}
+
+void TControl::Realign()
+{
+    RealignChildren(*this, LocalRect());
+}
+
+void TControl::SetAlign(TAlignLayout align)
+{
+    if (align == FAlign)
+        return;
+    FAlign = align;
+    realignParent();
+}
+
+TRectF TControl::AbsoluteRect() const
+{
+    TPointF origin = LocalToAbsolute({ 0, 0 });
+    return { origin.X, origin.Y, origin.X + GetWidth(), origin.Y + GetHeight() };
+}
+
+TPointF TControl::LocalToAbsolute(const TPointF& point) const
+{
+    TPointF result = point;
+    for (const TControl* c = this; c; c = c->ParentControl()) {
+        result.X += c->FBounds.Left;
+        result.Y += c->FBounds.Top;
+    }
+    return result;
+}
+
+TPointF TControl::AbsoluteToLocal(const TPointF& point) const
+{
+    TPointF origin = LocalToAbsolute({ 0, 0 });
+    return { point.X - origin.X, point.Y - origin.Y };
+}
+
+TPointF TControl::LocalToScreen(const TPointF& point) const
+{
+    TPointF absolute = LocalToAbsolute(point);
+    IScene* scene = Scene();
+    return scene ? scene->LocalToScreen(absolute) : absolute;
+}
+
+// ---- TControl: state ------------------------------------------------------------------
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == FVisible)
+        return;
+    if (!visible)
+        Repaint();
+    FVisible = visible;
+    if (!visible && IsFocused())
+        Root()->SetFocused(nullptr);
+    if (visible)
+        Repaint();
+    if (FAlign != TAlignLayout::None)
+        realignParent();
+}
+
+bool TControl::IsVisibleInTree() const
+{
+    for (const TControl* c = this; c; c = c->ParentControl())
+        if (!c->FVisible)
+            return false;
+    return true;
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled == FEnabled)
+        return;
+    FEnabled = enabled;
+    if (!enabled && IsFocused())
+        Root()->SetFocused(nullptr);
+    Repaint();
+}
+
+bool TControl::AbsoluteEnabled() const
+{
+    for (const TControl* c = this; c; c = c->ParentControl())
+        if (!c->FEnabled)
+            return false;
+    return true;
+}
+
+bool TControl::IsFocused() const
+{
+    IRoot* root = const_cast<TControl*>(this)->Root();
+    return root && root->GetFocused() == this;
+}
+
+void TControl::SetFocus()
+{
+    IRoot* root = Root();
+    if (root && FCanFocus && IsVisibleInTree() && AbsoluteEnabled())
+        root->SetFocused(this);
+}
+
+void TControl::ResetFocus()
+{
+    if (IsFocused())
+        Root()->SetFocused(nullptr);
+}
+
+// ---- TControl: tree -------------------------------------------------------------------
+
+TControl* TControl::ParentControl() const
+{
+    return dynamic_cast<TControl*>(GetParent());
+}
+
+int TControl::ControlsCount() const
+{
+    int count = 0;
+    for (int i = 0; i < ChildrenCount(); ++i)
+        if (dynamic_cast<TControl*>(Children(i)))
+            ++count;
+    return count;
+}
+
+TControl* TControl::Controls(int index) const
+{
+    for (int i = 0; i < ChildrenCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(Children(i)))
+            if (index-- == 0)
+                return control;
+    throw rtl::EListError(rtl::Format(u"List index out of bounds (%d)", { index }));
+}
+
+IScene* TControl::Scene() const
+{
+    return dynamic_cast<IScene*>(const_cast<TControl*>(this)->TopParent());
+}
+
+TControl* TControl::ObjectAtPoint(const TPointF& absolute)
+{
+    if (!FVisible || !PtInRect(LocalRect(), AbsoluteToLocal(absolute)))
+        return nullptr;
+    // Children paint over their parent and later siblings over earlier ones, and are
+    // clipped to their parent: search the topmost first, inside this control only.
+    for (int i = ChildrenCount() - 1; i >= 0; --i)
+        if (auto* child = dynamic_cast<TControl*>(Children(i)))
+            if (TControl* hit = child->ObjectAtPoint(absolute))
+                return hit;
+    return FHitTest && AbsoluteEnabled() ? this : nullptr;
+}
+
+void TControl::DoAddObject(TFmxObject* child)
+{
+    auto* control = dynamic_cast<TControl*>(child);
+    if (!control)
+        return;
+    if (control->FAlign != TAlignLayout::None)
+        Realign();
+    control->Repaint();
+}
+
+void TControl::DoRemoveObject(TFmxObject* child)
+{
+    auto* control = dynamic_cast<TControl*>(child);
+    if (control && control->FAlign != TAlignLayout::None)
+        Realign();
+    Repaint();
+}
+
+// ---- TControl: painting ---------------------------------------------------------------
+
+TCanvas* TControl::Canvas() const
+{
+    for (const TControl* c = this; c; c = c->ParentControl())
+        if (c->FTempCanvas)
+            return c->FTempCanvas;
+    IScene* scene = Scene();
+    return scene ? scene->GetSceneCanvas() : nullptr;
+}
+
+void TControl::Repaint()
+{
+    InvalidateRect(LocalRect());
+}
+
+void TControl::InvalidateRect(const TRectF& local)
+{
+    if (!IsVisibleInTree())
+        return;
+    if (IScene* scene = Scene())
+        scene->AddUpdateRect(OffsetRect(local, AbsoluteRect().Left, AbsoluteRect().Top));
+}
+
+void TControl::PaintTree(TCanvas& canvas)
+{
+    if (!FVisible)
+        return;
+    TCanvasStateScope scope(canvas);
+    canvas.Translate(FBounds.Left, FBounds.Top);
+    // Win32-style controls never draw outside themselves: every control clips.
+    canvas.IntersectClipRect(LocalRect());
+    PaintBackground(canvas);
+    PlatformPaint();
+    if (FOnPaint)
+        FOnPaint(this, canvas, LocalRect());
+    for (int i = 0; i < ChildrenCount(); ++i)
+        if (auto* child = dynamic_cast<TControl*>(Children(i)))
+            child->PaintTree(canvas);
+}
+
+// ---- TControl: default steps ----------------------------------------------------------
+
+void TControl::PlatformMouseDown(TMouseButton button, TShiftState shift, float x, float y)
+{
+    if (FOnMouseDown)
+        FOnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::PlatformMouseUp(TMouseButton button, TShiftState shift, float x, float y)
+{
+    if (FOnMouseUp)
+        FOnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::PlatformMouseMove(TShiftState shift, float x, float y)
+{
+    if (FOnMouseMove)
+        FOnMouseMove(this, shift, x, y);
+}
+
+void TControl::PlatformMouseWheel(TShiftState shift, int wheelDelta, bool& handled)
+{
+    if (FOnMouseWheel)
+        FOnMouseWheel(this, shift, wheelDelta, handled);
+}
+
+void TControl::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
+{
+    if (FOnKeyDown)
+        FOnKeyDown(this, key, keyChar, shift);
+}
+
+void TControl::PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift)
+{
+    if (FOnKeyUp)
+        FOnKeyUp(this, key, keyChar, shift);
+}
+
+void TControl::PlatformClick()
+{
+    if (FOnClick)
+        FOnClick(this);
+}
+
+void TControl::PlatformEnter()
+{
+    if (FOnEnter)
+        FOnEnter(this);
+}
+
+void TControl::PlatformExit()
+{
+    if (FOnExit)
+        FOnExit(this);
+}
+
+void TControl::PlatformResize()
+{
+    if (FOnResize)
+        FOnResize(this);
+}
+
+// ---- Align and anchors ----------------------------------------------------------------
+
+namespace {
+
+// Sets bounds chosen by the parent's layout, without asking the parent to lay out again.
+void placeChild(TControl& child, float x, float y, float width, float height, bool& aligning)
+{
+    aligning = true;
+    try {
+        child.SetBounds(x, y, width, height);
+    } catch (...) {
+        aligning = false;
+        throw;
+    }
+    aligning = false;
+}
+
+}
+
+void RealignChildren(TFmxObject& parent, const TRectF& area)
+{
+    std::vector<TControl*> controls;
+    for (int i = 0; i < parent.ChildrenCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(parent.Children(i)))
+            if (control->FVisible && control->FAlign != TAlignLayout::None)
+                controls.push_back(control);
+    TRectF r = area;
+    auto pass = [&](TAlignLayout align, auto place) {
+        for (TControl* c : controls)
+            if (c->FAlign == align)
+                place(*c);
+    };
+    pass(TAlignLayout::Top, [&](TControl& c) {
+        const float h = c.GetHeight();
+        placeChild(c, r.Left, r.Top, r.Width(), h, c.FAligning);
+        r.Top += h;
+    });
+    pass(TAlignLayout::Bottom, [&](TControl& c) {
+        const float h = c.GetHeight();
+        placeChild(c, r.Left, r.Bottom - h, r.Width(), h, c.FAligning);
+        r.Bottom -= h;
+    });
+    pass(TAlignLayout::Left, [&](TControl& c) {
+        const float w = c.GetWidth();
+        placeChild(c, r.Left, r.Top, w, std::max(0.0f, r.Height()), c.FAligning);
+        r.Left += w;
+    });
+    pass(TAlignLayout::Right, [&](TControl& c) {
+        const float w = c.GetWidth();
+        placeChild(c, r.Right - w, r.Top, w, std::max(0.0f, r.Height()), c.FAligning);
+        r.Right -= w;
+    });
+    pass(TAlignLayout::Client, [&](TControl& c) {
+        placeChild(c, r.Left, r.Top, std::max(0.0f, r.Width()), std::max(0.0f, r.Height()), c.FAligning);
+    });
+}
+
+void AnchorChildren(TFmxObject& parent, float dx, float dy)
+{
+    for (int i = 0; i < parent.ChildrenCount(); ++i) {
+        auto* c = dynamic_cast<TControl*>(parent.Children(i));
+        if (!c || c->FAlign != TAlignLayout::None)
+            continue;
+        TRectF b = c->FBounds;
+        auto follow = [](float& near, float& far, bool nearAnchored, bool farAnchored, float delta) {
+            if (nearAnchored && farAnchored) {
+                far += delta;
+            } else if (farAnchored) {
+                near += delta;
+                far += delta;
+            } else if (!nearAnchored) {
+                near += delta / 2;
+                far += delta / 2;
+            }
+        };
+        follow(b.Left, b.Right, c->FAnchors & akLeft, c->FAnchors & akRight, dx);
+        follow(b.Top, b.Bottom, c->FAnchors & akTop, c->FAnchors & akBottom, dy);
+        if (b != c->FBounds)
+            placeChild(*c, b.Left, b.Top, b.Width(), b.Height(), c->FAligning);
+    }
+}
+
+// ---- Styles ---------------------------------------------------------------------------
+
+namespace {
+
+std::map<rtl::String, TStyleFactory>& styles()
+{
+    static std::map<rtl::String, TStyleFactory> registered;
+    return registered;
+}
+
+}
+
+void TStyleManager::RegisterStyle(const rtl::String& name, TStyleFactory factory)
+{
+    styles()[rtl::AnsiLowerCase(name)] = factory;
+}
+
+void TStyleManager::UnregisterStyle(const rtl::String& name)
+{
+    styles().erase(rtl::AnsiLowerCase(name));
+}
+
+TControl* TStyleManager::CreateStyleObject(rtl::StringView name)
+{
+    auto found = styles().find(rtl::AnsiLowerCase(name));
+    return found == styles().end() ? nullptr : found->second();
+}
+
+TStyledControl::TStyledControl(rtl::TComponent* owner) : TControl(owner) { }
+
+void TStyledControl::BeforeDestruction()
+{
+    freeResourceLink();
+    Inherited::BeforeDestruction();
+}
+
+void TStyledControl::SetStyleLookup(const rtl::String& name)
+{
+    if (name == FStyleLookup)
+        return;
+    FStyleLookup = name;
+    NeedStyleLookup();
+}
+
+rtl::String TStyledControl::GetDefaultStyleLookupName() const
+{
+    rtl::String name = ClassName();
+    if (!name.empty() && (name[0] == u'T' || name[0] == u't'))
+        name.erase(0, 1);
+    return rtl::AnsiLowerCase(name + u"style");
+}
+
+void TStyledControl::ApplyStyleLookup()
+{
+    if (FResourceLink)
+        return;
+    TControl* style = nullptr;
+    if (!FStyleLookup.empty())
+        style = TStyleManager::CreateStyleObject(FStyleLookup);
+    // A lookup name the style lacks falls back to the class's own style.
+    if (!style)
+        style = TStyleManager::CreateStyleObject(GetDefaultStyleLookupName());
+    if (!style)
+        return;
+    FResourceLink = style;
+    FResourceLink->SetHitTest(false);
+    FResourceLink->SetBounds(0, 0, GetWidth(), GetHeight());
+    ApplyStyle();
+    Repaint();
+}
+
+void TStyledControl::NeedStyleLookup()
+{
+    freeResourceLink();
+    Repaint();
+}
+
+void TStyledControl::freeResourceLink()
+{
+    if (!FResourceLink)
+        return;
+    FreeStyle();
+    TControl* link = FResourceLink;
+    FResourceLink = nullptr;
+    rtl::Free(link);
+}
+
+TFmxObject* TStyledControl::FindStyleResource(rtl::StringView styleName)
+{
+    return FResourceLink ? FResourceLink->FindStyleResource(styleName) : nullptr;
+}
+
+void TStyledControl::SetBounds(float x, float y, float width, float height)
+{
+    Inherited::SetBounds(x, y, width, height);
+    if (FResourceLink)
+        FResourceLink->SetBounds(0, 0, GetWidth(), GetHeight());
+}
+
+void TStyledControl::PaintBackground(TCanvas& canvas)
+{
+    ApplyStyleLookup();
+    if (!FResourceLink)
+        return;
+    // The style object has no scene of its own: it paints on the canvas it is given.
+    FResourceLink->SetTempCanvas(&canvas);
+    FResourceLink->PaintTree(canvas);
+    FResourceLink->SetTempCanvas(nullptr);
+}
+
+}

@@ -1,0 +1,305 @@
+// The object and control tree: objects with a parent and children; controls with
+// float bounds in their parent, visibility, enabled state, focus, hit testing, align
+// and anchors, painting on the scene's canvas; styled controls whose look is a style
+// object looked up by name.
+#pragma once
+
+#include "platform/fmx/Forward.h"
+#include "platform/fmx/Types.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Events.h"
+
+#include <vector>
+
+namespace fmx {
+
+// What a control paints on and reports changes to: its form.
+class IScene {
+public:
+    virtual ~IScene() = default;
+    // The canvas of the paint in progress, else the form's canvas (without a context
+    // outside a paint).
+    virtual TCanvas* GetSceneCanvas() = 0;
+    // Asks for a part of the form (form coordinates) to be painted again.
+    virtual void AddUpdateRect(const TRectF& rect) = 0;
+    // Form coordinates to screen coordinates and back.
+    virtual TPointF LocalToScreen(const TPointF& point) const = 0;
+    virtual TPointF ScreenToLocal(const TPointF& point) const = 0;
+};
+
+// What holds the focus and the mouse capture of a tree of controls: its form.
+class IRoot {
+public:
+    virtual ~IRoot() = default;
+    virtual TControl* GetFocused() const = 0;
+    // Moves the focus (nullptr: none); the old control gets its exit, the new its enter.
+    virtual void SetFocused(TControl* control) = 0;
+    virtual TControl* GetCaptured() const = 0;
+    virtual void SetCaptured(TControl* control) = 0;
+    // The object and what it holds leave the tree (moved or freed): focus and capture
+    // inside it are given up.
+    virtual void ObjectLeaving(TFmxObject* object) = 0;
+};
+
+class TFmxObject : public rtl::TComponent {
+    RTL_CLASS(TFmxObject, rtl::TComponent)
+public:
+    explicit TFmxObject(rtl::TComponent* owner);
+    // Frees the children and leaves the parent, before the component steps.
+    void BeforeDestruction() override;
+
+    TFmxObject* GetParent() const { return FParent; }
+    // Moves the object to the end of the new parent's children (nullptr: no parent).
+    void SetParent(TFmxObject* parent);
+    int ChildrenCount() const { return static_cast<int>(FChildren.size()); }
+    TFmxObject* Children(int index) const { return FChildren.at(static_cast<size_t>(index)); }
+    int ChildIndex(const TFmxObject* child) const;
+    void AddObject(TFmxObject* child) { child->SetParent(this); }
+    void RemoveObject(TFmxObject* child);
+    // Frees every child, the last first.
+    void DeleteChildren();
+
+    // The name a style object is found by.
+    const rtl::String& GetStyleName() const { return FStyleName; }
+    void SetStyleName(const rtl::String& name) { FStyleName = name; }
+    // This object or the first descendant with that style name (without regard to case).
+    TFmxObject* FindStyleResource(rtl::StringView styleName);
+
+    // Lays the aligned children out again (in the object's client area).
+    virtual void Realign() { }
+
+    // The object at the top of the parent chain.
+    TFmxObject* TopParent();
+    // The root of the tree (the form), or nullptr when the tree has none.
+    IRoot* Root();
+
+    bool HasParent() const override { return FParent != nullptr; }
+    TComponent* GetParentComponent() const override { return FParent; }
+    void SetParentComponent(TComponent* parent) override;
+
+protected:
+    // A child arrived or left; the control tree realigns.
+    virtual void DoAddObject(TFmxObject* child) { }
+    virtual void DoRemoveObject(TFmxObject* child) { }
+
+private:
+    TFmxObject* FParent = nullptr;
+    std::vector<TFmxObject*> FChildren;
+    rtl::String FStyleName;
+};
+
+using TMouseEvent = rtl::TEvent<void(rtl::TObject* sender, TMouseButton button, TShiftState shift, float x, float y)>;
+using TMouseMoveEvent = rtl::TEvent<void(rtl::TObject* sender, TShiftState shift, float x, float y)>;
+using TMouseWheelEvent = rtl::TEvent<void(rtl::TObject* sender, TShiftState shift, int wheelDelta, bool& handled)>;
+using TKeyEvent = rtl::TEvent<void(rtl::TObject* sender, uint16_t& key, char16_t& keyChar, TShiftState shift)>;
+using TOnPaintEvent = rtl::TEvent<void(rtl::TObject* sender, TCanvas& canvas, const TRectF& rect)>;
+
+class TControl : public TFmxObject {
+    RTL_CLASS(TControl, TFmxObject)
+public:
+    explicit TControl(rtl::TComponent* owner);
+    // The area it covered is painted again.
+    void BeforeDestruction() override;
+    void Realign() override;
+
+    // ---- Geometry: floats in the parent's coordinates
+    TPointF GetPosition() const { return { FBounds.Left, FBounds.Top }; }
+    void SetPosition(const TPointF& position);
+    float GetWidth() const { return FBounds.Width(); }
+    void SetWidth(float width);
+    float GetHeight() const { return FBounds.Height(); }
+    void SetHeight(float height);
+    // Negative sizes become 0.
+    virtual void SetBounds(float x, float y, float width, float height);
+    TRectF GetBoundsRect() const { return FBounds; }
+    // (0, 0, width, height).
+    TRectF LocalRect() const { return { 0, 0, FBounds.Width(), FBounds.Height() }; }
+    // The control's rectangle in its form's coordinates.
+    TRectF AbsoluteRect() const;
+    TPointF LocalToAbsolute(const TPointF& point) const;
+    TPointF AbsoluteToLocal(const TPointF& point) const;
+    TPointF LocalToScreen(const TPointF& point) const;
+
+    TAlignLayout GetAlign() const { return FAlign; }
+    void SetAlign(TAlignLayout align);
+    TAnchors GetAnchors() const { return FAnchors; }
+    void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+
+    // ---- State
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool visible);
+    // Visible and every parent control visible.
+    bool IsVisibleInTree() const;
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and every parent control enabled.
+    bool AbsoluteEnabled() const;
+    bool GetHitTest() const { return FHitTest; }
+    void SetHitTest(bool hitTest) { FHitTest = hitTest; }
+    bool GetCanFocus() const { return FCanFocus; }
+    void SetCanFocus(bool canFocus) { FCanFocus = canFocus; }
+    bool IsFocused() const;
+    // Takes the focus when it can (focusable, visible and enabled in a form).
+    void SetFocus();
+    // Gives the focus up, leaving none.
+    void ResetFocus();
+
+    // ---- Tree
+    TControl* ParentControl() const;
+    int ControlsCount() const;
+    TControl* Controls(int index) const;
+    IScene* Scene() const;
+    // The control at a point of the form's coordinates: the deepest visible control
+    // there that takes hits and is enabled, searching the topmost children first;
+    // nullptr when none.
+    virtual TControl* ObjectAtPoint(const TPointF& absolute);
+
+    // ---- Painting
+    // The canvas paints go to: the temporary one of this control or the nearest parent
+    // control that has one, else the scene's.
+    TCanvas* Canvas() const;
+    TCanvas* GetTempCanvas() const { return FTempCanvas; }
+    void SetTempCanvas(TCanvas* canvas) { FTempCanvas = canvas; }
+    // Asks for the whole control to be painted again.
+    void Repaint();
+    void InvalidateRect(const TRectF& local);
+    // Paints the control and its children on the canvas, whose origin is this
+    // control's parent's; clipped to the control. The scene calls this.
+    void PaintTree(TCanvas& canvas);
+
+    // ---- Events
+    const TMouseEvent& GetOnMouseDown() const { return FOnMouseDown; }
+    void SetOnMouseDown(const TMouseEvent& e) { FOnMouseDown = e; }
+    const TMouseEvent& GetOnMouseUp() const { return FOnMouseUp; }
+    void SetOnMouseUp(const TMouseEvent& e) { FOnMouseUp = e; }
+    const TMouseMoveEvent& GetOnMouseMove() const { return FOnMouseMove; }
+    void SetOnMouseMove(const TMouseMoveEvent& e) { FOnMouseMove = e; }
+    const TMouseWheelEvent& GetOnMouseWheel() const { return FOnMouseWheel; }
+    void SetOnMouseWheel(const TMouseWheelEvent& e) { FOnMouseWheel = e; }
+    const TKeyEvent& GetOnKeyDown() const { return FOnKeyDown; }
+    void SetOnKeyDown(const TKeyEvent& e) { FOnKeyDown = e; }
+    const TKeyEvent& GetOnKeyUp() const { return FOnKeyUp; }
+    void SetOnKeyUp(const TKeyEvent& e) { FOnKeyUp = e; }
+    const rtl::TNotifyEvent& GetOnClick() const { return FOnClick; }
+    void SetOnClick(const rtl::TNotifyEvent& e) { FOnClick = e; }
+    const rtl::TNotifyEvent& GetOnEnter() const { return FOnEnter; }
+    void SetOnEnter(const rtl::TNotifyEvent& e) { FOnEnter = e; }
+    const rtl::TNotifyEvent& GetOnExit() const { return FOnExit; }
+    void SetOnExit(const rtl::TNotifyEvent& e) { FOnExit = e; }
+    const rtl::TNotifyEvent& GetOnResize() const { return FOnResize; }
+    void SetOnResize(const rtl::TNotifyEvent& e) { FOnResize = e; }
+    const TOnPaintEvent& GetOnPaint() const { return FOnPaint; }
+    void SetOnPaint(const TOnPaintEvent& e) { FOnPaint = e; }
+
+protected:
+    // The steps a control class overrides; each default calls the matching event.
+    // (Named apart from the control layer's Paint, MouseDown and the rest above it.)
+    virtual void PlatformPaint() { }
+    virtual void PlatformMouseDown(TMouseButton button, TShiftState shift, float x, float y);
+    virtual void PlatformMouseUp(TMouseButton button, TShiftState shift, float x, float y);
+    virtual void PlatformMouseMove(TShiftState shift, float x, float y);
+    virtual void PlatformMouseWheel(TShiftState shift, int wheelDelta, bool& handled);
+    virtual void PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift);
+    virtual void PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift);
+    virtual void PlatformClick();
+    virtual void PlatformEnter();
+    virtual void PlatformExit();
+    virtual void PlatformResize();
+    // Paints what lies beneath the children (a styled control's style object).
+    virtual void PaintBackground(TCanvas& canvas) { }
+
+    void DoAddObject(TFmxObject* child) override;
+    void DoRemoveObject(TFmxObject* child) override;
+
+private:
+    // The form delivers input and focus changes through the Platform* steps.
+    friend class TCommonCustomForm;
+    friend void RealignChildren(TFmxObject& parent, const TRectF& area);
+    friend void AnchorChildren(TFmxObject& parent, float dx, float dy);
+    void boundsChanged(const TRectF& old);
+    void realignParent();
+
+    TRectF FBounds { 0, 0, 50, 50 };
+    TAlignLayout FAlign = TAlignLayout::None;
+    TAnchors FAnchors = DefaultAnchors;
+    bool FVisible = true;
+    bool FEnabled = true;
+    bool FHitTest = true;
+    bool FCanFocus = false;
+    bool FAligning = false;
+    TCanvas* FTempCanvas = nullptr;
+    TMouseEvent FOnMouseDown;
+    TMouseEvent FOnMouseUp;
+    TMouseMoveEvent FOnMouseMove;
+    TMouseWheelEvent FOnMouseWheel;
+    TKeyEvent FOnKeyDown;
+    TKeyEvent FOnKeyUp;
+    rtl::TNotifyEvent FOnClick;
+    rtl::TNotifyEvent FOnEnter;
+    rtl::TNotifyEvent FOnExit;
+    rtl::TNotifyEvent FOnResize;
+    TOnPaintEvent FOnPaint;
+};
+
+// Places the aligned controls among the children in `area` (the parent's local
+// coordinates): top ones stacked from the top, then bottom, left and right ones, the
+// client one in what is left. Controls without align keep their bounds.
+void RealignChildren(TFmxObject& parent, const TRectF& area);
+// The parent grew by dx, dy: controls without align follow their anchors (both sides
+// anchored: they stretch; only the far side: they move; neither: they keep centred).
+void AnchorChildren(TFmxObject& parent, float dx, float dy);
+
+// Makes a new style object for a style name.
+using TStyleFactory = TControl* (*)();
+
+// The active style: style objects by name (without regard to case).
+class TStyleManager {
+public:
+    static void RegisterStyle(const rtl::String& name, TStyleFactory factory);
+    static void UnregisterStyle(const rtl::String& name);
+    // A new style object for the name, or nullptr when the style has none.
+    static TControl* CreateStyleObject(rtl::StringView name);
+};
+
+// A control whose look is a style object: the one named by StyleLookup, else the
+// class's default ("TButton" -> "buttonstyle"). The style object is made when the
+// control is first painted (or ApplyStyleLookup is called), sized to the control and
+// painted beneath its children.
+class TStyledControl : public TControl {
+    RTL_CLASS(TStyledControl, TControl)
+public:
+    explicit TStyledControl(rtl::TComponent* owner);
+    // Frees the style object (FreeStyle first).
+    void BeforeDestruction() override;
+
+    const rtl::String& GetStyleLookup() const { return FStyleLookup; }
+    // A new name drops the current style object; the next paint looks the new one up.
+    void SetStyleLookup(const rtl::String& name);
+    // The class's style name: the class name without "T", then "style", lower case.
+    virtual rtl::String GetDefaultStyleLookupName() const;
+    // Looks the style object up now, unless it is there already.
+    void ApplyStyleLookup();
+    // Drops the style object; the next paint looks it up again.
+    void NeedStyleLookup();
+    // The style object, or nullptr.
+    TControl* GetResourceLink() const { return FResourceLink; }
+    // The part of the style object with that style name, or nullptr.
+    TFmxObject* FindStyleResource(rtl::StringView styleName);
+
+    void SetBounds(float x, float y, float width, float height) override;
+
+protected:
+    // The style object is in place: take its parts.
+    virtual void ApplyStyle() { }
+    // The style object is about to go: drop references to its parts.
+    virtual void FreeStyle() { }
+    void PaintBackground(TCanvas& canvas) override;
+
+private:
+    void freeResourceLink();
+
+    rtl::String FStyleLookup;
+    TControl* FResourceLink = nullptr;   // owned
+};
+
+}

@@ -1,0 +1,536 @@
+#include "platform/fmx/Forms.h"
+
+#include "platform/fmx/Application.h"
+#include "platform/fmx/Bitmap.h"
+#include "platform/fmx/Canvas.h"
+#include "platform/native/Display.h"
+#include "platform/native/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fmx {
+
+TShiftState ShiftStateOf(uint32_t modifiers)
+{
+    TShiftState shift = 0;
+    if (modifiers & native::modShift)
+        shift |= ssShift;
+    if (modifiers & native::modControl)
+        shift |= ssCommand;
+    if (modifiers & native::modSuper)
+        shift |= ssCtrl;
+    if (modifiers & native::modAlt)
+        shift |= ssAlt;
+    if (modifiers & native::modButton1)
+        shift |= ssLeft;
+    if (modifiers & native::modButton2)
+        shift |= ssMiddle;
+    if (modifiers & native::modButton3)
+        shift |= ssRight;
+    return shift;
+}
+
+namespace {
+
+bool buttonOf(int button, TMouseButton& result, TShiftState& flag)
+{
+    switch (button) {
+    case 1: result = TMouseButton::mbLeft; flag = ssLeft; return true;
+    case 2: result = TMouseButton::mbMiddle; flag = ssMiddle; return true;
+    case 3: result = TMouseButton::mbRight; flag = ssRight; return true;
+    default: return false;
+    }
+}
+
+// Is `object` the control or one of its parents?
+bool isWithin(const TFmxObject* control, const TFmxObject* object)
+{
+    for (const TFmxObject* p = control; p; p = p->GetParent())
+        if (p == object)
+            return true;
+    return false;
+}
+
+}
+
+// ---- TWindowHandle --------------------------------------------------------------------
+
+TWindowHandle::TWindowHandle(TCommonCustomForm& form)
+    : FForm(form), FWnd(std::make_unique<native::TNativeWindow>(static_cast<native::IWindowClient&>(form)))
+{
+}
+
+TWindowHandle::~TWindowHandle() = default;
+
+// ---- TCommonCustomForm: life cycle ----------------------------------------------------
+
+TCommonCustomForm::TCommonCustomForm(rtl::TComponent* owner) : TFmxObject(owner)
+{
+    Screen().FForms.push_back(this);
+}
+
+TCommonCustomForm::~TCommonCustomForm()
+{
+    std::erase(Screen().FForms, this);
+}
+
+void TCommonCustomForm::AfterConstruction()
+{
+    Inherited::AfterConstruction();
+    if (FOnCreate)
+        FOnCreate(this);
+}
+
+void TCommonCustomForm::BeforeDestruction()
+{
+    if (FOnDestroy)
+        FOnDestroy(this);
+    std::erase(Screen().FForms, this);
+    Inherited::BeforeDestruction();
+    DestroyHandle();
+}
+
+void TCommonCustomForm::HandleNeeded()
+{
+    if (FHandle)
+        return;
+    FHandle = std::make_unique<TWindowHandle>(*this);
+    native::TNativeWindow& wnd = FHandle->Wnd();
+    wnd.SetTitle(FCaption);
+    wnd.SetBounds(FBounds);
+    FCanvas = TCanvasManager::CreateCanvas(GetWidth(), GetHeight());
+}
+
+void TCommonCustomForm::DestroyHandle()
+{
+    FCanvas.reset();
+    FHandle.reset();
+    FActive = false;
+}
+
+void TCommonCustomForm::SetCaption(const rtl::String& caption)
+{
+    FCaption = caption;
+    if (FHandle)
+        FHandle->Wnd().SetTitle(caption);
+}
+
+// ---- Geometry -------------------------------------------------------------------------
+
+void TCommonCustomForm::SetBounds(int left, int top, int width, int height)
+{
+    rtl::TRect bounds { left, top, left + std::max(0, width), top + std::max(0, height) };
+    if (bounds == FBounds)
+        return;
+    const int oldWidth = GetWidth();
+    const int oldHeight = GetHeight();
+    FBounds = bounds;
+    if (FHandle)
+        FHandle->Wnd().SetBounds(FBounds);
+    sizeChanged(oldWidth, oldHeight);
+}
+
+void TCommonCustomForm::sizeChanged(int oldWidth, int oldHeight)
+{
+    if (GetWidth() == oldWidth && GetHeight() == oldHeight)
+        return;
+    if (FCanvas)
+        FCanvas->SetSize(GetWidth(), GetHeight());
+    AnchorChildren(*this, float(GetWidth() - oldWidth), float(GetHeight() - oldHeight));
+    Realign();
+    PlatformResize();
+}
+
+void TCommonCustomForm::Realign()
+{
+    RealignChildren(*this, ClientRect());
+}
+
+TPointF TCommonCustomForm::LocalToScreen(const TPointF& point) const
+{
+    return { point.X + FBounds.Left, point.Y + FBounds.Top };
+}
+
+TPointF TCommonCustomForm::ScreenToLocal(const TPointF& point) const
+{
+    return { point.X - FBounds.Left, point.Y - FBounds.Top };
+}
+
+// ---- Showing and closing --------------------------------------------------------------
+
+void TCommonCustomForm::SetVisible(bool visible)
+{
+    if (visible == FVisible)
+        return;
+    if (visible) {
+        HandleNeeded();
+        FVisible = true;
+        FHandle->Wnd().Show();
+        FHandle->Wnd().Activate();
+    } else {
+        FVisible = false;
+        if (FHandle)
+            FHandle->Wnd().Hide();
+    }
+}
+
+void TCommonCustomForm::Close()
+{
+    bool canClose = true;
+    if (FOnCloseQuery)
+        FOnCloseQuery(this, canClose);
+    if (!canClose)
+        return;
+    TCloseAction action = TCloseAction::caHide;
+    if (FOnClose)
+        FOnClose(this, action);
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application().GetMainForm() == this) {
+        Application().Terminate();
+        return;
+    }
+    if (action == TCloseAction::caFree)
+        Release();
+    else
+        Hide();
+}
+
+void TCommonCustomForm::Release()
+{
+    Application().ReleaseLater(this);
+}
+
+void TCommonCustomForm::Activate()
+{
+    if (FHandle && FVisible)
+        FHandle->Wnd().Activate();
+}
+
+void TCommonCustomForm::SetFill(TAlphaColor color)
+{
+    if (color == FFill)
+        return;
+    FFill = color;
+    Invalidate();
+}
+
+// ---- Painting -------------------------------------------------------------------------
+
+void TCommonCustomForm::Invalidate()
+{
+    if (FHandle)
+        FHandle->Wnd().Invalidate();
+}
+
+void TCommonCustomForm::AddUpdateRect(const TRectF& rect)
+{
+    if (FHandle)
+        FHandle->Wnd().InvalidateRect(CoveringRect(rect));
+}
+
+std::unique_ptr<TBitmap> TCommonCustomForm::MakeScreenshot() const
+{
+    if (!FHandle || !FVisible)
+        return std::make_unique<TBitmap>(0, 0);
+    return std::make_unique<TBitmap>(FHandle->Wnd().Capture());
+}
+
+void TCommonCustomForm::WindowPaint(cairo_t* context, const rtl::TRect& dirty)
+{
+    if (!FCanvas)
+        return;
+    FCanvas->SetContext(context);
+    if (FCanvas->BeginScene()) {
+        try {
+            const TRectF rect { float(dirty.Left), float(dirty.Top), float(dirty.Right), float(dirty.Bottom) };
+            FCanvas->Clear(FFill);
+            PlatformPaint(*FCanvas, rect);
+            for (int i = 0; i < ChildrenCount(); ++i)
+                if (auto* control = dynamic_cast<TControl*>(Children(i)))
+                    control->PaintTree(*FCanvas);
+        } catch (...) {
+            FCanvas->EndScene();
+            FCanvas->SetContext(nullptr);
+            throw;
+        }
+        FCanvas->EndScene();
+    }
+    FCanvas->SetContext(nullptr);
+    Application().WakeIdle();
+}
+
+void TCommonCustomForm::PlatformPaint(TCanvas& canvas, const TRectF& rect)
+{
+    if (FOnPaint)
+        FOnPaint(this, canvas, rect);
+}
+
+// ---- Input ----------------------------------------------------------------------------
+
+void TCommonCustomForm::WindowInput(const native::TInputEvent& event)
+{
+    switch (event.Kind) {
+    case native::TInputKind::MouseDown:
+    case native::TInputKind::MouseUp:
+    case native::TInputKind::MouseMove:
+    case native::TInputKind::MouseWheel:
+        deliverMouse(event);
+        break;
+    case native::TInputKind::KeyDown:
+    case native::TInputKind::KeyUp:
+        deliverKey(event);
+        break;
+    case native::TInputKind::FocusIn:
+        PlatformActivate();
+        break;
+    case native::TInputKind::FocusOut:
+        PlatformDeactivate();
+        break;
+    }
+    Application().WakeIdle();
+}
+
+void TCommonCustomForm::deliverMouse(const native::TInputEvent& event)
+{
+    const float x = float(event.X);
+    const float y = float(event.Y);
+    TShiftState shift = ShiftStateOf(event.Modifiers);
+    TMouseButton button = TMouseButton::mbLeft;
+    TShiftState buttonFlag = 0;
+    switch (event.Kind) {
+    case native::TInputKind::MouseDown:
+        if (!buttonOf(event.Button, button, buttonFlag))
+            return;
+        // The pressed button is part of the state it starts, as are double clicks.
+        shift |= buttonFlag;
+        if (event.ClickCount == 2)
+            shift |= ssDouble;
+        PlatformMouseDown(button, shift, x, y);
+        break;
+    case native::TInputKind::MouseUp:
+        if (!buttonOf(event.Button, button, buttonFlag))
+            return;
+        PlatformMouseUp(button, shift & ~buttonFlag, x, y);
+        break;
+    case native::TInputKind::MouseMove:
+        PlatformMouseMove(shift, x, y);
+        break;
+    default: {
+        // One wheel step is 120, upwards positive; horizontal steps say so in the state.
+        const bool horizontal = event.WheelY == 0 && event.WheelX != 0;
+        const double steps = horizontal ? event.WheelX : event.WheelY;
+        if (horizontal)
+            shift |= ssHorizontal;
+        PlatformMouseWheel(shift, static_cast<int>(std::lround(-steps * 120)), x, y);
+        break;
+    }
+    }
+}
+
+void TCommonCustomForm::deliverKey(const native::TInputEvent& event)
+{
+    uint16_t key = event.KeyCode;
+    char16_t keyChar = event.Text.empty() ? u'\0' : event.Text[0];
+    const TShiftState shift = ShiftStateOf(event.Modifiers);
+    if (event.Kind == native::TInputKind::KeyDown)
+        PlatformKeyDown(key, keyChar, shift);
+    else
+        PlatformKeyUp(key, keyChar, shift);
+}
+
+TControl* TCommonCustomForm::ObjectAtPoint(const TPointF& point)
+{
+    for (int i = ChildrenCount() - 1; i >= 0; --i)
+        if (auto* control = dynamic_cast<TControl*>(Children(i)))
+            if (TControl* hit = control->ObjectAtPoint(point))
+                return hit;
+    return nullptr;
+}
+
+void TCommonCustomForm::PlatformMouseDown(TMouseButton button, TShiftState shift, float x, float y)
+{
+    TControl* target = ObjectAtPoint({ x, y });
+    if (!target)
+        return;
+    FMouseTarget = target;
+    if (target->GetCanFocus())
+        target->SetFocus();
+    // The control that took the press gets the moves and the release, wherever they are.
+    if (FMouseTarget)
+        SetCaptured(target);
+    if (FMouseTarget) {
+        TPointF local = target->AbsoluteToLocal({ x, y });
+        target->PlatformMouseDown(button, shift, local.X, local.Y);
+    }
+    FMouseTarget = nullptr;
+}
+
+void TCommonCustomForm::PlatformMouseUp(TMouseButton button, TShiftState shift, float x, float y)
+{
+    TControl* captured = FCaptured;
+    TControl* target = captured ? captured : ObjectAtPoint({ x, y });
+    SetCaptured(nullptr);
+    if (!target)
+        return;
+    FMouseTarget = target;
+    TPointF local = target->AbsoluteToLocal({ x, y });
+    target->PlatformMouseUp(button, shift, local.X, local.Y);
+    // A click is a press and a release on the same control.
+    if (FMouseTarget && target == captured && button == TMouseButton::mbLeft && PtInRect(target->LocalRect(), local))
+        target->PlatformClick();
+    FMouseTarget = nullptr;
+}
+
+void TCommonCustomForm::PlatformMouseMove(TShiftState shift, float x, float y)
+{
+    TControl* target = FCaptured ? FCaptured : ObjectAtPoint({ x, y });
+    if (!target)
+        return;
+    TPointF local = target->AbsoluteToLocal({ x, y });
+    target->PlatformMouseMove(shift, local.X, local.Y);
+}
+
+void TCommonCustomForm::PlatformMouseWheel(TShiftState shift, int wheelDelta, float x, float y)
+{
+    // The control under the mouse first, then its parents until one takes the turn.
+    TControl* target = ObjectAtPoint({ x, y });
+    FMouseTarget = target;
+    bool handled = false;
+    while (FMouseTarget && !handled) {
+        FMouseTarget->PlatformMouseWheel(shift, wheelDelta, handled);
+        if (FMouseTarget)
+            FMouseTarget = FMouseTarget->ParentControl();
+    }
+    FMouseTarget = nullptr;
+}
+
+void TCommonCustomForm::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
+{
+    if (FFocused)
+        FFocused->PlatformKeyDown(key, keyChar, shift);
+    else if (FOnKeyDown)
+        FOnKeyDown(this, key, keyChar, shift);
+}
+
+void TCommonCustomForm::PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift)
+{
+    if (FFocused)
+        FFocused->PlatformKeyUp(key, keyChar, shift);
+    else if (FOnKeyUp)
+        FOnKeyUp(this, key, keyChar, shift);
+}
+
+void TCommonCustomForm::PlatformActivate()
+{
+    FActive = true;
+    if (FOnActivate)
+        FOnActivate(this);
+}
+
+void TCommonCustomForm::PlatformDeactivate()
+{
+    FActive = false;
+    if (FOnDeactivate)
+        FOnDeactivate(this);
+}
+
+void TCommonCustomForm::PlatformResize()
+{
+    if (FOnResize)
+        FOnResize(this);
+}
+
+// ---- Focus ----------------------------------------------------------------------------
+
+void TCommonCustomForm::SetFocused(TControl* control)
+{
+    if (control == FFocused)
+        return;
+    TControl* old = FFocused;
+    FFocused = control;
+    if (old) {
+        old->PlatformExit();
+        old->Repaint();
+    }
+    // The exit handler may have moved the focus on already.
+    if (control && FFocused == control) {
+        control->PlatformEnter();
+        control->Repaint();
+    }
+}
+
+void TCommonCustomForm::ObjectLeaving(TFmxObject* object)
+{
+    if (isWithin(FFocused, object))
+        SetFocused(nullptr);
+    if (isWithin(FCaptured, object))
+        FCaptured = nullptr;
+    if (isWithin(FMouseTarget, object))
+        FMouseTarget = nullptr;
+}
+
+// ---- Window events --------------------------------------------------------------------
+
+void TCommonCustomForm::WindowResized(int width, int height)
+{
+    const int oldWidth = GetWidth();
+    const int oldHeight = GetHeight();
+    FBounds.Right = FBounds.Left + width;
+    FBounds.Bottom = FBounds.Top + height;
+    sizeChanged(oldWidth, oldHeight);
+    Application().WakeIdle();
+}
+
+void TCommonCustomForm::WindowMoved(int left, int top)
+{
+    const int width = GetWidth();
+    const int height = GetHeight();
+    FBounds = { left, top, left + width, top + height };
+}
+
+void TCommonCustomForm::WindowCloseRequest()
+{
+    Close();
+    Application().WakeIdle();
+}
+
+// ---- TScreen --------------------------------------------------------------------------
+
+TCommonCustomForm* TScreen::GetActiveForm() const
+{
+    for (TCommonCustomForm* form : FForms)
+        if (form->GetActive())
+            return form;
+    return nullptr;
+}
+
+int TScreen::DisplayCount() const
+{
+    return static_cast<int>(native::Monitors().size());
+}
+
+TDisplay TScreen::Displays(int index) const
+{
+    std::vector<native::TMonitor> monitors = native::Monitors();
+    const native::TMonitor& m = monitors.at(static_cast<size_t>(index));
+    return { index, m.Primary, m.Bounds, m.WorkArea };
+}
+
+TDisplay TScreen::PrimaryDisplay() const
+{
+    std::vector<native::TMonitor> monitors = native::Monitors();
+    for (size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].Primary)
+            return Displays(static_cast<int>(i));
+    return monitors.empty() ? TDisplay() : Displays(0);
+}
+
+TScreen& Screen()
+{
+    static TScreen screen;
+    return screen;
+}
+
+}

@@ -1,0 +1,224 @@
+// The platform form with its native window, the window handle object that ties the
+// two together, and the screen with its forms and displays.
+#pragma once
+
+#include "platform/fmx/Controls.h"
+#include "platform/native/Window.h"
+
+#include <memory>
+#include <vector>
+
+namespace fmx {
+
+enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = rtl::TEvent<void(rtl::TObject* sender, TCloseAction& action)>;
+using TCloseQueryEvent = rtl::TEvent<void(rtl::TObject* sender, bool& canClose)>;
+
+// The platform's handle of a form's window: the form and its native window.
+class TWindowHandle : public rtl::TObject {
+    RTL_CLASS(TWindowHandle)
+public:
+    explicit TWindowHandle(TCommonCustomForm& form);
+    ~TWindowHandle() override;
+    TCommonCustomForm& Form() const { return FForm; }
+    native::TNativeWindow& Wnd() const { return *FWnd; }
+
+private:
+    TCommonCustomForm& FForm;
+    std::unique_ptr<native::TNativeWindow> FWnd;
+};
+
+class TCommonCustomForm : public TFmxObject, public IScene, public IRoot, public native::IWindowClient {
+    RTL_CLASS(TCommonCustomForm, TFmxObject)
+public:
+    explicit TCommonCustomForm(rtl::TComponent* owner);
+    ~TCommonCustomForm() override;
+    // Runs OnCreate.
+    void AfterConstruction() override;
+    // Runs OnDestroy, frees the controls, then the window.
+    void BeforeDestruction() override;
+
+    // ---- Window handle: made on demand, freed with the form
+    TWindowHandle* GetHandle() const { return FHandle.get(); }
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded();
+    void DestroyHandle();
+
+    const rtl::String& GetCaption() const { return FCaption; }
+    void SetCaption(const rtl::String& caption);
+
+    // ---- Geometry: screen position; the size is the drawing area's
+    int GetLeft() const { return FBounds.Left; }
+    void SetLeft(int value) { SetBounds(value, FBounds.Top, GetWidth(), GetHeight()); }
+    int GetTop() const { return FBounds.Top; }
+    void SetTop(int value) { SetBounds(FBounds.Left, value, GetWidth(), GetHeight()); }
+    int GetWidth() const { return FBounds.Width(); }
+    void SetWidth(int value) { SetBounds(FBounds.Left, FBounds.Top, value, GetHeight()); }
+    int GetHeight() const { return FBounds.Height(); }
+    void SetHeight(int value) { SetBounds(FBounds.Left, FBounds.Top, GetWidth(), value); }
+    int GetClientWidth() const { return GetWidth(); }
+    int GetClientHeight() const { return GetHeight(); }
+    void SetBounds(int left, int top, int width, int height);
+    rtl::TRect GetBoundsRect() const { return FBounds; }
+    // (0, 0, client width, client height).
+    TRectF ClientRect() const { return { 0, 0, float(GetWidth()), float(GetHeight()) }; }
+
+    // ---- Showing and closing
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Asks OnCloseQuery, then OnClose for the action (hide by default). Closing the main
+    // form ends the application's loop instead.
+    void Close();
+    // Frees the form when the application next becomes idle.
+    void Release();
+    // Raises the window and asks for the keyboard focus.
+    void Activate();
+    // The window has the keyboard focus.
+    bool GetActive() const { return FActive; }
+
+    TAlphaColor GetFill() const { return FFill; }
+    void SetFill(TAlphaColor color);
+
+    // Asks for the whole window to be painted again.
+    void Invalidate();
+    // The control at a point of the form's coordinates, or nullptr.
+    TControl* ObjectAtPoint(const TPointF& point);
+    // What the window shows on the screen now; an empty bitmap when it is not shown.
+    std::unique_ptr<TBitmap> MakeScreenshot() const;
+
+    void Realign() override;
+
+    // ---- IRoot
+    TControl* GetFocused() const override { return FFocused; }
+    void SetFocused(TControl* control) override;
+    TControl* GetCaptured() const override { return FCaptured; }
+    void SetCaptured(TControl* control) override { FCaptured = control; }
+    void ObjectLeaving(TFmxObject* object) override;
+
+    // ---- IScene
+    TCanvas* GetSceneCanvas() override { return FCanvas.get(); }
+    void AddUpdateRect(const TRectF& rect) override;
+    TPointF LocalToScreen(const TPointF& point) const override;
+    TPointF ScreenToLocal(const TPointF& point) const override;
+
+    // ---- Events
+    const rtl::TNotifyEvent& GetOnCreate() const { return FOnCreate; }
+    void SetOnCreate(const rtl::TNotifyEvent& e) { FOnCreate = e; }
+    const rtl::TNotifyEvent& GetOnDestroy() const { return FOnDestroy; }
+    void SetOnDestroy(const rtl::TNotifyEvent& e) { FOnDestroy = e; }
+    const TCloseEvent& GetOnClose() const { return FOnClose; }
+    void SetOnClose(const TCloseEvent& e) { FOnClose = e; }
+    const TCloseQueryEvent& GetOnCloseQuery() const { return FOnCloseQuery; }
+    void SetOnCloseQuery(const TCloseQueryEvent& e) { FOnCloseQuery = e; }
+    const rtl::TNotifyEvent& GetOnActivate() const { return FOnActivate; }
+    void SetOnActivate(const rtl::TNotifyEvent& e) { FOnActivate = e; }
+    const rtl::TNotifyEvent& GetOnDeactivate() const { return FOnDeactivate; }
+    void SetOnDeactivate(const rtl::TNotifyEvent& e) { FOnDeactivate = e; }
+    const rtl::TNotifyEvent& GetOnResize() const { return FOnResize; }
+    void SetOnResize(const rtl::TNotifyEvent& e) { FOnResize = e; }
+    const TOnPaintEvent& GetOnPaint() const { return FOnPaint; }
+    void SetOnPaint(const TOnPaintEvent& e) { FOnPaint = e; }
+    const TKeyEvent& GetOnKeyDown() const { return FOnKeyDown; }
+    void SetOnKeyDown(const TKeyEvent& e) { FOnKeyDown = e; }
+    const TKeyEvent& GetOnKeyUp() const { return FOnKeyUp; }
+    void SetOnKeyUp(const TKeyEvent& e) { FOnKeyUp = e; }
+
+protected:
+    // The steps the window's events go through; each default routes to the controls
+    // (form coordinates for the mouse).
+    virtual void PlatformPaint(TCanvas& canvas, const TRectF& rect);
+    virtual void PlatformMouseDown(TMouseButton button, TShiftState shift, float x, float y);
+    virtual void PlatformMouseUp(TMouseButton button, TShiftState shift, float x, float y);
+    virtual void PlatformMouseMove(TShiftState shift, float x, float y);
+    virtual void PlatformMouseWheel(TShiftState shift, int wheelDelta, float x, float y);
+    // To the focused control, else to OnKeyDown / OnKeyUp.
+    virtual void PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift);
+    virtual void PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift);
+    virtual void PlatformActivate();
+    virtual void PlatformDeactivate();
+    virtual void PlatformResize();
+
+    // ---- native::IWindowClient
+    void WindowPaint(cairo_t* context, const rtl::TRect& dirty) override;
+    void WindowInput(const native::TInputEvent& event) override;
+    void WindowResized(int width, int height) override;
+    void WindowMoved(int left, int top) override;
+    void WindowCloseRequest() override;
+
+private:
+    void sizeChanged(int oldWidth, int oldHeight);
+    void deliverMouse(const native::TInputEvent& event);
+    void deliverKey(const native::TInputEvent& event);
+
+    std::unique_ptr<TWindowHandle> FHandle;
+    std::unique_ptr<TCanvas> FCanvas;
+    rtl::String FCaption;
+    rtl::TRect FBounds { 0, 0, 640, 480 };
+    bool FVisible = false;
+    bool FActive = false;
+    TAlphaColor FFill = TAlphaColors::Whitesmoke;
+    TControl* FFocused = nullptr;
+    TControl* FCaptured = nullptr;
+    // The control a mouse event is being delivered to; cleared when it leaves the tree.
+    TControl* FMouseTarget = nullptr;
+    rtl::TNotifyEvent FOnCreate;
+    rtl::TNotifyEvent FOnDestroy;
+    TCloseEvent FOnClose;
+    TCloseQueryEvent FOnCloseQuery;
+    rtl::TNotifyEvent FOnActivate;
+    rtl::TNotifyEvent FOnDeactivate;
+    rtl::TNotifyEvent FOnResize;
+    TOnPaintEvent FOnPaint;
+    TKeyEvent FOnKeyDown;
+    TKeyEvent FOnKeyUp;
+};
+
+class TCustomForm : public TCommonCustomForm {
+    RTL_CLASS(TCustomForm, TCommonCustomForm)
+public:
+    using TCommonCustomForm::TCommonCustomForm;
+};
+
+class TForm : public TCustomForm {
+    RTL_CLASS(TForm, TCustomForm)
+public:
+    using TCustomForm::TCustomForm;
+};
+
+// One display of the screen.
+struct TDisplay {
+    int Index = 0;
+    bool Primary = false;
+    rtl::TRect Bounds;
+    rtl::TRect WorkArea;
+};
+
+// The screen: every form that exists and the displays showing them.
+class TScreen {
+public:
+    int FormCount() const { return static_cast<int>(FForms.size()); }
+    TCommonCustomForm* Forms(int index) const { return FForms.at(static_cast<size_t>(index)); }
+    // The form whose window has the keyboard focus, or nullptr.
+    TCommonCustomForm* GetActiveForm() const;
+
+    int DisplayCount() const;
+    TDisplay Displays(int index) const;
+    // The primary display (display 0 when none is marked).
+    TDisplay PrimaryDisplay() const;
+    // The primary display's work area, top-left origin.
+    rtl::TRect WorkAreaRect() const { return PrimaryDisplay().WorkArea; }
+
+private:
+    friend class TCommonCustomForm;
+    std::vector<TCommonCustomForm*> FForms;
+};
+
+TScreen& Screen();
+
+// The shift state of a native event's modifiers: Ctrl gives ssCommand, Super ssCtrl.
+TShiftState ShiftStateOf(uint32_t modifiers);
+
+}

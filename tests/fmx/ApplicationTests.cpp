@@ -1,0 +1,173 @@
+#include "platform/fmx/Threads.h"
+#include "platform/fmx/Timers.h"
+#include "tests/fmx/PlatformTest.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace fmx;
+using namespace testsupport;
+
+namespace {
+
+// Handlers for the application's and the timers' events, writing down what happened.
+class TListener : public rtl::TObject {
+public:
+    std::vector<std::string> Log;
+    int Ticks = 0;
+    int IdleRepeats = 0;
+    TTimer* FreeOnTick = nullptr;
+    TForm* CloseOnTick = nullptr;
+
+    void Idle(rtl::TObject*, bool&) { Log.push_back("idle"); }
+    void IdleAgain(rtl::TObject*, bool& done)
+    {
+        Log.push_back("again");
+        done = ++IdleRepeats >= 3;
+    }
+    void Second(rtl::TObject*, bool&) { Log.push_back("second"); }
+    void Tick(rtl::TObject*)
+    {
+        ++Ticks;
+        if (FreeOnTick)
+            rtl::FreeAndNil(FreeOnTick);
+        if (CloseOnTick)
+            CloseOnTick->Close();
+    }
+    void FailingTick(rtl::TObject*)
+    {
+        ++Ticks;
+        throw rtl::Exception(u"tick " + rtl::IntToStr(Ticks) + u" failed");
+    }
+    void Caught(rtl::TObject*, const rtl::Exception& e) { Log.push_back("caught " + rtl::ToUtf8(e.Message())); }
+    void Stop(rtl::TObject*) { Application().Terminate(); }
+};
+
+TOwned<TTimer> makeTimer(TListener& listener, void (TListener::*handler)(rtl::TObject*), uint32_t interval)
+{
+    auto timer = Make<TTimer>(nullptr);
+    timer->SetInterval(interval);
+    timer->SetOnTimer(rtl::TNotifyEvent(&listener, handler));
+    return timer;
+}
+
+class ApplicationLoop : public PlatformTest { };
+
+}
+
+TEST_F(ApplicationLoop, IdleFollowsEventsAndRepeatsWhileNotDone)
+{
+    TListener listener;
+    Application().SetOnIdle(TIdleEvent(&listener, &TListener::IdleAgain));
+    Application().AddIdleHandler(TIdleEvent(&listener, &TListener::Second));
+    Application().WakeIdle();
+    ASSERT_TRUE(RunLoopUntil([&] { return listener.IdleRepeats >= 3; }));
+    RunLoopFor(30);
+    EXPECT_EQ(listener.Log, (std::vector<std::string> { "again", "second", "again", "second", "again", "second" }));
+
+    // Once done, nothing runs until the next event.
+    listener.Log.clear();
+    Application().SetOnIdle(TIdleEvent(&listener, &TListener::Idle));
+    RunLoopFor(30);
+    EXPECT_TRUE(listener.Log.empty());
+    auto timer = makeTimer(listener, &TListener::Tick, 5);
+    ASSERT_TRUE(RunLoopUntil([&] { return !listener.Log.empty(); }));
+    EXPECT_EQ(listener.Log.front(), "idle");
+    Application().RemoveIdleHandler(TIdleEvent(&listener, &TListener::Second));
+}
+
+TEST_F(ApplicationLoop, TimersFireThroughTheLoopUntilDisabledOrFreed)
+{
+    TListener listener;
+    auto timer = makeTimer(listener, &TListener::Tick, 5);
+    EXPECT_TRUE(timer->IsRunning());
+    ASSERT_TRUE(RunLoopUntil([&] { return listener.Ticks >= 3; }));
+    timer->SetEnabled(false);
+    EXPECT_FALSE(timer->IsRunning());
+    const int ticks = listener.Ticks;
+    RunLoopFor(40);
+    EXPECT_EQ(listener.Ticks, ticks);
+
+    // A timer freed inside its own handler stops without touching the freed object.
+    listener.FreeOnTick = timer.release();
+    listener.FreeOnTick->SetEnabled(true);
+    ASSERT_TRUE(RunLoopUntil([&] { return listener.FreeOnTick == nullptr; }));
+    RunLoopFor(30);
+    EXPECT_EQ(listener.Ticks, ticks + 1);
+
+    auto idle = makeTimer(listener, &TListener::Tick, 0);   // no interval: never runs
+    EXPECT_FALSE(idle->IsRunning());
+}
+
+TEST_F(ApplicationLoop, AnExceptionFromATimerIsShownAndTheTimerGoesOn)
+{
+    TListener listener;
+    auto timer = makeTimer(listener, &TListener::FailingTick, 5);
+    ASSERT_TRUE(RunLoopUntil([&] { return listener.Ticks >= 2; }));
+    timer->SetEnabled(false);
+    ASSERT_GE(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[0], u"tick 1 failed");
+    EXPECT_EQ(Shown()[1], u"tick 2 failed");
+
+    // With OnException assigned the handler gets it and nothing is shown.
+    Shown().clear();
+    Application().SetOnException(TExceptionEvent(&listener, &TListener::Caught));
+    timer->SetEnabled(true);
+    ASSERT_TRUE(RunLoopUntil([&] { return !listener.Log.empty(); }));
+    timer->SetEnabled(false);
+    EXPECT_EQ(listener.Log.front(), "caught tick 3 failed");
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ApplicationLoop, HandleExceptionShowsForeignExceptionsByTheirText)
+{
+    try {
+        throw std::runtime_error("disk on fire");
+    } catch (...) {
+        Application().HandleException(nullptr);
+    }
+    EXPECT_EQ(Shown(), std::vector<rtl::String> { u"disk on fire" });
+}
+
+TEST_F(ApplicationLoop, RunShowsTheMainFormAndEndsWhenItIsClosed)
+{
+    TListener listener;
+    TForm* form = nullptr;
+    Application().CreateForm(form);
+    EXPECT_EQ(Application().GetMainForm(), form);
+    EXPECT_EQ(form->Owner(), &Application());
+    listener.CloseOnTick = form;
+    auto closer = makeTimer(listener, &TListener::Tick, 20);
+    auto safety = makeTimer(listener, &TListener::Stop, 3000);   // the test never hangs
+    Application().Run();
+    EXPECT_EQ(listener.Ticks, 1);
+    EXPECT_TRUE(form->GetVisible());   // the main form's close ends the loop, not the form
+    EXPECT_TRUE(Application().Terminated());
+    rtl::Free(form);
+    EXPECT_EQ(Application().GetMainForm(), nullptr);
+}
+
+TEST_F(ApplicationLoop, SynchronizeRunsOnTheMainThreadAndRaisesInTheCaller)
+{
+    std::atomic<bool> finished = false;
+    bool ranOnMain = false;
+    rtl::String raised;
+    std::thread worker([&] {
+        Synchronize([&] { ranOnMain = IsMainThread(); });
+        try {
+            Synchronize([] { throw rtl::EConvertError(u"not here"); });
+        } catch (const rtl::Exception& e) {
+            raised = e.Message();
+        }
+        finished = true;
+    });
+    bool done = RunLoopUntil([&] { return finished.load(); });
+    worker.join();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(ranOnMain);
+    EXPECT_EQ(raised, u"not here");
+    EXPECT_TRUE(IsMainThread());
+    bool direct = false;
+    Synchronize([&] { direct = true; });   // on the main thread: at once
+    EXPECT_TRUE(direct);
+}

@@ -1,0 +1,99 @@
+// The fixture of the platform-layer tests: an open display, the application set up,
+// and exceptions that would be shown in a message box written down instead.
+#pragma once
+
+#include "platform/fmx/Application.h"
+#include "platform/fmx/Forms.h"
+#include "platform/native/Input.h"
+#include "tests/native/TestDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Frees a component with the two-phase Free.
+struct TFreeDeleter {
+    void operator()(rtl::TObject* object) const { rtl::Free(object); }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFreeDeleter>;
+
+template <class T, class... Args>
+TOwned<T> Make(Args&&... args)
+{
+    return TOwned<T>(rtl::New<T>(std::forward<Args>(args)...));
+}
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenTestDisplay()) << "no X display: run under xvfb-run";
+        fmx::Application().Initialize();
+        Shown().clear();
+        FPreviousDisplay = fmx::TApplication::SetExceptionDisplay(recordShown);
+    }
+    void TearDown() override
+    {
+        fmx::Application().SetOnIdle({});
+        fmx::Application().SetOnException({});
+        fmx::TApplication::SetExceptionDisplay(FPreviousDisplay);
+        // Whatever the test left for idle time (released forms) goes now.
+        fmx::Application().ProcessMessages();
+    }
+
+    // The messages of the exceptions the application showed during the test.
+    static std::vector<rtl::String>& Shown()
+    {
+        static std::vector<rtl::String> shown;
+        return shown;
+    }
+
+    // A form shown at (left, top) with the size, painted at least once.
+    static TOwned<fmx::TForm> ShowForm(int left, int top, int width, int height)
+    {
+        auto form = Make<fmx::TForm>(nullptr);
+        form->SetBounds(left, top, width, height);
+        form->SetFill(fmx::TAlphaColors::White);
+        form->Show();
+        return form;
+    }
+
+    // An input event for the form's window.
+    static native::TInputEvent Input(fmx::TCommonCustomForm& form, native::TInputKind kind)
+    {
+        native::TInputEvent e;
+        e.Kind = kind;
+        e.Window = &form.GetHandle()->Wnd();
+        return e;
+    }
+    static native::TInputEvent Mouse(fmx::TCommonCustomForm& form, native::TInputKind kind, double x, double y,
+                                     int button = 1, uint32_t modifiers = 0)
+    {
+        native::TInputEvent e = Input(form, kind);
+        e.X = x;
+        e.Y = y;
+        e.Button = button;
+        e.Modifiers = modifiers;
+        return e;
+    }
+    static native::TInputEvent Key(fmx::TCommonCustomForm& form, native::TInputKind kind, uint32_t keyValue,
+                                   rtl::String text, uint32_t modifiers = 0)
+    {
+        native::TInputEvent e = Input(form, kind);
+        e.KeyValue = keyValue;
+        e.Text = std::move(text);
+        e.Modifiers = modifiers;
+        return e;
+    }
+
+private:
+    static void recordShown(const rtl::Exception& e) { Shown().push_back(e.Message()); }
+    fmx::TShowExceptionProc FPreviousDisplay = nullptr;
+};
+
+}
