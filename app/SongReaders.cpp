@@ -1,6 +1,8 @@
 #include "app/SongReaders.h"
 
+#include "song/ImportPowerPraisePPL.h"
 #include "song/Import_DreamBeam.h"
+#include "song/Import_FoilPresenter.h"
 #include "song/Import_OpenLP.h"
 #include "song/Import_OpenSong.h"
 
@@ -24,15 +26,18 @@ public:
     std::unique_ptr<ISongReader> Create(TSourceFormat format) override
     {
         switch (format) {
+        case TSourceFormat::PowerPraise:
+            return std::make_unique<TReaderAdapter<TImportPowerPraisePPL>>();
         case TSourceFormat::OpenSong:
             return std::make_unique<TReaderAdapter<TOpenSongImport>>();
         case TSourceFormat::DreamBeam:
             return std::make_unique<TReaderAdapter<TXMLDreamBeamSongImport>>();
         case TSourceFormat::OpenLyrics:
             return std::make_unique<TReaderAdapter<TXMLOpenLyricImport>>();
-        default:
-            throw rtl::Exception(u"This kind of song file cannot be read yet.");
+        case TSourceFormat::FoilPresenter:
+            return std::make_unique<TReaderAdapter<TFoilPresenterImport>>();
         }
+        throw rtl::EArgumentException(u"Unknown source format");
     }
 
     bool IsValidFormat(TSourceFormat format, const String& fileName) override
@@ -43,6 +48,8 @@ public:
         case TSourceFormat::OpenLyrics:
             return TXMLOpenLyricImport::IsValidFormat(fileName);
         default:
+            // Only the two ".xml" readers tell their files apart; the others take any
+            // file of their extension.
             return false;
         }
     }

@@ -30,6 +30,14 @@ const std::string kOpenLyrics =
 const std::string kDreamBeam = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DreamSong><Version>0.73</Version>"
                                "<Text1><Text>dream line</Text></Text1></DreamSong>\n";
 
+const std::string kPowerPraise = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ppl><general><title>Praise Song</title>"
+                                 "</general><songtext><part caption=\"Strophe 1\"><slide><line>praise line</line>"
+                                 "</slide></part></songtext></ppl>\n";
+
+const std::string kFoilPresenter = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<foilpresenterfolie><titel>"
+                                   "<titelstring>Foil Song</titelstring></titel><strophen><strophe><key>1</key>"
+                                   "<text>foil line</text></strophe></strophen></foilpresenterfolie>\n";
+
 // Runs Start over the sources and returns the message of the exception that ended it
 // ("" when none did).
 std::string startAndCatch(TConversionRun& run, const std::vector<String>& sources, const String& out)
@@ -70,20 +78,27 @@ TEST(RealReaders, FirstXmlFileChoosesTheReaderForAll)
     }
 }
 
-TEST(RealReaders, UnknownXmlFormatComesAfterTheOpenSongPass)
+TEST(RealReaders, UnknownXmlFormatComesAfterTheFirstTwoPasses)
 {
     TempTree tree;
     tree.Write("in/odd.xml", "<?xml version=\"1.0\"?><hymn/>");
     tree.Write("in/song", openSong("Song"));
-    tree.Write("in/late.foil", "<foilpresenterfolie/>");
+    tree.Write("in/praise.ppl", kPowerPraise);
+    tree.Write("in/late.foil", kFoilPresenter);
     TRecordingWindow window;
     TEnglishRunTexts texts;
     TConversionRun run(window, texts, SongReaders());
-    EXPECT_EQ(startAndCatch(run, { tree.Path("in/odd.xml"), tree.Path("in/song"), tree.Path("in/late.foil") },
-                            tree.Path("out")),
-              "Unknown XML format");
-    EXPECT_EQ(tree.Files("out"), (Lines { "song.sng" }));
+    const std::vector<String> sources { tree.Path("in/odd.xml"), tree.Path("in/song"), tree.Path("in/praise.ppl"),
+                                        tree.Path("in/late.foil") };
+    EXPECT_EQ(startAndCatch(run, sources, tree.Path("out")), "Unknown XML format");
+    EXPECT_EQ(tree.Files("out"), (Lines { "praise.sng", "song.sng" }));
+    EXPECT_NE(tree.Read("out/praise.sng").find("Praise Song"), std::string::npos) << tree.Read("out/praise.sng");
     EXPECT_TRUE(window.Log.empty());
+
+    // Without the odd file the same list converts in full.
+    EXPECT_EQ(startAndCatch(run, { sources.begin() + 1, sources.end() }, tree.Path("out")), "");
+    EXPECT_EQ(tree.Files("out"), (Lines { "late.sng", "praise.sng", "song.sng" }));
+    EXPECT_NE(tree.Read("out/late.sng").find("Foil Song"), std::string::npos) << tree.Read("out/late.sng");
 }
 
 TEST(RealReaders, OpenSongFolderWritesSongFiles)
