@@ -211,7 +211,7 @@ void TImportPowerPraisePPL::LoadFromFile(const String& fileName)
     document.LoadFromFile(fileName);
     const xml::TXmlNode root = document.Root();
     if (!rtl::SameText(root.Name(), u"ppl"))
-        throw EPPLException(u"XML Root <> ppl");
+        throw EPPLException(fileName + u": XML Root <> ppl");
 
     const xml::TXmlNode general = root.FindNode(u"general");
     song.SetTitle(general.ReadString(u"title"));
@@ -241,6 +241,10 @@ void TImportPowerPraisePPL::LoadFromFileINI(const String& fileName)
 
     rtl::TStringList sections;
     ini.ReadSections(sections);
+    // Every song of the old layout has sections ("[Main]", "[1]", ...). Text without any
+    // is some other file, which would otherwise become an empty song and replace a good one.
+    if (sections.Count() == 0)
+        throw EPPLException(rtl::Format(u"%s is not a valid PowerPraise file", { fileName }));
     rtl::TStringList partsMap;
     ini.ReadEntireSection(u"Parts", partsMap);
     for (int i = 0; i < sections.Count(); ++i) {

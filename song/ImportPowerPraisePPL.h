@@ -39,11 +39,13 @@ public:
     TImportPowerPraisePPL(const TImportPowerPraisePPL&) = delete;
     TImportPowerPraisePPL& operator=(const TImportPowerPraisePPL&) = delete;
 
-    // Replaces the song by the one in an XML-layout file. Raises EPPLException "XML Root
-    // <> ppl" for another root element; the XML and file layers' exceptions pass through.
+    // Replaces the song by the one in an XML-layout file. Raises EPPLException "<file>:
+    // XML Root <> ppl" for another root element; the XML and file layers' exceptions pass
+    // through.
     void LoadFromFile(const String& fileName);
-    // Replaces the song by the one in an ini-layout file. Any text reads as some song;
-    // only a file that cannot be read raises.
+    // Replaces the song by the one in an ini-layout file. Raises EPPLException "%s is not a
+    // valid PowerPraise file" for text without any ini section; a file that cannot be read
+    // raises the file layer's error.
     void LoadFromFileINI(const String& fileName);
     // Writes the song read last to that ".sng" file.
     void SaveToFileSNG(const String& fileName);

@@ -5,6 +5,7 @@
 #include "song/Import_FoilPresenter.h"
 #include "song/Import_OpenLP.h"
 #include "song/Import_OpenSong.h"
+#include "song/ImportPowerPraisePPL.h"
 #include "tests/song/ReaderTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,14 @@ const ReaderUnderTest kReaders[] = {
       [](const std::string& title, const std::vector<std::string>& lines) {
           return "<dreamsong><Text0><Text>" + title + "</Text></Text0><Text1><Text>" + join(lines, "\n")
                  + "</Text></Text1></dreamsong>";
+      } },
+    { "powerpraise", ".ppl", convertWith<lyrimax::TImportPowerPraisePPL>,
+      [](const std::string& title, const std::vector<std::string>& lines) {
+          std::string slides;
+          for (const std::string& line : lines)
+              slides += "<line>" + line + "</line>";
+          return "<ppl><general><title>" + title + "</title></general><songtext><part caption=\"Strophe 1\">"
+                 "<slide>" + slides + "</slide></part></songtext></ppl>";
       } },
     { "foilpresenter", ".foil", convertWith<lyrimax::TFoilPresenterImport>,
       [](const std::string& title, const std::vector<std::string>& lines) {
