@@ -1,0 +1,253 @@
+#include "Units/KWFileUtils.Settings.h"
+
+#include "platform/rtl/Files.h"
+#include "vlmac/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace vlmac;
+
+namespace {
+
+class TTempDir {
+public:
+    TTempDir()
+    {
+        char pattern[] = "/tmp/lyrimax-settings-XXXXXX";
+        FPath = mkdtemp(pattern);
+    }
+    ~TTempDir() { (void)std::system(("rm -rf '" + FPath + "'").c_str()); }
+    rtl::String operator/(const char* name) const { return rtl::FromUtf8(FPath + "/" + name); }
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+std::string latin1(const char* utf8)
+{
+    return rtl::UnicodeToCodePage(rtl::FromUtf8(utf8), 1252);
+}
+
+}
+
+TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
+{
+    // The store lives under the XDG config folder, which GLib reads once: set it first.
+    static TTempDir config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    {
+        TVLMacIniFile ini(u"");
+        ini.WriteString(u"Main", u"Title", u"Grüße");
+        ini.WriteInteger(u"Main", u"Width", 640);
+        ini.WriteBool(u"Main", u"Visible", true);
+        ini.WriteString(u"Odd = [Section]", u"ident", u"value\nwith break");
+        ini.WriteString(u"Main", u"Count", u"  12 apples");
+        ini.WriteString(u"Main", u"Answer", u"yes");
+
+        EXPECT_EQ(ini.ReadString(u"Main", u"Title", u"d"), u"Grüße");
+        EXPECT_EQ(ini.ReadString(u"Main", u"Missing", u"d"), u"d");
+        EXPECT_EQ(ini.ReadInteger(u"Main", u"Width", 0), 640);
+        EXPECT_EQ(ini.ReadString(u"Main", u"Width", u""), u"640");
+        EXPECT_EQ(ini.ReadInteger(u"Main", u"Count", 0), 12);
+        EXPECT_EQ(ini.ReadInteger(u"Main", u"Title", 7), 0);    // a value without a number is 0
+        EXPECT_EQ(ini.ReadInteger(u"Main", u"Missing", 7), 7);
+        EXPECT_TRUE(ini.ReadBool(u"Main", u"Visible", false));
+        EXPECT_TRUE(ini.ReadBool(u"Main", u"Answer", false));
+        EXPECT_FALSE(ini.ReadBool(u"Main", u"Title", true));
+        EXPECT_TRUE(ini.ReadBool(u"Main", u"Missing", true));
+        EXPECT_EQ(ini.ReadString(u"Odd = [Section]", u"ident", u""), u"value\nwith break");
+    }
+    // One store per program: another object sees the values, and the file has them.
+    TVLMacIniFile again(u"");
+    EXPECT_EQ(again.ReadString(u"Main", u"Title", u""), u"Grüße");
+    rtl::String file = TVLMacIniFile::UserDefaultsFileName();
+    EXPECT_EQ(file.substr(0, rtl::FromUtf8(config.Path()).size()), rtl::FromUtf8(config.Path()));
+    std::string text = rtl::ReadFileBytes(file);
+    EXPECT_NE(text.find("Main.Width=640"), std::string::npos) << text;
+}
+
+TEST(PropertyListFile, IdentsAreTheKeysAndTheFileIsAPropertyList)
+{
+    TTempDir dir;
+    rtl::String name = dir / "settings.plist";
+    {
+        TVLMacIniFile ini(name);
+        ini.WriteString(u"S1", u"Name", u"first");
+        ini.WriteString(u"S2", u"Name", u"second & <last>");
+        EXPECT_EQ(ini.ReadString(u"Other", u"Name", u""), u"second & <last>");
+        ini.WriteInteger(u"S", u"Width", 5);
+        EXPECT_EQ(ini.ReadInteger(u"S", u"Width", 42), 42);   // stored as text, not as a number
+        ini.WriteBool(u"S", u"On", true);
+        EXPECT_TRUE(ini.ReadBool(u"S", u"On", false));
+    }
+    auto list = TPropertyList::Parse(rtl::ReadFileBytes(name));
+    ASSERT_TRUE(list.has_value());
+    ASSERT_NE(list->ObjectForKey(u"Name"), nullptr);
+    EXPECT_EQ(list->ObjectForKey(u"Name")->Text, u"second & <last>");
+    EXPECT_EQ(list->ObjectForKey(u"Width")->Text, u"5");
+}
+
+TEST(PropertyListFile, ReadsTheValueKindsAndKeepsWhatItDoesNotWrite)
+{
+    TTempDir dir;
+    rtl::String name = dir / "prefs.plist";
+    rtl::WriteFileReplacing(name,
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                            "<plist version=\"1.0\"><dict>\n"
+                            "<key>Count</key><integer>4294967303</integer>\n"
+                            "<key>Scale</key><real>-2.75</real>\n"
+                            "<key>Flag</key><true/>\n"
+                            "<key>Off</key><false/>\n"
+                            "<key>Text</key><string>Ja &amp; nein</string>\n"
+                            "<key>List</key><array><string>a</string><integer>1</integer></array>\n"
+                            "<key>Blob</key><data>AAEC</data>\n"
+                            "</dict></plist>\n");
+    {
+        TVLMacIniFile ini(name);
+        EXPECT_EQ(ini.ReadInteger(u"", u"Count", 0), 7);   // 64-bit value cut to 32 bits
+        EXPECT_EQ(ini.ReadInteger(u"", u"Scale", 0), -2);
+        EXPECT_EQ(ini.ReadInteger(u"", u"Flag", 0), 1);
+        EXPECT_EQ(ini.ReadInteger(u"", u"Text", 9), 9);
+        EXPECT_EQ(ini.ReadString(u"", u"Count", u"d"), u"d");
+        EXPECT_EQ(ini.ReadString(u"", u"Text", u"d"), u"Ja & nein");
+        EXPECT_TRUE(ini.ReadBool(u"", u"Flag", false));
+        EXPECT_FALSE(ini.ReadBool(u"", u"Off", true));
+        EXPECT_FALSE(ini.ReadBool(u"", u"Text", true));
+        EXPECT_TRUE(ini.ReadBool(u"", u"List", true));    // no truth value: the default
+        ini.WriteString(u"", u"Added", u"new");
+    }
+    auto list = TPropertyList::Parse(rtl::ReadFileBytes(name));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->ObjectForKey(u"Count")->Text, u"4294967303");
+    EXPECT_EQ(list->ObjectForKey(u"List")->Items.size(), 2u);
+    EXPECT_EQ(list->ObjectForKey(u"Blob")->Kind, TPlistValue::pkData);
+    EXPECT_EQ(list->ObjectForKey(u"Added")->Text, u"new");
+}
+
+TEST(PropertyListFile, AFileThatIsNoPropertyListReadsDefaultsAndTakesNoWrites)
+{
+    TTempDir dir;
+    const std::string notLists[] = {
+        "plain text",
+        "<plist><array><string>x</string></array></plist>",   // root is no dictionary
+        "<plist><dict><string>value without key</string></dict></plist>",
+        "<plist><dict><key>n</key><integer>12x</integer></dict></plist>",
+        "<plist><dict><key>a</key><unknown/></dict></plist>",
+        "<plist><dict><key>a</key>",
+    };
+    for (const std::string& content : notLists) {
+        rtl::String name = dir / "broken.plist";
+        rtl::WriteFileReplacing(name, content);
+        {
+            TVLMacIniFile ini(name);
+            EXPECT_EQ(ini.ReadString(u"", u"a", u"d"), u"d");
+            ini.WriteString(u"", u"a", u"x");
+            EXPECT_EQ(ini.ReadString(u"", u"a", u"d"), u"d");
+        }
+        EXPECT_EQ(rtl::ReadFileBytes(name), content);
+    }
+}
+
+TEST(VLMacIniFile, SectionOperationsAreNotAvailable)
+{
+    TTempDir dir;
+    TVLMacIniFile ini(dir / "x.plist");
+    rtl::TStringList list;
+    EXPECT_THROW(ini.ReadSections(list), EVLMACNotImplemented);
+    EXPECT_THROW(ini.ReadSection(u"S", list), EVLMACNotImplemented);
+    EXPECT_THROW(ini.EraseSection(u"S"), EVLMACNotImplemented);
+    EXPECT_THROW(ini.DeleteKey(u"S", u"I"), EVLMACNotImplemented);
+}
+
+TEST(IniFileEx, IniFilesAreConvertedToUtf16First)
+{
+    TTempDir dir;
+    rtl::String name = dir / "song.INI";
+    rtl::WriteFileReplacing(name, latin1("[Main]\r\nTitle=Lied für dich\r\n"));
+    {
+        TIniFileEx ini(name);
+        EXPECT_EQ(ini.ReadString(u"Main", u"Title", u""), u"Lied für dich");
+    }
+    std::string bytes = rtl::ReadFileBytes(name);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(rtl::TEncoding::Unicode().GetString(bytes.substr(2)), u"[Main]\nTitle=Lied für dich\n");
+
+    rtl::String fresh = dir / "new.ini";
+    {
+        TIniFileEx ini(fresh);
+        ini.WriteString(u"A", u"B", u"ä");
+        ini.UpdateFile();
+    }
+    TIniFileEx reread(fresh);
+    EXPECT_EQ(reread.ReadString(u"A", u"B", u""), u"ä");
+
+    rtl::String untouched = dir / "other.cfg";
+    rtl::WriteFileReplacing(untouched, "[A]\nB=1\n");
+    TIniFileEx other(untouched);
+    EXPECT_EQ(rtl::ReadFileBytes(untouched), "[A]\nB=1\n");
+}
+
+TEST(IniFileEx, MissingIniFileIsCreatedHoldingTheMark)
+{
+    TTempDir dir;
+    rtl::String name = dir / "empty.ini";
+    TIniFileEx ini(name);
+    EXPECT_EQ(rtl::ReadFileBytes(name), "\xFF\xFE");
+}
+
+TEST(IniFileEx, UrlFilesKeepWideValuesInShadowSections)
+{
+    TTempDir dir;
+    rtl::String name = dir / "link.url";
+    {
+        TIniFileEx url(name);
+        url.WriteString(u"InternetShortcut", u"URL", u"http://example.org/");
+        rtl::TStringList sections;
+        url.ReadSections(sections);
+        EXPECT_EQ(sections.Count(), 1);
+
+        url.WriteString(u"InternetShortcut", u"URL", u"http://example.org/Lieder/Grüße");
+        EXPECT_EQ(url.ReadString(u"InternetShortcut.A", u"URL", u""), u"http://example.org/Lieder/Grüße");
+        EXPECT_EQ(url.ReadString(u"InternetShortcut.W", u"URL", u""), u"http://example.org/Lieder/Gr+APwA3w-e");
+        url.ReadSections(sections);
+        ASSERT_EQ(sections.Count(), 1);
+        EXPECT_EQ(sections[0], u"InternetShortcut");
+        url.UpdateFile();
+    }
+    {
+        // A plain value changed by a program that knows nothing of the shadows wins.
+        TIniFileEx url(name);
+        EXPECT_EQ(url.ReadString(u"InternetShortcut", u"URL", u""), u"http://example.org/Lieder/Grüße");
+        url.rtl::TIniFile::WriteString(u"InternetShortcut", u"URL", u"http://changed/");
+        EXPECT_EQ(url.ReadString(u"InternetShortcut", u"URL", u""), u"http://changed/");
+        // Back to ASCII: the shadow entries go.
+        url.WriteString(u"InternetShortcut", u"URL", u"http://plain/");
+        EXPECT_EQ(url.ReadString(u"InternetShortcut.W", u"URL", u"none"), u"none");
+        url.WriteString(u"InternetShortcut", u"Name", u"Lied Nr. ½");
+        url.DeleteKey(u"InternetShortcut", u"Name");
+        EXPECT_EQ(url.ReadString(u"InternetShortcut.A", u"Name", u"none"), u"none");
+    }
+}
+
+TEST(UTF7, EncodesAndDecodesAsRfc2152)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        { u"Hi Mom -\u263A-!", u"Hi Mom -+Jjo--!" },
+        { u"\u65E5\u672C\u8A9E", u"+ZeVnLIqe-" },
+        { u"A\u2262\u0391.", u"A+ImIDkQ-." },
+        { u"1 + 1", u"1 +- 1" },
+        { u"\U0001F3B5", u"+2DzftQ-" },
+        { u"a~b\\c", u"a+AH4-b+AFw-c" },
+        { u"", u"" },
+    };
+    for (auto [text, encoded] : cases) {
+        EXPECT_EQ(EncodeUTF7(text), encoded);
+        EXPECT_EQ(DecodeUTF7(encoded), text);
+    }
+    EXPECT_EQ(DecodeUTF7(u"A+ImIDkQ."), u"A\u2262\u0391.");   // a run may end without "-"
+}
