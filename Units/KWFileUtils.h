@@ -76,3 +76,8 @@ protected:
 };
 
 }
+
+// The unit's classes by topic.
+#include "Units/KWFileUtils.Settings.h"
+#include "Units/KWFileUtils.Storage.h"
+#include "Units/KWFileUtils.Streams.h"

@@ -3,6 +3,8 @@
 #include "platform/rtl/Files.h"
 #include "vlmac/Windows.h"
 
+#include "tests/dutil/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,21 +12,6 @@
 using namespace vlmac;
 
 namespace {
-
-class TTempDir {
-public:
-    TTempDir()
-    {
-        char pattern[] = "/tmp/lyrimax-settings-XXXXXX";
-        FPath = mkdtemp(pattern);
-    }
-    ~TTempDir() { (void)std::system(("rm -rf '" + FPath + "'").c_str()); }
-    rtl::String operator/(const char* name) const { return rtl::FromUtf8(FPath + "/" + name); }
-    const std::string& Path() const { return FPath; }
-
-private:
-    std::string FPath;
-};
 
 std::string latin1(const char* utf8)
 {
@@ -36,8 +23,8 @@ std::string latin1(const char* utf8)
 TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
 {
     // The store lives under the XDG config folder, which GLib reads once: set it first.
-    static TTempDir config;
-    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    static TempFolder config;
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     {
         TVLMacIniFile ini(u"");
         ini.WriteString(u"Main", u"Title", u"Grüße");
@@ -64,14 +51,14 @@ TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
     TVLMacIniFile again(u"");
     EXPECT_EQ(again.ReadString(u"Main", u"Title", u""), u"Grüße");
     rtl::String file = TVLMacIniFile::UserDefaultsFileName();
-    EXPECT_EQ(file.substr(0, rtl::FromUtf8(config.Path()).size()), rtl::FromUtf8(config.Path()));
+    EXPECT_EQ(file.substr(0, rtl::FromUtf8(config.path()).size()), rtl::FromUtf8(config.path()));
     std::string text = rtl::ReadFileBytes(file);
     EXPECT_NE(text.find("Main.Width=640"), std::string::npos) << text;
 }
 
 TEST(PropertyListFile, IdentsAreTheKeysAndTheFileIsAPropertyList)
 {
-    TTempDir dir;
+    TempFolder dir;
     rtl::String name = dir / "settings.plist";
     {
         TVLMacIniFile ini(name);
@@ -92,7 +79,7 @@ TEST(PropertyListFile, IdentsAreTheKeysAndTheFileIsAPropertyList)
 
 TEST(PropertyListFile, ReadsTheValueKindsAndKeepsWhatItDoesNotWrite)
 {
-    TTempDir dir;
+    TempFolder dir;
     rtl::String name = dir / "prefs.plist";
     rtl::WriteFileReplacing(name,
                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -131,7 +118,7 @@ TEST(PropertyListFile, ReadsTheValueKindsAndKeepsWhatItDoesNotWrite)
 
 TEST(PropertyListFile, AFileThatIsNoPropertyListReadsDefaultsAndTakesNoWrites)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::string notLists[] = {
         "plain text",
         "<plist><array><string>x</string></array></plist>",   // root is no dictionary
@@ -155,7 +142,7 @@ TEST(PropertyListFile, AFileThatIsNoPropertyListReadsDefaultsAndTakesNoWrites)
 
 TEST(VLMacIniFile, SectionOperationsAreNotAvailable)
 {
-    TTempDir dir;
+    TempFolder dir;
     TVLMacIniFile ini(dir / "x.plist");
     rtl::TStringList list;
     EXPECT_THROW(ini.ReadSections(list), EVLMACNotImplemented);
@@ -166,7 +153,7 @@ TEST(VLMacIniFile, SectionOperationsAreNotAvailable)
 
 TEST(IniFileEx, IniFilesAreConvertedToUtf16First)
 {
-    TTempDir dir;
+    TempFolder dir;
     rtl::String name = dir / "song.INI";
     rtl::WriteFileReplacing(name, latin1("[Main]\r\nTitle=Lied für dich\r\n"));
     {
@@ -194,7 +181,7 @@ TEST(IniFileEx, IniFilesAreConvertedToUtf16First)
 
 TEST(IniFileEx, MissingIniFileIsCreatedHoldingTheMark)
 {
-    TTempDir dir;
+    TempFolder dir;
     rtl::String name = dir / "empty.ini";
     TIniFileEx ini(name);
     EXPECT_EQ(rtl::ReadFileBytes(name), "\xFF\xFE");
@@ -202,7 +189,7 @@ TEST(IniFileEx, MissingIniFileIsCreatedHoldingTheMark)
 
 TEST(IniFileEx, UrlFilesKeepWideValuesInShadowSections)
 {
-    TTempDir dir;
+    TempFolder dir;
     rtl::String name = dir / "link.url";
     {
         TIniFileEx url(name);

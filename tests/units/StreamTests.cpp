@@ -3,6 +3,8 @@
 
 #include "platform/rtl/Files.h"
 
+#include "tests/dutil/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,20 +17,6 @@ using namespace vlmac;
 namespace {
 
 // A fresh folder for one test, removed with everything in it at the end.
-class TTempDir {
-public:
-    TTempDir()
-    {
-        char pattern[] = "/tmp/lyrimax-streams-XXXXXX";
-        FPath = mkdtemp(pattern);
-    }
-    ~TTempDir() { (void)std::system(("rm -rf '" + FPath + "'").c_str()); }
-    rtl::String operator/(const char* name) const { return rtl::FromUtf8(FPath + "/" + name); }
-
-private:
-    std::string FPath;
-};
-
 std::string counting(int n)
 {
     std::string bytes(static_cast<size_t>(n), '\0');
@@ -90,7 +78,7 @@ TEST(StreamHelper, WorksThroughAClippedStream)
 
 TEST(TemporaryFile, DataLivesOnlyWithTheStreamAndNoFileIsTruncated)
 {
-    TTempDir dir;
+    TempFolder dir;
     rtl::String name = dir / "scratch.tmp";
     {
         TKWTemporaryFile temp(name);
@@ -116,7 +104,7 @@ TEST(TemporaryFile, DataLivesOnlyWithTheStreamAndNoFileIsTruncated)
 
 TEST(StructuredStorage, StringsRoundTripThroughTheFile)
 {
-    TTempDir dir;
+    TempFolder dir;
     rtl::String name = dir / "settings.sfs4";
     {
         TGpStructuredStorageEx storage(name, 4096);
@@ -149,7 +137,7 @@ TEST(StructuredStorage, StringsRoundTripThroughTheFile)
 
 TEST(StructuredStorage, SfsExtensionBecomesSfs4)
 {
-    TTempDir dir;
+    TempFolder dir;
     const std::pair<const char*, const char*> names[] = {
         { "a.SFS", "a.sfs4" }, { "b.sfs", "b.sfs4" }, { "c.sfs4", "c.sfs4" }, { "d.dat", "d.dat" },
     };
@@ -162,7 +150,7 @@ TEST(StructuredStorage, SfsExtensionBecomesSfs4)
 
 TEST(StructuredStorage, UnusableFileFallsBackToMemory)
 {
-    TTempDir dir;
+    TempFolder dir;
     rtl::String damaged = dir / "damaged.sfs4";
     rtl::WriteFileReplacing(damaged, "not a storage");
     const std::pair<rtl::String, rtl::String> cases[] = {
