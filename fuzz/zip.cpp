@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     rtl::TMemoryStream archive(std::string(reinterpret_cast<const char*>(data), size));
-    vlmac::TZipForge zip;
+    vlmac::TZipForge zip(nullptr);
     try {
         zip.OpenReadOnly(archive);
         vlmac::TZFArchiveItem item;

@@ -316,7 +316,10 @@ std::pair<String, String> splitFolder(StringView path)
 
 }
 
-TZipForge::TZipForge() = default;
+TZipForge::TZipForge(rtl::TComponent* AOwner)
+    : rtl::TComponent(AOwner)
+{
+}
 
 TZipForge::~TZipForge()
 {

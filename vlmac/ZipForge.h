@@ -3,7 +3,7 @@
 // masks, extract an entry into a stream, add an entry from a range of a stream.
 #pragma once
 
-#include "platform/rtl/Classes.h"
+#include "platform/rtl/Component.h"
 #include "platform/rtl/Streams.h"
 
 #include <memory>
@@ -60,13 +60,14 @@ class TZipArchive;
 // The archive operations expect an archive opened by one of the open operations; before
 // that there is none: FileCount is 0, FindFirst finds nothing, and ExtractToStream and
 // AddFromStream raise EZFException 6.
-class TZipForge : public rtl::TObject {
-    RTL_CLASS(TZipForge)
+class TZipForge : public rtl::TComponent {
+    RTL_CLASS(TZipForge, rtl::TComponent)
 public:
     // The largest entry ExtractToStream writes unless told otherwise.
     static constexpr int64_t DefaultMaxExtractSize = int64_t(1) << 30;
 
-    TZipForge();
+    // Made with rtl::New<TZipForge>(owner); the owner frees it.
+    explicit TZipForge(rtl::TComponent* AOwner);
     // Closes the archive, writing what was added; errors are lost here, so callers that
     // must know call CloseArchive first.
     ~TZipForge() override;
@@ -104,9 +105,6 @@ public:
     bool UnicodeFileNames = true;   // nothing consults it: names are always UTF-8
     TZFCompressionLevel GetCompressionLevel() const { return FCompressionLevel; }
     void SetCompressionLevel(TZFCompressionLevel value) { FCompressionLevel = value; }
-    // The component's name, which error messages name.
-    const rtl::String& GetName() const { return FName; }
-    void SetName(rtl::StringView value) { FName = rtl::String(value); }
 
 private:
     void open(std::unique_ptr<TZipArchive> archive);
@@ -114,7 +112,6 @@ private:
 
     std::unique_ptr<TZipArchive> FZip;
     TZFCompressionLevel FCompressionLevel = clNormal;
-    rtl::String FName;
 };
 
 // True when the name matches the mask as FindFirst compares name parts.

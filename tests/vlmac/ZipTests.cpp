@@ -37,7 +37,7 @@ std::vector<rtl::String> find(TZipForge& zip, rtl::StringView mask)
 std::string sampleArchive()
 {
     rtl::TMemoryStream stream;
-    TZipForge zip;
+    TZipForge zip(nullptr);
     zip.OpenArchive(stream, true);
     add(zip, u"docs\\a.txt", "alpha");
     add(zip, u"DOCS/b.txt", "beta");
@@ -55,7 +55,7 @@ std::string sampleArchive()
 TEST(ZipForge, RoundTripThroughAStream)
 {
     rtl::TMemoryStream stream(sampleArchive());
-    TZipForge zip;
+    TZipForge zip(nullptr);
     zip.OpenReadOnly(stream);
     EXPECT_EQ(zip.GetFileCount(), 7);
     EXPECT_EQ(extract(zip, u"docs/a.txt"), "alpha");
@@ -73,7 +73,7 @@ TEST(ZipForge, RoundTripThroughAStream)
 TEST(ZipForge, MasksCompareFolderWithoutCaseAndNamesExactly)
 {
     rtl::TMemoryStream stream(sampleArchive());
-    TZipForge zip;
+    TZipForge zip(nullptr);
     zip.OpenReadOnly(stream);
     using Names = std::vector<rtl::String>;
     EXPECT_EQ(find(zip, u"docs\\*.txt"), (Names { u"docs/a.txt", u"DOCS/b.txt" }));
@@ -106,7 +106,7 @@ TEST(ZipForge, AddTakesARangeAndStoresWithoutCompression)
     for (int i = 0; i < 10; ++i)
         bytes[static_cast<size_t>(i)] = 'h';
     rtl::TMemoryStream archive;
-    TZipForge zip;
+    TZipForge zip(nullptr);
     zip.OpenArchive(archive, true);
     zip.SetCompressionLevel(clNone);
     rtl::TMemoryStream source(bytes);
@@ -114,7 +114,7 @@ TEST(ZipForge, AddTakesARangeAndStoresWithoutCompression)
     zip.AddFromStream(u"middle.bin", source, true, 5, 10);
     zip.CloseArchive();
 
-    TZipForge reader;
+    TZipForge reader(nullptr);
     archive.SetPosition(0);
     reader.OpenReadOnly(archive);
     EXPECT_EQ(extract(reader, u"tail.bin"), std::string(90, 'z'));
@@ -127,7 +127,7 @@ TEST(ZipForge, AddTakesARangeAndStoresWithoutCompression)
 TEST(ZipForge, ErrorTexts)
 {
     rtl::TMemoryStream stream(sampleArchive());
-    TZipForge zip;
+    TZipForge zip(nullptr);
     zip.OpenReadOnly(stream);
     const std::pair<rtl::String, rtl::String> cases[] = {
         { u"", u"Unexpected nil pointer - Native error: 00006" },
@@ -144,7 +144,7 @@ TEST(ZipForge, ErrorTexts)
         }
     }
 
-    TZipForge closed;
+    TZipForge closed(nullptr);
     EXPECT_EQ(closed.GetFileCount(), 0);
     TZFArchiveItem item;
     EXPECT_FALSE(closed.FindFirst(u"*.*", item));
@@ -171,13 +171,13 @@ TEST(ZipForge, ExtractIsBoundedByTheAllowedSize)
     // before anything is written.
     rtl::TMemoryStream archive;
     {
-        TZipForge zip;
+        TZipForge zip(nullptr);
         zip.OpenArchive(archive, true);
         add(zip, u"bomb.bin", std::string(10 << 20, '\0'));
         add(zip, u"exact.bin", std::string(1000, 'e'));
     }
     EXPECT_LT(archive.GetSize(), 100000);
-    TZipForge zip;
+    TZipForge zip(nullptr);
     archive.SetPosition(0);
     zip.OpenReadOnly(archive);
     rtl::TMemoryStream out;
@@ -187,12 +187,26 @@ TEST(ZipForge, ExtractIsBoundedByTheAllowedSize)
     EXPECT_THROW(extract(zip, u"exact.bin", 999), EZipException);
 }
 
+TEST(ZipForge, OwnerFreesItAndItWritesWhatWasAdded)
+{
+    rtl::TMemoryStream archive;
+    rtl::TComponent* owner = rtl::New<rtl::TComponent>(nullptr);
+    auto* zip = rtl::New<TZipForge>(owner);
+    zip->OpenArchive(archive, true);
+    add(*zip, u"a.txt", "owned");
+    rtl::Free(owner);
+    archive.SetPosition(0);
+    TZipForge reader(nullptr);
+    reader.OpenReadOnly(archive);
+    EXPECT_EQ(extract(reader, u"a.txt"), "owned");
+}
+
 TEST(ZipForge, FileArchivesAndModes)
 {
     char dir[] = "/tmp/lyrimax-zip-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     rtl::String name = rtl::FromUtf8(dir) + u"/songs.zip";
-    TZipForge zip;
+    TZipForge zip(nullptr);
     zip.FileName = name;
     EXPECT_THROW(zip.OpenArchive(), rtl::EFOpenError);   // read-write needs an archive
 
