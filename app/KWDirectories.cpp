@@ -1,5 +1,11 @@
 #include "app/KWDirectories.h"
 
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Writer.h"
+#include "Units/DUtil.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -98,6 +104,21 @@ StringView ExtractFileExt(StringView path)
 
 // ---- TγFileInfo --------------------------------------------------------------------------
 
+int64_t TγFileTime::AsInt64() const
+{
+    return MakeInt64(int32_t(Low), int32_t(High));
+}
+
+TγFileTime TγFileTime::FromInt64(int64_t value)
+{
+    return { uint32_t(uint64_t(value)), uint32_t(uint64_t(value) >> 32) };
+}
+
+void TγFileInfo::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::CollectionItemFactory<TγFileInfo>);
+}
+
 void TγFileInfo::FillFromStatus(const FileStatus& status)
 {
     FFileID = int64_t(status.inode);
@@ -134,6 +155,66 @@ TγDDKinds TγFileInfo::CompareAgainst(const TγFileInfo& other) const
     else if (mine > theirs)
         result = ddNewer;
     return result;
+}
+
+namespace {
+
+// A text as a wide-string value (vaWString: the count of UTF-16 units, then the units,
+// little-endian), whatever characters it holds.
+void writeWideString(rtl::TWriter& writer, StringView text)
+{
+    writer.WriteValue(rtl::vaWString);
+    std::string bytes;
+    bytes.reserve(4 + 2 * text.size());
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(char(value >> (8 * i)));
+    };
+    put(uint32_t(text.size()), 4);
+    for (rtl::Char c : text)
+        put(c, 2);
+    writer.Write(bytes.data(), int64_t(bytes.size()));
+}
+
+}
+
+void TγFileInfo::DefineProperties(rtl::TFiler& filer)
+{
+    using rtl::TReader;
+    using rtl::TWriter;
+    filer.DefineProperty(
+        u"FileName", [this](TReader& reader) { FFileName = reader.ReadString(); },
+        [this](TWriter& writer) { writeWideString(writer, FFileName); }, true);
+    filer.DefineProperty(
+        u"Directory", [this](TReader& reader) { FDirectory = reader.ReadBoolean(); },
+        [this](TWriter& writer) { writer.WriteBoolean(FDirectory); }, FDirectory);
+    TγFileTime* const dates[] = { &FCreationTime, &FLastWriteTime, &FLastAccessTime };
+    filer.DefineProperty(
+        u"FileDates",
+        [dates](TReader& reader) {
+            reader.ReadListBegin();
+            for (TγFileTime* date : dates)
+                if (!reader.EndOfList())
+                    *date = TγFileTime::FromInt64(reader.ReadInt64());
+            reader.ReadListEnd();
+        },
+        [dates](TWriter& writer) {
+            writer.WriteListBegin();
+            for (const TγFileTime* date : dates)
+                writer.WriteInteger(date->AsInt64());
+            writer.WriteListEnd();
+        },
+        true);
+    filer.DefineProperty(
+        u"FileID", [this](TReader& reader) { FFileID = reader.ReadInt64(); },
+        [this](TWriter& writer) { writer.WriteInteger(FFileID); }, true);
+    filer.DefineProperty(
+        u"VolumeSerial", [this](TReader& reader) { FVolumeSerial = uint32_t(reader.ReadInt64()); },
+        [this](TWriter& writer) { writer.WriteInteger(FVolumeSerial); }, true);
+    filer.DefineProperty(
+        u"FileSize", [this](TReader& reader) { FFileSize = reader.ReadInt64(); },
+        [this](TWriter& writer) { writer.WriteInteger(FFileSize); }, true);
+    Inherited::DefineProperties(filer);
 }
 
 // ---- TγDiffList --------------------------------------------------------------------------
@@ -173,22 +254,20 @@ void TγDiffList::SetItem(int index, TγDirectoryDifference* item)
 
 // ---- TDirectoryScan: items ------------------------------------------------------------
 
-TDirectoryScan::TDirectoryScan() : FDiffList(std::make_unique<TγDiffList>()) { }
+TDirectoryScan::TDirectoryScan() : TCollection(TγFileInfo::StaticClassType()), FDiffList(std::make_unique<TγDiffList>())
+{
+}
 
 TDirectoryScan::~TDirectoryScan() = default;
 
 TγFileInfo* TDirectoryScan::Add()
 {
-    FItems.push_back(std::make_unique<TγFileInfo>());
-    FItems.back()->FIndex = Count() - 1;
-    return FItems.back().get();
+    return static_cast<TγFileInfo*>(TCollection::Add());
 }
 
 TγFileInfo* TDirectoryScan::GetItem(int index) const
 {
-    if (index < 0 || index >= Count())
-        throw rtl::EListError(Format(u"List index out of bounds (%d)", { index }));
-    return FItems[size_t(index)].get();
+    return static_cast<TγFileInfo*>(Items(index));
 }
 
 void TDirectoryScan::SetItem(int index, TγFileInfo* value)
@@ -196,24 +275,19 @@ void TDirectoryScan::SetItem(int index, TγFileInfo* value)
     GetItem(index)->Assign(value);
 }
 
-void TDirectoryScan::Clear()
-{
-    FItems.clear();
-}
-
 TγFileInfo* TDirectoryScan::FindItem(StringView fileName) const
 {
-    for (const auto& item : FItems)
-        if (CompareText(item->FFileName, fileName) == 0)
-            return item.get();
+    for (int i = 0; i < Count(); ++i)
+        if (CompareText(GetItem(i)->FFileName, fileName) == 0)
+            return GetItem(i);
     return nullptr;
 }
 
 int TDirectoryScan::FolderCount() const
 {
     int count = 0;
-    for (const auto& item : FItems)
-        count += item->FDirectory ? 1 : 0;
+    for (int i = 0; i < Count(); ++i)
+        count += GetItem(i)->FDirectory ? 1 : 0;
     return count;
 }
 
@@ -401,11 +475,17 @@ int compareFileIDs(const TγFileInfo& a, const TγFileInfo& b)
 
 }
 
+// The item at the lower index moves to the higher one, then the other item to the lower
+// one: the items between shift down and back up, so only the two change places.
 void TDirectoryScan::Exchange(int a, int b)
 {
-    std::swap(FItems[size_t(a)], FItems[size_t(b)]);
-    FItems[size_t(a)]->FIndex = a;
-    FItems[size_t(b)]->FIndex = b;
+    if (a == b)
+        return;
+    TγFileInfo* low = GetItem(std::min(a, b));
+    TγFileInfo* high = GetItem(std::max(a, b));
+    int lowIndex = low->Index();
+    low->SetIndex(high->Index());
+    high->SetIndex(lowIndex);
 }
 
 // The classic in-place quicksort with a moving pivot index: when the pivot item itself is
@@ -419,9 +499,9 @@ void TDirectoryScan::QuickSort(int left, int right, CompareItems compare)
         int j = right;
         int pivot = left + (right - left) / 2;
         do {
-            while (compare(*FItems[size_t(i)], *FItems[size_t(pivot)]) < 0)
+            while (compare(*GetItem(i), *GetItem(pivot)) < 0)
                 ++i;
-            while (compare(*FItems[size_t(j)], *FItems[size_t(pivot)]) > 0)
+            while (compare(*GetItem(j), *GetItem(pivot)) > 0)
                 --j;
             if (i <= j) {
                 Exchange(i, j);
@@ -466,8 +546,8 @@ TγDiffList& TDirectoryScan::CompareAgainst(TDirectoryScan& other)
     };
     int i = 0, j = 0;
     while (i < Count() && j < other.Count()) {
-        const TγFileInfo& mine = *FItems[size_t(i)];
-        const TγFileInfo& theirs = *other.FItems[size_t(j)];
+        const TγFileInfo& mine = *GetItem(i);
+        const TγFileInfo& theirs = *other.GetItem(j);
         int order = CompareText(mine.FFileName, theirs.FFileName);
         if (order < 0) {
             addDifference(mine.FFileName, ddNew);
@@ -484,9 +564,9 @@ TγDiffList& TDirectoryScan::CompareAgainst(TDirectoryScan& other)
         }
     }
     for (; i < Count(); ++i)
-        addDifference(FItems[size_t(i)]->FFileName, ddNew);
+        addDifference(GetItem(i)->FFileName, ddNew);
     for (; j < other.Count(); ++j)
-        addDifference(other.FItems[size_t(j)]->FFileName, ddDeleted);
+        addDifference(other.GetItem(j)->FFileName, ddDeleted);
     return *FDiffList;
 }
 

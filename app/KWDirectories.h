@@ -9,7 +9,7 @@
 // (rtl::CompareText).
 #pragma once
 
-#include "platform/rtl/Classes.h"
+#include "platform/rtl/Collection.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -17,6 +17,10 @@
 #include <set>
 #include <utility>
 #include <vector>
+
+namespace rtl {
+class TFiler;
+}
 
 namespace lyrimax {
 
@@ -62,9 +66,9 @@ struct TγFileTime {
     uint32_t Low = 0;
     uint32_t High = 0;
 
-    // High shl 32 + Low (MakeInt64).
-    int64_t AsInt64() const { return int64_t((uint64_t(High) << 32) | Low); }
-    static TγFileTime FromInt64(int64_t value) { return { uint32_t(uint64_t(value)), uint32_t(uint64_t(value) >> 32) }; }
+    // High shl 32 + Low.
+    int64_t AsInt64() const;
+    static TγFileTime FromInt64(int64_t value);
     friend bool operator==(const TγFileTime&, const TγFileTime&) = default;
 };
 
@@ -75,19 +79,28 @@ class TDirectoryScan;
 
 // ---- Items --------------------------------------------------------------------------
 
-// One scanned entry. A new item has every field zero, empty or False.
-class TγFileInfo : public rtl::TPersistent {
-    RTL_CLASS(TγFileInfo)
+// One scanned entry, an item of a TDirectoryScan. A new item has every field zero, empty
+// or False. Streams its fields as defined properties (see DefineProperties).
+class TγFileInfo : public rtl::TCollectionItem {
+    RTL_CLASS(TγFileInfo, rtl::TCollectionItem)
 public:
+    // Items are made by their scanner's Add, or by New<TγFileInfo>(scanner).
+    explicit TγFileInfo(rtl::TCollection* collection = nullptr) : TCollectionItem(collection) { }
+    static void Publish(rtl::TClassBuilder& builder);
+
     // Sets the name and, when the file's status (links followed) can be read, its id,
-    // size, link count, device, times and the hidden flag. Otherwise only the name changes.
+    // size, link count, device and times. Otherwise only the name changes.
     void AssignFromFileName(const String& fileName);
 
     // How this item (the newer state) differs from Other (the older one).
     TγDDKinds CompareAgainst(const TγFileInfo& other) const;
 
-    // Position in the owning scanner; -1 when the item belongs to none.
-    int GetIndex() const { return FIndex; }
+    // "FileName" (a wide string), "Directory" (only when set), "FileDates" (a list of the
+    // creation, last write and last access times as 64-bit integers), "FileID",
+    // "VolumeSerial" and "FileSize", then the base's.
+    void DefineProperties(rtl::TFiler& filer) override;
+
+    int GetIndex() const { return Index(); }
 
     int64_t GetFileID() const { return FFileID; }
     void SetFileID(int64_t value) { FFileID = value; }
@@ -139,7 +152,6 @@ private:
     TDateTime FCreationDateTime = 0;
     TDateTime FLastAccessdateTime = 0;
     bool FIsPackage = false;
-    int FIndex = -1;
 };
 
 // ---- Differences --------------------------------------------------------------------
@@ -174,8 +186,9 @@ private:
 
 // ---- The scanner --------------------------------------------------------------------
 
-class TDirectoryScan : public rtl::TPersistent {
-    RTL_CLASS(TDirectoryScan)
+// A collection of TγFileInfo items.
+class TDirectoryScan : public rtl::TCollection {
+    RTL_CLASS(TDirectoryScan, rtl::TCollection)
 public:
     TDirectoryScan();
     ~TDirectoryScan() override;
@@ -189,14 +202,12 @@ public:
     // Appends a new empty item and returns it; the walk appends every item through here.
     virtual TγFileInfo* Add();
 
-    int Count() const { return int(FItems.size()); }
     // The item at Index; EListError when out of range.
     TγFileInfo* GetItem(int index) const;
     // Copies Value into the existing item through Assign, which TγFileInfo does not
     // provide: raises EConvertError.
     void SetItem(int index, TγFileInfo* value);
     TγFileInfo& operator[](int index) const { return *GetItem(index); }
-    void Clear();
 
     // The first item whose name equals FileName; nullptr when none.
     TγFileInfo* FindItem(StringView fileName) const;
@@ -228,7 +239,6 @@ private:
     void SortBy(CompareItems compare);
     void Exchange(int a, int b);
 
-    std::vector<std::unique_ptr<TγFileInfo>> FItems;
     std::unique_ptr<TγDiffList> FDiffList;
     // The folders (device, inode) the running scan has entered, so that a link back into
     // the tree or a second link to the same folder is not walked again. Emptied at the

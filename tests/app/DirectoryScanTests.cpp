@@ -1,4 +1,6 @@
 #include "app/KWDirectories.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Writer.h"
 
 #include "TempTree.h"
 
@@ -337,4 +339,84 @@ TEST(DirectoryScanLists, TypedInsertAndItemAssignment)
     }
     EXPECT_THROW(scan.GetItem(1), rtl::EListError);
     EXPECT_EQ(scan.FindItem(u"missing"), nullptr);
+}
+
+// ---- Stream persistence -----------------------------------------------------------------
+
+namespace {
+
+std::string streamed(TDirectoryScan& scan)
+{
+    rtl::TMemoryStream stream;
+    {
+        rtl::TWriter writer(stream);
+        writer.WriteCollection(&scan);
+        writer.FlushBuffer();
+    }
+    return stream.Bytes();
+}
+
+void readBack(const std::string& bytes, TDirectoryScan& scan)
+{
+    rtl::TMemoryStream stream(bytes);
+    rtl::TReader reader(stream);
+    reader.ReadValue(); // vaCollection
+    reader.ReadCollection(&scan);
+}
+
+}
+
+TEST(DirectoryScanStreaming, ItemsWriteTheirDefinedProperties)
+{
+    TDirectoryScan scan;
+    TγFileInfo* item = scan.Add();
+    item->SetFileName(u"a");
+    item->SetFileID(5);
+    item->SetVolumeSerial(7);
+    item->SetFileSize(3);
+    using namespace std::string_literals;
+    const std::string expected = "\x0E\x01"s                                  // collection, item
+                                 "\x08" "FileName" "\x12\x01\x00\x00\x00" "a\x00"s // wide string
+                                 "\x09" "FileDates" "\x01\x02\x00\x02\x00\x02\x00\x00"s
+                                 "\x06" "FileID" "\x02\x05"
+                                 "\x0C" "VolumeSerial" "\x02\x07"
+                                 "\x08" "FileSize" "\x02\x03"
+                                 "\x00\x00"s;                                 // end of item, of collection
+    EXPECT_EQ(streamed(scan), expected);
+}
+
+TEST(DirectoryScanStreaming, ItemsReadBackWhole)
+{
+    TDirectoryScan scan;
+    TγFileInfo* folder = scan.Add();
+    folder->SetFileName(u"Lieder/Grüße");
+    folder->SetDirectory(true);
+    folder->SetFileID(int64_t(1) << 40);
+    folder->SetVolumeSerial(0xFFFFFFF0u);
+    folder->SetFileSize(4096);
+    folder->SetCreationTime({ 999999999, 1700000000 });
+    folder->SetLastWriteTime({ 1, 2 });
+    folder->SetLastAccessTime({ 0, 0xFFFFFFFFu });
+    scan.Add()->SetFileName(u"plain");
+
+    TDirectoryScan copy;
+    copy.Add()->SetFileName(u"replaced by the stream");
+    readBack(streamed(scan), copy);
+    ASSERT_EQ(copy.Count(), 2);
+    const TγFileInfo& back = copy[0];
+    EXPECT_EQ(back.GetFileName(), u"Lieder/Grüße");
+    EXPECT_TRUE(back.GetDirectory());
+    EXPECT_EQ(back.GetFileID(), int64_t(1) << 40);
+    EXPECT_EQ(back.GetVolumeSerial(), 0xFFFFFFF0u);
+    EXPECT_EQ(back.GetFileSize(), 4096);
+    EXPECT_EQ(back.GetCreationTime(), (TγFileTime { 999999999, 1700000000 }));
+    EXPECT_EQ(back.GetLastWriteTime(), (TγFileTime { 1, 2 }));
+    EXPECT_EQ(back.GetLastAccessTime(), (TγFileTime { 0, 0xFFFFFFFFu }));
+    EXPECT_EQ(copy[1].GetFileName(), u"plain");
+    EXPECT_FALSE(copy[1].GetDirectory());
+
+    // "FileDates" must be a list.
+    using namespace std::string_literals;
+    TDirectoryScan damaged;
+    EXPECT_THROW(readBack("\x0E\x01\x09" "FileDates" "\x02\x05\x00\x00"s, damaged), rtl::Exception);
 }
