@@ -4,6 +4,7 @@
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -54,6 +55,16 @@ String CurrencyText(int64_t tenThousandths)
     return (tenThousandths < 0 ? u"-" : u"") + text + u"." + digits;
 }
 
+bool IsNameStart(Char c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c >= 0x80;
+}
+
+bool IsNameChar(Char c)
+{
+    return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'.';
+}
+
 // ---- Binary to text ---------------------------------------------------------------------
 
 class BinaryToText {
@@ -82,14 +93,33 @@ private:
             throw EReadError(SInvalidImage);
     }
 
+    // Names and identifiers are written as they are, so one that the text form could not
+    // read back as the same name marks a damaged stream.
+    static const String& Name(const String& name, bool mayBeEmpty = false)
+    {
+        bool valid = name.empty() ? mayBeEmpty
+                                  : IsNameStart(name[0]) && std::all_of(name.begin(), name.end(), IsNameChar);
+        if (!valid)
+            throw EReadError(SInvalidImage);
+        return name;
+    }
+
+    static const String& PropertyName(const String& name)
+    {
+        for (const char16_t* keyword : { u"object", u"inherited", u"inline", u"end", u"item" })
+            if (SameText(name, keyword))
+                throw EReadError(SInvalidImage);
+        return Name(name);
+    }
+
     void ConvertObject(int level)
     {
         Nest();
         TFilerFlags flags;
         int childPos;
         FReader.ReadPrefix(flags, childPos);
-        String className = FReader.ReadStr();
-        String name = FReader.ReadStr();
+        String className = Name(FReader.ReadStr());
+        String name = Name(FReader.ReadStr(), true);
         Indent(level);
         FOut += (flags & ffInherited) ? u"inherited " : (flags & ffInline) ? u"inline " : u"object ";
         if (!name.empty())
@@ -112,7 +142,7 @@ private:
     void ConvertProperty(int level)
     {
         Indent(level);
-        FOut += FReader.ReadStr() + u" = ";
+        FOut += PropertyName(FReader.ReadStr()) + u" = ";
         ConvertValue(level + 1);
         FOut += u'\n';
     }
@@ -169,7 +199,7 @@ private:
         case vaTrue:
         case vaNil:
         case vaNull:
-            FOut += FReader.ReadIdent();
+            FOut += Name(FReader.ReadIdent());
             return;
         case vaBinary:
             FReader.ReadValue();
@@ -182,7 +212,7 @@ private:
             for (String element = FReader.ReadStr(); !element.empty(); element = FReader.ReadStr()) {
                 if (!first)
                     FOut += u", ";
-                FOut += element;
+                FOut += Name(element);
                 first = false;
             }
             FOut += u']';
@@ -464,9 +494,7 @@ private:
             FWriter.WriteSingle(static_cast<float>(value));
             break;
         case u'c':
-            if (!(std::fabs(value) < 9.2e14))
-                Fail(SInvalidNumber);
-            FWriter.WriteCurrency(std::llround(value * 10000.0));
+            FWriter.WriteCurrency(CurrencyValue(negative));
             break;
         case u'd':
             FWriter.WriteDate(value);
@@ -475,6 +503,42 @@ private:
             FWriter.WriteFloat(value);
         }
         NextToken();
+    }
+
+    // The currency token in ten-thousandths, exact for plain decimals (as written by
+    // the binary-to-text conversion), through a double only with an exponent.
+    int64_t CurrencyValue(bool negative) const
+    {
+        constexpr uint64_t limit = uint64_t(1) << 63;
+        uint64_t magnitude = 0;
+        if (FNumberText.find_first_of("eE") != std::string::npos) {
+            double scaled = std::fabs(FFloat) * 10000.0;
+            if (!(scaled < 9.2e18))
+                Fail(SInvalidNumber);
+            magnitude = static_cast<uint64_t>(std::llround(scaled));
+        } else {
+            size_t dot = FNumberText.find('.');
+            std::string whole = FNumberText.substr(0, dot);
+            std::string fraction = dot == std::string::npos ? std::string() : FNumberText.substr(dot + 1);
+            // Digits past the fourth round to nearest, ties to even.
+            std::string kept = (fraction + "0000").substr(0, 4);
+            std::string rest = fraction.size() > 4 ? fraction.substr(4) : std::string();
+            for (char digit : whole + kept) {
+                if (magnitude > (UINT64_MAX - 9) / 10)
+                    Fail(SInvalidNumber);
+                magnitude = magnitude * 10 + static_cast<uint64_t>(digit - '0');
+            }
+            if (!rest.empty()) {
+                bool aboveHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+                if (aboveHalf || (rest[0] == '5' && !aboveHalf && (magnitude & 1)))
+                    ++magnitude;
+            }
+        }
+        if (magnitude > (negative ? limit : limit - 1))
+            Fail(SInvalidNumber);
+        if (negative)
+            return magnitude == limit ? INT64_MIN : -static_cast<int64_t>(magnitude);
+        return static_cast<int64_t>(magnitude);
     }
 
     void ConvertSet()
@@ -576,11 +640,6 @@ private:
         return -1;
     }
 
-    static bool IsIdentStart(Char c)
-    {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c >= 0x80;
-    }
-
     static bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
 
     // ---- Tokens
@@ -599,11 +658,10 @@ private:
             return;
         }
         Char c = FSource[FPos];
-        if (IsIdentStart(c)) {
+        if (IsNameStart(c)) {
             // Dotted names ("Font.Name", "Form1.Edit1") are one token.
             size_t start = FPos;
-            while (FPos < FSource.size()
-                   && (IsIdentStart(FSource[FPos]) || IsDigit(FSource[FPos]) || FSource[FPos] == u'.'))
+            while (FPos < FSource.size() && IsNameChar(FSource[FPos]))
                 ++FPos;
             FText = FSource.substr(start, FPos - start);
             FToken = Token::Symbol;
@@ -709,6 +767,7 @@ private:
         }
         const char* first = text.data();
         const char* last = text.data() + text.size();
+        FNumberText = text;
         if (isFloat) {
             auto result = std::from_chars(first, last, FFloat);
             if (result.ec != std::errc() || result.ptr != last)
@@ -731,6 +790,7 @@ private:
     uint64_t FInteger = 0;
     bool FHex = false;
     double FFloat = 0;
+    std::string FNumberText;
     Char FFloatSuffix = 0;
     int FDepth = 0;
     TWriter FWriter;

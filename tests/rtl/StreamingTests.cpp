@@ -508,3 +508,56 @@ TEST(TextForm, TestStreamFormatLooksWithoutMoving)
     std::string binary = ToBinary("object A: TTestWidget\nend\n");
     EXPECT_EQ(ToBinary(binary), binary);
 }
+
+TEST(FormCompiler, TheCompiledTestFormLoads)
+{
+    RegisterFixtures();
+    TFileStream file(FromUtf8(LYRIMAX_TEST_FORM), fmOpenRead | fmShareDenyWrite);
+    TReader reader(file);
+    Owned<TComponent> root(reader.ReadRootComponent(nullptr));
+    auto* form = dynamic_cast<TTestForm*>(root.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetName(), u"TestForm");
+    EXPECT_EQ(form->Caption, u"Converter \u2013 test form");
+    EXPECT_EQ(form->GetFont()->Color, 0xFFFFFF);
+    EXPECT_EQ(form->GetLines()->Count(), 2);
+    auto* ok = dynamic_cast<TTestWidget*>(form->FindComponent(u"OkButton"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->GetParentWidget(), form->FindComponent(u"Panel1"));
+    EXPECT_EQ(ok->GetBuddy(), form);
+    EXPECT_EQ(static_cast<TTestItem*>(form->GetItems()->Items(0))->Link, ok);
+    ok->OnClick(ok);
+    EXPECT_EQ(form->Clicks, 1);
+}
+
+TEST(TextForm, FloatSuffixesKeepTheirExactValues)
+{
+    // Currency is a 64-bit count of ten-thousandths: its text must not pass through a double.
+    for (const char* value : { "-922337203685477.5808c", "922337203685477.5807c", "0.0001c", "1.5s", "-3.25d" }) {
+        std::string text = std::string("object A: TTestWidget\n  Ratio = ") + value + "\nend\n";
+        EXPECT_EQ(ToText(ToBinary(text)), text);
+    }
+    EXPECT_EQ(ToText(ToBinary("object A: TTestWidget\n  Ratio = 1.00005c\nend\n")),
+              "object A: TTestWidget\n  Ratio = 1.0c\nend\n");
+    EXPECT_THROW(ToBinary("object A: TTestWidget\n  Ratio = 922337203685477.5808c\nend\n"), EParserError);
+}
+
+TEST(TextForm, NamesTheTextCouldNotReadBackAreRefused)
+{
+    const std::string header = std::string("TPF0") + "\x05TForm" + "\x01" + "F";
+    const std::string cases[] = {
+        header + "\x03" + "a b" + "\x02\x01" + std::string(2, '\0'),      // property name with a blank
+        header + "\x03" + "end" + "\x02\x01" + std::string(2, '\0'),      // a keyword as property name
+        header + "\x01" + "X" + "\x07\x02" + "1a" + std::string(2, '\0'),  // identifier starting with a digit
+        header + "\x01" + "X" + "\x0B\x02" + "a]" + std::string(3, '\0'),   // set element
+        std::string("TPF0") + std::string(1, '\0') + "\x01" + "F" + std::string(2, '\0'),   // empty class name
+    };
+    for (const std::string& bytes : cases) {
+        try {
+            ToText(bytes);
+            ADD_FAILURE() << bytes;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), u"Invalid stream format");
+        }
+    }
+}
