@@ -2,6 +2,8 @@
 // critical sections, time conversion and the small packing helpers.
 #include "vlmac/Windows.h"
 
+#include "vlmac/WinInternal.h"
+
 #include "Units/DUtil.h"
 #include "platform/rtl/Encoding.h"
 
@@ -34,6 +36,19 @@ uint64_t* globalSizeSlot(HGLOBAL hMem)
     return reinterpret_cast<uint64_t*>(hMem - sizeof(uint64_t));
 }
 
+// Blocks handed out and not yet freed. Handles arrive as bare numbers (and blocks may be
+// announced by other code), so each is looked up here before its header is touched.
+TLiveObjects& liveGlobalBlocks()
+{
+    static TLiveObjects blocks;
+    return blocks;
+}
+
+bool isGlobalBlock(HGLOBAL hMem)
+{
+    return liveGlobalBlocks().Contains(hMem);
+}
+
 }
 
 HGLOBAL GlobalAlloc(UINT uFlags, size_t dwBytes)
@@ -46,11 +61,16 @@ HGLOBAL GlobalAlloc(UINT uFlags, size_t dwBytes)
         return failWith(ERROR_OUTOFMEMORY);
     HGLOBAL handle = reinterpret_cast<HGLOBAL>(block) + kGlobalHeader;
     *globalSizeSlot(handle) = dwBytes;
+    liveGlobalBlocks().Add(reinterpret_cast<void*>(handle));
     return handle;
 }
 
 void* GlobalLock(HGLOBAL hMem)
 {
+    if (!isGlobalBlock(hMem)) {
+        failWith(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
     return reinterpret_cast<void*>(hMem);
 }
 
@@ -61,13 +81,23 @@ BOOL GlobalUnlock(HGLOBAL)
 
 HGLOBAL GlobalFree(HGLOBAL hMem)
 {
-    if (hMem)
-        std::free(reinterpret_cast<void*>(hMem - kGlobalHeader));
+    if (!hMem)
+        return 0;
+    if (!isGlobalBlock(hMem)) {
+        failWith(ERROR_INVALID_HANDLE);
+        return hMem;
+    }
+    liveGlobalBlocks().Remove(reinterpret_cast<void*>(hMem));
+    std::free(reinterpret_cast<void*>(hMem - kGlobalHeader));
     return 0;
 }
 
 size_t GlobalSize(HGLOBAL hMem)
 {
+    if (!isGlobalBlock(hMem)) {
+        failWith(ERROR_INVALID_HANDLE);
+        return 0;
+    }
     return static_cast<size_t>(*globalSizeSlot(hMem));
 }
 

@@ -64,13 +64,14 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 // A new block of dwBytes, cleared when uFlags has GMEM_ZEROINIT; 0 (last error 14) when
 // no memory is left.
 HGLOBAL GlobalAlloc(UINT uFlags, size_t dwBytes);
-// The block's data: the handle itself.
+// The block's data: the handle itself. A value that is no live block: nil, last error 6.
 void* GlobalLock(HGLOBAL hMem);
 // TRUE; blocks are never locked.
 BOOL GlobalUnlock(HGLOBAL hMem);
-// Frees a block from GlobalAlloc (0 frees nothing); always 0.
+// Frees a block from GlobalAlloc (0 frees nothing) and returns 0. A value that is no
+// live block frees nothing and is returned, with last error 6.
 HGLOBAL GlobalFree(HGLOBAL hMem);
-// The size the block was allocated with.
+// The size the block was allocated with; 0 with last error 6 for a value that is no live block.
 size_t GlobalSize(HGLOBAL hMem);
 
 // Milliseconds since system start; wraps after about 49.7 days.

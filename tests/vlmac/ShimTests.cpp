@@ -226,6 +226,32 @@ TEST(DragQueryFile, ReadsNothingOutsideTheBlock)
     GlobalFree(narrow);
 }
 
+TEST(GlobalBlocks, ValuesThatAreNoLiveBlockAreRefused)
+{
+    HGLOBAL block = GlobalAlloc(0, 10);
+    EXPECT_EQ(GlobalSize(block), 10u);
+    EXPECT_EQ(GlobalLock(block), reinterpret_cast<void*>(block));
+    int onStack = 0;
+    const HGLOBAL notBlocks[] = { 0x1234, reinterpret_cast<HGLOBAL>(&onStack), block + 1 };
+    for (HGLOBAL value : notBlocks) {
+        SetLastError(0xDEADBEEF);
+        EXPECT_EQ(GlobalSize(value), 0u);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        SetLastError(0xDEADBEEF);
+        EXPECT_EQ(GlobalLock(value), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        SetLastError(0xDEADBEEF);
+        EXPECT_EQ(GlobalFree(value), value);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        EXPECT_EQ(DragQueryFile(value, 0xFFFFFFFF, nullptr, 0), 0u);
+    }
+    EXPECT_EQ(GlobalFree(block), 0u);
+    // Freed: a second free is refused instead of freeing twice.
+    EXPECT_EQ(GlobalFree(block), block);
+    EXPECT_EQ(GlobalSize(block), 0u);
+    EXPECT_EQ(GlobalFree(0), 0u);
+}
+
 TEST(ClippedStream, WindowOntoAnotherStream)
 {
     std::string bytes(100, '\0');
