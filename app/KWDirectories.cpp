@@ -6,7 +6,6 @@
 #include "Units/DUtil.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -353,13 +352,14 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folderUtf8.c_str()));
     if (!dir)
         return;
+    // Each folder is entered once per scan, however many links lead to it: a link back up
+    // the tree would otherwise repeat the walk until the depth runs out.
     struct stat self;
     if (::fstat(::dirfd(dir.get()), &self) != 0 || !FReparseIDs.emplace(self.st_dev, self.st_ino).second)
         return;
 
     const TγScanOptions options = params.options;
     while (true) {
-        errno = 0;
         const struct dirent* entry = ::readdir(dir.get());
         if (!entry)
             break; // the end, or an entry the system cannot deliver
@@ -392,11 +392,16 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
         // so that items do not depend on the current folder.
         item->FFileName = std::move(itemName);
         item->FillFromStatus(status);
+        // Filled from the directory entry unless file ids are wanted; the fill by file
+        // name (AssignFromFileName) takes the hidden mark from the status flags alone,
+        // which Linux does not have.
         if (!options.Contains(dsIncludeFileID)) {
             item->FHidden = hidden;
             item->FFileID = 0;
             item->FVolumeSerial = 0;
         }
+        // Items filled with their file ids mark folders too, so that FolderCount counts
+        // them either way.
         item->FDirectory = isFolder;
         item->FIsPackage = isPackage;
     }
