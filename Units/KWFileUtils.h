@@ -81,3 +81,4 @@ protected:
 #include "Units/KWFileUtils.Settings.h"
 #include "Units/KWFileUtils.Storage.h"
 #include "Units/KWFileUtils.Streams.h"
+#include "Units/KWFileUtils.Persistent.h"
