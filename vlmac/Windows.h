@@ -5,6 +5,9 @@
 //   [process]  memory, libraries, temporary files, code pages, ...           Windows.Process.cpp
 //   [syscolors] the system colours behind the VCL colour constants            Windows.SysColors.cpp
 //   [registry] registry functions over a registry that keeps nothing          Windows.Registry.cpp
+//   [messages] sending, posting and peeking messages                          Windows.Messages.cpp
+//   [windows]  creating, destroying and querying windows as objects           Windows.Windows.cpp
+//   [timers]   the timer list the window functions consult                    Windows.Windows.cpp
 #pragma once
 
 #include "platform/rtl/Encoding.h"
@@ -12,6 +15,14 @@
 #include "vlmac/WinInternal.WinTypes.h"
 
 #include <cstddef>
+#include <memory>
+
+namespace fmx {
+class TWindowHandle;
+}
+namespace rtl {
+class TObject;
+}
 
 namespace vlmac {
 
@@ -285,5 +296,93 @@ LONG RegRestoreKeyW(HKEY hKey, LPCWSTR lpFile, DWORD dwFlags);
 LONG RegSaveKeyW(HKEY hKey, LPCWSTR lpFile, void* lpSecurityAttributes);
 LONG RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
 LONG RegUnLoadKeyW(HKEY hKey, LPCWSTR lpSubKey);
+
+// ---- [messages] -----------------------------------------------------------------------
+
+// A window procedure: stored per window, called by SendMessage in place of the owner.
+using WNDPROC = LRESULT (*)(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// The Win32 MSG record.
+struct tagMSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+using MSG = tagMSG;
+using TMsg = tagMSG;
+
+constexpr UINT PM_NOREMOVE = 0;
+constexpr UINT PM_REMOVE = 1;
+constexpr HWND HWND_BROADCAST = 0xFFFF;
+
+// Performs the message on the main thread (a call from another thread waits for it):
+// the window's procedure when it has one, else its owning object's Dispatch. 0 for
+// the desktop, -1, 0 and a window with neither. A non-zero value that is not a window
+// is an assertion failure.
+LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Dispatches to the platform form of the handle; 0 for nil.
+LRESULT SendMessage(fmx::TWindowHandle* hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// SendMessage with the address of the text (zero-terminated, never null) as LParam.
+LRESULT SendTextMessage(HWND hWnd, UINT Msg, WPARAM wParam, rtl::StringView text);
+// Queues the message until the application becomes idle; TRUE. The broadcast handle,
+// 0 and values that are not windows are assertion failures.
+BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Only asks whether the form showing hWnd has painting pending: filter WM_PAINT..WM_PAINT
+// and PM_NOREMOVE, else EVLMACNotImplemented. TRUE with hwnd (the form's window) and
+// message WM_PAINT filled in, else FALSE with a zeroed record.
+BOOL PeekMessage(tagMSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+
+// ---- [windows] ------------------------------------------------------------------------
+
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr LONG_PTR WS_VISIBLE = 0x10000000;
+constexpr LONG_PTR WS_DISABLED = 0x08000000;
+constexpr LONG_PTR WS_CHILD = 0x40000000;
+constexpr LONG_PTR WS_THICKFRAME = 0x00040000;
+
+// The window handle of an object: a windowed control's or a library form's own (made
+// on demand), else a handle the component keeps for its life; 0 for nil. Any other
+// object is an assertion failure ("No Handle found for: " and its class name).
+HWND ObjectToHWND(rtl::TObject* object);
+// The owning object of a window; nil for 0.
+rtl::TObject* HWNDToObject(HWND hWnd);
+
+// A new window for the owning object (AObject, an argument Win32 lacks), with the
+// procedure and extra bytes of the class lpClassName (a name or an atom) when one is
+// registered; sends it WM_SIZE with the size. The other arguments are ignored. 0 when
+// the USER table is full (last error 14).
+HWND CreateWindowExW(rtl::TObject* AObject, DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
+                     DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                     HINSTANCE hInstance, void* lpParam);
+// WM_CANCELMODE first when it has the capture (which stays), its timers stopped, then
+// WM_DESTROY and WM_NCDESTROY, then the handle deleted (last error 6 when it was not
+// a valid handle). Always TRUE.
+BOOL DestroyWindow(HWND hWnd);
+// The stock desktop window: no owner, procedure or extra bytes.
+HWND GetDesktopWindow();
+// GWLP_WNDPROC, extra bytes at nIndex >= 0, and the styles of platform forms and
+// controls; anything else raises EVLMACNotImplemented "GetWindowLongPtr".
+LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex);
+LONG_PTR GetWindowLong(HWND hWnd, int nIndex);
+
+// The mouse capture is a stored window handle; nothing else follows from it here.
+// (Kept with the window functions because DestroyWindow consults it.)
+HWND SetCapture(HWND hWnd);   // the previous capture window
+BOOL ReleaseCapture();        // TRUE
+HWND GetCapture();
+
+// ---- [timers] -------------------------------------------------------------------------
+
+class TWinTimerList;
+// The timer list the window functions consult (DestroyWindow stops a window's
+// timers); the program never creates one, so it stays nil unless installed.
+TWinTimerList* WinTimerList();
+// Installs a list (nil: none); the previous one is freed.
+void SetWinTimerList(std::unique_ptr<TWinTimerList> list);
 
 }

@@ -4,11 +4,14 @@
 
 #include "platform/native/Display.h"
 
-#include <glib.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
+
+// GLib's loop step, declared here rather than through <glib.h>: its TRUE and FALSE
+// macros would clash with the Windows-style layer's constants in the tests of that layer.
+extern "C" int g_main_context_iteration(struct _GMainContext* context, int mayBlock);
 
 namespace testsupport {
 
@@ -27,8 +30,8 @@ inline bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 3000
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        if (!g_main_context_iteration(nullptr, FALSE))
-            g_usleep(1000);
+        if (!g_main_context_iteration(nullptr, 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }

@@ -1,0 +1,26 @@
+#include "vlmac/ControlServices.h"
+
+#include "platform/rtl/SysUtils.h"
+
+namespace vlmac {
+
+namespace {
+
+IControlServices* registeredServices = nullptr;
+
+}
+
+IControlServices* SetControlServices(IControlServices* services)
+{
+    IControlServices* previous = registeredServices;
+    registeredServices = services;
+    return previous;
+}
+
+IControlServices& ControlServices()
+{
+    rtl::Assert(registeredServices != nullptr, u"Control services not registered");
+    return *registeredServices;
+}
+
+}
