@@ -1,5 +1,7 @@
 #include "Units/KWFileUtils.Storage.h"
 
+#include "Units/KWFileUtils.Persistent.h"
+
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 
@@ -264,6 +266,25 @@ void TGpStructuredStorageEx::LoadStrings(StringView FileName, rtl::TStringList& 
     const rtl::TEncoding& encoding = marked ? *marked : rtl::TEncoding::UTF8();
     size_t skip = marked ? marked->GetPreamble().size() : 0;
     Strings.SetText(encoding.GetString(std::string_view(bytes).substr(skip)));
+}
+
+void TGpStructuredStorageEx::SavePersistent(StringView FileName, rtl::TPersistent* APersistent, bool Ascii)
+{
+    String path = storagePath(FileName);
+    FStorage->Delete(path);
+    auto stream = FStorage->OpenFile(path, rtl::fmCreate);
+    SavePersistentToStream(APersistent, *stream, Ascii);
+    stream->Commit();
+}
+
+bool TGpStructuredStorageEx::LoadPersistent(StringView FileName, rtl::TPersistent* APersistent)
+{
+    String path = storagePath(FileName);
+    if (!FStorage->FileExists(path))
+        return false;
+    auto stream = FStorage->OpenFile(path, rtl::fmOpenRead);
+    LoadPersistentFromStream(APersistent, *stream);
+    return true;
 }
 
 }

@@ -1,5 +1,5 @@
 // KWFileUtils, structured storage: a file system inside one file (".sfs4"), with
-// operations to keep strings and string lists in it.
+// operations to keep strings, string lists and persistent objects in it.
 //
 // The storage engine is our own small one (TStructuredStorage): the whole storage is held
 // in memory, read when it is opened and written back in one safe replacement after each
@@ -88,6 +88,10 @@ public:
     // Clears the list, then fills it when the file exists (a byte-order mark picks the
     // encoding, UTF-8 without one).
     void LoadStrings(rtl::StringView FileName, rtl::TStringList& Strings);
+    // The instance's component stream (text form when Ascii), as SavePersistentToStream writes it.
+    void SavePersistent(rtl::StringView FileName, rtl::TPersistent* APersistent, bool Ascii);
+    // Reads the instance's properties back; False when the file is missing.
+    bool LoadPersistent(rtl::StringView FileName, rtl::TPersistent* APersistent);
     // Folders need no creating: True.
     bool ForceDirectories(rtl::StringView Dir) { return true; }
 

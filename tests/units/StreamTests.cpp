@@ -1,6 +1,8 @@
 #include "Units/KWFileUtils.Storage.h"
 #include "Units/KWFileUtils.Streams.h"
 
+#include "platform/rtl/TypInfo.h"
+
 #include "platform/rtl/Files.h"
 
 #include "tests/dutil/TempFolder.h"
@@ -15,6 +17,18 @@
 using namespace vlmac;
 
 namespace {
+
+class TStoredSettings : public rtl::TPersistent {
+    RTL_CLASS(TStoredSettings, rtl::TPersistent)
+public:
+    int32_t Width = 0;
+    rtl::String Title;
+    static void Publish(rtl::TClassBuilder& b)
+    {
+        b.Integer(u"Width", &TStoredSettings::Width, &TStoredSettings::Width).Default(0);
+        b.Text(u"Title", &TStoredSettings::Title, &TStoredSettings::Title);
+    }
+};
 
 // A fresh folder for one test, removed with everything in it at the end.
 std::string counting(int n)
@@ -133,6 +147,27 @@ TEST(StructuredStorage, StringsRoundTripThroughTheFile)
     EXPECT_EQ(lines.Count(), 0);
     // A file without the UTF-16 mark reads as empty, not as text.
     EXPECT_EQ(storage.LoadWideString(u"\\List"), u"");
+}
+
+TEST(StructuredStorage, PersistentObjectsInBothForms)
+{
+    TempFolder dir;
+    rtl::String name = dir / "objects.sfs4";
+    for (bool ascii : { false, true }) {
+        {
+            TGpStructuredStorageEx storage(name, 0);
+            TStoredSettings settings;
+            settings.Width = ascii ? 800 : 640;
+            settings.Title = u"Lieder";
+            storage.SavePersistent(u"Settings", &settings, ascii);
+        }
+        TGpStructuredStorageEx storage(name, 0);
+        TStoredSettings loaded;
+        EXPECT_TRUE(storage.LoadPersistent(u"\\Settings", &loaded));
+        EXPECT_EQ(loaded.Width, ascii ? 800 : 640);
+        EXPECT_EQ(loaded.Title, u"Lieder");
+        EXPECT_FALSE(storage.LoadPersistent(u"Missing", &loaded));
+    }
 }
 
 TEST(StructuredStorage, SfsExtensionBecomesSfs4)
