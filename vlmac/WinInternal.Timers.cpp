@@ -1,4 +1,6 @@
 #include "vlmac/WinInternal.h"
+
+#include "platform/fmx/Timers.h"
 #include "vlmac/Windows.h"
 
 #include <algorithm>
@@ -7,6 +9,7 @@ namespace vlmac {
 
 TWinTimerItem::~TWinTimerItem()
 {
+    rtl::Free(FTimer);
     // A timer without window took its id from the USER table; the entry has no object.
     if (FHWND == 0)
         UserObjects().ReleaseHandle(static_cast<DWORD>(FID));
@@ -39,14 +42,20 @@ UINT_PTR TWinTimerList::CreateTimer(HWND Hwnd, UINT_PTR ID, UINT Elapse, TIMERPR
     TWinTimerItem* item;
     if (found != FItems.end()) {
         item = found->get();
+        item->FTimer->SetEnabled(false);
     } else {
         FItems.push_back(std::make_unique<TWinTimerItem>());
         item = FItems.back().get();
+        item->FTimer = rtl::New<fmx::TTimer>(nullptr);
+        item->FTimer->SetEnabled(false);
+        item->FTimer->SetOnTimer(rtl::TNotifyEvent(item, &TWinTimerItem::WinTimerFired));
     }
     item->FHWND = Hwnd;
     item->FID = static_cast<int32_t>(ID);
     item->FCallBack = TimerProc;
     item->FElapse = Elapse;
+    item->FTimer->SetInterval(Elapse);
+    item->FTimer->SetEnabled(true);
     return ID;
 }
 

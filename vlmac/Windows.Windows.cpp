@@ -252,6 +252,16 @@ HWND GetCapture()
 
 // ---- [timers] -------------------------------------------------------------------------
 
+void TWinTimerItem::WinTimerFired(rtl::TObject*)
+{
+    // The handler may destroy this very timer: nothing here touches the item afterwards.
+    if (FHWND != 0)
+        SendMessage(FHWND, WM_TIMER, static_cast<WPARAM>(static_cast<intptr_t>(FID)),
+                    reinterpret_cast<LPARAM>(FCallBack));
+    else if (FCallBack)
+        FCallBack(0, WM_TIMER, static_cast<UINT_PTR>(static_cast<intptr_t>(FID)), GetTickCount());
+}
+
 namespace {
 
 std::unique_ptr<TWinTimerList>& timerList()

@@ -510,3 +510,89 @@ TEST_F(Windows, PeekMessageTellsWhetherTheFormShowingTheWindowWaitsForPaint)
         EXPECT_EQ(msg.message, WM_PAINT);   // filled in before the refusal
     }
 }
+
+namespace {
+
+struct TTimerCall {
+    HWND Window;
+    UINT Msg;
+    UINT_PTR Id;
+};
+std::vector<TTimerCall>& timerCalls()
+{
+    static std::vector<TTimerCall> calls;
+    return calls;
+}
+void CALLBACK_timerProc(HWND hWnd, UINT Msg, UINT_PTR id, DWORD)
+{
+    timerCalls().push_back({ hWnd, Msg, id });
+}
+
+// Installs a timer list for the test and takes it away again.
+class TTimerListScope {
+public:
+    TTimerListScope() { SetWinTimerList(std::make_unique<TWinTimerList>()); }
+    ~TTimerListScope() { SetWinTimerList(nullptr); }
+    TWinTimerList& List() { return *WinTimerList(); }
+};
+
+}
+
+TEST_F(Windows, WindowTimersSendWmTimerThroughTheLoopUntilTheWindowGoes)
+{
+    TTimerListScope timers;
+    auto owner = makeOwned<TTestWinControl>();
+    HWND h = owner->GetHandle();
+    MessageLog().clear();
+    EXPECT_EQ(timers.List().CreateTimer(h, 5, 10, CALLBACK_timerProc), 5u);
+    EXPECT_TRUE(MessageLog().empty());   // nothing fires outside the loop
+    ASSERT_TRUE(RunLoopUntil([] { return MessageLog().size() >= 2; }));
+    DestroyWindow(h);
+    EXPECT_EQ(timers.List().Count(), 0);
+    std::vector<TExpectedMessage> expected;
+    for (size_t i = 0; i + 2 < MessageLog().size(); ++i)
+        expected.push_back({ owner.get(), WM_TIMER, 5, reinterpret_cast<LPARAM>(&CALLBACK_timerProc), ckParams });
+    expected.push_back({ owner.get(), WM_DESTROY, 0, 0, ckParams });
+    expected.push_back({ owner.get(), WM_NCDESTROY, 0, 0, ckParams });
+    RunLoopFor(30);   // a stopped timer sends nothing more
+    expectSequence(expected, "timer, then destruction");
+}
+
+TEST_F(Windows, TimersWithoutWindowCallTheirProcedureWithTheirId)
+{
+    TTimerListScope timers;
+    timerCalls().clear();
+    UINT_PTR id = timers.List().CreateTimer(0, 0, 10, CALLBACK_timerProc);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(RunLoopUntil([] { return !timerCalls().empty(); }));
+    EXPECT_EQ(timerCalls()[0].Window, 0u);
+    EXPECT_EQ(timerCalls()[0].Msg, WM_TIMER);
+    EXPECT_EQ(timerCalls()[0].Id, id);
+    timers.List().DestroyTimer(0, id);
+    const size_t calls = timerCalls().size();
+    RunLoopFor(30);
+    EXPECT_EQ(timerCalls().size(), calls);
+    EXPECT_FALSE(UserObjects().IsHandleValid(static_cast<DWORD>(id)));
+}
+
+TEST_F(Windows, ATimerKilledInItsOwnHandlerStops)
+{
+    TTimerListScope timers;
+    struct TKiller : rtl::TObject {
+        HWND Self = 0;
+        int Ticks = 0;
+        void Dispatch(TMessage& m) override
+        {
+            if (m.Msg != WM_TIMER)
+                return;
+            ++Ticks;
+            WinTimerList()->DestroyTimer(Self, m.WParam);
+        }
+    } killer;
+    killer.Self = CreateWindowExW(&killer, 0, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    timers.List().CreateTimer(killer.Self, 1, 5, nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return killer.Ticks > 0; }));
+    RunLoopFor(30);
+    EXPECT_EQ(killer.Ticks, 1);
+    DestroyWindow(killer.Self);
+}
