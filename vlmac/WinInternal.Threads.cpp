@@ -1,4 +1,4 @@
-#include "vlmac/WinInternal.h"
+#include "vlmac/WinInternal.Threads.h"
 #include "vlmac/Windows.h"
 
 #include "platform/rtl/String.h"

@@ -1,0 +1,105 @@
+// VLMac.WinInternal, threads: thread start-up, I/O completion ports and the display list.
+#pragma once
+
+#include "platform/rtl/Classes.h"
+#include "vlmac/WinInternal.WinTypes.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace vlmac {
+
+using TWinInternalThreadFunction = DWORD (*)(void* param);
+
+// Runs FThreadFunc(FThreadParam) once on a thread of its own; the result is ignored.
+class TWinInternalThread : public rtl::TObject {
+    RTL_CLASS(TWinInternalThread)
+public:
+    ~TWinInternalThread() override;   // waits for the thread
+    void SetThreadParam(void* value) { FThreadParam = value; }
+    void SetThreadFunc(TWinInternalThreadFunction value) { FThreadFunc = value; }
+    void Start();
+    void WaitFor();
+
+private:
+    void* FThreadParam = nullptr;
+    TWinInternalThreadFunction FThreadFunc = nullptr;
+    std::thread FThread;
+};
+
+class TIOCompletionItem : public rtl::TObject {
+    RTL_CLASS(TIOCompletionItem)
+public:
+    uint64_t lpCompletionKey = 0;
+    void* lpOverlapped = nullptr;
+    DWORD dwNumberOfBytesTransferred = 0;
+};
+
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
+// A first-in first-out queue of completion packets shared by several threads.
+class TIOCompletionPortImpl : public rtl::TObject {
+    RTL_CLASS(TIOCompletionPortImpl)
+public:
+    TIOCompletionPortImpl(uint64_t ACompletionKey, DWORD ANumberOfConcurrentThreads);
+    // Shuts the port down and waits until every waiting thread has left.
+    ~TIOCompletionPortImpl() override;
+
+    // The oldest packet, waiting up to dwMilliseconds (INFINITE: without end). False with
+    // last error 1460 on timeout, 735 once the port is shut down.
+    bool GetQueuedCompletionStatus(DWORD& lpNumberOfBytesTransferred, uint64_t& lpCompletionKey,
+                                   void*& lpOverlapped, DWORD dwMilliseconds);
+    // Queues a packet and wakes one waiter. False with last error 735 after shut-down.
+    bool PostQueuedCompletionStatus(DWORD dwNumberOfBytesTransferred, uint64_t dwCompletionKey,
+                                    void* lpOverlapped);
+
+    uint64_t FCompletionKey;
+    DWORD FNumberOfConcurrentThreads;
+
+private:
+    std::deque<std::unique_ptr<TIOCompletionItem>> FQueue;
+    std::mutex FQueueLock;
+    std::condition_variable FItemAdded;
+    bool FShutDownFlag = false;
+    std::atomic<int32_t> FWaitCount { 0 };
+    std::condition_variable FAllLeft;
+};
+
+class TDisplayInfoImpl : public rtl::TObject {
+    RTL_CLASS(TDisplayInfoImpl)
+public:
+    int32_t MonitorWidthMM = 0;
+    int32_t MonitorHeightMM = 0;
+    rtl::String DeviceName;
+    rtl::String DeviceString;
+    DWORD StateFlags = 0;
+};
+
+// What the screen layer reports of one active display.
+struct TPhysicalDisplay {
+    double WidthMM = 0;
+    double HeightMM = 0;
+    uint32_t UnitNumber = 0;
+};
+
+class TWinInternalMonitorList : public rtl::TObject {
+    RTL_CLASS(TWinInternalMonitorList)
+public:
+    // Rebuilds the list from the active displays, the primary one first: names
+    // "\\.\DISPLAYn", state 5 for the primary and 1 for the others; writes each display's
+    // size and unit number to standard output.
+    void Refresh(std::span<const TPhysicalDisplay> displays);
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const TDisplayInfoImpl& Items(int index) const { return *FItems.at(static_cast<size_t>(index)); }
+
+private:
+    std::vector<std::unique_ptr<TDisplayInfoImpl>> FItems;
+};
+
+}
