@@ -149,4 +149,24 @@ String VerseTagToPartName(StringView tag)
     return name;
 }
 
+TSongFileImport::TSongFileImport()
+    : FSNG(std::make_unique<TSimpleSNG>())
+{
+}
+
+TSongFileImport::~TSongFileImport() = default;
+
+TSimpleSNG& TSongFileImport::NewSong(const String& fileName)
+{
+    FSNG = std::make_unique<TSimpleSNG>();
+    FSNG->Clear();
+    FFileName = fileName;
+    return *FSNG;
+}
+
+void TSongFileImport::SaveToFileSNG(const String& fileName)
+{
+    FSNG->SaveToFile(fileName);
+}
+
 }

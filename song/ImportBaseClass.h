@@ -4,6 +4,9 @@
 #pragma once
 
 #include "platform/rtl/Classes.h"
+#include "song/CreateSngUnit.h"
+
+#include <memory>
 
 namespace lyrimax {
 
@@ -37,6 +40,23 @@ public:
 
 private:
     String FOutputDir;
+};
+
+// The readers that fill one song per file: a new song for every file read, written as
+// the ".sng" file.
+class TSongFileImport : public TImportBase {
+    RTL_CLASS(TSongFileImport)
+public:
+    void SaveToFileSNG(const String& fileName) override;
+
+protected:
+    TSongFileImport();
+    ~TSongFileImport() override;
+    // Replaces the song by a new, cleared one (no "#LangCount" line) for `fileName`.
+    TSimpleSNG& NewSong(const String& fileName);
+
+    std::unique_ptr<TSimpleSNG> FSNG;
+    String FFileName;
 };
 
 // The part heading for a verse tag: "v1" -> "Verse 1", "c" -> "Chorus", "pc2a" ->

@@ -52,19 +52,13 @@ String RepairMisdeclaredUtf8(StringView text, unsigned codePage)
     return multiByte ? rtl::FromUtf8(bytes) : String(text);
 }
 
-TXMLDreamBeamSongImport::TXMLDreamBeamSongImport()
-    : FSNG(std::make_unique<TSimpleSNG>())
-{
-}
+TXMLDreamBeamSongImport::TXMLDreamBeamSongImport() = default;
 
 TXMLDreamBeamSongImport::~TXMLDreamBeamSongImport() = default;
 
 void TXMLDreamBeamSongImport::LoadFromFile(const String& fileName)
 {
-    FSNG = std::make_unique<TSimpleSNG>();
-    TSimpleSNG& song = *FSNG;
-    song.Clear();
-    FFileName = fileName;
+    TSimpleSNG& song = NewSong(fileName);
 
     xml::TXmlDocument document;
     document.LoadFromFile(fileName);
@@ -84,11 +78,6 @@ void TXMLDreamBeamSongImport::LoadFromFile(const String& fileName)
         song.SetCopyright(headerText(copyright));
     song.SetEditor(u"XML Import 1.0");
     song.FormatText();
-}
-
-void TXMLDreamBeamSongImport::SaveToFileSNG(const String& fileName)
-{
-    FSNG->SaveToFile(fileName);
 }
 
 bool TXMLDreamBeamSongImport::IsValidFormat(const String& fileName)

@@ -12,7 +12,7 @@ namespace lyrimax {
 
 RTL_EXCEPTION_CLASS(EDreamBeamSongException, rtl::Exception);
 
-class TXMLDreamBeamSongImport : public TImportBase {
+class TXMLDreamBeamSongImport : public TSongFileImport {
     RTL_CLASS(TXMLDreamBeamSongImport)
 public:
     TXMLDreamBeamSongImport();
@@ -22,13 +22,9 @@ public:
     // a valid DreamBeam file" for another root element; the XML and file layers'
     // exceptions pass through.
     void LoadFromFile(const String& fileName) override;
-    void SaveToFileSNG(const String& fileName) override;
     // Whether the file is XML with the root element "dreamsong". Loading errors pass through.
     static bool IsValidFormat(const String& fileName);
 
-private:
-    std::unique_ptr<TSimpleSNG> FSNG;
-    String FFileName;
 };
 
 // Repairs text that holds UTF-8 bytes read one byte per character (a file saved as UTF-8

@@ -103,7 +103,7 @@ const ITextMeasure& LyricsTextMeasure()
 }
 
 TFoilPresenterImport::TFoilPresenterImport()
-    : FSNG(std::make_unique<TSimpleSNG>()), FMarkers(std::make_unique<rtl::TStringList>())
+    : FMarkers(std::make_unique<rtl::TStringList>())
 {
 }
 
@@ -111,11 +111,8 @@ TFoilPresenterImport::~TFoilPresenterImport() = default;
 
 void TFoilPresenterImport::LoadFromFile(const String& fileName)
 {
-    FSNG = std::make_unique<TSimpleSNG>();
-    TSimpleSNG& song = *FSNG;
-    song.Clear();
+    TSimpleSNG& song = NewSong(fileName);
     FMarkers->Clear();
-    FFileName = fileName;
 
     xml::TXmlDocument document;
     document.LoadFromFile(fileName);
@@ -198,11 +195,6 @@ void TFoilPresenterImport::AddLinesBrokenToWidth(StringView lyrics)
         }
         start = end + 1;
     }
-}
-
-void TFoilPresenterImport::SaveToFileSNG(const String& fileName)
-{
-    FSNG->SaveToFile(fileName);
 }
 
 }

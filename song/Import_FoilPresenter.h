@@ -29,27 +29,24 @@ public:
 // pixels per inch. Made on first use and kept for the rest of the run.
 const ITextMeasure& LyricsTextMeasure();
 
-class TFoilPresenterImport : public TImportBase {
+class TFoilPresenterImport : public TSongFileImport {
     RTL_CLASS(TFoilPresenterImport)
 public:
     TFoilPresenterImport();
     ~TFoilPresenterImport() override;
 
     // Replaces the song by the one in the file. Raises EFoilPresenterImport "%s is not a
-    // valid FoilPresenter file" for another root element, the string list's index error
-    // for a verse order number with no strophe; the XML layer's exceptions pass through.
+    // valid FoilPresenter file" for another root element, and with the reason added for a
+    // verse order number that names no strophe; the XML layer's exceptions pass through.
     void LoadFromFile(const String& fileName) override;
-    void SaveToFileSNG(const String& fileName) override;
 
 private:
     void ReadStrophe(const xml::TXmlNode& strophe);
     void AddLinesBrokenToWidth(StringView text);
 
-    std::unique_ptr<TSimpleSNG> FSNG;
     // The part name of each strophe in document order: the verse order refers to them
     // by index.
     std::unique_ptr<rtl::TStringList> FMarkers;
-    String FFileName;
 };
 
 }

@@ -104,19 +104,13 @@ void readVerses(const xml::TXmlNode& lyrics, TSimpleSNG& song)
 
 }
 
-TXMLOpenLyricImport::TXMLOpenLyricImport()
-    : FSNG(std::make_unique<TSimpleSNG>())
-{
-}
+TXMLOpenLyricImport::TXMLOpenLyricImport() = default;
 
 TXMLOpenLyricImport::~TXMLOpenLyricImport() = default;
 
 void TXMLOpenLyricImport::LoadFromFile(const String& fileName)
 {
-    FSNG = std::make_unique<TSimpleSNG>();
-    TSimpleSNG& song = *FSNG;
-    song.Clear();
-    FFileName = fileName;
+    TSimpleSNG& song = NewSong(fileName);
 
     xml::TXmlDocument document;
     document.LoadFromFile(fileName);
@@ -128,11 +122,6 @@ void TXMLOpenLyricImport::LoadFromFile(const String& fileName)
     readVerses(root.FindNode(u"lyrics"), song);
     song.SetEditor(u"OpenLP XML Import");
     song.FormatText();
-}
-
-void TXMLOpenLyricImport::SaveToFileSNG(const String& fileName)
-{
-    FSNG->SaveToFile(fileName);
 }
 
 bool TXMLOpenLyricImport::IsValidFormat(const String& fileName)

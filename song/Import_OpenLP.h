@@ -16,7 +16,7 @@ namespace openlp {
 RTL_EXCEPTION_CLASS(EDreamBeamSongException, rtl::Exception);
 }
 
-class TXMLOpenLyricImport : public TImportBase {
+class TXMLOpenLyricImport : public TSongFileImport {
     RTL_CLASS(TXMLOpenLyricImport)
 public:
     TXMLOpenLyricImport();
@@ -26,14 +26,10 @@ public:
     // "%s is not a valid openlyric file" for another root element; the XML and file
     // layers' exceptions pass through.
     void LoadFromFile(const String& fileName) override;
-    void SaveToFileSNG(const String& fileName) override;
     // Whether the file is XML with the root element "song" (OpenSong files pass too).
     // A file that is not XML answers false; one that cannot be read raises.
     static bool IsValidFormat(const String& fileName);
 
-private:
-    std::unique_ptr<TSimpleSNG> FSNG;
-    String FFileName;
 };
 
 }

@@ -89,19 +89,13 @@ void translateLyricLines(rtl::TStringList& text)
 
 }
 
-TOpenSongImport::TOpenSongImport()
-    : FSNG(std::make_unique<TSimpleSNG>())
-{
-}
+TOpenSongImport::TOpenSongImport() = default;
 
 TOpenSongImport::~TOpenSongImport() = default;
 
 void TOpenSongImport::LoadFromFile(const String& fileName)
 {
-    FSNG = std::make_unique<TSimpleSNG>();
-    TSimpleSNG& song = *FSNG;
-    song.Clear();
-    FFileName = fileName;
+    TSimpleSNG& song = NewSong(fileName);
 
     xml::TXmlDocument document;
     document.LoadFromFile(fileName);
@@ -122,11 +116,6 @@ void TOpenSongImport::LoadFromFile(const String& fileName)
     // Once more: a marker after a blank line now has two "---" before it.
     song.FormatText();
     song.FormatChords();
-}
-
-void TOpenSongImport::SaveToFileSNG(const String& fileName)
-{
-    FSNG->SaveToFile(fileName);
 }
 
 }

@@ -12,7 +12,7 @@ namespace lyrimax {
 // Raised for a file whose root element is not "song"; the message names the file.
 RTL_EXCEPTION_CLASS(EOpenSongException, rtl::Exception);
 
-class TOpenSongImport : public TImportBase {
+class TOpenSongImport : public TSongFileImport {
     RTL_CLASS(TOpenSongImport)
 public:
     TOpenSongImport();
@@ -21,11 +21,7 @@ public:
     // Replaces the song by the one in the file. Raises EOpenSongException for another
     // root element; the XML and file layers' exceptions pass through.
     void LoadFromFile(const String& fileName) override;
-    void SaveToFileSNG(const String& fileName) override;
 
-private:
-    std::unique_ptr<TSimpleSNG> FSNG;
-    String FFileName;
 };
 
 }

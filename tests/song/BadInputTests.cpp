@@ -233,6 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Readers, BadInput, ::testing::ValuesIn([] {
                                  readers.push_back(&r);
                              return readers;
                          }()),
-                         [](const auto& info) { return std::string(info.param->name); });
+                         [](const auto& test) { return std::string(test.param->name); });
 
 }
