@@ -61,10 +61,8 @@ THWNDImpl::~THWNDImpl()
 bool THWNDImpl::indexValid(int32_t Index) const
 {
     // In 64-bit arithmetic: Index near INT32_MAX must not wrap past the check.
-    if (Index < 0 || int64_t(Index) > int64_t(FWndExtraSize) - 8) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return false;
-    }
+    if (Index < 0 || int64_t(Index) > int64_t(FWndExtraSize) - 8)
+        return failWith(ERROR_INVALID_INDEX);
     return true;
 }
 
