@@ -62,6 +62,14 @@ bool leadingTruth(StringView text)
 
 // ---- Property lists -------------------------------------------------------------------
 
+TPlistValue::TPlistValue() = default;
+TPlistValue::TPlistValue(TKind kind) : Kind(kind) { }
+TPlistValue::TPlistValue(const TPlistValue&) = default;
+TPlistValue::TPlistValue(TPlistValue&&) noexcept = default;
+TPlistValue& TPlistValue::operator=(const TPlistValue&) = default;
+TPlistValue& TPlistValue::operator=(TPlistValue&&) noexcept = default;
+TPlistValue::~TPlistValue() = default;
+
 int64_t TPlistValue::NumberValue() const
 {
     switch (Kind) {
@@ -176,7 +184,7 @@ struct TPlistBuilder {
             } else if (!parent.hasKey) {
                 failed = true;
             } else {
-                parent.value.Entries.emplace_back(std::move(parent.pendingKey), std::move(frame.value));
+                parent.value.Entries.push_back({ std::move(parent.pendingKey), std::move(frame.value) });
                 parent.hasKey = false;
             }
         } else {
@@ -295,7 +303,7 @@ void TPropertyList::SetString(StringView key, StringView value)
             return;
         }
     }
-    FRoot.Entries.emplace_back(String(key), std::move(text));
+    FRoot.Entries.push_back({ String(key), std::move(text) });
 }
 
 // ---- User defaults --------------------------------------------------------------------

@@ -11,6 +11,8 @@
 
 namespace vlmac {
 
+struct TPlistEntry;
+
 // One value of a property list (its XML form). Numbers, data and dates keep the text
 // they were read with, so a list is written back as it was read.
 struct TPlistValue {
@@ -19,11 +21,25 @@ struct TPlistValue {
     rtl::String Text;                                         // string, or a number's / data's / date's text
     bool Bool = false;
     std::vector<TPlistValue> Items;                           // array
-    std::vector<std::pair<rtl::String, TPlistValue>> Entries; // dict, in file order
+    std::vector<TPlistEntry> Entries;                         // dict, in file order
+
+    // Defined where TPlistEntry is complete: the containers of a recursive value need it.
+    TPlistValue();
+    explicit TPlistValue(TKind kind);
+    TPlistValue(const TPlistValue&);
+    TPlistValue(TPlistValue&&) noexcept;
+    TPlistValue& operator=(const TPlistValue&);
+    TPlistValue& operator=(TPlistValue&&) noexcept;
+    ~TPlistValue();
 
     bool IsNumber() const { return Kind == pkInteger || Kind == pkReal || Kind == pkBool; }
     // A number's value as a 64-bit integer (reals cut toward zero, true is 1).
     int64_t NumberValue() const;
+};
+
+struct TPlistEntry {
+    rtl::String Key;
+    TPlistValue Value;
 };
 
 // A property list whose root is a dictionary.
