@@ -135,10 +135,14 @@ void TFoilPresenterImport::LoadFromFile(const String& fileName)
         if (!order.empty())
             order += u',';
         const String number = child.Value();
+        // Anything but an integer literal stands for the first strophe, which a song
+        // without strophes lacks too.
         int32_t index = 0;
+        if (IsInteger(number) && !rtl::TryStrToInt(number, index))
+            index = -1;
         // A number that names no strophe (or no 32-bit number at all) is a damaged file:
         // say which, instead of a bare list-index or conversion error.
-        if (IsInteger(number) && (!rtl::TryStrToInt(number, index) || index < 0 || index >= FMarkers->Count()))
+        if (index < 0 || index >= FMarkers->Count())
             throw EFoilPresenterImport(rtl::Format(u"%s is not a valid FoilPresenter file: the verse order names strophe %s, which does not exist",
                                                    { fileName, number }));
         order += FMarkers->Get(index);
