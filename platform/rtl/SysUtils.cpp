@@ -220,7 +220,9 @@ bool parseInteger(StringView text, int64_t lo, int64_t hi, int64_t& value)
         ++i;
     }
     int base = 10;
-    if (i < text.size() && text[i] == u'$') {
+    // "$", a lone "x" or "X", and "0x" all start a hexadecimal number, as in the
+    // run-time library's Val.
+    if (i < text.size() && (text[i] == u'$' || (text[i] | 0x20) == u'x')) {
         base = 16;
         ++i;
     } else if (i + 1 < text.size() && text[i] == u'0' && (text[i + 1] | 0x20) == u'x') {

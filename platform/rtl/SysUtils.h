@@ -101,7 +101,7 @@ String SysErrorMessage(int error);
 // ---- Numbers ------------------------------------------------------------------------
 
 // Text to integer as the run-time library converts it: optional blanks and sign, then
-// decimal digits or "$" / "0x" followed by hexadecimal ones. Raises EConvertError
+// decimal digits or "$" / "x" / "0x" followed by hexadecimal ones. Raises EConvertError
 // "'%s' is not a valid integer value" for anything else or a value out of range.
 int32_t StrToInt(StringView text);
 int64_t StrToInt64(StringView text);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace rtl;
+using namespace std::string_view_literals;
 
 TEST(Utf, RoundTripsAndRepairs)
 {
@@ -31,13 +32,19 @@ TEST(StrToInt, AcceptsRuntimeLiterals)
     EXPECT_EQ(StrToInt(u"0x1F"), 31);
     EXPECT_EQ(StrToInt(u"$FFFFFFFF"), -1);
     EXPECT_EQ(StrToInt(u" 12"), 12);
+    EXPECT_EQ(StrToInt(u"x1F"), 31);   // a lone "x" starts hexadecimal too
+    EXPECT_EQ(StrToInt(u"X10"), 16);
+    EXPECT_EQ(StrToInt(u"-$10"), -16);
+    EXPECT_EQ(StrToInt(u"-x10"), -16);
+    EXPECT_EQ(StrToInt(u"-$80000000"), INT32_MIN);
     try {
         StrToInt(u"2147483648");
         FAIL();
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), u"'2147483648' is not a valid integer value");
     }
-    for (const char16_t* bad : { u"", u"-", u"12a", u"1.5", u"$", u"12 " }) {
+    for (const char16_t* bad : { u"", u"-", u"12a", u"1.5", u"$", u"12 ", u"x", u"0x", u"- 5", u"\t1", u"$100000000",
+                                 u"$-1", u"+-1", u"\u0661" }) {
         int32_t v;
         EXPECT_FALSE(TryStrToInt(bad, v)) << ToUtf8(bad);
     }
@@ -46,6 +53,11 @@ TEST(StrToInt, AcceptsRuntimeLiterals)
 TEST(Text, TrimCopyPosReplace)
 {
     EXPECT_EQ(Trim(u" \t a b \r\n"), u"a b");
+    // Everything up to U+0020 is a blank; a no-break space or U+0085 is text.
+    EXPECT_EQ(Trim(u"\x01\x1F\u00A0a\u0085 \x7F"), u"\u00A0a\u0085 \x7F");
+    EXPECT_EQ(TrimLeft(u"\0 \x1F" u"a \x01"sv), u"a \x01");
+    EXPECT_EQ(TrimRight(u"\x01 a\0\x1F "sv), u"\x01 a");
+    EXPECT_EQ(Trim(u" \x01 "), u"");
     EXPECT_EQ(Copy(u"abcdef", 2, 3), u"bcd");
     EXPECT_EQ(Copy(u"abc", 5, 1), u"");
     EXPECT_EQ(Pos(u"c", u"abcabc", 4), 6u);
@@ -68,6 +80,23 @@ TEST(StringList, NamesValuesAndText)
     EXPECT_EQ(list.Values(u"#TITLE"), u"A=B");
     list.SetValue(u"#Title", u"");
     EXPECT_EQ(list.Count(), 0);
+
+    // Entries without "=" have no name and are passed over; the first match wins; an
+    // empty value for a missing name adds nothing.
+    list.SetText(u"#Title\n=x\n#\u00C4rger=1\n#\u00E4rger=2\n#Key=");
+    EXPECT_EQ(list.IndexOfName(u"#Title"), -1);
+    EXPECT_EQ(list.Names(0), u"");
+    EXPECT_EQ(list.ValueFromIndex(0), u"");
+    EXPECT_EQ(list.Values(u""), u"x");
+    EXPECT_EQ(list.Values(u"#\u00E4RGER"), u"1");
+    EXPECT_EQ(list.Values(u"#Key"), u"");
+    EXPECT_EQ(list.IndexOfName(u"#key"), 4);
+    list.SetValue(u"#Missing", u"");
+    EXPECT_EQ(list.Count(), 5);
+    list.SetValue(u"#Title", u"T");
+    EXPECT_EQ(list[5], u"#Title=T");
+    EXPECT_EQ(list.IndexOf(u"#TITLE"), 0);
+
     list.SetText(u"a\r\nb\rc\n\nd");
     EXPECT_EQ(list.Count(), 5);
     EXPECT_EQ(list.Text(), u"a\nb\nc\n\nd\n");

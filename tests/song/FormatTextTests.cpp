@@ -101,6 +101,8 @@ TEST(FormatText, BracketsAndPraiseBoxPasses)
         { { u"R1: Halleluja", u"2:Text", u"V9:\t x", u"R0: no", u"r1: no", u"X", u"0:  a " },
           { u"Refrain 1", u"Halleluja", u"Vers 2", u"Text", u"Vers 9", u"x", u"R0: no", u"r1: no", u"X", u"Vers 0", u"a " } },
         { { u"1:", u"R1:" }, { u"Vers 1", u"", u"Refrain 1", u"" } },
+        // After a bare number only blanks go; after "R1:" or "V1:" control characters too.
+        { { u"3:\tx", u"V2:\x01y" }, { u"Vers 3", u"\tx", u"Vers 2", u"y" } },
     });
 }
 
@@ -163,6 +165,10 @@ TEST(FormatChords, NormaliseChordNames)
         { u"fis", u"F#m" }, { u"Fes", u"F<" }, { u"Es", u"Es" }, { u"Cmaj7", u"CM7" }, { u"CMAJ7", u"CM7" },
         { u"h7", u"B7" }, { u"H", u"B" }, { u"d", u"Dm" }, { u"fis7", u"F#m7" }, { u"Cis", u"C#" },
         { u"Ges", u"G<" }, { u"", u"" }, { u"x", u"x" }, { u"is", u"is" }, { u"Cisis", u"C#is" },
+        // The minor "m" goes in before "is" / "es" are looked for, and "#" / "<" go right
+        // after the root, ahead of that "m".
+        { u"dis", u"D#m" }, { u"des", u"D<m" }, { u"es", u"Ems" }, { u"Eses", u"E<s" }, { u"amaj7", u"AmM7" },
+        { u"Hmaj7", u"BM7" },
     });
 }
 
@@ -173,6 +179,10 @@ TEST(FormatChords, NormaliseKeys)
         { u"Bbm", u"Bbm" }, { u"h-Moll", u"Bm" }, { u"", u"" }, { u"Es", u"Eb" }, { u"C", u"C" }, { u"c", u"Cm" },
         { u"Am", u"Am" }, { u"a-Dur", u"A" }, { u"H", u"B" }, { u"G major", u"G" }, { u"CM7", u"Cm" },
         { u"Cis", u"C#" }, { u"1", u"1" },
+        // Only the text before the first "-", then before the first blank, gives the root
+        // and its marks; "dur", "moll", "is" and "es" count anywhere.
+        { u"Gis Dur", u"G#" }, { u"hes", u"Bbm" }, { u"Hb", u"Bb" }, { u"g#", u"G#m" }, { u"D/F#", u"D" },
+        { u"Ab-moll", u"Abm" }, { u"e-Dur", u"E" }, { u"DES", u"Db" },
     });
 }
 
@@ -189,6 +199,11 @@ TEST(FormatChords, PartHeadings)
         { u"Verse two", false }, { u"Verse 1 a", false }, { u"My Verse", false }, { u"$$M=Verse", false },
         { u"$$m=Chorus", false }, { u"Teil b", false }, { u"Parts B", false }, { u"", false }, { u" Verse", false },
         { u"Verse 1.5", false }, { u"Chorus  1", false }, { u"Amazing grace", false },
+        // The number is any integer literal, read after stripping control characters.
+        { u"Verse +2", true }, { u"Chorus 1\t", true }, { u"Chorus \t", true }, { u"Part 1", true },
+        { u"Part B2", true }, { u"PART b", false }, { u"Teil\u00A02", false }, { u"Verse 0x1", false },
+        { u"Ending", true }, { u"interlude 3", true }, { u"Misc", true }, { u"Pre-coda", true }, { u"Hidden", true },
+        { u"Untitled", true }, { u"Unbekannt 1", true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(TSimpleSNG::IsPartHeading(c.line), c.heading) << rtl::ToUtf8(c.line);

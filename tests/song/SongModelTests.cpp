@@ -163,6 +163,15 @@ TEST(SongTags, OldTitleKeyIsRenamedOnRead)
     EXPECT_EQ(both.GetTitle(), u"new");
     EXPECT_EQ(both.Tags().Count(), 2);
 
+    // An empty "#Title" line takes the old value where it stands.
+    TSimpleSNG empty;
+    empty.Clear();
+    empty.Tags().Add(u"#Title=");
+    empty.Tags().Add(u"#Author=Y");
+    empty.Tags().Add(u"#titel=X");
+    EXPECT_EQ(empty.GetTitle(), u"X");
+    EXPECT_EQ(tagLines(empty), (std::vector<String> { u"#Title=X", u"#Author=Y" }));
+
     // Neither line: nothing is added.
     TSimpleSNG none;
     EXPECT_EQ(none.GetTitle(), u"");
