@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -129,6 +130,12 @@ unsigned CodePageForLocale(std::string_view localeId)
             break;
         id.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
     }
+    // glibc names the script of a language written in two as a modifier ("sr_RS@latin",
+    // "uz_UZ.UTF-8@cyrillic") where the table puts it after the language ("sr-latn").
+    size_t at = localeId.find('@');
+    std::string_view modifier = at == std::string_view::npos ? std::string_view() : localeId.substr(at + 1);
+    if (modifier == "latin" || modifier == "cyrillic")
+        id.insert(std::min(id.find('_'), id.size()), modifier == "latin" ? "-latn" : "-cyrl");
     for (const auto& entry : kLocaleCodePages)
         if (entry.language.find('_') != std::string_view::npos && entry.language == id)
             return entry.codePage;

@@ -11,7 +11,7 @@ namespace rtl {
 // The system's default 8-bit code page: chosen from the locale identifier
 // (LC_ALL, LC_CTYPE, LANG), 1252 for English, German and every language not listed.
 unsigned DefaultSystemCodePage();
-// The code page for a locale identifier such as "de_DE.UTF-8" or "zh_TW".
+// The code page for a locale identifier such as "de_DE.UTF-8", "sr_RS@latin" or "zh_TW".
 unsigned CodePageForLocale(std::string_view localeId);
 
 // Text to bytes of the code page, one character at a time; a character the page cannot

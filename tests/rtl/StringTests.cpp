@@ -124,4 +124,13 @@ TEST(CodePage, Windows1252AndLocaleTable)
     EXPECT_EQ(CodePageForLocale("zh_TW"), 950u);
     EXPECT_EQ(CodePageForLocale("zh_CN.GB18030"), 936u);
     EXPECT_EQ(CodePageForLocale("C"), 1252u);
+    EXPECT_EQ(CodePageForLocale("sr_RS.UTF-8@latin"), 1250u); // the script as glibc writes it
+    EXPECT_EQ(CodePageForLocale("sr_RS@latin"), 1250u);
+    EXPECT_EQ(CodePageForLocale("uz_UZ.UTF-8@cyrillic"), 1251u);
+    EXPECT_EQ(CodePageForLocale("sr-Latn_RS"), 1250u);
+    EXPECT_EQ(CodePageForLocale("tr_TR.UTF-8"), 1254u);
+    EXPECT_EQ(CodePageForLocale("de_DE@euro"), 1252u);
+    EXPECT_EQ(CodePageForLocale("zh-Hans_HK"), 936u);
+    EXPECT_EQ(CodePageForLocale("zh_HK.UTF-8"), 950u);
+    EXPECT_EQ(CodePageForLocale("zh"), 1252u);
 }
