@@ -35,18 +35,38 @@ String translateVerseOrder(String order)
     return result;
 }
 
+bool hasLineBreak(StringView text)
+{
+    return text.find_first_of(u"\r\n") != StringView::npos;
+}
+
+bool isInlineElement(const xml::TXmlNode& node)
+{
+    return node.IsElement() && !rtl::SameText(node.Name(), u"br");
+}
+
 // The lyric text below a "lines" element: text as it stands, "br" as a line break, and
 // the text inside inline elements (the chord and formatting elements of newer OpenLyrics
 // versions wrap syllables). Comment elements carry notes, not lyrics.
+// White space alone is a word boundary between two inline elements (one blank when it
+// spans lines, as the file's indentation); anywhere else, white space spanning lines is
+// indentation and goes, as it does everywhere else in the document.
 void appendLines(const xml::TXmlNode& node, String& text)
 {
-    for (const xml::TXmlNode& child : node.Children()) {
-        if (child.IsText())
-            text += child.Value();
-        else if (rtl::SameText(child.Name(), u"br"))
+    std::vector<xml::TXmlNode> content = node.MixedContent();
+    for (size_t i = 0; i < content.size(); ++i) {
+        const xml::TXmlNode& child = content[i];
+        if (child.IsText()) {
+            String piece = child.Value();
+            if (!rtl::Trim(piece).empty() || !hasLineBreak(piece))
+                text += piece;
+            else if (i > 0 && i + 1 < content.size() && isInlineElement(content[i - 1]) && isInlineElement(content[i + 1]))
+                text += u' ';
+        } else if (rtl::SameText(child.Name(), u"br")) {
             text += kLineBreak;
-        else if (!rtl::SameText(child.Name(), u"comment"))
+        } else if (!rtl::SameText(child.Name(), u"comment")) {
             appendLines(child, text);
+        }
     }
 }
 

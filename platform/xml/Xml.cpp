@@ -281,6 +281,17 @@ std::vector<TXmlNode> TXmlNode::Children() const
     return result;
 }
 
+std::vector<TXmlNode> TXmlNode::MixedContent() const
+{
+    std::vector<TXmlNode> result;
+    if (!IsElement())
+        return result;
+    for (xmlNode* child = FNode->children; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE || isCharacterData(child))
+            result.push_back(TXmlNode(child));
+    return result;
+}
+
 TXmlNode TXmlNode::FindNode(StringView name) const
 {
     if (!IsElement())

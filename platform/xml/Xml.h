@@ -59,6 +59,10 @@ public:
     int NodeCount() const;
     TXmlNode Nodes(int index) const;
     std::vector<TXmlNode> Children() const;
+    // Elements and every piece of text in document order, text made only of white space
+    // included: for mixed content, where a blank between two inline elements is a word
+    // boundary.
+    std::vector<TXmlNode> MixedContent() const;
 
     // First child element with that name; a null node when there is none.
     TXmlNode FindNode(StringView name) const;
