@@ -96,7 +96,7 @@ String programFolder()
     if (n <= 0)
         return u"./";
     std::string exe(buf, static_cast<size_t>(n));
-    return rtl::FromUtf8(exe.substr(0, exe.rfind('/') + 1));
+    return rtl::FromSystemPath(exe.substr(0, exe.rfind('/') + 1));
 }
 
 // The folder for a mapped id; "" when the system gives none.
@@ -165,7 +165,7 @@ String normalisedAbsolute(StringView path)
         char cwd[4096];
         if (!::getcwd(cwd, sizeof cwd))
             return String();
-        absolute = rtl::FromUtf8(cwd) + u"/" + absolute;
+        absolute = rtl::FromSystemPath(cwd) + u"/" + absolute;
     }
     std::vector<String> parts;
     for (String& part : SplitString(absolute, u'/').Items) {
@@ -190,7 +190,7 @@ String GetSpecialFolder(int id, bool create)
 {
     if (id == CSIDL_PROFILE) {
         std::string home = homeFolder();
-        return withTrailingSlash(rtl::FromUtf8(home.empty() ? "/" : home));
+        return withTrailingSlash(rtl::FromSystemPath(home.empty() ? "/" : home));
     }
     if (searchPathNumber(id) == 0)
         return withTrailingSlash(programFolder());
@@ -198,7 +198,7 @@ String GetSpecialFolder(int id, bool create)
     std::string path = standardFolderPath(id);
     if (path.empty())
         noFolder(id);
-    String folder = rtl::FromUtf8(path);
+    String folder = rtl::FromSystemPath(path);
     if (create && !ForceDirectories(folder))
         noFolder(id);
     return withTrailingSlash(folder);
@@ -229,7 +229,7 @@ bool CreateDirectoryPosix(StringView path)
 {
     // 0775 less the umask, and no chmod afterwards: a folder (or file) that is already
     // there keeps its mode, and the user's umask decides who may write the new folder.
-    return ::mkdir(rtl::ToUtf8(path).c_str(), 0775) == 0;
+    return ::mkdir(rtl::ToSystemPath(path).c_str(), 0775) == 0;
 }
 
 String ExtractFileNameWithoutExt(StringView path)

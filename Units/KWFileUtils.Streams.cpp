@@ -81,7 +81,7 @@ namespace {
 
 int createExclusively(const rtl::String& fileName)
 {
-    int fd = ::open(rtl::ToUtf8(fileName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = ::open(rtl::ToSystemPath(fileName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         throw rtl::EFCreateError(rtl::Format(u"Cannot create file %s", { fileName }));
     return fd;
@@ -94,7 +94,7 @@ TKWTemporaryFile::TKWTemporaryFile(const rtl::String& FileName)
 {
     // The open descriptor keeps the data; without a name nobody else can reach it, and
     // it goes when the stream closes.
-    ::unlink(rtl::ToUtf8(FileName).c_str());
+    ::unlink(rtl::ToSystemPath(FileName).c_str());
 }
 
 TKWTemporaryFile::~TKWTemporaryFile()

@@ -52,7 +52,7 @@ namespace {
 
 std::string pathOf(LPCWSTR name)
 {
-    return rtl::ToUtf8(name ? StringView(name) : StringView());
+    return rtl::ToSystemPath(name ? StringView(name) : StringView());
 }
 
 bool exists(const std::string& path)
@@ -94,11 +94,11 @@ BOOL ReplaceFile(LPCWSTR lpReplacedFileName, LPCWSTR lpReplacementFileName, LPCW
 
 bool ReplaceOrRenameFile(const String& targetName, const String& newFileName, const String& backupName)
 {
-    if (exists(rtl::ToUtf8(targetName)))
+    if (exists(rtl::ToSystemPath(targetName)))
         return ReplaceFile(targetName.c_str(), newFileName.c_str(), backupName.empty() ? nullptr : backupName.c_str(), 1,
                            nullptr, nullptr)
             != FALSE;
-    return ::rename(rtl::ToUtf8(newFileName).c_str(), rtl::ToUtf8(targetName).c_str()) == 0;
+    return ::rename(rtl::ToSystemPath(newFileName).c_str(), rtl::ToSystemPath(targetName).c_str()) == 0;
 }
 
 String SafeSaveTempName(StringView fileName)
@@ -143,7 +143,7 @@ int createExclusively(const std::string& path)
 bool SaveFileSafely(const String& fileName, const std::function<void(rtl::TStream&)>& write)
 {
     const String tempName = SafeSaveTempName(fileName);
-    TempFile temp { rtl::ToUtf8(tempName) };
+    TempFile temp { rtl::ToSystemPath(tempName) };
     temp.fd = createExclusively(temp.path);
     if (temp.fd < 0) {
         const int error = errno;
@@ -154,7 +154,7 @@ bool SaveFileSafely(const String& fileName, const std::function<void(rtl::TStrea
     rtl::THandleStream stream(temp.fd);
     write(stream);
     struct stat target;
-    if (::stat(rtl::ToUtf8(fileName).c_str(), &target) == 0 && S_ISREG(target.st_mode))
+    if (::stat(rtl::ToSystemPath(fileName).c_str(), &target) == 0 && S_ISREG(target.st_mode))
         ::fchmod(temp.fd, target.st_mode & 07777);
     // The data must be on the disk before the rename makes it the file.
     if (::fsync(temp.fd) != 0 || ::close(std::exchange(temp.fd, -1)) != 0)

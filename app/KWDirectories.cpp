@@ -136,7 +136,7 @@ void TγFileInfo::AssignFromFileName(const String& fileName)
 {
     FFileName = fileName;
     FileStatus status;
-    if (readStatus(rtl::ToUtf8(fileName), true, status))
+    if (readStatus(rtl::ToSystemPath(fileName), true, status))
         FillFromStatus(status);
 }
 
@@ -346,10 +346,10 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
     if (!subFolder.empty())
         subFolder += u'/';
     const String folderPath = params.folder + subFolder;
-    const std::string folderUtf8 = rtl::ToUtf8(folderPath);
+    const std::string folderBytes = rtl::ToSystemPath(folderPath);
 
     // A folder that cannot be read contributes nothing.
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folderUtf8.c_str()));
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folderBytes.c_str()));
     if (!dir)
         return;
     // Each folder is entered once per scan, however many links lead to it: a link back up
@@ -366,12 +366,12 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
         if (isDot(entry->d_name))
             continue;
 
-        const String name = rtl::FromUtf8(entry->d_name);
-        const std::string pathUtf8 = folderUtf8 + entry->d_name;
+        const String name = rtl::FromSystemPath(entry->d_name);
+        const std::string pathBytes = folderBytes + entry->d_name;
         // Links are followed, so a link to a folder is walked like the folder; a link
         // that leads nowhere is described by its own status.
         FileStatus status;
-        if (!readStatus(pathUtf8, true, status) && !readStatus(pathUtf8, false, status))
+        if (!readStatus(pathBytes, true, status) && !readStatus(pathBytes, false, status))
             continue;
         const bool isFolder = status.isFolder;
         const bool isPackage = isFolder && IsPackage(folderPath + name);

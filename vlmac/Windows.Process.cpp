@@ -113,7 +113,7 @@ DWORD GetTickCount()
 
 HMODULE LoadLibraryW(LPCWSTR lpLibFileName)
 {
-    std::string path = lpLibFileName ? rtl::ToUtf8(lpLibFileName) : std::string();
+    std::string path = lpLibFileName ? rtl::ToSystemPath(lpLibFileName) : std::string();
     return reinterpret_cast<HMODULE>(::dlopen(lpLibFileName ? path.c_str() : nullptr, RTLD_LAZY));
 }
 
@@ -156,7 +156,7 @@ String temporaryFolder()
 {
     const char* value = std::getenv("TMPDIR");
     // Without TMPDIR the temporary files would otherwise go to the root folder.
-    String folder = value && *value ? rtl::FromUtf8(value) : String(u"/tmp/");
+    String folder = value && *value ? rtl::FromSystemPath(value) : String(u"/tmp/");
     if (folder.back() != u'/')
         folder.push_back(u'/');
     return folder;
@@ -166,7 +166,7 @@ String temporaryFolder()
 // O_NOFOLLOW: a planted file or link of that name is never opened.
 int createNewFile(const String& fileName)
 {
-    int fd = ::open(rtl::ToUtf8(fileName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = ::open(rtl::ToSystemPath(fileName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     ::close(fd);

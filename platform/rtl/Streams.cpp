@@ -123,7 +123,7 @@ namespace {
 
 int openFile(const String& fileName, uint16_t mode)
 {
-    std::string path = ToUtf8(fileName);
+    std::string path = ToSystemPath(fileName);
     if ((mode & 0xFF00) == fmCreate) {
         int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)

@@ -5,6 +5,9 @@ namespace rtl {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// The lone surrogates that stand for undecodable bytes 0x80..0xFF of a file name.
+constexpr char32_t kEscapeFirst = 0xDC80;
+constexpr char32_t kEscapeLast = 0xDCFF;
 
 void appendUtf16(String& out, char32_t cp)
 {
@@ -67,9 +70,9 @@ size_t decodeUtf8(std::string_view s, size_t i, char32_t& cp)
     return len;
 }
 
-}
-
-String FromUtf8(std::string_view utf8)
+// UTF-8 -> UTF-16; a malformed byte becomes what `badByte` makes of it.
+template <typename BadByte>
+String decode(std::string_view utf8, BadByte badByte)
 {
     String out;
     out.reserve(utf8.size());
@@ -77,7 +80,7 @@ String FromUtf8(std::string_view utf8)
         char32_t cp;
         size_t len = decodeUtf8(utf8, i, cp);
         if (len == 0) {
-            out.push_back(static_cast<Char>(kReplacement));
+            out.push_back(static_cast<Char>(badByte(static_cast<unsigned char>(utf8[i]))));
             ++i;
         } else {
             appendUtf16(out, cp);
@@ -87,7 +90,9 @@ String FromUtf8(std::string_view utf8)
     return out;
 }
 
-std::string ToUtf8(StringView text)
+// UTF-16 -> UTF-8; `lone` writes an unpaired surrogate.
+template <typename LoneSurrogate>
+std::string encode(StringView text, LoneSurrogate lone)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
@@ -97,11 +102,40 @@ std::string ToUtf8(StringView text)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
+            lone(out, cp);
+            continue;
         }
         appendUtf8(out, cp);
     }
     return out;
+}
+
+}
+
+String FromUtf8(std::string_view utf8)
+{
+    return decode(utf8, [](unsigned char) { return kReplacement; });
+}
+
+std::string ToUtf8(StringView text)
+{
+    return encode(text, [](std::string& out, char32_t) { appendUtf8(out, kReplacement); });
+}
+
+String FromSystemPath(std::string_view bytes)
+{
+    // A malformed byte is never below 0x80: ASCII always decodes.
+    return decode(bytes, [](unsigned char byte) { return kEscapeFirst + (byte - 0x80); });
+}
+
+std::string ToSystemPath(StringView path)
+{
+    return encode(path, [](std::string& out, char32_t cp) {
+        if (cp >= kEscapeFirst && cp <= kEscapeLast)
+            out.push_back(static_cast<char>(cp - kEscapeFirst + 0x80));
+        else
+            appendUtf8(out, kReplacement);
+    });
 }
 
 bool IsValidUtf8(std::string_view bytes)

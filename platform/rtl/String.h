@@ -16,6 +16,14 @@ using StringView = std::u16string_view;
 String FromUtf8(std::string_view utf8);
 // UTF-16 -> UTF-8. An unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(StringView text);
+// File and folder names, which Linux keeps as bytes in no particular encoding. Valid
+// UTF-8 decodes as FromUtf8 does; each byte that is not part of a valid sequence becomes
+// the lone surrogate U+DC80..U+DCFF (0x80..0xFF), which no valid UTF-8 ever yields, so a
+// name found on disk comes back byte for byte: ToSystemPath(FromSystemPath(b)) == b.
+// ToSystemPath turns those lone surrogates back into their bytes and any other unpaired
+// surrogate into U+FFFD. Song text and other content keep the strict pair above.
+String FromSystemPath(std::string_view bytes);
+std::string ToSystemPath(StringView path);
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 

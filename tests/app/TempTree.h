@@ -18,9 +18,10 @@ public:
 
     // The tree's root, without a final "/".
     const std::filesystem::path& Root() const { return FRoot; }
-    rtl::String RootText() const { return rtl::FromUtf8(FRoot.string()); }
-    // Root + "/" + relative, as the rest of the system spells paths.
-    rtl::String Path(const std::string& relative) const { return rtl::FromUtf8((FRoot / relative).string()); }
+    rtl::String RootText() const { return rtl::FromSystemPath(FRoot.string()); }
+    // Root + "/" + relative, as the rest of the system spells paths (names that are not
+    // UTF-8 included).
+    rtl::String Path(const std::string& relative) const { return rtl::FromSystemPath((FRoot / relative).string()); }
 
     // Writes a file (its folders created as needed).
     void Write(const std::string& relative, const std::string& bytes) const;
