@@ -112,6 +112,7 @@ String GetSpecialFolder(int id, bool create);
 // The user's Documents folder (created when missing), ending with "/".
 String GetMyDocumentsFolder();
 // Creates the folder and every missing parent; True when the folder exists afterwards.
+// On False, errno is the reason the failing level gave (EEXIST: a file of that name).
 // An empty path raises EInOutError "Unable to create directory" (code 3).
 bool ForceDirectories(StringView path);
 // Creates one folder with mode 0775 less the umask; True when it was created. Changes

@@ -69,13 +69,33 @@ String folderPart(StringView relativeName)
 // command would report success having converted nothing.
 void checkFolderReadable(const String& folder)
 {
-    DIR* dir = ::opendir(rtl::ToUtf8(folder).c_str());
+    DIR* dir = ::opendir(rtl::ToSystemPath(folder).c_str());
     if (!dir) {
         int error = errno;
         throw rtl::EInOutError(rtl::Format(u"Cannot read the folder \"%s\". %s", { folder, rtl::SysErrorMessage(error) }),
                                error);
     }
     ::closedir(dir);
+}
+
+// Makes the output folder before the first song goes there, so that a folder that cannot
+// be made (a file of that name, or a file or missing permission on the way to it) is
+// reported once, naming the folder, instead of as the first song's write error.
+void makeOutputFolder(const String& outputFolder)
+{
+    String folder = outputFolder;
+    if (folder.size() > 1 && folder.back() == u'/')
+        folder.pop_back();
+    if (ForceDirectories(folder))
+        return;
+    // The reason the failing level's mkdir gave.
+    int error = errno;
+    if (rtl::DirectoryExists(folder))
+        return; // made meanwhile by someone else
+    if (error == EEXIST)
+        error = ENOTDIR; // a file stands where a folder has to be
+    throw rtl::EInOutError(
+        rtl::Format(u"Cannot create the output folder \"%s\". %s", { folder, rtl::SysErrorMessage(error) }), error);
 }
 
 }
@@ -129,6 +149,7 @@ void TConversionRun::Start(std::vector<String> sources, const String& outputFold
     const String outputFolder = OutputFolder(outputFolderText);
     if (!ConfirmOverwrite(sources, outputFolder))
         return;
+    makeOutputFolder(outputFolder);
 
     // Each source's pass, by its extension without regard to ASCII case.
     std::array<std::vector<String>, kPasses.size()> passFiles;
@@ -160,6 +181,7 @@ void TConversionRun::ImportOpenSongFolder(const String& outputFolderText)
     if (!FWindow.SelectFolder(FTexts.GetTextOrDefault(u"IDS_SelectFolder"), chosen))
         return;
     checkFolderReadable(chosen);
+    makeOutputFolder(outputFolder);
 
     std::unique_ptr<ISongReader> reader = FReaders.Create(TSourceFormat::OpenSong);
     {

@@ -165,11 +165,10 @@ bool TSimpleSNG::OverwriteQuestion(const String& fileName)
 
 void TSimpleSNG::SaveToFile(const String& fileName)
 {
-    if (rtl::FileExists(fileName) && !OverwriteQuestion(fileName))
-        return;
     // Written beside the target and renamed over it: a failed write leaves an existing
-    // song whole and no partial file behind.
-    rtl::WriteFileReplacing(fileName, SongFileBytes());
+    // song whole and no partial file behind. The writer's own look at the target decides
+    // whether the question is asked, so the target is looked up once.
+    rtl::WriteFileReplacing(fileName, SongFileBytes(), [&] { return OverwriteQuestion(fileName); });
 }
 
 void TSimpleSNG::SaveToDir(const String& path)

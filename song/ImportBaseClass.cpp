@@ -97,11 +97,13 @@ void TImportBase::ProcessFile(const String& fileName)
 {
     // Reading first: a file that cannot be read must not leave a folder or a file behind.
     LoadFromFile(fileName);
-    // The result is not checked: a folder that cannot be made fails at the write below,
-    // whose message names the file.
-    ForceDirectories(FOutputDir);
+    // Made once per folder rather than looked up again for every song of a run; an empty
+    // folder raises here instead of becoming the root. A folder that cannot be made is
+    // not reported here: it fails at the write below, whose message names the file.
+    if (FOutputDir.empty() || FOutputDir != FMadeOutputDir)
+        FMadeOutputDir = ForceDirectories(FOutputDir) ? FOutputDir : String();
     String outputName = FOutputDir;
-    if (outputName.empty() || outputName.back() != u'/')
+    if (outputName.back() != u'/')
         outputName += u'/';
     outputName += ExtractFileNameWithoutExt(fileName);
     outputName += u".sng";

@@ -40,6 +40,7 @@ public:
 
 private:
     String FOutputDir;
+    String FMadeOutputDir; // the output folder ProcessFile last made sure of
 };
 
 // The readers that fill one song per file: a new song for every file read, written as

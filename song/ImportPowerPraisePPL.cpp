@@ -191,8 +191,6 @@ void TIniFilePPL::ReadEntireSection(StringView section, rtl::TStringList& lines)
 
 // ---- TImportPowerPraisePPL ------------------------------------------------------------
 
-TImportPowerPraisePPL::TImportPowerPraisePPL() = default;
-
 TImportPowerPraisePPL::~TImportPowerPraisePPL() = default;
 
 TSimpleSNG& TImportPowerPraisePPL::NewSong(StringView editor)
@@ -303,11 +301,21 @@ private:
 
 }
 
+TImportPowerPraisePPL::TImportPowerPraisePPL() : FFileSteps(std::make_unique<TPowerPraiseFileSteps>(*this)) { }
+
 void TImportPowerPraisePPL::ProcessFile(const String& fileName)
 {
-    TPowerPraiseFileSteps steps(*this);
-    steps.SetOutputDir(FOutputDir);
-    steps.ProcessFile(fileName);
+    FFileSteps->ProcessFile(fileName);
+}
+
+const String& TImportPowerPraisePPL::GetOutputDir() const
+{
+    return FFileSteps->GetOutputDir();
+}
+
+void TImportPowerPraisePPL::SetOutputDir(String value)
+{
+    FFileSteps->SetOutputDir(std::move(value));
 }
 
 }

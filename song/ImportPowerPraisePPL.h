@@ -5,6 +5,7 @@
 
 #include "platform/rtl/IniFiles.h"
 #include "song/CreateSngUnit.h"
+#include "song/ImportBaseClass.h"
 
 #include <memory>
 
@@ -55,14 +56,16 @@ public:
     // read as the ini layout.
     void ProcessFile(const String& fileName);
 
-    const String& GetOutputDir() const { return FOutputDir; }
-    void SetOutputDir(String value) { FOutputDir = std::move(value); }
+    const String& GetOutputDir() const;
+    void SetOutputDir(String value);
 
 private:
     TSimpleSNG& NewSong(StringView editor);
 
     std::unique_ptr<TSimpleSNG> FSng;
-    String FOutputDir;
+    // The reader base's steps around reading, kept for the reader's life so that what
+    // they remember (the output folder, the folder already made) lasts the whole run.
+    std::unique_ptr<TImportBase> FFileSteps;
 };
 
 }

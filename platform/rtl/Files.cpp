@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +56,7 @@ std::string temporarySibling(const std::string& target)
 
 std::string ReadFileBytes(const String& fileName)
 {
-    std::string path = ToUtf8(fileName);
+    std::string path = ToSystemPath(fileName);
     Fd file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC) };
     struct stat st;
     int error = file.fd < 0 ? errno : 0;
@@ -65,30 +66,38 @@ std::string ReadFileBytes(const String& fileName)
         error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     if (error)
         throw EFOpenError(Format(u"Cannot open file \"%s\". %s", { fileName, SysErrorMessage(error) }));
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
+    // Room for one byte more than the status promises: a read that fills exactly the
+    // promised size and no more has met the end, without a further read to learn it. A file
+    // that grew meanwhile fills the spare byte and is read on to its end.
+    const size_t expected = static_cast<size_t>(st.st_size);
+    std::string bytes(expected + 1, '\0');
+    size_t got = 0;
     while (true) {
-        ssize_t n = ::read(file.fd, buf, sizeof buf);
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             throw EReadError(Format(u"Cannot read file \"%s\". %s", { fileName, SysErrorMessage(errno) }));
         }
-        if (n == 0)
+        got += static_cast<size_t>(n);
+        if (n == 0 || (got == expected && bytes.size() == expected + 1))
             break;
-        bytes.append(buf, static_cast<size_t>(n));
     }
+    bytes.resize(got);
     return bytes;
 }
 
-void WriteFileReplacing(const String& fileName, std::string_view bytes)
+bool WriteFileReplacing(const String& fileName, std::string_view bytes, const std::function<bool()>& mayReplace)
 {
-    std::string target = ToUtf8(fileName);
+    std::string target = ToSystemPath(fileName);
     struct stat existing;
     bool hadTarget = ::stat(target.c_str(), &existing) == 0;
     if (hadTarget && S_ISDIR(existing.st_mode))
         cannotCreate(fileName, EISDIR);
+    if (hadTarget && S_ISREG(existing.st_mode) && mayReplace && !mayReplace())
+        return false;
 
     std::string temp;
     Fd file;
@@ -101,32 +110,34 @@ void WriteFileReplacing(const String& fileName, std::string_view bytes)
     if (file.fd < 0)
         cannotCreate(fileName, EEXIST);
 
-    bool ok = writeAll(file.fd, bytes);
-    if (ok && hadTarget)
+    int error = writeAll(file.fd, bytes) ? 0 : errno;
+    if (!error && hadTarget)
         ::fchmod(file.fd, existing.st_mode & 07777);
-    int closeResult = ::close(file.fd);
+    if (::close(file.fd) != 0 && !error)
+        error = errno;
     file.fd = -1;
-    if (!ok || closeResult != 0) {
+    if (error) {
         ::unlink(temp.c_str());
-        throw EWriteError(u"Stream write error");
+        throw EWriteError(Format(u"Cannot write file \"%s\". %s", { fileName, SysErrorMessage(error) }));
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        int error = errno;
+        error = errno;
         ::unlink(temp.c_str());
         cannotCreate(fileName, error);
     }
+    return true;
 }
 
 bool FileExists(const String& fileName)
 {
     struct stat st;
-    return ::stat(ToUtf8(fileName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(ToSystemPath(fileName).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const String& dirName)
 {
     struct stat st;
-    return ::stat(ToUtf8(dirName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(ToSystemPath(dirName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }

@@ -1,9 +1,10 @@
 // Whole-file reads and writes at the file-system edge. Paths are UTF-16 texts and go
-// to the system as UTF-8.
+// to the system through ToSystemPath, so names that are not UTF-8 still open.
 #pragma once
 
 #include "platform/rtl/String.h"
 
+#include <functional>
 #include <string>
 
 namespace rtl {
@@ -15,10 +16,13 @@ std::string ReadFileBytes(const String& fileName);
 
 // Replaces the file's content with `bytes` so that it is either wholly the old or wholly
 // the new content: the bytes go to a new temporary file beside it, which is then renamed
-// over the target. An existing target keeps its permission bits. Raises EFCreateError
-// "Cannot create file "%s". %s" when the file cannot be created, EWriteError when writing
+// over the target. An existing target keeps its permission bits. When the target is an
+// existing regular file and `mayReplace` is given, it is asked first; its No leaves the
+// file as it is and returns false. Raises EFCreateError "Cannot create file "%s". %s" when
+// the file cannot be created, EWriteError "Cannot write file "%s". %s" when writing
 // fails; the temporary file never outlives a failure.
-void WriteFileReplacing(const String& fileName, std::string_view bytes);
+bool WriteFileReplacing(const String& fileName, std::string_view bytes,
+                        const std::function<bool()>& mayReplace = {});
 
 bool FileExists(const String& fileName);      // a regular file (links followed)
 bool DirectoryExists(const String& dirName);   // a folder (links followed)

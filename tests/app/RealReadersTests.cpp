@@ -3,54 +3,14 @@
 #include "app/ConversionRun.h"
 
 #include "RunRecorder.h"
+#include "SongSources.h"
 #include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 using namespace lyrimax;
-using lyrimax::test::TempTree;
-using lyrimax::test::TRecordingWindow;
+using namespace lyrimax::test;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-const std::string kBom = "\xEF\xBB\xBF";
-
-std::string openSong(const std::string& title)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<song><title>" + title +
-           "</title><lyrics>[V1]\n line one\n line two</lyrics></song>\n";
-}
-
-const std::string kOpenLyrics =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<song xmlns=\"http://openlyrics.info/namespace/2009/song\">"
-    "<properties><titles><title>Lyrics Song</title></titles></properties>"
-    "<lyrics><verse name=\"v1\"><lines>first line</lines></verse></lyrics></song>\n";
-
-const std::string kDreamBeam = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DreamSong><Version>0.73</Version>"
-                               "<Text1><Text>dream line</Text></Text1></DreamSong>\n";
-
-const std::string kPowerPraise = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ppl><general><title>Praise Song</title>"
-                                 "</general><songtext><part caption=\"Strophe 1\"><slide><line>praise line</line>"
-                                 "</slide></part></songtext></ppl>\n";
-
-const std::string kFoilPresenter = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<foilpresenterfolie><titel>"
-                                   "<titelstring>Foil Song</titelstring></titel><strophen><strophe><key>1</key>"
-                                   "<text>foil line</text></strophe></strophen></foilpresenterfolie>\n";
-
-// Runs Start over the sources and returns the message of the exception that ended it
-// ("" when none did).
-std::string startAndCatch(TConversionRun& run, const std::vector<String>& sources, const String& out)
-{
-    try {
-        run.Start(sources, out);
-    } catch (const rtl::Exception& e) {
-        return rtl::ToUtf8(e.Message());
-    }
-    return "";
-}
-
-}
 
 TEST(RealReaders, FirstXmlFileChoosesTheReaderForAll)
 {
@@ -70,7 +30,7 @@ TEST(RealReaders, FirstXmlFileChoosesTheReaderForAll)
         TRecordingWindow window;
         TEnglishRunTexts texts;
         TConversionRun run(window, texts, SongReaders());
-        std::string error = startAndCatch(run, { tree.Path("in/1.xml"), tree.Path("in/2.XML") }, tree.Path("out"));
+        std::string error = StartAndCatch(run, { tree.Path("in/1.xml"), tree.Path("in/2.XML") }, tree.Path("out"));
         EXPECT_NE(error.find(c.secondFails), std::string::npos) << error;
         EXPECT_NE(error.find("2.XML"), std::string::npos) << error;
         EXPECT_EQ(tree.Files("out"), (Lines { "1.sng" }));
@@ -82,7 +42,7 @@ TEST(RealReaders, UnknownXmlFormatComesAfterTheFirstTwoPasses)
 {
     TempTree tree;
     tree.Write("in/odd.xml", "<?xml version=\"1.0\"?><hymn/>");
-    tree.Write("in/song", openSong("Song"));
+    tree.Write("in/song", OpenSongSource("Song"));
     tree.Write("in/praise.ppl", kPowerPraise);
     tree.Write("in/late.foil", kFoilPresenter);
     TRecordingWindow window;
@@ -90,13 +50,13 @@ TEST(RealReaders, UnknownXmlFormatComesAfterTheFirstTwoPasses)
     TConversionRun run(window, texts, SongReaders());
     const std::vector<String> sources { tree.Path("in/odd.xml"), tree.Path("in/song"), tree.Path("in/praise.ppl"),
                                         tree.Path("in/late.foil") };
-    EXPECT_EQ(startAndCatch(run, sources, tree.Path("out")), "Unknown XML format");
+    EXPECT_EQ(StartAndCatch(run, sources, tree.Path("out")), "Unknown XML format");
     EXPECT_EQ(tree.Files("out"), (Lines { "praise.sng", "song.sng" }));
     EXPECT_NE(tree.Read("out/praise.sng").find("Praise Song"), std::string::npos) << tree.Read("out/praise.sng");
     EXPECT_TRUE(window.Log.empty());
 
     // Without the odd file the same list converts in full.
-    EXPECT_EQ(startAndCatch(run, { sources.begin() + 1, sources.end() }, tree.Path("out")), "");
+    EXPECT_EQ(StartAndCatch(run, { sources.begin() + 1, sources.end() }, tree.Path("out")), "");
     EXPECT_EQ(tree.Files("out"), (Lines { "late.sng", "praise.sng", "song.sng" }));
     EXPECT_NE(tree.Read("out/late.sng").find("Foil Song"), std::string::npos) << tree.Read("out/late.sng");
 }
@@ -104,8 +64,8 @@ TEST(RealReaders, UnknownXmlFormatComesAfterTheFirstTwoPasses)
 TEST(RealReaders, OpenSongFolderWritesSongFiles)
 {
     TempTree tree;
-    tree.Write("in/Amazing", openSong("Amazing"));
-    tree.Write("in/Hymns/Be Still", openSong("Be Still"));
+    tree.Write("in/Amazing", OpenSongSource("Amazing"));
+    tree.Write("in/Hymns/Be Still", OpenSongSource("Be Still"));
     tree.Write("in/Hymns/notes.txt", "not a song");
     TRecordingWindow window;
     window.ChosenFolder = tree.Path("in");
@@ -123,9 +83,9 @@ TEST(RealReaders, OpenSongFolderWritesSongFiles)
 TEST(RealReaders, StartConvertsOpenSongFilesAndStopsAtAnInvalidOne)
 {
     TempTree tree;
-    tree.Write("in/good", openSong("Good"));
+    tree.Write("in/good", OpenSongSource("Good"));
     tree.Write("in/other", "<?xml version=\"1.0\"?><notasong/>");
-    tree.Write("in/later", openSong("Later"));
+    tree.Write("in/later", OpenSongSource("Later"));
     TRecordingWindow window;
     TEnglishRunTexts texts;
     TConversionRun run(window, texts, SongReaders());

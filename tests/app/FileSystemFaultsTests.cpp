@@ -1,0 +1,338 @@
+// A conversion run against a hostile file system: an output folder that cannot be made,
+// a song that cannot be written, a source that goes away before its turn, names that are
+// not UTF-8. Each fault ends the run with a message naming the path; every song written
+// before it stays whole, and no temporary file stays behind.
+#include "app/ConversionRun.h"
+#include "app/KWDirectories.h"
+
+#include "RunRecorder.h"
+#include "SongSources.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace lyrimax;
+using namespace lyrimax::test;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A path inside the tree as messages show it.
+std::string shown(const TempTree& tree, const std::string& relative)
+{
+    return (tree.Root() / relative).string();
+}
+
+bool hasTemporaryFile(const TempTree& tree)
+{
+    for (const std::string& file : tree.Files())
+        if (file.find(".tmp-") != std::string::npos)
+            return true;
+    return false;
+}
+
+std::vector<std::string> songFiles(const TempTree& tree)
+{
+    std::vector<std::string> songs;
+    for (const std::string& file : tree.Files())
+        if (file.ends_with(".sng"))
+            songs.push_back(file);
+    return songs;
+}
+
+// The song file the run writes for that source when nothing is in the way.
+std::string cleanConversion(const std::string& name, const std::string& bytes)
+{
+    TempTree tree;
+    tree.Write("in/" + name, bytes);
+    TRecordingWindow window;
+    TEnglishRunTexts texts;
+    TConversionRun run(window, texts, SongReaders());
+    run.Start({ tree.Path("in/" + name) }, tree.Path("out"));
+    std::vector<std::string> written = tree.Files("out");
+    return written.size() == 1 ? tree.Read("out/" + written[0]) : "";
+}
+
+// Runs the OpenSong-folder command over `in` as the window runs commands, and returns its log.
+Lines importFolder(const TempTree& tree, const std::string& in, const std::string& out, ISongReaderFactory& readers)
+{
+    TRecordingWindow window;
+    window.ChosenFolder = tree.Path(in);
+    TEnglishRunTexts texts;
+    TConversionRun run(window, texts, readers);
+    RunCommand(window, [&] { run.ImportOpenSongFolder(tree.Path(out)); });
+    return window.Log;
+}
+
+// The real readers, except that the first file converted takes every other file of its
+// folder away, as if they were deleted while the run was busy.
+class TVanishingSources : public ISongReaderFactory {
+public:
+    std::unique_ptr<ISongReader> Create(TSourceFormat format) override
+    {
+        return std::make_unique<Reader>(SongReaders().Create(format));
+    }
+    bool IsValidFormat(TSourceFormat format, const String& fileName) override
+    {
+        return SongReaders().IsValidFormat(format, fileName);
+    }
+
+private:
+    class Reader : public ISongReader {
+    public:
+        explicit Reader(std::unique_ptr<ISongReader> reader) : FReader(std::move(reader)) { }
+        void SetOutputDir(const String& folder) override { FReader->SetOutputDir(folder); }
+        void ProcessFile(const String& fileName) override
+        {
+            const fs::path source = rtl::ToSystemPath(fileName);
+            if (!FTookOthers) {
+                FTookOthers = true;
+                for (const fs::directory_entry& entry : fs::directory_iterator(source.parent_path()))
+                    if (entry.path() != source)
+                        fs::remove(entry.path());
+            }
+            FReader->ProcessFile(fileName);
+        }
+
+    private:
+        std::unique_ptr<ISongReader> FReader;
+        bool FTookOthers = false;
+    };
+};
+
+// Limits the size of any file this process writes while it lives; a write beyond it
+// fails with EFBIG instead of raising SIGXFSZ. Works for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FSaved);
+        FHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FSaved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FHandler);
+    }
+
+private:
+    rlimit FSaved;
+    void (*FHandler)(int);
+};
+
+}
+
+TEST(FileSystemFaults, OutputFolderThatCannotBeMadeIsNamedBeforeAnySongIsWritten)
+{
+    struct Case {
+        const char* what;
+        const char* output;
+        const char* reason;
+        void (*prepare)(const TempTree&);
+    };
+    const Case cases[] = {
+        { "a file of that name", "out", "Not a directory",
+          [](const TempTree& tree) { tree.Write("out", "precious"); } },
+        { "a file on the way to it", "blocker/out", "Not a directory",
+          [](const TempTree& tree) { tree.Write("blocker", "precious"); } },
+        // Root may write anywhere; this row runs only for other users.
+        { "a parent without write permission", "locked/out", "Permission denied",
+          [](const TempTree& tree) {
+              tree.MakeFolder("locked");
+              ::chmod((tree.Root() / "locked").c_str(), 0555);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.reason) == "Permission denied" && ::geteuid() == 0)
+            continue;
+        TempTree tree;
+        tree.Write("in/song", OpenSongSource("Song"));
+        tree.Write("in/praise.ppl", kPowerPraise);
+        c.prepare(tree);
+        const Lines before = tree.Files();
+        const std::string message = "Cannot create the output folder \"" + shown(tree, c.output) + "\". " + c.reason;
+
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, SongReaders());
+        EXPECT_EQ(StartAndCatch(run, { tree.Path("in/song"), tree.Path("in/praise.ppl") }, tree.Path(c.output)),
+                  message);
+        EXPECT_TRUE(window.Log.empty());
+        EXPECT_EQ(importFolder(tree, "in", c.output, SongReaders()), (Lines { "folder: Select Folder", "error: " + message }));
+
+        ::chmod((tree.Root() / "locked").c_str(), 0755);
+        EXPECT_EQ(tree.Files(), before);
+        if (tree.Exists("blocker")) {
+            EXPECT_EQ(tree.Read("blocker"), "precious");
+        }
+    }
+}
+
+TEST(FileSystemFaults, OutputFolderWithoutWritePermissionNamesTheSong)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into folders without write permission";
+    TempTree tree;
+    tree.Write("in/a", OpenSongSource("A"));
+    tree.Write("out/a.sng", "older");
+    ::chmod((tree.Root() / "out").c_str(), 0555);
+    TRecordingWindow window;
+    TEnglishRunTexts texts;
+    TConversionRun run(window, texts, SongReaders());
+    const std::string message = StartAndCatch(run, { tree.Path("in/a") }, tree.Path("out"));
+    ::chmod((tree.Root() / "out").c_str(), 0755);
+    EXPECT_EQ(message, "Cannot create file \"" + shown(tree, "out/a.sng") + "\". Permission denied");
+    EXPECT_EQ(tree.Read("out/a.sng"), "older");
+    EXPECT_FALSE(hasTemporaryFile(tree));
+}
+
+TEST(FileSystemFaults, SongThatCannotBeWrittenEndsTheRunAndEarlierSongsStayWhole)
+{
+    // "b" is long enough to pass the file-size limit below, "a" is not.
+    const std::string longLyrics = OpenSongSource("B" + std::string(9000, 'b'));
+    struct Case {
+        const char* what;
+        const char* message; // after the quoted song file name
+        void (*prepare)(const TempTree&);
+        rlim_t sizeLimit;    // 0: none
+    };
+    const Case cases[] = {
+        { "a folder where the song goes", ". Is a directory",
+          [](const TempTree& tree) { tree.MakeFolder("out/b.sng"); }, 0 },
+        { "a write that runs out of room", ". File too large",
+          [](const TempTree& tree) { tree.Write("out/b.sng", "older"); }, 4096 },
+    };
+    const char* prefix[] = { "Cannot create file \"", "Cannot write file \"" };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        tree.Write("in/a", OpenSongSource("A"));
+        tree.Write("in/b", longLyrics);
+        tree.Write("in/c", OpenSongSource("C"));
+        c.prepare(tree);
+
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, SongReaders());
+        std::string message;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(c.sizeLimit);
+            message = StartAndCatch(run, { tree.Path("in/a"), tree.Path("in/b"), tree.Path("in/c") }, tree.Path("out"));
+        }
+        EXPECT_EQ(message, prefix[i] + shown(tree, "out/b.sng") + "\"" + c.message);
+        EXPECT_EQ(tree.Read("out/a.sng"), cleanConversion("a", OpenSongSource("A")));
+        EXPECT_FALSE(tree.Exists("out/c.sng"));
+        if (c.sizeLimit) {
+            EXPECT_EQ(tree.Read("out/b.sng"), "older");
+        }
+        EXPECT_FALSE(hasTemporaryFile(tree));
+    }
+}
+
+TEST(FileSystemFaults, SourceThatVanishedBeforeItsTurnIsNamed)
+{
+    struct Case {
+        const char* what;
+        const char* kept;     // converted before the vanished one
+        std::string bytes;
+        const char* vanished; // listed, then removed
+    };
+    const Case cases[] = {
+        { "OpenSong", "a", OpenSongSource("A"), "b" },
+        { "PowerPraise", "a.ppl", kPowerPraise, "b.ppl" },
+        { "DreamBeam", "a.xml", kDreamBeam, "b.xml" },
+        { "OpenLyrics", "a.xml", kOpenLyrics, "b.xml" },
+        { "FoilPresenter", "a.foil", kFoilPresenter, "b.foil" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        tree.Write(std::string("in/") + c.kept, c.bytes);
+        tree.Write(std::string("in/") + c.vanished, c.bytes);
+        const std::vector<String> sources { tree.Path(std::string("in/") + c.kept),
+                                            tree.Path(std::string("in/") + c.vanished) };
+        fs::remove(tree.Root() / "in" / c.vanished);
+
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, SongReaders());
+        const std::string expected =
+            "Cannot open file \"" + shown(tree, std::string("in/") + c.vanished) + "\". No such file or directory";
+        EXPECT_EQ(StartAndCatch(run, sources, tree.Path("out")), expected);
+        EXPECT_EQ(tree.Files("out"), Lines { "a.sng" });
+        EXPECT_EQ(tree.Read("out/a.sng"), cleanConversion(c.kept, c.bytes));
+        EXPECT_FALSE(hasTemporaryFile(tree));
+
+        // The first ".xml" file chooses the reader for all: gone, it is named before any
+        // ".xml" file is converted.
+        if (std::string(c.vanished) == "b.xml") {
+            fs::remove_all(tree.Root() / "out");
+            EXPECT_EQ(StartAndCatch(run, { sources[1], sources[0] }, tree.Path("out")), expected);
+            EXPECT_EQ(songFiles(tree), Lines {});
+        }
+    }
+}
+
+TEST(FileSystemFaults, SourceVanishingDuringTheFolderCommandIsNamed)
+{
+    TempTree tree;
+    for (const char* name : { "one", "two", "three" })
+        tree.Write(std::string("in/") + name, OpenSongSource("Same"));
+    TVanishingSources readers;
+    const Lines log = importFolder(tree, "in", "out", readers);
+
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "folder: Select Folder");
+    EXPECT_TRUE(log[1].starts_with("error: Cannot open file \"" + shown(tree, "in/"))) << log[1];
+    EXPECT_TRUE(log[1].ends_with("\". No such file or directory")) << log[1];
+    const Lines written = tree.Files("out");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(tree.Read("out/" + written[0]), cleanConversion("Same", OpenSongSource("Same")));
+    EXPECT_FALSE(hasTemporaryFile(tree));
+}
+
+TEST(FileSystemFaults, NamesThatAreNotUtf8AreFoundAndWritten)
+{
+    TempTree tree;
+    // Latin-1 names, as older systems and copied media leave them.
+    tree.Write("in/Gr\xFC\xDF" "e.ppl", kPowerPraise);
+    tree.Write("in/K\xF6nig.xml", kDreamBeam);
+    tree.Write("folder/M\xE4nner/Gr\xFC\xDF" "e", OpenSongSource("Men"));
+
+    // Start over the names the scanner finds, as the window lists them.
+    TDirectoryScan scan;
+    scan.Scan(tree.Path("in"), u".*", TγScanOptions(), 0);
+    std::vector<String> sources;
+    for (int i = 0; i < scan.Count(); ++i)
+        sources.push_back(scan[i].GetFileName());
+    ASSERT_EQ(sources.size(), 2u);
+    TRecordingWindow window;
+    TEnglishRunTexts texts;
+    TConversionRun run(window, texts, SongReaders());
+    EXPECT_EQ(StartAndCatch(run, sources, tree.Path("out")), "");
+    EXPECT_EQ(tree.Files("out"), (Lines { "Gr\xFC\xDF" "e.sng", "K\xF6nig.sng" }));
+    EXPECT_EQ(tree.Read("out/Gr\xFC\xDF" "e.sng"), cleanConversion("praise.ppl", kPowerPraise));
+    // DreamBeam takes the title from the file name; song text stays valid UTF-8.
+    const std::string dream = tree.Read("out/K\xF6nig.sng");
+    EXPECT_NE(dream.find("#Title=K\xEF\xBF\xBDnig\n"), std::string::npos) << dream;
+    EXPECT_TRUE(rtl::IsValidUtf8(dream));
+
+    EXPECT_EQ(importFolder(tree, "folder", "mirror", SongReaders()),
+              (Lines { "folder: Select Folder", "update", "message: Import finished." }));
+    EXPECT_EQ(tree.Files("mirror"), Lines { "M\xE4nner/Gr\xFC\xDF" "e.sng" });
+    EXPECT_EQ(tree.Read("mirror/M\xE4nner/Gr\xFC\xDF" "e.sng"), cleanConversion("Men", OpenSongSource("Men")));
+}
