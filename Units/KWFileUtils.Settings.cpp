@@ -341,7 +341,7 @@ public:
     void Synchronize()
     {
         std::lock_guard lock(FLock);
-        std::string path = rtl::ToUtf8(FileName());
+        std::string path = rtl::ToSystemPath(FileName());
         gchar* folder = g_path_get_dirname(path.c_str());
         g_mkdir_with_parents(folder, 0700);
         g_free(folder);
@@ -351,7 +351,7 @@ public:
     static String FileName()
     {
         const char* program = g_get_prgname();
-        return rtl::FromUtf8(std::string(g_get_user_config_dir()) + "/" + (program ? program : "lyrimax") +
+        return rtl::FromSystemPath(std::string(g_get_user_config_dir()) + "/" + (program ? program : "lyrimax") +
                              "/user-defaults.ini");
     }
 
@@ -360,7 +360,7 @@ private:
 
     TUserDefaults() : FKeys(g_key_file_new())
     {
-        g_key_file_load_from_file(FKeys, rtl::ToUtf8(FileName()).c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+        g_key_file_load_from_file(FKeys, rtl::ToSystemPath(FileName()).c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
     }
     ~TUserDefaults() { g_key_file_free(FKeys); }
 
@@ -488,7 +488,7 @@ void TVLMacIniFile::UpdateFile()
         return;
     // Atomic, as the property list is written in one piece; a failure is not reported.
     std::string xml = FDictionary->ToXml();
-    g_file_set_contents(rtl::ToUtf8(FileName()).c_str(), xml.data(), static_cast<gssize>(xml.size()), nullptr);
+    g_file_set_contents(rtl::ToSystemPath(FileName()).c_str(), xml.data(), static_cast<gssize>(xml.size()), nullptr);
 }
 
 void TVLMacIniFile::ReadSections(rtl::TStringList&)
