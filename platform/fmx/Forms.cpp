@@ -6,6 +6,8 @@
 #include "platform/native/Display.h"
 #include "platform/native/Input.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -230,14 +232,32 @@ void TCommonCustomForm::AddUpdateRect(const TRectF& rect)
         FHandle->Wnd().InvalidateRect(CoveringRect(rect));
 }
 
-std::unique_ptr<TBitmap> TCommonCustomForm::MakeScreenshot() const
+std::unique_ptr<TBitmap> TCommonCustomForm::MakeScreenshot()
 {
+    // The form paints itself into a bitmap of its size, as it paints its window: the
+    // picture is what the form draws, whatever other windows cover it on the screen.
     if (!FHandle || !FVisible)
         return std::make_unique<TBitmap>(0, 0);
-    return std::make_unique<TBitmap>(FHandle->Wnd().Capture());
+    native::TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, GetWidth(), GetHeight()));
+    cairo_t* context = cairo_create(surface.get());
+    try {
+        PaintInto(context, rtl::TRect { 0, 0, GetWidth(), GetHeight() });
+    } catch (...) {
+        cairo_destroy(context);
+        throw;
+    }
+    cairo_destroy(context);
+    cairo_surface_flush(surface.get());
+    return std::make_unique<TBitmap>(std::move(surface));
 }
 
 void TCommonCustomForm::WindowPaint(cairo_t* context, const rtl::TRect& dirty)
+{
+    PaintInto(context, dirty);
+    Application().WakeIdle();
+}
+
+void TCommonCustomForm::PaintInto(cairo_t* context, const rtl::TRect& dirty)
 {
     if (!FCanvas)
         return;
@@ -258,7 +278,6 @@ void TCommonCustomForm::WindowPaint(cairo_t* context, const rtl::TRect& dirty)
         FCanvas->EndScene();
     }
     FCanvas->SetContext(nullptr);
-    Application().WakeIdle();
 }
 
 void TCommonCustomForm::PlatformPaint(TCanvas& canvas, const TRectF& rect)

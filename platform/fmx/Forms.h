@@ -86,8 +86,9 @@ public:
     void Invalidate();
     // The control at a point of the form's coordinates, or nullptr.
     TControl* ObjectAtPoint(const TPointF& point);
-    // What the window shows on the screen now; an empty bitmap when it is not shown.
-    std::unique_ptr<TBitmap> MakeScreenshot() const;
+    // The form painted into a bitmap of its size, as it paints its window; an empty
+    // bitmap when it is not shown.
+    std::unique_ptr<TBitmap> MakeScreenshot();
 
     void Realign() override;
 
@@ -149,6 +150,8 @@ protected:
     void WindowCloseRequest() override;
 
 private:
+    // Paints the form and its controls on a cairo context.
+    void PaintInto(cairo_t* context, const rtl::TRect& dirty);
     void sizeChanged(int oldWidth, int oldHeight);
     void deliverMouse(const native::TInputEvent& event);
     void deliverKey(const native::TInputEvent& event);
