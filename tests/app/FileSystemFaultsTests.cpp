@@ -130,60 +130,56 @@ private:
     void (*FHandler)(int);
 };
 
+// Both commands refuse an output folder that cannot be made, naming it and the reason,
+// before any song is written and without asking anything more.
+void expectOutputFolderRefused(const TempTree& tree, const std::string& output, const std::string& reason)
+{
+    tree.Write("in/song", OpenSongSource("Song"));
+    tree.Write("in/praise.ppl", kPowerPraise);
+    const Lines before = tree.Files();
+    const std::string message = "Cannot create the output folder \"" + shown(tree, output) + "\". " + reason;
+
+    TRecordingWindow window;
+    TEnglishRunTexts texts;
+    TConversionRun run(window, texts, SongReaders());
+    EXPECT_EQ(StartAndCatch(run, { tree.Path("in/song"), tree.Path("in/praise.ppl") }, tree.Path(output)), message);
+    EXPECT_TRUE(window.Log.empty());
+    EXPECT_EQ(importFolder(tree, "in", output, SongReaders()), (Lines { "folder: Select Folder", "error: " + message }));
+    EXPECT_EQ(tree.Files(), before);
+}
+
 }
 
 TEST(FileSystemFaults, OutputFolderThatCannotBeMadeIsNamedBeforeAnySongIsWritten)
 {
     struct Case {
         const char* what;
+        const char* blocker; // a file written where a folder has to be
         const char* output;
-        const char* reason;
-        void (*prepare)(const TempTree&);
     };
     const Case cases[] = {
-        { "a file of that name", "out", "Not a directory",
-          [](const TempTree& tree) { tree.Write("out", "precious"); } },
-        { "a file on the way to it", "blocker/out", "Not a directory",
-          [](const TempTree& tree) { tree.Write("blocker", "precious"); } },
-        // Root may write anywhere; this row runs only for other users.
-        { "a parent without write permission", "locked/out", "Permission denied",
-          [](const TempTree& tree) {
-              tree.MakeFolder("locked");
-              ::chmod((tree.Root() / "locked").c_str(), 0555);
-          } },
+        { "a file of that name", "out", "out" },
+        { "a file on the way to it", "blocker", "blocker/out/songs" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.reason) == "Permission denied" && ::geteuid() == 0)
-            continue;
         TempTree tree;
-        tree.Write("in/song", OpenSongSource("Song"));
-        tree.Write("in/praise.ppl", kPowerPraise);
-        c.prepare(tree);
-        const Lines before = tree.Files();
-        const std::string message = "Cannot create the output folder \"" + shown(tree, c.output) + "\". " + c.reason;
-
-        TRecordingWindow window;
-        TEnglishRunTexts texts;
-        TConversionRun run(window, texts, SongReaders());
-        EXPECT_EQ(StartAndCatch(run, { tree.Path("in/song"), tree.Path("in/praise.ppl") }, tree.Path(c.output)),
-                  message);
-        EXPECT_TRUE(window.Log.empty());
-        EXPECT_EQ(importFolder(tree, "in", c.output, SongReaders()), (Lines { "folder: Select Folder", "error: " + message }));
-
-        ::chmod((tree.Root() / "locked").c_str(), 0755);
-        EXPECT_EQ(tree.Files(), before);
-        if (tree.Exists("blocker")) {
-            EXPECT_EQ(tree.Read("blocker"), "precious");
-        }
+        tree.Write(c.blocker, "precious");
+        expectOutputFolderRefused(tree, c.output, "Not a directory");
+        EXPECT_EQ(tree.Read(c.blocker), "precious");
     }
 }
 
-TEST(FileSystemFaults, OutputFolderWithoutWritePermissionNamesTheSong)
+TEST(FileSystemFaults, FoldersWithoutWritePermission)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into folders without write permission";
     TempTree tree;
+    tree.MakeFolder("locked");
+    ::chmod((tree.Root() / "locked").c_str(), 0555);
+    expectOutputFolderRefused(tree, "locked/out", "Permission denied");
+
+    // An existing output folder that takes no new files: the first song is named.
     tree.Write("in/a", OpenSongSource("A"));
     tree.Write("out/a.sng", "older");
     ::chmod((tree.Root() / "out").c_str(), 0555);
@@ -192,6 +188,7 @@ TEST(FileSystemFaults, OutputFolderWithoutWritePermissionNamesTheSong)
     TConversionRun run(window, texts, SongReaders());
     const std::string message = StartAndCatch(run, { tree.Path("in/a") }, tree.Path("out"));
     ::chmod((tree.Root() / "out").c_str(), 0755);
+    ::chmod((tree.Root() / "locked").c_str(), 0755);
     EXPECT_EQ(message, "Cannot create file \"" + shown(tree, "out/a.sng") + "\". Permission denied");
     EXPECT_EQ(tree.Read("out/a.sng"), "older");
     EXPECT_FALSE(hasTemporaryFile(tree));
