@@ -6,10 +6,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace fuzz {
+
+inline std::string& scratchFolderName()
+{
+    static std::string name;
+    return name;
+}
+
+// Removes the scratch folder and what the readers wrote into it.
+inline void removeScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolderName(), ignored);
+}
 
 // Writes the input to this process's scratch file and returns its name.
 inline rtl::String WriteInputFile(const uint8_t* data, size_t size, const char* extension)
@@ -18,6 +32,8 @@ inline rtl::String WriteInputFile(const uint8_t* data, size_t size, const char* 
         char path[] = "/tmp/lyrimax-fuzz-XXXXXX";
         if (!mkdtemp(path))
             std::abort();
+        scratchFolderName() = path;
+        std::atexit(removeScratchFolder);
         return std::string(path);
     }();
     std::string name = folder + "/input" + extension;

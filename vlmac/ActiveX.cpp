@@ -58,7 +58,7 @@ void ReleaseStgMedium(tagSTGMEDIUM& medium)
             break;
         case TYMED_FILE:
             if (medium.lpszFileName)
-                ::unlink(rtl::ToUtf8(medium.lpszFileName).c_str());
+                ::unlink(rtl::ToSystemPath(medium.lpszFileName).c_str());
             CoTaskMemFree(medium.lpszFileName);
             break;
         case TYMED_ISTREAM:

@@ -31,7 +31,7 @@ constexpr std::array<TFrameworkConstant, 4> frameworkConstants = { {
 
 void* GetFrameworkSymbol(rtl::StringView frameworkPath, rtl::StringView symbolName)
 {
-    void* library = ::dlopen(rtl::ToUtf8(frameworkPath).c_str(), RTLD_LAZY);
+    void* library = ::dlopen(rtl::ToSystemPath(frameworkPath).c_str(), RTLD_LAZY);
     if (!library)
         return nullptr;
     void* address = ::dlsym(library, rtl::ToUtf8(symbolName).c_str());

@@ -76,7 +76,7 @@ void TBitmap::SaveToFile(const rtl::String& fileName) const
 {
     // An empty bitmap has no pixels for a PNG file to hold.
     if (!FSurface
-        || cairo_surface_write_to_png(FSurface.get(), rtl::ToUtf8(fileName).c_str()) != CAIRO_STATUS_SUCCESS)
+        || cairo_surface_write_to_png(FSurface.get(), rtl::ToSystemPath(fileName).c_str()) != CAIRO_STATUS_SUCCESS)
         throw rtl::EFCreateError(rtl::Format(u"Cannot create file \"%s\"", { fileName }));
 }
 
