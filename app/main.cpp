@@ -3,9 +3,10 @@
 
 int main()
 {
-    std::puts("Lyrimax: the converter window is not built yet.\n"
-              "The song model, the \".sng\" writer and the source readers are being built as\n"
-              "libraries and are exercised by the test suite (tools/test); this program does\n"
-              "not open a window or convert files yet.");
+    std::puts("Lyrimax: the converter window is not built yet, so this program does not open a\n"
+              "window or convert files yet.\n"
+              "What exists: the song model and \".sng\" writer, the OpenSong, OpenLyrics, DreamBeam,\n"
+              "FoilPresenter and PowerPraise readers, the folder scanner and the conversion run.\n"
+              "They are exercised by the test suite (tools/test).");
     return 0;
 }
