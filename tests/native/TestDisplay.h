@@ -23,8 +23,10 @@ inline bool OpenTestDisplay()
     return native::Initialize();
 }
 
-// Turns the GLib loop until `done` holds; False when `timeoutMs` passed first.
-inline bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 3000)
+// Turns the GLib loop until `done` holds; False when `timeoutMs` passed first. The
+// default is generous: a sanitizer build on a loaded two-core machine maps windows slowly,
+// and only a failing test ever waits that long.
+inline bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 15000)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
