@@ -197,6 +197,11 @@ String TSimpleSNG::NormaliseKey(StringView key)
     return root + accidental + (mode == Mode::Minor ? u"m" : u"");
 }
 
+String TSimpleSNG::PartHeadingLine(StringView name)
+{
+    return IsPartHeading(name) ? String(name) : String(kFreePartPrefix) + String(name);
+}
+
 bool TSimpleSNG::IsPartHeading(StringView line)
 {
     if (StartsText(kFreePartPrefix, line))

@@ -112,6 +112,9 @@ public:
     void FormatPraiseBoxVersAndRefrain();
     // True for a part word with an optional number ("Verse 2", "Part B"); never for "$$M=".
     static bool IsPartHeading(StringView line);
+    // The heading line for a part name: the name when it is a part word, otherwise a free
+    // part name "$$M=" + name.
+    static String PartHeadingLine(StringView name);
     // Adds the chords of one chord line, at their columns, for lyric line `lineIndex`.
     void ParseChordLine(StringView chordText, int lineIndex);
     // Normalises each "/"-separated part of `chord` and adds it at `column` of `line`.

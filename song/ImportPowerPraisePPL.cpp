@@ -20,13 +20,6 @@ constexpr StringView kFreePartPrefix = u"$$M=";
 // In the ini layout a line "@" divides a part's original lines from its translation.
 constexpr StringView kTranslationMarker = u"@";
 
-// A part heading as the song file wants it: a known part word stays, any other caption
-// becomes a free part name.
-String headingFor(StringView caption)
-{
-    return TSimpleSNG::IsPartHeading(caption) ? String(caption) : String(kFreePartPrefix) + String(caption);
-}
-
 // Adds one part to the song text, "---" before it unless it is the first.
 void appendPart(TSimpleSNG& song, const rtl::TStringList& part)
 {
@@ -80,7 +73,7 @@ void readXmlPart(TSimpleSNG& song, const xml::TXmlNode& partNode)
             song.SetLangCount(2);
     }
     if (!caption.empty())
-        part.Insert(0, headingFor(caption));
+        part.Insert(0, TSimpleSNG::PartHeadingLine(caption));
     appendPart(song, part);
 }
 
@@ -255,7 +248,7 @@ void TImportPowerPraisePPL::LoadFromFileINI(const String& fileName)
             song.SetLangCount(2);
             weaveTranslation(part);
         }
-        String heading = headingFor(captionFor(partsMap, name));
+        String heading = TSimpleSNG::PartHeadingLine(captionFor(partsMap, name));
         if (heading != kFreePartPrefix)
             part.Insert(0, heading);
         appendPart(song, part);

@@ -175,10 +175,8 @@ void TFoilPresenterImport::ReadStrophe(const xml::TXmlNode& strophe)
 
     const xml::TXmlNode key = strophe.FindNode(u"key");
     const String part = PartName(key ? key.Value() : String(u"unbekannt"));
-    if (!part.empty() && !TSimpleSNG::IsPartHeading(part))
-        text.Add(u"$$M=" + part);
-    else
-        text.Add(part);
+    // A strophe without a part name keeps an empty heading line.
+    text.Add(part.empty() ? part : TSimpleSNG::PartHeadingLine(part));
     FMarkers->Add(part);
 
     AddLinesBrokenToWidth(rtl::StringReplace(strophe.ReadString(u"text"), u"\r", u"", rtl::rfReplaceAll));

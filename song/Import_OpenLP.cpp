@@ -14,10 +14,7 @@ constexpr StringView kLineBreak = u"\r\n";
 // part name ("$$M=" + whatever the tag gave, possibly nothing).
 String partHeading(StringView tag)
 {
-    String name = VerseTagToPartName(tag);
-    if (!TSimpleSNG::IsPartHeading(name))
-        name = u"$$M=" + name;
-    return name;
+    return TSimpleSNG::PartHeadingLine(VerseTagToPartName(tag));
 }
 
 // "verseOrder" lists verse tags separated by blanks.
