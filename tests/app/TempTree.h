@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/String.h"
+#include "tests/TempFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -11,17 +12,12 @@ namespace lyrimax::test {
 
 class TempTree {
 public:
-    TempTree();
-    ~TempTree();
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
-
     // The tree's root, without a final "/".
-    const std::filesystem::path& Root() const { return FRoot; }
-    rtl::String RootText() const { return rtl::FromSystemPath(FRoot.string()); }
+    const std::filesystem::path& Root() const { return FFolder.Path(); }
+    rtl::String RootText() const { return FFolder.Text(); }
     // Root + "/" + relative, as the rest of the system spells paths (names that are not
     // UTF-8 included).
-    rtl::String Path(const std::string& relative) const { return rtl::FromSystemPath((FRoot / relative).string()); }
+    rtl::String Path(const std::string& relative) const { return FFolder.Text(relative); }
 
     // Writes a file (its folders created as needed).
     void Write(const std::string& relative, const std::string& bytes) const;
@@ -34,7 +30,7 @@ public:
     std::vector<std::string> Files(const std::string& under = "") const;
 
 private:
-    std::filesystem::path FRoot;
+    TempFolder FFolder;
 };
 
 }

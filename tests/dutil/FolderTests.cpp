@@ -1,5 +1,7 @@
 #include "Units/DUtil.h"
-#include "tests/dutil/TempFolder.h"
+#include "tests/TempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include "platform/rtl/Files.h"
 
@@ -7,6 +9,7 @@
 #include <regex>
 #include <sys/stat.h>
 
+using lyrimax::test::TempFolder;
 using namespace lyrimax;
 
 namespace {
@@ -65,10 +68,10 @@ TEST(DUtilFolders, ForceDirectoriesCreatesMissingParentsWithMode0775)
 {
     TempFolder tmp;
     UmaskScope mask(0);
-    ASSERT_TRUE(ForceDirectories(tmp / "x/y/z"));
+    ASSERT_TRUE(ForceDirectories(tmp.Text("x/y/z")));
     for (const char* sub : { "x", "x/y", "x/y/z" }) {
-        EXPECT_TRUE(rtl::DirectoryExists(tmp / sub)) << sub;
-        EXPECT_EQ(modeOf(tmp / sub), 0775u) << sub;
+        EXPECT_TRUE(rtl::DirectoryExists(tmp.Text(sub))) << sub;
+        EXPECT_EQ(modeOf(tmp.Text(sub)), 0775u) << sub;
     }
 }
 
@@ -76,36 +79,36 @@ TEST(DUtilFolders, ForceDirectoriesHonoursTheUmask)
 {
     TempFolder tmp;
     UmaskScope mask(022);
-    ASSERT_TRUE(ForceDirectories(tmp / "a/b/"));
-    EXPECT_EQ(modeOf(tmp / "a"), 0755u);
-    EXPECT_EQ(modeOf(tmp / "a/b"), 0755u);
+    ASSERT_TRUE(ForceDirectories(tmp.Text("a/b/")));
+    EXPECT_EQ(modeOf(tmp.Text("a")), 0755u);
+    EXPECT_EQ(modeOf(tmp.Text("a/b")), 0755u);
 }
 
 TEST(DUtilFolders, ForceDirectoriesLeavesWhatExists)
 {
     TempFolder tmp;
-    ASSERT_EQ(::mkdir((tmp.path() + "/keep").c_str(), 0700), 0);
-    ASSERT_EQ(::chmod((tmp.path() + "/keep").c_str(), 0700), 0);
-    EXPECT_TRUE(ForceDirectories(tmp / "keep"));
-    EXPECT_TRUE(ForceDirectories(tmp / "keep/"));
-    EXPECT_EQ(modeOf(tmp / "keep"), 0700u);
+    ASSERT_EQ(::mkdir((tmp.Path().string() + "/keep").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((tmp.Path().string() + "/keep").c_str(), 0700), 0);
+    EXPECT_TRUE(ForceDirectories(tmp.Text("keep")));
+    EXPECT_TRUE(ForceDirectories(tmp.Text("keep/")));
+    EXPECT_EQ(modeOf(tmp.Text("keep")), 0700u);
 
     // A file in the way: no folder, and the file keeps its mode.
-    writeFile(tmp.path() + "/file", "x");
-    ASSERT_EQ(::chmod((tmp.path() + "/file").c_str(), 0600), 0);
-    EXPECT_FALSE(ForceDirectories(tmp / "file"));
-    EXPECT_FALSE(ForceDirectories(tmp / "file/sub"));
-    EXPECT_FALSE(CreateDirectoryPosix(tmp / "file"));
-    EXPECT_EQ(modeOf(tmp / "file"), 0600u);
-    EXPECT_TRUE(rtl::FileExists(tmp / "file"));
+    writeFile(tmp.Path().string() + "/file", "x");
+    ASSERT_EQ(::chmod((tmp.Path().string() + "/file").c_str(), 0600), 0);
+    EXPECT_FALSE(ForceDirectories(tmp.Text("file")));
+    EXPECT_FALSE(ForceDirectories(tmp.Text("file/sub")));
+    EXPECT_FALSE(CreateDirectoryPosix(tmp.Text("file")));
+    EXPECT_EQ(modeOf(tmp.Text("file")), 0600u);
+    EXPECT_TRUE(rtl::FileExists(tmp.Text("file")));
 }
 
 TEST(DUtilFolders, ForceDirectoriesResolvesDotSegments)
 {
     TempFolder tmp;
-    EXPECT_TRUE(ForceDirectories(tmp / "a/../b/./c"));
-    EXPECT_TRUE(rtl::DirectoryExists(tmp / "b/c"));
-    EXPECT_FALSE(rtl::DirectoryExists(tmp / "a"));
+    EXPECT_TRUE(ForceDirectories(tmp.Text("a/../b/./c")));
+    EXPECT_TRUE(rtl::DirectoryExists(tmp.Text("b/c")));
+    EXPECT_FALSE(rtl::DirectoryExists(tmp.Text("a")));
     EXPECT_TRUE(ForceDirectories(u"/"));
 }
 
@@ -123,38 +126,38 @@ TEST(DUtilFolders, ForceDirectoriesOfEmptyPathRaises)
 TEST(DUtilFolders, DocumentsFolderFollowsUserDirs)
 {
     TempFolder tmp;
-    EnvScope home("HOME", tmp.path());
-    EnvScope config("XDG_CONFIG_HOME", tmp.path() + "/config");
+    EnvScope home("HOME", tmp.Path().string());
+    EnvScope config("XDG_CONFIG_HOME", tmp.Path().string() + "/config");
 
     // Not configured: ~/Documents, created on request.
-    EXPECT_EQ(GetMyDocumentsFolder(), tmp / "Documents/");
-    EXPECT_TRUE(rtl::DirectoryExists(tmp / "Documents"));
+    EXPECT_EQ(GetMyDocumentsFolder(), tmp.Text("Documents/"));
+    EXPECT_TRUE(rtl::DirectoryExists(tmp.Text("Documents")));
 
-    ASSERT_TRUE(ForceDirectories(tmp / "config"));
-    writeFile(tmp.path() + "/config/user-dirs.dirs",
+    ASSERT_TRUE(ForceDirectories(tmp.Text("config")));
+    writeFile(tmp.Path().string() + "/config/user-dirs.dirs",
               "# written by a test\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-              "XDG_VIDEOS_DIR=\"" + tmp.path() + "/Filme\"\n");
-    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, false), tmp / "Dokumente/");
-    EXPECT_FALSE(rtl::DirectoryExists(tmp / "Dokumente"));
-    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, true), tmp / "Dokumente/");
-    EXPECT_TRUE(rtl::DirectoryExists(tmp / "Dokumente"));
-    EXPECT_EQ(GetSpecialFolder(CSIDL_MYVIDEO, false), tmp / "Filme/");
-    EXPECT_EQ(GetSpecialFolder(CSIDL_MYPICTURES, false), tmp / "Pictures/");
-    EXPECT_EQ(GetSpecialFolder(CSIDL_PROFILE, false), tmp / "");
+              "XDG_VIDEOS_DIR=\"" + tmp.Path().string() + "/Filme\"\n");
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, false), tmp.Text("Dokumente/"));
+    EXPECT_FALSE(rtl::DirectoryExists(tmp.Text("Dokumente")));
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, true), tmp.Text("Dokumente/"));
+    EXPECT_TRUE(rtl::DirectoryExists(tmp.Text("Dokumente")));
+    EXPECT_EQ(GetSpecialFolder(CSIDL_MYVIDEO, false), tmp.Text("Filme/"));
+    EXPECT_EQ(GetSpecialFolder(CSIDL_MYPICTURES, false), tmp.Text("Pictures/"));
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PROFILE, false), tmp.Text() + u"/");
 
     // A documents entry that names the home folder itself means "not configured".
-    writeFile(tmp.path() + "/config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n");
-    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, false), tmp / "Documents/");
+    writeFile(tmp.Path().string() + "/config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/\"\n");
+    EXPECT_EQ(GetSpecialFolder(CSIDL_PERSONAL, false), tmp.Text("Documents/"));
 }
 
 TEST(DUtilFolders, ApplicationDataAndOtherIds)
 {
     TempFolder tmp;
-    EnvScope home("HOME", tmp.path());
-    EnvScope data("XDG_DATA_HOME", tmp.path() + "/data");
-    EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA, true), tmp / "data/");
-    EXPECT_EQ(GetSpecialFolder(CSIDL_LOCAL_APPDATA, false), tmp / "data/");
-    EXPECT_TRUE(rtl::DirectoryExists(tmp / "data"));
+    EnvScope home("HOME", tmp.Path().string());
+    EnvScope data("XDG_DATA_HOME", tmp.Path().string() + "/data");
+    EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA, true), tmp.Text("data/"));
+    EXPECT_EQ(GetSpecialFolder(CSIDL_LOCAL_APPDATA, false), tmp.Text("data/"));
+    EXPECT_TRUE(rtl::DirectoryExists(tmp.Text("data")));
 
     String program = GetSpecialFolder(0xF000, false);
     EXPECT_EQ(program.back(), u'/');
@@ -165,9 +168,9 @@ TEST(DUtilFolders, ApplicationDataAndOtherIds)
 TEST(DUtilFolders, FolderThatCannotBeMadeRaises)
 {
     TempFolder tmp;
-    writeFile(tmp.path() + "/file", "x");
-    EnvScope home("HOME", tmp.path() + "/file");
-    EnvScope config("XDG_CONFIG_HOME", tmp.path() + "/none");
+    writeFile(tmp.Path().string() + "/file", "x");
+    EnvScope home("HOME", tmp.Path().string() + "/file");
+    EnvScope config("XDG_CONFIG_HOME", tmp.Path().string() + "/none");
     try {
         GetSpecialFolder(CSIDL_PERSONAL, true);
         FAIL() << "no exception";

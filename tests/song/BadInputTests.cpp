@@ -139,7 +139,7 @@ protected:
     {
         SCOPED_TRACE(caseName);
         const ReaderUnderTest& reader = *GetParam();
-        ScratchFolder folder;
+        TempFolder folder;
         fs::create_directory(folder.Path() / "out");
         WriteBytes(folder.Path() / "out" / "song.sng", kOldSong);
         fs::path input = folder.Path() / (std::string("song") + reader.extension);
@@ -147,7 +147,7 @@ protected:
         ExpectRejectedFile(rtl::FromUtf8(input.string()), folder);
     }
 
-    void ExpectRejectedFile(const String& input, const ScratchFolder& folder)
+    void ExpectRejectedFile(const String& input, const TempFolder& folder)
     {
         const ReaderUnderTest& reader = *GetParam();
         try {
@@ -164,7 +164,7 @@ protected:
     std::string Convert(const std::string& bytes, double* seconds = nullptr)
     {
         const ReaderUnderTest& reader = *GetParam();
-        ScratchFolder folder;
+        TempFolder folder;
         fs::path input = folder.Path() / (std::string("song") + reader.extension);
         WriteBytes(input, bytes);
         auto start = std::chrono::steady_clock::now();
@@ -183,7 +183,7 @@ TEST_P(BadInput, BadFilesRaiseNamingTheFileAndWriteNothing)
 
 TEST_P(BadInput, FoldersAndUnreadableFilesRaise)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     fs::create_directory(folder.Path() / "out");
     WriteBytes(folder.Path() / "out" / "song.sng", kOldSong);
     fs::create_directory(folder.Path() / (std::string("song") + GetParam()->extension));

@@ -12,7 +12,7 @@ using lyrimax::TImportBase;
 using lyrimax::TOpenSongImport;
 using lyrimax::VerseTagToPartName;
 using lyrimax::test::ReadBytes;
-using lyrimax::test::ScratchFolder;
+using lyrimax::test::TempFolder;
 using lyrimax::test::WriteBytes;
 using rtl::String;
 
@@ -100,7 +100,7 @@ public:
 
 TEST(ProcessFile, NamesTheOutputAfterTheSource)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     const String out = scratch.Text("out");
     struct {
         String source, outputDir, written;
@@ -122,7 +122,7 @@ TEST(ProcessFile, NamesTheOutputAfterTheSource)
 
 TEST(ProcessFile, CreatesTheOutputFolderOnlyAfterReading)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     RecordingReader reader;
     reader.SetOutputDir(scratch.Text("new/sub"));
     reader.ProcessFile(u"/songs/Holy");
@@ -161,7 +161,7 @@ std::string processFailure(TImportBase& reader, const String& source)
 
 TEST(OpenSongProcessFile, UnreadableSourceNamesTheFileAndWritesNothing)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     fs::create_directory(scratch.Path() / "a folder");
     fs::create_directory(scratch.Path() / "out");
     WriteBytes(scratch.Path() / "out/missing.sng", "older");
@@ -179,7 +179,7 @@ TEST(OpenSongProcessFile, UnreadableSourceNamesTheFileAndWritesNothing)
 
 TEST(OpenSongProcessFile, MissingOutputFolderIsCreated)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     WriteBytes(scratch.Path() / "Holy", kSong);
     TOpenSongImport reader;
     reader.SetOutputDir(scratch.Text("x/y/z"));
@@ -189,7 +189,7 @@ TEST(OpenSongProcessFile, MissingOutputFolderIsCreated)
 
 TEST(OpenSongProcessFile, OutputFolderThatCannotBeMadeNamesTheSongFile)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     WriteBytes(scratch.Path() / "Holy", kSong);
     WriteBytes(scratch.Path() / "blocker", "a file where a folder should go");
     TOpenSongImport reader;
@@ -202,7 +202,7 @@ TEST(OpenSongProcessFile, OutputFolderThatCannotBeMadeNamesTheSongFile)
 
 TEST(OpenSongProcessFile, EmptyOutputFolderFailsBeforeWriting)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     WriteBytes(scratch.Path() / "Holy", kSong);
     TOpenSongImport reader;
     EXPECT_EQ(processFailure<rtl::EInOutError>(reader, scratch.Text("Holy")), "Unable to create directory");
@@ -211,7 +211,7 @@ TEST(OpenSongProcessFile, EmptyOutputFolderFailsBeforeWriting)
 
 TEST(OpenSongProcessFile, ReplacesAnOlderSongFile)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     WriteBytes(scratch.Path() / "Holy", kSong);
     WriteBytes(scratch.Path() / "Holy.sng", "older");
     TOpenSongImport reader;
@@ -223,7 +223,7 @@ TEST(OpenSongProcessFile, ReplacesAnOlderSongFile)
 
 TEST(OpenSongProcessFile, EachFileStartsANewSong)
 {
-    ScratchFolder scratch;
+    TempFolder scratch;
     WriteBytes(scratch.Path() / "First", kSong);
     WriteBytes(scratch.Path() / "Second", "<song><lyrics>Amen</lyrics></song>");
     WriteBytes(scratch.Path() / "Third", "<dreamsong/>");

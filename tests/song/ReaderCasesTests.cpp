@@ -184,7 +184,7 @@ TEST_P(ReaderCases, WritesExpectedSongFile)
         << input << ": needs exactly one of " << expectedSng.filename() << " and "
         << expectedError.filename();
 
-    ScratchFolder output;
+    TempFolder output;
     const std::string outputName = c.stem + ".sng";
     // A failing conversion must leave an older song file alone.
     const std::string older = "older song file\n";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/String.h"
+#include "tests/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,43 +28,5 @@ inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// A fresh folder under the temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lyrimax-reader-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        FPath = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return FPath; }
-    // The folder, or a path inside it, as the system's text type.
-    rtl::String Text(const std::string& relative = "") const
-    {
-        return rtl::FromUtf8(relative.empty() ? FPath.string() : (FPath / relative).string());
-    }
-
-    // Names of everything in the folder or in one of its folders (not below), sorted.
-    std::vector<std::string> Names(const std::string& relative = "") const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(FPath / relative))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path FPath;
-};
 
 }

@@ -1,6 +1,8 @@
 // The song model: header tags, properties and the song file byte for byte.
 #include "song/CreateSngUnit.h"
-#include "tests/dutil/TempFolder.h"
+#include "tests/TempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include "platform/rtl/Files.h"
 
@@ -10,6 +12,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using lyrimax::test::TempFolder;
 
 namespace {
 
@@ -238,13 +242,13 @@ TEST(SongSave, SaveToFileWritesTheBytes)
     TempFolder tmp;
     TSimpleSNG song;
     song.Text().Add(u"Line");
-    song.SaveToFile(tmp / "a.sng");
-    EXPECT_EQ(rtl::ReadFileBytes(tmp / "a.sng"), kBom + "#LangCount=1\n---\nLine\n");
+    song.SaveToFile(tmp.Text("a.sng"));
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("a.sng")), kBom + "#LangCount=1\n---\nLine\n");
 
     song.Text().Put(0, u"Changed");
-    song.SaveToFile(tmp / "a.sng"); // an existing file is replaced
-    EXPECT_EQ(rtl::ReadFileBytes(tmp / "a.sng"), kBom + "#LangCount=1\n---\nChanged\n");
-    EXPECT_EQ(folderNames(tmp.path()), std::vector<std::string> { "a.sng" });
+    song.SaveToFile(tmp.Text("a.sng")); // an existing file is replaced
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("a.sng")), kBom + "#LangCount=1\n---\nChanged\n");
+    EXPECT_EQ(folderNames(tmp.Path().string()), std::vector<std::string> { "a.sng" });
 }
 
 TEST(SongSave, OverwriteRefusedLeavesTheFile)
@@ -259,12 +263,12 @@ TEST(SongSave, OverwriteRefusedLeavesTheFile)
     };
     TempFolder tmp;
     Cautious song;
-    song.SaveToFile(tmp / "new.sng"); // no file yet: written without asking
+    song.SaveToFile(tmp.Text("new.sng")); // no file yet: written without asking
     EXPECT_EQ(song.asked, u"");
     song.Text().Add(u"more");
-    song.SaveToFile(tmp / "new.sng");
-    EXPECT_EQ(song.asked, tmp / "new.sng");
-    EXPECT_EQ(rtl::ReadFileBytes(tmp / "new.sng"), kBom + "#LangCount=1\n---\n");
+    song.SaveToFile(tmp.Text("new.sng"));
+    EXPECT_EQ(song.asked, tmp.Text("new.sng"));
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("new.sng")), kBom + "#LangCount=1\n---\n");
 }
 
 TEST(SongSave, WriteIntoMissingFolderRaisesTheCreateError)
@@ -272,8 +276,8 @@ TEST(SongSave, WriteIntoMissingFolderRaisesTheCreateError)
     TempFolder tmp;
     TSimpleSNG song;
     // A regular file where the folder should be stops the write even for root.
-    lyrimax::TSimpleSNG().SaveToFile(tmp / "file");
-    String target = tmp / "file/song.sng";
+    lyrimax::TSimpleSNG().SaveToFile(tmp.Text("file"));
+    String target = tmp.Text("file/song.sng");
     try {
         song.SaveToFile(target);
         FAIL() << "no exception";
@@ -287,11 +291,11 @@ TEST(SongSave, WriteIntoReadOnlyFolderLeavesTheOldSong)
     if (::geteuid() == 0)
         GTEST_SKIP() << "permission bits do not stop root";
     TempFolder tmp;
-    String target = tmp / "song.sng";
+    String target = tmp.Text("song.sng");
     TSimpleSNG old;
     old.Text().Add(u"old");
     old.SaveToFile(target);
-    ASSERT_EQ(::chmod(tmp.path().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(tmp.Path().string().c_str(), 0555), 0);
 
     TSimpleSNG song;
     song.Text().Add(u"new");
@@ -301,16 +305,16 @@ TEST(SongSave, WriteIntoReadOnlyFolderLeavesTheOldSong)
     } catch (const rtl::EFCreateError& e) {
         EXPECT_EQ(e.Message(), u"Cannot create file \"" + target + u"\". Permission denied");
     }
-    ::chmod(tmp.path().c_str(), 0755);
+    ::chmod(tmp.Path().string().c_str(), 0755);
     EXPECT_EQ(rtl::ReadFileBytes(target), kBom + "#LangCount=1\n---\nold\n");
-    EXPECT_EQ(folderNames(tmp.path()), std::vector<std::string> { "song.sng" }); // no temporary left
+    EXPECT_EQ(folderNames(tmp.Path().string()), std::vector<std::string> { "song.sng" }); // no temporary left
 }
 
 TEST(SongSave, FailedWriteLeavesTheOldSong)
 {
     // A file-size limit makes the write itself fail, whoever runs the test.
     TempFolder tmp;
-    String target = tmp / "song.sng";
+    String target = tmp.Text("song.sng");
     TSimpleSNG old;
     old.Text().Add(u"old");
     old.SaveToFile(target);
@@ -328,7 +332,7 @@ TEST(SongSave, FailedWriteLeavesTheOldSong)
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(rtl::ReadFileBytes(target), kBom + "#LangCount=1\n---\nold\n");
-    EXPECT_EQ(folderNames(tmp.path()), std::vector<std::string> { "song.sng" }); // no temporary left
+    EXPECT_EQ(folderNames(tmp.Path().string()), std::vector<std::string> { "song.sng" }); // no temporary left
 }
 
 TEST(SongSave, SaveToDirNamesTheFileAfterTheTitle)
@@ -354,8 +358,8 @@ TEST(SongSave, SaveToDirNamesTheFileAfterTheTitle)
         if (c.title)
             song.SetTitle(c.title);
         song.Text().Add(c.firstLine);
-        song.SaveToDir(tmp / "out/sub");
-        std::vector<std::string> names = folderNames(tmp.path() + "/out/sub");
+        song.SaveToDir(tmp.Text("out/sub"));
+        std::vector<std::string> names = folderNames(tmp.Path().string() + "/out/sub");
         ASSERT_EQ(names.size(), 1u);
         if (c.fileName)
             EXPECT_EQ(names[0], c.fileName);
@@ -369,9 +373,9 @@ TEST(SongSave, SaveToDirWithoutLyricsOnlyMakesTheFolder)
     TempFolder tmp;
     TSimpleSNG song;
     song.SetTitle(u"T");
-    song.SaveToDir(tmp / "made/");
-    EXPECT_TRUE(rtl::DirectoryExists(tmp / "made"));
-    EXPECT_TRUE(folderNames(tmp.path() + "/made").empty());
+    song.SaveToDir(tmp.Text("made/"));
+    EXPECT_TRUE(rtl::DirectoryExists(tmp.Text("made")));
+    EXPECT_TRUE(folderNames(tmp.Path().string() + "/made").empty());
 }
 
 TEST(SongSave, SaveToDirUsesAnOldTitleLine)
@@ -380,6 +384,6 @@ TEST(SongSave, SaveToDirUsesAnOldTitleLine)
     TSimpleSNG song;
     song.Tags().Add(u"#Titel=Alt");
     song.Text().Add(u"x");
-    song.SaveToDir(tmp / "");
-    EXPECT_EQ(rtl::ReadFileBytes(tmp / "Alt.sng"), kBom + "#LangCount=1\n#Title=Alt\n---\nx\n");
+    song.SaveToDir(tmp.Text() + u"/");
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("Alt.sng")), kBom + "#LangCount=1\n#Title=Alt\n---\nx\n");
 }

@@ -3,6 +3,8 @@
 #include "platform/rtl/Files.h"
 #include "vlmac/Windows.h"
 
+#include "tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,37 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using lyrimax::test::TempFolder;
+
 constexpr DWORD kSentinel = 0xDEADBEEF;
 
-// A fresh folder for one test, removed with everything in it afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "lyrimax-files-XXXXXX").string();
-        FPath = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() { fs::remove_all(FPath); }
-
-    String Name(std::string_view file) const { return rtl::FromUtf8((FPath / file).string()); }
-    String Write(std::string_view file, std::string_view bytes) const
-    {
-        String name = Name(file);
-        rtl::WriteFileReplacing(name, bytes);
-        return name;
-    }
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(FPath))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path FPath;
-};
 
 std::string contentOf(const String& name)
 {
@@ -78,7 +53,7 @@ TEST(LoadStringsDetectEncoding, EveryEncodingGivesTheSameLines)
         { "utf-16be mark", "\xFE\xFF" + utf16(text, true) },
         { "no mark: code page 1252", "Gro\xDF" "er Gott \x80\r\nwir loben dich\n" },
     };
-    ScratchFolder folder;
+    TempFolder folder;
     for (const auto& [label, bytes] : files) {
         rtl::TStringList list;
         LoadStringsDetectEncoding(list, folder.Write("song.txt", bytes));
@@ -103,7 +78,7 @@ TEST(LoadStringsDetectEncoding, MarksLineBreaksAndShortFiles)
         { "\x80\x8A\x9F", { u"\u20AC\u0160\u0178" } },  // 1252's own characters in 0x80-0x9F
         { "\xEF\xBB\xBF\xC3\xA4", { u"\u00E4" } },      // the mark is not part of the first line
     };
-    ScratchFolder folder;
+    TempFolder folder;
     for (const Case& c : cases) {
         rtl::TStringList list;
         list.Add(u"old");
@@ -114,10 +89,10 @@ TEST(LoadStringsDetectEncoding, MarksLineBreaksAndShortFiles)
 
 TEST(LoadStringsDetectEncoding, UnreadableFileKeepsTheList)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     rtl::TStringList list;
     list.Add(u"kept");
-    EXPECT_THROW(LoadStringsDetectEncoding(list, folder.Name("missing.txt")), rtl::EFOpenError);
+    EXPECT_THROW(LoadStringsDetectEncoding(list, folder.Text("missing.txt")), rtl::EFOpenError);
     EXPECT_EQ(linesOf(list), std::vector<String> { u"kept" });
 }
 
@@ -141,9 +116,9 @@ TEST(StreamEncoding, DetectsAtThePositionAndRestoresIt)
         EXPECT_EQ(stream.GetPosition(), 2);
     }
 
-    ScratchFolder folder;
+    TempFolder folder;
     EXPECT_EQ(&GetFileEncoding(folder.Write("u16.ini", "\xFF\xFE[\0")), &rtl::TEncoding::Unicode());
-    EXPECT_THROW(GetFileEncoding(folder.Name("missing.ini")), rtl::EFOpenError);
+    EXPECT_THROW(GetFileEncoding(folder.Text("missing.ini")), rtl::EFOpenError);
 }
 
 // ---- File replacement -------------------------------------------------------------------
@@ -171,16 +146,16 @@ TEST(ReplaceFile, OutcomesAndLastErrors)
         { "replaced is a folder", ReplacedIsFolder | Replacement, nullptr, FALSE, ERROR_UNABLE_TO_REMOVE_REPLACED, "", "" },
     };
     for (const Case& c : cases) {
-        ScratchFolder folder;
-        String replaced = folder.Name("target.cfg");
-        String replacement = folder.Name("target.$$$");
+        TempFolder folder;
+        String replaced = folder.Text("target.cfg");
+        String replacement = folder.Text("target.$$$");
         if (c.setup & Replaced)
             folder.Write("target.cfg", "old");
         if (c.setup & ReplacedIsFolder)
             fs::create_directories(fs::path(rtl::ToUtf8(replaced)) / "inside");
         if (c.setup & Replacement)
             folder.Write("target.$$$", "new");
-        String backup = c.backup ? folder.Name(c.backup) : String();
+        String backup = c.backup ? folder.Text(c.backup) : String();
 
         SetLastError(kSentinel);
         EXPECT_EQ(ReplaceFile(replaced.c_str(), replacement.c_str(), c.backup ? backup.c_str() : nullptr, 0, nullptr, nullptr),
@@ -197,17 +172,17 @@ TEST(ReplaceFile, OutcomesAndLastErrors)
 
 TEST(ReplaceOrRenameFile, RenamesWhenThereIsNoTarget)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     String fresh = folder.Write("fresh.$$$", "new");
-    EXPECT_TRUE(ReplaceOrRenameFile(folder.Name("fresh.cfg"), fresh, u""));
-    EXPECT_EQ(folder.Files(), std::vector<std::string> { "fresh.cfg" });
+    EXPECT_TRUE(ReplaceOrRenameFile(folder.Text("fresh.cfg"), fresh, u""));
+    EXPECT_EQ(folder.Names(), std::vector<std::string> { "fresh.cfg" });
 
     String again = folder.Write("again.$$$", "newer");
-    EXPECT_TRUE(ReplaceOrRenameFile(folder.Name("fresh.cfg"), again, folder.Name("fresh.bak")));
-    EXPECT_EQ(contentOf(folder.Name("fresh.cfg")), "newer");
-    EXPECT_EQ(contentOf(folder.Name("fresh.bak")), "new");
+    EXPECT_TRUE(ReplaceOrRenameFile(folder.Text("fresh.cfg"), again, folder.Text("fresh.bak")));
+    EXPECT_EQ(contentOf(folder.Text("fresh.cfg")), "newer");
+    EXPECT_EQ(contentOf(folder.Text("fresh.bak")), "new");
 
-    EXPECT_FALSE(ReplaceOrRenameFile(folder.Name("other.cfg"), folder.Name("none.$$$"), u""));
+    EXPECT_FALSE(ReplaceOrRenameFile(folder.Text("other.cfg"), folder.Text("none.$$$"), u""));
 }
 
 // ---- Safe saving ------------------------------------------------------------------------
@@ -227,30 +202,30 @@ TEST(SafeSave, TemporaryName)
 
 TEST(SafeSave, WritesTheTemporaryFileFirstThenReplaces)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     String target = folder.Write("settings.cfg", "old content");
     ::chmod(rtl::ToUtf8(target).c_str(), 0600);
 
     EXPECT_TRUE(SaveFileSafely(target, [&](rtl::TStream& stream) {
         // While the new content is written the old file is still complete.
-        EXPECT_EQ(folder.Files(), (std::vector<std::string> { "settings.$$$", "settings.cfg" }));
+        EXPECT_EQ(folder.Names(), (std::vector<std::string> { "settings.$$$", "settings.cfg" }));
         EXPECT_EQ(contentOf(target), "old content");
         stream.WriteBuffer("new", 3);
     }));
     EXPECT_EQ(contentOf(target), "new");
-    EXPECT_EQ(folder.Files(), std::vector<std::string> { "settings.cfg" });
+    EXPECT_EQ(folder.Names(), std::vector<std::string> { "settings.cfg" });
     struct stat st;
     ASSERT_EQ(::stat(rtl::ToUtf8(target).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the target keeps its permissions";
 
     // A target that does not exist yet, and one without extension.
-    EXPECT_TRUE(SaveFileSafely(folder.Name("settings"), [](rtl::TStream& s) { s.WriteBuffer("x", 1); }));
-    EXPECT_EQ(folder.Files(), (std::vector<std::string> { "settings", "settings.cfg" }));
+    EXPECT_TRUE(SaveFileSafely(folder.Text("settings"), [](rtl::TStream& s) { s.WriteBuffer("x", 1); }));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string> { "settings", "settings.cfg" }));
 }
 
 TEST(SafeSave, FailurePartWayLeavesTheOriginal)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     String target = folder.Write("song.sng", "original");
     EXPECT_THROW(SaveFileSafely(target,
                                 [](rtl::TStream& stream) {
@@ -259,15 +234,15 @@ TEST(SafeSave, FailurePartWayLeavesTheOriginal)
                                 }),
                  rtl::EWriteError);
     EXPECT_EQ(contentOf(target), "original");
-    EXPECT_EQ(folder.Files(), std::vector<std::string> { "song.sng" });
+    EXPECT_EQ(folder.Names(), std::vector<std::string> { "song.sng" });
 }
 
 TEST(SafeSave, StaleOrPlantedTemporaryNameIsReplacedNotFollowed)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     String victim = folder.Write("victim.txt", "precious");
-    String target = folder.Name("song.sng");
-    fs::create_symlink(rtl::ToUtf8(victim), rtl::ToUtf8(folder.Name("song.$$$")));
+    String target = folder.Text("song.sng");
+    fs::create_symlink(rtl::ToUtf8(victim), rtl::ToUtf8(folder.Text("song.$$$")));
     EXPECT_TRUE(SaveFileSafely(target, [](rtl::TStream& s) { s.WriteBuffer("saved", 5); }));
     EXPECT_EQ(contentOf(victim), "precious");
     EXPECT_EQ(contentOf(target), "saved");
@@ -275,24 +250,24 @@ TEST(SafeSave, StaleOrPlantedTemporaryNameIsReplacedNotFollowed)
     folder.Write("song.$$$", "leftover of an earlier save");
     EXPECT_TRUE(SaveFileSafely(target, [](rtl::TStream& s) { s.WriteBuffer("again", 5); }));
     EXPECT_EQ(contentOf(target), "again");
-    EXPECT_EQ(folder.Files(), (std::vector<std::string> { "song.sng", "victim.txt" }));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string> { "song.sng", "victim.txt" }));
 }
 
 TEST(SafeSave, ReplacementFailureKeepsTheNewFileAndReportsWhy)
 {
-    ScratchFolder folder;
-    String target = folder.Name("taken.cfg");
+    TempFolder folder;
+    String target = folder.Text("taken.cfg");
     fs::create_directories(fs::path(rtl::ToUtf8(target)) / "inside");
     SetLastError(kSentinel);
     EXPECT_FALSE(SaveFileSafely(target, [](rtl::TStream& s) { s.WriteBuffer("complete", 8); }));
     EXPECT_EQ(GetLastError(), ERROR_UNABLE_TO_REMOVE_REPLACED);
-    EXPECT_EQ(contentOf(folder.Name("taken.$$$")), "complete");
+    EXPECT_EQ(contentOf(folder.Text("taken.$$$")), "complete");
 }
 
 TEST(SafeSave, UncreatableTemporaryFileRaises)
 {
-    ScratchFolder folder;
-    EXPECT_THROW(SaveFileSafely(folder.Name("missing/song.sng"), [](rtl::TStream&) { FAIL() << "nothing to write to"; }),
+    TempFolder folder;
+    EXPECT_THROW(SaveFileSafely(folder.Text("missing/song.sng"), [](rtl::TStream&) { FAIL() << "nothing to write to"; }),
                  rtl::EFCreateError);
 }
 

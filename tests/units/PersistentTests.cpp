@@ -4,12 +4,13 @@
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/TextForm.h"
-#include "tests/dutil/TempFolder.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+using lyrimax::test::TempFolder;
 using namespace rtl;
 using namespace vlmac;
 
@@ -196,26 +197,26 @@ TEST(PersistentFiles, SafeSavingLeavesOnlyTheTargetAndLoadsBack)
     TempFolder dir;
     for (const char* name : { "settings.cfg", "settings" }) {
         TTestSettings original = Sample();
-        SavePersistentToFile(&original, dir / name, true);
-        EXPECT_TRUE(FileExists(dir / name));
-        EXPECT_FALSE(FileExists(dir / "settings.$$$"));
+        SavePersistentToFile(&original, dir.Text(name), true);
+        EXPECT_TRUE(FileExists(dir.Text(name)));
+        EXPECT_FALSE(FileExists(dir.Text("settings.$$$")));
         TTestSettings copy;
-        EXPECT_FALSE(LoadPersistentFromFile(&copy, dir / name));
+        EXPECT_FALSE(LoadPersistentFromFile(&copy, dir.Text(name)));
         EXPECT_EQ(copy.Title, original.Title);
     }
     TTestSettings copy;
-    EXPECT_THROW(LoadPersistentFromFile(&copy, dir / "missing.cfg"), EFOpenError);
+    EXPECT_THROW(LoadPersistentFromFile(&copy, dir.Text("missing.cfg")), EFOpenError);
 }
 
 TEST(ConfigFile, SavesOnDestructionOnlyWithAutoSaveAndAName)
 {
     TempFolder dir;
-    String name = dir / "deeper/still/app.cfg";
+    String name = dir.Text("deeper/still/app.cfg");
 
     auto* unnamed = New<TTestSettings>();
     unnamed->AutoSave = true;
     Free(unnamed);   // no name ever given: nothing to save, nothing raised
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path().string()));
 
     auto* settings = New<TTestSettings>();
     settings->LoadFromFile(name);   // missing: remembered, nothing read

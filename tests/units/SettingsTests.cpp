@@ -3,12 +3,13 @@
 #include "platform/rtl/Files.h"
 #include "vlmac/Windows.h"
 
-#include "tests/dutil/TempFolder.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+using lyrimax::test::TempFolder;
 using namespace vlmac;
 
 namespace {
@@ -24,7 +25,7 @@ TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
 {
     // The store lives under the XDG config folder, which GLib reads once: set it first.
     static TempFolder config;
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.Path().string().c_str(), 1);
     {
         TVLMacIniFile ini(u"");
         ini.WriteString(u"Main", u"Title", u"Grüße");
@@ -51,7 +52,7 @@ TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
     TVLMacIniFile again(u"");
     EXPECT_EQ(again.ReadString(u"Main", u"Title", u""), u"Grüße");
     rtl::String file = TVLMacIniFile::UserDefaultsFileName();
-    EXPECT_EQ(file.substr(0, rtl::FromUtf8(config.path()).size()), rtl::FromUtf8(config.path()));
+    EXPECT_EQ(file.substr(0, rtl::FromUtf8(config.Path().string()).size()), rtl::FromUtf8(config.Path().string()));
     std::string text = rtl::ReadFileBytes(file);
     EXPECT_NE(text.find("Main.Width=640"), std::string::npos) << text;
 }
@@ -59,7 +60,7 @@ TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
 TEST(PropertyListFile, IdentsAreTheKeysAndTheFileIsAPropertyList)
 {
     TempFolder dir;
-    rtl::String name = dir / "settings.plist";
+    rtl::String name = dir.Text("settings.plist");
     {
         TVLMacIniFile ini(name);
         ini.WriteString(u"S1", u"Name", u"first");
@@ -80,7 +81,7 @@ TEST(PropertyListFile, IdentsAreTheKeysAndTheFileIsAPropertyList)
 TEST(PropertyListFile, ReadsTheValueKindsAndKeepsWhatItDoesNotWrite)
 {
     TempFolder dir;
-    rtl::String name = dir / "prefs.plist";
+    rtl::String name = dir.Text("prefs.plist");
     rtl::WriteFileReplacing(name,
                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -128,7 +129,7 @@ TEST(PropertyListFile, AFileThatIsNoPropertyListReadsDefaultsAndTakesNoWrites)
         "<plist><dict><key>a</key>",
     };
     for (const std::string& content : notLists) {
-        rtl::String name = dir / "broken.plist";
+        rtl::String name = dir.Text("broken.plist");
         rtl::WriteFileReplacing(name, content);
         {
             TVLMacIniFile ini(name);
@@ -143,7 +144,7 @@ TEST(PropertyListFile, AFileThatIsNoPropertyListReadsDefaultsAndTakesNoWrites)
 TEST(VLMacIniFile, SectionOperationsAreNotAvailable)
 {
     TempFolder dir;
-    TVLMacIniFile ini(dir / "x.plist");
+    TVLMacIniFile ini(dir.Text("x.plist"));
     rtl::TStringList list;
     EXPECT_THROW(ini.ReadSections(list), EVLMACNotImplemented);
     EXPECT_THROW(ini.ReadSection(u"S", list), EVLMACNotImplemented);
@@ -154,7 +155,7 @@ TEST(VLMacIniFile, SectionOperationsAreNotAvailable)
 TEST(IniFileEx, IniFilesAreConvertedToUtf16First)
 {
     TempFolder dir;
-    rtl::String name = dir / "song.INI";
+    rtl::String name = dir.Text("song.INI");
     rtl::WriteFileReplacing(name, latin1("[Main]\r\nTitle=Lied für dich\r\n"));
     {
         TIniFileEx ini(name);
@@ -164,7 +165,7 @@ TEST(IniFileEx, IniFilesAreConvertedToUtf16First)
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(rtl::TEncoding::Unicode().GetString(bytes.substr(2)), u"[Main]\nTitle=Lied für dich\n");
 
-    rtl::String fresh = dir / "new.ini";
+    rtl::String fresh = dir.Text("new.ini");
     {
         TIniFileEx ini(fresh);
         ini.WriteString(u"A", u"B", u"ä");
@@ -173,7 +174,7 @@ TEST(IniFileEx, IniFilesAreConvertedToUtf16First)
     TIniFileEx reread(fresh);
     EXPECT_EQ(reread.ReadString(u"A", u"B", u""), u"ä");
 
-    rtl::String untouched = dir / "other.cfg";
+    rtl::String untouched = dir.Text("other.cfg");
     rtl::WriteFileReplacing(untouched, "[A]\nB=1\n");
     TIniFileEx other(untouched);
     EXPECT_EQ(rtl::ReadFileBytes(untouched), "[A]\nB=1\n");
@@ -182,7 +183,7 @@ TEST(IniFileEx, IniFilesAreConvertedToUtf16First)
 TEST(IniFileEx, MissingIniFileIsCreatedHoldingTheMark)
 {
     TempFolder dir;
-    rtl::String name = dir / "empty.ini";
+    rtl::String name = dir.Text("empty.ini");
     TIniFileEx ini(name);
     EXPECT_EQ(rtl::ReadFileBytes(name), "\xFF\xFE");
 }
@@ -190,7 +191,7 @@ TEST(IniFileEx, MissingIniFileIsCreatedHoldingTheMark)
 TEST(IniFileEx, UrlFilesKeepWideValuesInShadowSections)
 {
     TempFolder dir;
-    rtl::String name = dir / "link.url";
+    rtl::String name = dir.Text("link.url");
     {
         TIniFileEx url(name);
         url.WriteString(u"InternetShortcut", u"URL", u"http://example.org/");

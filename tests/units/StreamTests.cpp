@@ -5,7 +5,7 @@
 
 #include "platform/rtl/Files.h"
 
-#include "tests/dutil/TempFolder.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using lyrimax::test::TempFolder;
 using namespace vlmac;
 
 namespace {
@@ -93,7 +94,7 @@ TEST(StreamHelper, WorksThroughAClippedStream)
 TEST(TemporaryFile, DataLivesOnlyWithTheStreamAndNoFileIsTruncated)
 {
     TempFolder dir;
-    rtl::String name = dir / "scratch.tmp";
+    rtl::String name = dir.Text("scratch.tmp");
     {
         TKWTemporaryFile temp(name);
         EXPECT_FALSE(rtl::FileExists(name));   // nameless from the start
@@ -104,7 +105,7 @@ TEST(TemporaryFile, DataLivesOnlyWithTheStreamAndNoFileIsTruncated)
         EXPECT_EQ(std::string(buffer, 4), "data");
     }
     // An existing file is left alone: creating over it fails instead of truncating it.
-    rtl::String existing = dir / "keep.txt";
+    rtl::String existing = dir.Text("keep.txt");
     rtl::WriteFileReplacing(existing, "precious");
     try {
         TKWTemporaryFile temp(existing);
@@ -113,13 +114,13 @@ TEST(TemporaryFile, DataLivesOnlyWithTheStreamAndNoFileIsTruncated)
         EXPECT_EQ(e.Message(), u"Cannot create file " + existing);
     }
     EXPECT_EQ(rtl::ReadFileBytes(existing), "precious");
-    EXPECT_THROW(TKWTemporaryFile(dir / "no/such/folder"), rtl::EFCreateError);
+    EXPECT_THROW(TKWTemporaryFile(dir.Text("no/such/folder")), rtl::EFCreateError);
 }
 
 TEST(StructuredStorage, StringsRoundTripThroughTheFile)
 {
     TempFolder dir;
-    rtl::String name = dir / "settings.sfs4";
+    rtl::String name = dir.Text("settings.sfs4");
     {
         TGpStructuredStorageEx storage(name, 4096);
         EXPECT_EQ(storage.CreationErrorMsg(), u"");
@@ -152,7 +153,7 @@ TEST(StructuredStorage, StringsRoundTripThroughTheFile)
 TEST(StructuredStorage, PersistentObjectsInBothForms)
 {
     TempFolder dir;
-    rtl::String name = dir / "objects.sfs4";
+    rtl::String name = dir.Text("objects.sfs4");
     for (bool ascii : { false, true }) {
         {
             TGpStructuredStorageEx storage(name, 0);
@@ -177,20 +178,20 @@ TEST(StructuredStorage, SfsExtensionBecomesSfs4)
         { "a.SFS", "a.sfs4" }, { "b.sfs", "b.sfs4" }, { "c.sfs4", "c.sfs4" }, { "d.dat", "d.dat" },
     };
     for (auto [given, used] : names) {
-        TGpStructuredStorageEx storage(dir / given, 0);
-        EXPECT_EQ(storage.FileName(), dir / used);
-        EXPECT_TRUE(rtl::FileExists(dir / used)) << used;
+        TGpStructuredStorageEx storage(dir.Text(given), 0);
+        EXPECT_EQ(storage.FileName(), dir.Text(used));
+        EXPECT_TRUE(rtl::FileExists(dir.Text(used))) << used;
     }
 }
 
 TEST(StructuredStorage, UnusableFileFallsBackToMemory)
 {
     TempFolder dir;
-    rtl::String damaged = dir / "damaged.sfs4";
+    rtl::String damaged = dir.Text("damaged.sfs4");
     rtl::WriteFileReplacing(damaged, "not a storage");
     const std::pair<rtl::String, rtl::String> cases[] = {
         { damaged, u"EReadError" },
-        { dir / "no/such/folder/x.sfs4", u"EFCreateError" },
+        { dir.Text("no/such/folder/x.sfs4"), u"EFCreateError" },
     };
     for (const auto& [name, errorClass] : cases) {
         TGpStructuredStorageEx storage(name, 0);

@@ -1,5 +1,7 @@
 #include "vlmac/Windows.h"
 
+#include "tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +16,8 @@ using namespace vlmac;
 using rtl::String;
 
 namespace {
+
+using lyrimax::test::TempFolder;
 
 constexpr DWORD kSentinel = 0xDEADBEEF;
 constexpr WCHAR kUnwritten = u'#';
@@ -42,21 +46,6 @@ private:
     std::optional<std::string> FOld;
 };
 
-// A fresh folder for the test, removed with everything in it afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lyrimax-process-XXXXXX").string();
-        FPath = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(FPath); }
-    const std::filesystem::path& Path() const { return FPath; }
-    String Text() const { return rtl::FromUtf8(FPath.string()) + u"/"; }
-
-private:
-    std::filesystem::path FPath;
-};
 
 // A buffer pre-filled with a marker, so a test can see exactly how far a call wrote.
 template<size_t N>
@@ -150,16 +139,17 @@ TEST(TempPath, FallsBackToTmpAndEndsWithSlash)
 
 TEST(TempFileName, TwoCallsCreateTwoEmptyPrivateFiles)
 {
-    ScratchFolder folder;
+    TempFolder folder;
+    const String folderPath = folder.Text() + u"/";
     std::array<WCHAR, MAX_PATH> first {}, second {};
-    EXPECT_NE(GetTempFileNameW(folder.Text().c_str(), u"lx", 0, first.data()), 0u);
-    EXPECT_NE(GetTempFileNameW(folder.Text().c_str(), u"lx", 0, second.data()), 0u);
+    EXPECT_NE(GetTempFileNameW(folderPath.c_str(), u"lx", 0, first.data()), 0u);
+    EXPECT_NE(GetTempFileNameW(folderPath.c_str(), u"lx", 0, second.data()), 0u);
     EXPECT_NE(String(first.data()), String(second.data()));
     for (const auto* name : { first.data(), second.data() }) {
         String text(name);
-        EXPECT_TRUE(text.starts_with(folder.Text() + u"lx")) << rtl::ToUtf8(text);
+        EXPECT_TRUE(text.starts_with(folderPath + u"lx")) << rtl::ToUtf8(text);
         EXPECT_TRUE(text.ends_with(u".tmp"));
-        EXPECT_EQ(text.size(), folder.Text().size() + 2 + 4 + 4);
+        EXPECT_EQ(text.size(), folderPath.size() + 2 + 4 + 4);
         struct stat st;
         ASSERT_EQ(::stat(rtl::ToUtf8(text).c_str(), &st), 0);
         EXPECT_EQ(st.st_size, 0);
@@ -169,7 +159,7 @@ TEST(TempFileName, TwoCallsCreateTwoEmptyPrivateFiles)
 
 TEST(TempFileName, FolderWithoutSlashGetsOne)
 {
-    ScratchFolder folder;
+    TempFolder folder;
     std::array<WCHAR, MAX_PATH> name {};
     String withoutSlash = rtl::FromUtf8(folder.Path().string());
     ASSERT_NE(GetTempFileNameW(withoutSlash.c_str(), u"", 0, name.data()), 0u);
@@ -178,13 +168,14 @@ TEST(TempFileName, FolderWithoutSlashGetsOne)
 
 TEST(TempFileName, NeverWritesPastMaxPathAndRefusesLongerNames)
 {
-    ScratchFolder folder;
-    const size_t fixed = folder.Text().size() + 4 + 4;  // folder, hex digits, ".tmp"
+    TempFolder folder;
+    const String folderPath = folder.Text() + u"/";
+    const size_t fixed = folderPath.size() + 4 + 4;  // folder, hex digits, ".tmp"
 
     // The longest name that fits: 259 characters and the zero fill the buffer exactly.
     String prefix(MAX_PATH - 1 - fixed, u'p');
     auto buffer = markedBuffer<MAX_PATH + 8>();
-    ASSERT_NE(GetTempFileNameW(folder.Text().c_str(), prefix.c_str(), 0, buffer.data()), 0u);
+    ASSERT_NE(GetTempFileNameW(folderPath.c_str(), prefix.c_str(), 0, buffer.data()), 0u);
     EXPECT_EQ(writtenLength(buffer), size_t(MAX_PATH));
     EXPECT_EQ(String(buffer.data()).size(), size_t(MAX_PATH - 1));
     EXPECT_TRUE(std::filesystem::exists(rtl::ToUtf8(buffer.data())));
@@ -193,7 +184,7 @@ TEST(TempFileName, NeverWritesPastMaxPathAndRefusesLongerNames)
     prefix.push_back(u'p');
     auto refused = markedBuffer<MAX_PATH + 8>();
     SetLastError(kSentinel);
-    EXPECT_EQ(GetTempFileNameW(folder.Text().c_str(), prefix.c_str(), 0, refused.data()), 0u);
+    EXPECT_EQ(GetTempFileNameW(folderPath.c_str(), prefix.c_str(), 0, refused.data()), 0u);
     EXPECT_EQ(GetLastError(), ERROR_FILENAME_EXCED_RANGE);
     EXPECT_EQ(writtenLength(refused), 0u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
@@ -201,8 +192,9 @@ TEST(TempFileName, NeverWritesPastMaxPathAndRefusesLongerNames)
 
 TEST(TempFileName, MissingFolderRaisesTheCreateError)
 {
-    ScratchFolder folder;
-    String missing = folder.Text() + u"missing/";
+    TempFolder folder;
+    const String folderPath = folder.Text() + u"/";
+    String missing = folderPath + u"missing/";
     std::array<WCHAR, MAX_PATH> name {};
     try {
         GetTempFileNameW(missing.c_str(), u"lx", 0, name.data());

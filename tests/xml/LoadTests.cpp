@@ -3,6 +3,8 @@
 
 #include "platform/rtl/Files.h"
 
+#include "tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +15,8 @@ using namespace xml;
 using rtl::String;
 
 namespace {
+
+using lyrimax::test::TempFolder;
 
 std::string Utf16(std::u16string_view text, bool bigEndian)
 {
@@ -37,22 +41,6 @@ String LoadError(std::string_view bytes, const String& name = u"bad.xml")
     return {};
 }
 
-// A scratch folder, removed with everything in it.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "xml-tests-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    String Write(const char* name, std::string_view bytes) const
-    {
-        String file = rtl::FromUtf8((path / name).string());
-        rtl::WriteFileReplacing(file, bytes);
-        return file;
-    }
-};
 
 }
 
@@ -117,7 +105,7 @@ TEST(XmlLoad, MalformedInputNamesFileReasonAndLine)
 
 TEST(XmlLoad, ExternalResourcesAreNeverRead)
 {
-    TempDir dir;
+    TempFolder dir;
     String secret = dir.Write("secret.txt", "LEAKED");
     String dtd = dir.Write("ext.dtd", "<!ENTITY fromDtd 'LEAKED'>");
     std::string secretUrl = "file://" + rtl::ToUtf8(secret);
@@ -229,7 +217,7 @@ TEST(XmlLoad, OversizedTextIsAnErrorNotATruncation)
 
 TEST(XmlLoad, FromFile)
 {
-    TempDir dir;
+    TempFolder dir;
     TXmlDocument doc;
     String good = dir.Write("good.xml", "\xEF\xBB\xBF<song><title>Amazing</title></song>");
     doc.LoadFromFile(good);
@@ -245,7 +233,7 @@ TEST(XmlLoad, FromFile)
     EXPECT_TRUE(doc.Root().IsNull());
 
     // Files that cannot be read raise the file layer's error, which names the file.
-    String folder = rtl::FromUtf8(dir.path.string());
+    String folder = rtl::FromUtf8(dir.Path().string());
     String missing = folder + u"/missing.xml";
     for (const String& name : { folder, missing }) {
         SCOPED_TRACE(rtl::ToUtf8(name));
@@ -258,7 +246,7 @@ TEST(XmlLoad, FromFile)
     }
     if (::geteuid() != 0) {   // root reads any file
         String locked = dir.Write("locked.xml", "<a/>");
-        std::filesystem::permissions(dir.path / "locked.xml", std::filesystem::perms::none);
+        std::filesystem::permissions(dir.Path() / "locked.xml", std::filesystem::perms::none);
         EXPECT_THROW(doc.LoadFromFile(locked), rtl::EFOpenError);
     }
 }
