@@ -1,7 +1,7 @@
 // Readers take file names, so a fuzz input goes to one scratch file per process first.
 #pragma once
 
-#include "platform/rtl/String.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +49,21 @@ inline rtl::String WriteInputFile(const uint8_t* data, size_t size, const char* 
 inline rtl::String ScratchFolder(const rtl::String& inputFile)
 {
     return inputFile.substr(0, inputFile.rfind(u'/'));
+}
+
+// Any bytes as a source file through a reader's whole conversion: it either writes a song
+// file beside the input or raises one of the system's exceptions.
+template <class Reader>
+int ConvertInput(const uint8_t* data, size_t size, const char* extension)
+{
+    rtl::String file = WriteInputFile(data, size, extension);
+    try {
+        Reader reader;
+        reader.SetOutputDir(ScratchFolder(file));
+        reader.ProcessFile(file);
+    } catch (const rtl::Exception&) {
+    }
+    return 0;
 }
 
 }

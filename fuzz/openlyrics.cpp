@@ -1,14 +1,8 @@
-// Reads arbitrary bytes as an OpenLyrics file; exceptions are the expected outcome.
+// Any bytes as an OpenLyrics file through the whole conversion.
 #include "fuzz/FuzzInput.h"
 #include "song/Import_OpenLP.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    rtl::String file = fuzz::WriteInputFile(data, size, ".xml");
-    try {
-        lyrimax::TXMLOpenLyricImport reader;
-        reader.LoadFromFile(file);
-    } catch (const rtl::Exception&) {
-    }
-    return 0;
+    return fuzz::ConvertInput<lyrimax::TXMLOpenLyricImport>(data, size, ".xml");
 }

@@ -1,5 +1,5 @@
-// Any bytes as a PowerPraise file in the older ini layout, which reads every text as some
-// song: the reader must write a song file or raise one of the system's exceptions.
+// Any bytes as a PowerPraise file in the older ini layout: the reader must write a song
+// file or raise one of the system's exceptions.
 #include "fuzz/FuzzInput.h"
 #include "song/ImportPowerPraisePPL.h"
 
