@@ -2,6 +2,7 @@
 
 #include "Units/DUtil.h"
 #include "Units/KWFileUtils.h"
+#include "platform/rtl/Files.h"
 #include "platform/xml/Xml.h"
 #include "song/ImportBaseClass.h"
 
@@ -30,12 +31,28 @@ void appendPart(TSimpleSNG& song, const rtl::TStringList& part)
 
 // Whether the file is meant as XML: its first character other than blanks and control
 // characters, after any byte-order mark, is "<". Only such files get the XML reader, so a
-// damaged XML file fails instead of passing as an almost empty ini-layout song.
-bool looksLikeXml(const String& fileName)
+// damaged XML file fails instead of passing as an almost empty ini-layout song. Read as
+// the text loader reads the file: UTF-16 after its byte-order marks, otherwise bytes
+// (UTF-8 and code page 1252 agree on every character up to "<").
+bool looksLikeXml(std::string_view bytes)
 {
-    rtl::TStringList lines;
-    vlmac::LoadStringsDetectEncoding(lines, fileName);
-    return rtl::TrimLeft(lines.Text()).starts_with(u'<');
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    size_t unit = 1;
+    bool bigEndian = false;
+    size_t i = 0;
+    if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+        unit = 2, i = 2;
+    } else if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+        unit = 2, i = 2, bigEndian = true;
+    } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+        i = 3;
+    }
+    for (; i + unit <= bytes.size(); i += unit) {
+        unsigned c = unit == 1 ? byte(i) : bigEndian ? (byte(i) << 8 | byte(i + 1)) : (byte(i + 1) << 8 | byte(i));
+        if (c > 0x20)
+            return c == u'<';
+    }
+    return false;
 }
 
 // ---- XML layout -----------------------------------------------------------------------
@@ -197,9 +214,14 @@ TSimpleSNG& TImportPowerPraisePPL::NewSong(StringView editor)
 
 void TImportPowerPraisePPL::LoadFromFile(const String& fileName)
 {
+    LoadFromBytes(rtl::ReadFileBytes(fileName), fileName);
+}
+
+void TImportPowerPraisePPL::LoadFromBytes(std::string_view bytes, const String& fileName)
+{
     TSimpleSNG& song = NewSong(kXmlEditor);
     xml::TXmlDocument document;
-    document.LoadFromFile(fileName);
+    document.LoadFromBytes(bytes, fileName);
     const xml::TXmlNode root = document.Root();
     if (!rtl::SameText(root.Name(), u"ppl"))
         throw EPPLException(fileName + u": XML Root <> ppl");
@@ -281,8 +303,9 @@ public:
 
     void LoadFromFile(const String& fileName) override
     {
-        if (looksLikeXml(fileName))
-            FReader.LoadFromFile(fileName);
+        std::string bytes = rtl::ReadFileBytes(fileName);
+        if (looksLikeXml(bytes))
+            FReader.LoadFromBytes(bytes, fileName);
         else
             FReader.LoadFromFileINI(fileName);
     }

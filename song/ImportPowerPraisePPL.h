@@ -44,6 +44,8 @@ public:
     // XML Root <> ppl" for another root element; the XML and file layers' exceptions pass
     // through.
     void LoadFromFile(const String& fileName);
+    // The same for the bytes of that file, already read.
+    void LoadFromBytes(std::string_view bytes, const String& fileName);
     // Replaces the song by the one in an ini-layout file. Raises EPPLException "%s is not a
     // valid PowerPraise file" for text without any ini section; a file that cannot be read
     // raises the file layer's error.
