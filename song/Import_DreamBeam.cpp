@@ -41,9 +41,13 @@ String RepairMisdeclaredUtf8(StringView text, unsigned codePage)
     if (!anyNonAscii)
         return String(text);
     std::string bytes = rtl::UnicodeToCodePage(text, codePage);
-    // One byte per character, none of them a substitute: the text is exactly these bytes.
-    if (bytes.size() != text.size() || !rtl::CodePageCanEncode(text, codePage))
+    // One byte per character, none of them the "?" put for a character the page lacks:
+    // the text is exactly these bytes.
+    if (bytes.size() != text.size())
         return String(text);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '?' && text[i] != u'?')
+            return String(text);
     if (!rtl::IsValidUtf8(bytes))
         return String(text);
     bool multiByte = false;

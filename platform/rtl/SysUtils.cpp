@@ -182,7 +182,7 @@ String Format(StringView format, std::initializer_list<FormatArg> args)
             else
                 formatError(format);
             long prec = precision < 0 ? (type == u'g' ? 15 : 2) : precision;
-            char spec[16];
+            char spec[32];
             std::snprintf(spec, sizeof spec, "%%.%ld%c", prec, type == u'n' ? 'f' : static_cast<char>(type));
             piece = printfNumber(spec, v);
             if (type == u'n')
