@@ -27,13 +27,6 @@ class TTimer;
 namespace vlmac {
 
 class THWNDImpl;
-class TCanvasImpl;
-class TDCBaseImpl;
-class TBitmapImpl;
-class TBitmapImpl2;
-class TFontImpl;
-class TBrushImpl;
-class TRegionImpl;
 
 // ---- [handles] ------------------------------------------------------------------------
 
@@ -124,16 +117,6 @@ class TGdiTable : public THandleTable {
 public:
     // Type 1 or 1026.
     bool IsDC(DWORD handle);
-    // The typed getters assert the type, then answer the object. Each one is defined in
-    // the unit of the class it answers, which alone knows that class's full type.
-    TCanvasImpl* GetDC(DWORD handle);
-    TDCBaseImpl* GetDC2(DWORD handle);
-    TFontImpl* GetFont(DWORD handle);
-    TBrushImpl* GetBrush(DWORD handle);
-    TBrushImpl* GetPen(DWORD handle);
-    TBitmapImpl* GetBitmap(DWORD handle);
-    TBitmapImpl2* GetBitmap2(DWORD handle);
-    TRegionImpl* GetRegion(DWORD handle);
 };
 
 // Windows and timer ids.
