@@ -53,3 +53,10 @@ function(lyrimax_test name)
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
 endfunction()
+
+# Where ccache is installed, compilations are reused across build folders and checkouts.
+find_program(LYRIMAX_CCACHE ccache)
+if(LYRIMAX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_C_COMPILER_LAUNCHER ${LYRIMAX_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${LYRIMAX_CCACHE})
+endif()
