@@ -42,16 +42,23 @@ endfunction()
 
 # lyrimax_test(<name> [DEPS <targets>...])
 # One GoogleTest executable from every .cpp in the calling folder; cases run with the
-# source tree's tests/data folder available as LYRIMAX_TEST_DATA.
+# source tree's tests/data folder available as LYRIMAX_TEST_DATA, each in a process with a
+# home folder of its own (tests/TestMain.cpp).
+# Tests that read pixels back from the X server belong to a suite whose name ends in
+# "OnScreen": they carry the label "xscreen" and a lock of that name, so that the test
+# runner (tools/run-tests) runs them one at a time on a display no other test draws on.
 function(lyrimax_test name)
     cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${LYRIMAX_WARNINGS})
     target_compile_definitions(${name} PRIVATE LYRIMAX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} lyrimax_test_main GTest::gtest)
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
+        PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "*OnScreen.*"
+        PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" LABELS xscreen RESOURCE_LOCK xscreen)
 endfunction()
 
 # Where ccache is installed, compilations are reused across build folders and checkouts.

@@ -58,6 +58,8 @@ public:
     // Queues a packet and wakes one waiter. False with last error 735 after shut-down.
     bool PostQueuedCompletionStatus(DWORD dwNumberOfBytesTransferred, uint64_t dwCompletionKey,
                                     void* lpOverlapped);
+    // How many threads wait in GetQueuedCompletionStatus right now.
+    int32_t WaitingThreads() const { return FWaitCount.load(); }
 
     uint64_t FCompletionKey;
     DWORD FNumberOfConcurrentThreads;

@@ -136,7 +136,11 @@ TEST_F(NativeWindow, FreeingTheWindowClearsItFromTheCurrentEvent)
     EXPECT_EQ(CurrentEvent().KeyCode, 0x0D);
 }
 
-TEST_F(NativeWindow, ShownWindowIsPaintedAndCapturedFromTheServer)
+// Reads pixels back from the X server: the test runner gives such suites a display that no
+// other test draws on.
+class NativeWindowOnScreen : public NativeWindow { };
+
+TEST_F(NativeWindowOnScreen, ShownWindowIsPaintedAndCapturedFromTheServer)
 {
     TRecordingClient client;
     TNativeWindow window(client);

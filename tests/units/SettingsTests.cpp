@@ -23,9 +23,9 @@ std::string latin1(const char* utf8)
 
 TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
 {
-    // The store lives under the XDG config folder, which GLib reads once: set it first.
-    static TempFolder config;
-    setenv("XDG_CONFIG_HOME", config.Path().string().c_str(), 1);
+    // The store lives under the XDG config folder, which the test program made for this
+    // process alone before GLib first read it.
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
     {
         TVLMacIniFile ini(u"");
         ini.WriteString(u"Main", u"Title", u"Grüße");
@@ -52,7 +52,7 @@ TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
     TVLMacIniFile again(u"");
     EXPECT_EQ(again.ReadString(u"Main", u"Title", u""), u"Grüße");
     rtl::String file = TVLMacIniFile::UserDefaultsFileName();
-    EXPECT_EQ(file.substr(0, rtl::FromUtf8(config.Path().string()).size()), rtl::FromUtf8(config.Path().string()));
+    EXPECT_EQ(file.substr(0, rtl::FromUtf8(config).size()), rtl::FromUtf8(config));
     std::string text = rtl::ReadFileBytes(file);
     EXPECT_NE(text.find("Main.Width=640"), std::string::npos) << text;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 using namespace vlmac;
@@ -156,7 +157,12 @@ TEST(CompletionPort, DestroyReleasesAWaitingThreadWithError735)
         void* overlapped;
         result = port->GetQueuedCompletionStatus(bytes, key, overlapped, INFINITE);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Destroy only once the waiter is inside the wait: before that, it would call a freed port.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (port->WaitingThreads() == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the waiter never started waiting";
+        std::this_thread::yield();
+    }
     // The destructor waits for the waiter to leave instead of freeing under it.
     port.reset();
     waiter.join();

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace vlmac;
@@ -20,6 +25,17 @@ namespace {
 using lyrimax::test::TempFolder;
 
 constexpr DWORD kSentinel = 0xDEADBEEF;
+
+// Whether a thread of this process sleeps in the kernel: the state letter after the
+// command name in its stat line.
+bool threadIsSleeping(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    auto end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
 constexpr WCHAR kUnwritten = u'#';
 
 // Sets or clears TMPDIR for one test and puts the old value back afterwards.
@@ -386,13 +402,26 @@ TEST(CriticalSection, ReentrantAndExclusive)
 
     EnterCriticalSection(section);
     EnterCriticalSection(section);  // re-entrant on the owning thread
-    bool otherEntered = false;
+    std::atomic<bool> otherEntered { false };
+    std::atomic<pid_t> otherThread { 0 };
     std::thread other([&] {
+        otherThread = ::gettid();
         EnterCriticalSection(section);
         otherEntered = true;
         LeaveCriticalSection(section);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Wait until the other thread either got in, which a working lock never lets it, or
+    // sleeps in the kernel on the lock, which proves it was kept out.
+    bool kept = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!otherEntered && std::chrono::steady_clock::now() < deadline) {
+        if (otherThread != 0 && threadIsSleeping(otherThread)) {
+            kept = true;
+            break;
+        }
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(kept);
     EXPECT_FALSE(otherEntered);
     LeaveCriticalSection(section);
     LeaveCriticalSection(section);

@@ -2,10 +2,9 @@
 
 #include "platform/rtl/Files.h"
 
-#include <gtest/gtest.h>
+#include "tests/TempFolder.h"
 
-#include <cstdlib>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 using namespace vlmac;
 
@@ -203,9 +202,8 @@ TEST(ZipForge, OwnerFreesItAndItWritesWhatWasAdded)
 
 TEST(ZipForge, FileArchivesAndModes)
 {
-    char dir[] = "/tmp/lyrimax-zip-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    rtl::String name = rtl::FromUtf8(dir) + u"/songs.zip";
+    lyrimax::test::TempFolder dir;
+    rtl::String name = dir.Text("songs.zip");
     TZipForge zip(nullptr);
     zip.FileName = name;
     EXPECT_THROW(zip.OpenArchive(), rtl::EFOpenError);   // read-write needs an archive
@@ -228,5 +226,4 @@ TEST(ZipForge, FileArchivesAndModes)
     zip.OpenArchive(rtl::fmOpenRead);
     EXPECT_EQ(zip.GetFileCount(), 0);
     zip.CloseArchive();
-    (void)std::system((std::string("rm -rf ") + dir).c_str());
 }
