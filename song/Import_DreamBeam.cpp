@@ -9,18 +9,20 @@ namespace lyrimax {
 
 namespace {
 
-// The "Text" of a "Text0"/"Text1"/"Text2" block, repaired where it arrived as UTF-8 bytes.
-String blockText(const xml::TXmlNode& block)
+// The "Text" of a "Text0"/"Text1"/"Text2" block, repaired where it arrived as UTF-8
+// bytes: through the code page the file was decoded with, which is what turned each of
+// those bytes into one character.
+String blockText(const xml::TXmlNode& block, unsigned fileCodePage)
 {
-    return RepairMisdeclaredUtf8(block.ReadString(u"Text"), rtl::DefaultSystemCodePage());
+    return RepairMisdeclaredUtf8(block.ReadString(u"Text"), fileCodePage);
 }
 
 // A title or copyright spans one header line. DreamBeam writes Windows line ends; the
 // XML parser reports them as LF (as XML requires), so each LF is such a line break and
 // becomes "<br>", and a CR that a character reference kept does too.
-String headerText(const xml::TXmlNode& block)
+String headerText(const xml::TXmlNode& block, unsigned fileCodePage)
 {
-    String text = blockText(block);
+    String text = HeaderValue(blockText(block, fileCodePage));
     text = rtl::StringReplace(text, u"\r\n", u"\n", rtl::rfReplaceAll);
     text = rtl::StringReplace(text, u"\r", u"\n", rtl::rfReplaceAll);
     return rtl::StringReplace(text, u"\n", u"<br>", rtl::rfReplaceAll);
@@ -35,6 +37,10 @@ bool isDreamBeamRoot(const xml::TXmlNode& root)
 
 String RepairMisdeclaredUtf8(StringView text, unsigned codePage)
 {
+    // Text decoded from UTF-8 or UTF-16 is what the file says; only an 8-bit page turns
+    // UTF-8 bytes into characters one by one.
+    if (codePage == 0 || codePage == rtl::CP_UTF8 || codePage == rtl::CP_UTF16LE || codePage == rtl::CP_UTF16BE)
+        return String(text);
     bool anyNonAscii = false;
     for (Char c : text)
         anyNonAscii |= c >= 0x80;
@@ -70,16 +76,25 @@ void TXMLDreamBeamSongImport::LoadFromFile(const String& fileName)
     if (!isDreamBeamRoot(root))
         throw EDreamBeamSongException(rtl::Format(u"%s is not a valid DreamBeam file", { fileName }));
 
-    song.SetBackgroundImage(root.ReadString(u"image"));
+    const xml::TXmlNode title = root.FindNode(u"Text0");
+    const xml::TXmlNode lyrics = root.FindNode(u"Text1");
+    const xml::TXmlNode copyright = root.FindNode(u"Text2");
+    // DreamBeam 0.5 and later keep the song in "Title", "SongLyrics" and "Sequence":
+    // read as the older layout it would become a song without lyrics.
+    if (!title && !lyrics && !copyright && root.FindNode(u"SongLyrics"))
+        throw EDreamBeamSongException(rtl::Format(u"%s uses a DreamBeam layout that is not supported", { fileName }));
+
+    const unsigned fileCodePage = rtl::CodePageForEncodingName(rtl::ToUtf8(document.EncodingName()));
+    song.SetBackgroundImage(ReadHeader(root, u"image"));
     song.SetTitle(ExtractFileNameWithoutExt(fileName));
-    if (rtl::SameText(root.ReadString(u"MultiLang"), u"true"))
+    if (rtl::SameText(ReadHeader(root, u"MultiLang"), u"true"))
         song.SetLangCount(2);
-    if (xml::TXmlNode title = root.FindNode(u"Text0"))
-        song.SetTitle(headerText(title));
-    if (xml::TXmlNode lyrics = root.FindNode(u"Text1"))
-        song.Text().SetText(blockText(lyrics));
-    if (xml::TXmlNode copyright = root.FindNode(u"Text2"))
-        song.SetCopyright(headerText(copyright));
+    if (title)
+        song.SetTitle(headerText(title, fileCodePage));
+    if (lyrics)
+        song.Text().SetText(blockText(lyrics, fileCodePage));
+    if (copyright)
+        song.SetCopyright(headerText(copyright, fileCodePage));
     song.SetEditor(u"XML Import 1.0");
     song.FormatText();
 }

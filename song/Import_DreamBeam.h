@@ -19,8 +19,9 @@ public:
     ~TXMLDreamBeamSongImport() override;
 
     // Replaces the song by the one in the file. Raises EDreamBeamSongException "%s is not
-    // a valid DreamBeam file" for another root element; the XML and file layers'
-    // exceptions pass through.
+    // a valid DreamBeam file" for another root element, and "%s uses a DreamBeam layout
+    // that is not supported" for the layout of DreamBeam 0.5 and later ("SongLyrics"
+    // instead of "Text0" to "Text2"); the XML and file layers' exceptions pass through.
     void LoadFromFile(const String& fileName) override;
     // Whether the file is XML with the root element "dreamsong". Loading errors pass through.
     static bool IsValidFormat(const String& fileName);
@@ -29,8 +30,9 @@ public:
 
 // Repairs text that holds UTF-8 bytes read one byte per character (a file saved as UTF-8
 // under another encoding declaration): when every character is one byte of the 8-bit
-// code page and those bytes are UTF-8 with at least one multi-byte sequence, the text is
-// decoded as UTF-8; any other text is returned as it stands.
+// code page the text was decoded with, and those bytes are UTF-8 with at least one
+// multi-byte sequence, the text is decoded as UTF-8; any other text, and any text decoded
+// from UTF-8 or UTF-16 (code page 0 stands for an unknown one), is returned as it stands.
 String RepairMisdeclaredUtf8(StringView text, unsigned codePage);
 
 }

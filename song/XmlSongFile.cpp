@@ -2,7 +2,23 @@
 
 #include "platform/xml/Xml.h"
 
+#include <algorithm>
+
 namespace lyrimax {
+
+namespace {
+
+bool isXmlSpace(rtl::Char c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool isLineBreak(rtl::Char c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+}
 
 bool FileHasXmlRoot(const rtl::String& fileName, rtl::StringView rootName)
 {
@@ -14,6 +30,26 @@ bool FileHasXmlRoot(const rtl::String& fileName, rtl::StringView rootName)
     }
     xml::TXmlNode root = document.Root();
     return root && rtl::SameText(root.Name(), rootName);
+}
+
+rtl::String HeaderValue(rtl::StringView text)
+{
+    size_t start = 0;
+    while (start < text.size() && isXmlSpace(text[start]))
+        ++start;
+    if (std::none_of(text.begin(), text.begin() + start, isLineBreak))
+        start = 0;
+    size_t end = text.size();
+    while (end > start && isXmlSpace(text[end - 1]))
+        --end;
+    if (std::none_of(text.begin() + end, text.end(), isLineBreak))
+        end = text.size();
+    return rtl::String(text.substr(start, end - start));
+}
+
+rtl::String ReadHeader(const xml::TXmlNode& parent, rtl::StringView name)
+{
+    return HeaderValue(parent.ReadString(name));
 }
 
 }

@@ -14,6 +14,15 @@ namespace rtl {
 
 namespace {
 
+// Code page 1252 from 0x80 to 0x9F; from 0xA0 on it is Latin-1. The unassigned bytes
+// stand for themselves, as Windows maps them.
+constexpr std::array<Char, 32> kWindows1252High = {
+    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021', // 80-87
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F', // 88-8F
+    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014', // 90-97
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178', // 98-9F
+};
+
 struct LocaleCodePage {
     std::string_view language;
     unsigned codePage;
@@ -57,9 +66,10 @@ std::string iconvName(unsigned codePage)
         return "BIG5";
     case 874:
         return "CP874";
-    case 28591:
-        return "ISO-8859-1";
     default:
+        // 28591 to 28606: ISO-8859-1 to ISO-8859-16.
+        if (codePage >= 28591 && codePage <= 28606)
+            return "ISO-8859-" + std::to_string(codePage - 28590);
         return "CP" + std::to_string(codePage);
     }
 }
@@ -120,6 +130,69 @@ bool convertChunk(iconv_t cd, const char* in, size_t inLen, std::string& out)
     return true;
 }
 
+// Code page 1252 is ours rather than glibc's, which leaves five bytes undefined. A
+// surrogate pair is one character the page lacks, one "?".
+std::string windows1252Bytes(StringView text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        int byte = UnicodeToWindows1252(text[i]);
+        out.push_back(byte >= 0 ? static_cast<char>(byte) : '?');
+        if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size())
+            ++i;
+    }
+    return out;
+}
+
+}
+
+unsigned CodePageForEncodingName(std::string_view name)
+{
+    std::string lower;
+    for (char c : name)
+        lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+    auto numberAfter = [&](std::string_view prefix) -> unsigned {
+        if (!std::string_view(lower).starts_with(prefix) || lower.size() == prefix.size() || lower.size() > prefix.size() + 5)
+            return 0;
+        unsigned number = 0;
+        for (char c : std::string_view(lower).substr(prefix.size())) {
+            if (c < '0' || c > '9')
+                return 0;
+            number = number * 10 + unsigned(c - '0');
+        }
+        return number;
+    };
+    if (lower == "utf-8" || lower == "utf8")
+        return CP_UTF8;
+    if (lower == "utf-16" || lower == "utf-16le" || lower == "utf16")
+        return CP_UTF16LE;
+    if (lower == "utf-16be")
+        return CP_UTF16BE;
+    if (lower == "latin1" || lower == "latin-1")
+        return CP_ISO_8859_1;
+    for (std::string_view prefix : { "iso-8859-", "iso_8859-", "iso8859-" })
+        if (unsigned part = numberAfter(prefix); part >= 1 && part <= 16)
+            return 28590 + part;
+    for (std::string_view prefix : { "windows-", "cp" })
+        if (unsigned page = numberAfter(prefix); page >= 1250 && page <= 1258)
+            return page;
+    return 0;
+}
+
+Char Windows1252ToUnicode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : Char(byte);
+}
+
+int UnicodeToWindows1252(Char c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (size_t i = 0; i < kWindows1252High.size(); ++i)
+        if (kWindows1252High[i] == c)
+            return int(0x80 + i);
+    return -1;
 }
 
 unsigned CodePageForLocale(std::string_view localeId)
@@ -163,6 +236,8 @@ std::string UnicodeToCodePage(StringView text, unsigned codePage)
 {
     if (codePage == CP_UTF8)
         return ToUtf8(text);
+    if (codePage == 1252)
+        return windows1252Bytes(text);
     std::string out;
     out.reserve(text.size());
     // Plain ASCII is the same in every page this system uses.
@@ -196,6 +271,12 @@ String CodePageToUnicode(std::string_view bytes, unsigned codePage)
 {
     if (codePage == CP_UTF8)
         return FromUtf8(bytes);
+    if (codePage == 1252) {
+        String out(bytes.size(), Char());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            out[i] = Windows1252ToUnicode(static_cast<unsigned char>(bytes[i]));
+        return out;
+    }
     String out;
     out.reserve(bytes.size());
     size_t i = 0;
@@ -230,6 +311,8 @@ bool CodePageCanEncode(StringView text, unsigned codePage)
 {
     if (codePage == CP_UTF8)
         return true;
+    if (codePage == 1252)
+        return std::all_of(text.begin(), text.end(), [](Char ch) { return UnicodeToWindows1252(ch) >= 0; });
     auto& c = converters();
     std::lock_guard guard(c.lock);
     iconv_t cd = c.get(codePage, false);

@@ -14,6 +14,18 @@ unsigned DefaultSystemCodePage();
 // The code page for a locale identifier such as "de_DE.UTF-8", "sr_RS@latin" or "zh_TW".
 unsigned CodePageForLocale(std::string_view localeId);
 
+// The code page an encoding name stands for, as XML declarations and MIME name them
+// ("windows-1252", "cp1250", "ISO-8859-1", "latin1", "UTF-8", "UTF-16LE"), without regard
+// to case; 0 for a name this system does not know.
+unsigned CodePageForEncodingName(std::string_view name);
+
+// Code page 1252 as Windows has it: every byte stands for a character. The five bytes
+// the page leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) are the C1 controls of the
+// same number, so any byte survives a round trip.
+Char Windows1252ToUnicode(unsigned char byte);
+// The byte of code page 1252 for a character; -1 when the page has none.
+int UnicodeToWindows1252(Char c);
+
 // Text to bytes of the code page, one character at a time; a character the page cannot
 // hold becomes "?". CP_UTF8 (65001) gives UTF-8.
 std::string UnicodeToCodePage(StringView text, unsigned codePage);
@@ -25,6 +37,7 @@ bool CodePageCanEncode(StringView text, unsigned codePage);
 constexpr unsigned CP_UTF8 = 65001;
 constexpr unsigned CP_UTF16LE = 1200;
 constexpr unsigned CP_UTF16BE = 1201;
+constexpr unsigned CP_ISO_8859_1 = 28591;
 
 // The run-time library's encoding object: a code page with the byte-order mark it writes.
 // The standard encodings are shared and live as long as the program; compare them by

@@ -1,7 +1,9 @@
 #include "platform/xml/Xml.h"
 
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 
+#include <libxml/encoding.h>
 #include <libxml/entities.h>
 #include <libxml/hash.h>
 #include <libxml/parser.h>
@@ -37,12 +39,79 @@ xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPt
     return nullptr;
 }
 
+// ---- windows-1252 ------------------------------------------------------------------------
+//
+// The iconv behind libxml2 leaves five bytes of code page 1252 undefined and refuses a
+// whole file over one of them; Windows, which wrote these files, maps them to the C1
+// controls of the same number. Our own decoder does the same, both ways.
+
+// Bytes of code page 1252 to UTF-8. Returns the bytes written; *inlen and *outlen say how
+// much was read and written (it stops early when `out` is full).
+int windows1252ToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen)
+{
+    int read = 0;
+    int written = 0;
+    while (read < *inlen) {
+        const char16_t c = rtl::Windows1252ToUnicode(in[read]);
+        const int size = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (written + size > *outlen)
+            break;
+        if (size == 1) {
+            out[written] = static_cast<unsigned char>(c);
+        } else if (size == 2) {
+            out[written] = static_cast<unsigned char>(0xC0 | c >> 6);
+            out[written + 1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else {
+            out[written] = static_cast<unsigned char>(0xE0 | c >> 12);
+            out[written + 1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+            out[written + 2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+        written += size;
+        ++read;
+    }
+    *inlen = read;
+    *outlen = written;
+    return written;
+}
+
+// UTF-8 to bytes of code page 1252. Returns the bytes written, or -2 at a character the
+// page lacks (*inlen and *outlen then say how far it got); an incomplete sequence at the
+// end of the input is left for the next call.
+int utf8ToWindows1252(unsigned char* out, int* outlen, const unsigned char* in, int* inlen)
+{
+    int read = 0;
+    int written = 0;
+    int result = 0;
+    while (read < *inlen && written < *outlen) {
+        const unsigned char lead = in[read];
+        const int size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (read + size > *inlen)
+            break;
+        char32_t c = size == 1 ? lead : lead & (0x7F >> size);
+        for (int k = 1; k < size; ++k)
+            c = c << 6 | (in[read + k] & 0x3F);
+        const int byte = c <= 0xFFFF ? rtl::UnicodeToWindows1252(char16_t(c)) : -1;
+        if (byte < 0) {
+            result = -2;
+            break;
+        }
+        out[written++] = static_cast<unsigned char>(byte);
+        read += size;
+    }
+    *inlen = read;
+    *outlen = written;
+    return result < 0 ? result : written;
+}
+
 void initParser()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
         xmlSetExternalEntityLoader(refuseExternalEntity);
+        // Registered handlers are found before iconv; libxml2 keeps it for the process.
+        xmlNewCharEncodingHandler("windows-1252", windows1252ToUtf8, utf8ToWindows1252);
+        xmlAddEncodingAlias("WINDOWS-1252", "CP1252");
     });
 }
 
@@ -356,6 +425,7 @@ void TXmlDocument::Reset()
     if (FDoc)
         xmlFreeDoc(FDoc);
     FDoc = nullptr;
+    FUtf16 = false;
     FChildLists.reset();
 }
 
@@ -397,6 +467,7 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes, const String& name)
     }
 
     FDoc = doc;
+    FUtf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
     FChildLists = std::make_unique<TChildLists>();
     FDoc->_private = FChildLists.get();
 }
@@ -448,6 +519,17 @@ void TXmlDocument::RejectEntities(xmlDoc* doc, const String& name)
         String entity = reference->name ? rtl::FromUtf8(reinterpret_cast<const char*>(reference->name)) : String();
         throw EXmlError(name + u": the entity reference &" + entity + u"; cannot be resolved");
     }
+}
+
+String TXmlDocument::EncodingName() const
+{
+    if (!FDoc)
+        return {};
+    // libxml2 keeps the declared name; a document without one was read as the
+    // byte-order mark says, UTF-8 by default.
+    if (FDoc->encoding)
+        return rtl::FromUtf8(reinterpret_cast<const char*>(FDoc->encoding));
+    return FUtf16 ? u"UTF-16" : u"UTF-8";
 }
 
 TXmlNode TXmlDocument::Root() const

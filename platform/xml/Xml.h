@@ -98,6 +98,11 @@ public:
     // Parses bytes already in memory; `name` stands for the file in messages.
     void LoadFromBytes(std::string_view bytes, const String& name);
 
+    // The encoding the text was decoded from: the name the XML declaration gives, as it
+    // stands ("windows-1252"), or "UTF-8" / "UTF-16" as found without one; "" when
+    // nothing is loaded.
+    String EncodingName() const;
+
     // The root element; null when nothing is loaded.
     TXmlNode Root() const;
 
@@ -105,6 +110,7 @@ private:
     void Reset();
     static void RejectEntities(_xmlDoc* doc, const String& name);
     _xmlDoc* FDoc = nullptr;
+    bool FUtf16 = false;   // the bytes began with a UTF-16 byte-order mark
     std::unique_ptr<TChildLists> FChildLists;   // reached from the nodes through the document
 };
 

@@ -118,7 +118,17 @@ TEST(CodePage, Windows1252AndLocaleTable)
 {
     EXPECT_EQ(UnicodeToCodePage(u"Gr\u00FC\u00DF \u20AC \u4E2D", 1252), "Gr\xFC\xDF \x80 ?");
     EXPECT_EQ(CodePageToUnicode("Gr\xFC\xDF \x80", 1252), u"Grüß €");
-    EXPECT_EQ(CodePageToUnicode("\x81", 1252), u"\uFFFD");
+    // The five bytes the page leaves unassigned are the C1 controls, as Windows has them,
+    // both ways.
+    EXPECT_EQ(CodePageToUnicode("\x81\x8D\x8F\x90\x9D", 1252), u"\u0081\u008D\u008F\u0090\u009D");
+    EXPECT_EQ(UnicodeToCodePage(u"\u0081\u008D\u008F\u0090\u009D", 1252), "\x81\x8D\x8F\x90\x9D");
+    EXPECT_TRUE(CodePageCanEncode(u"\u0081\u20AC\u0178\u00FF", 1252));
+    EXPECT_FALSE(CodePageCanEncode(u"\u0080", 1252));
+    EXPECT_EQ(UnicodeToCodePage(u"a\U0001F600b\u0080", 1252), "a?b?");
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte.push_back(static_cast<char>(b));
+    EXPECT_EQ(UnicodeToCodePage(CodePageToUnicode(everyByte, 1252), 1252), everyByte);
     EXPECT_EQ(CodePageForLocale("de_DE.UTF-8"), 1252u);
     EXPECT_EQ(CodePageForLocale("ru_RU.UTF-8"), 1251u);
     EXPECT_EQ(CodePageForLocale("zh_TW"), 950u);
@@ -133,4 +143,21 @@ TEST(CodePage, Windows1252AndLocaleTable)
     EXPECT_EQ(CodePageForLocale("zh-Hans_HK"), 936u);
     EXPECT_EQ(CodePageForLocale("zh_HK.UTF-8"), 950u);
     EXPECT_EQ(CodePageForLocale("zh"), 1252u);
+}
+
+TEST(CodePage, EncodingNames)
+{
+    struct Case {
+        const char* name;
+        unsigned codePage;
+    } cases[] = {
+        { "windows-1252", 1252 }, { "Windows-1250", 1250 }, { "CP1252", 1252 }, { "cp1251", 1251 },
+        { "ISO-8859-1", CP_ISO_8859_1 }, { "iso-8859-2", 28592 }, { "ISO_8859-15", 28605 }, { "latin1", CP_ISO_8859_1 },
+        { "UTF-8", CP_UTF8 }, { "utf8", CP_UTF8 }, { "UTF-16", CP_UTF16LE }, { "UTF-16BE", CP_UTF16BE },
+        { "", 0 }, { "x-no-such", 0 }, { "windows-", 0 }, { "windows-12520", 0 }, { "iso-8859-17", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CodePageForEncodingName(c.name), c.codePage) << c.name;
+    // ISO-8859-2 through glibc under its own name.
+    EXPECT_EQ(CodePageToUnicode("\xB3\xF3" "d\xBC", 28592), u"\u0142\u00F3d\u017A");
 }

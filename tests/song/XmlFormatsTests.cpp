@@ -1,4 +1,5 @@
 // Telling the two ".xml" formats apart, and the DreamBeam reader's UTF-8 repair.
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "song/Import_DreamBeam.h"
 #include "song/Import_OpenLP.h"
@@ -60,17 +61,25 @@ TEST(DreamBeamText, RepairsOnlyTextThatIsUtf8BytesInDisguise)
 {
     struct Case {
         const char16_t* parsed;
+        unsigned codePage;   // the one the file was decoded with
         const char16_t* expected;
     };
     static const Case kCases[] = {
-        { u"Gr\u00C3\u00BC\u00C3\u0178e", u"Grüße" },   // UTF-8 bytes read as windows-1252
-        { u"Grüße", u"Grüße" },                          // real Latin-1 text: not UTF-8
-        { u"plain ASCII", u"plain ASCII" },
-        { u"\u00C3\u00BC \u4E2D", u"\u00C3\u00BC \u4E2D" }, // a character outside the page
-        { u"\u00C3", u"\u00C3" },                         // a lone lead byte is no UTF-8
+        { u"Gr\u00C3\u00BC\u00C3\u0178e", 1252, u"Grüße" },    // UTF-8 bytes read as windows-1252
+        { u"\u00C3\u0081ngel", 1252, u"Ángel" },                  // 0x81, which Windows maps to U+0081
+        { u"Gro\u00C3\u009Fer", rtl::CP_ISO_8859_1, u"Großer" },  // 0x9F read as ISO-8859-1
+        { u"\u00C5\u0082\u00C3\u00B3d\u00C5\u00BA", rtl::CP_ISO_8859_1, u"łódź" },
+        { u"Gro\u00C3\u009Fer", 1252, u"Gro\u00C3\u009Fer" },    // U+009F is no byte of windows-1252
+        { u"Grüße", 1252, u"Grüße" },                           // real Latin-1 text: not UTF-8
+        { u"plain ASCII", 1252, u"plain ASCII" },
+        { u"\u00C3\u00BC \u4E2D", 1252, u"\u00C3\u00BC \u4E2D" },  // a character outside the page
+        { u"\u00C3", 1252, u"\u00C3" },                          // a lone lead byte is no UTF-8
+        { u"Gr\u00C3\u00BCn", rtl::CP_UTF8, u"Gr\u00C3\u00BCn" },   // decoded from UTF-8: as the file says
+        { u"Gr\u00C3\u00BCn", 0, u"Gr\u00C3\u00BCn" },              // an encoding this system does not know
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(lyrimax::RepairMisdeclaredUtf8(c.parsed, 1252), String(c.expected)) << rtl::ToUtf8(c.parsed);
+        EXPECT_EQ(lyrimax::RepairMisdeclaredUtf8(c.parsed, c.codePage), String(c.expected))
+            << rtl::ToUtf8(c.parsed) << " from code page " << c.codePage;
 }
 
 }

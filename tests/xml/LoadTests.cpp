@@ -70,6 +70,40 @@ TEST(XmlLoad, DetectsEncoding)
     }
 }
 
+TEST(XmlLoad, Windows1252HasEveryByteAsWindowsMapsIt)
+{
+    // glibc's iconv leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined and would refuse the
+    // whole file ("input conversion failed"); Windows maps them to the C1 controls.
+    for (const char* declared : { "windows-1252", "Windows-1252", "cp1252" }) {
+        SCOPED_TRACE(declared);
+        TXmlDocument doc;
+        const std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"") + declared
+            + "\"?>\n<song>\n  <title>\xC1\x81\x8D\x8F\x90\x9D \x80\x9F\xFF</title>\n</song>\n";
+        ASSERT_NO_THROW(doc.LoadFromBytes(bytes, u"cp1252.xml"));
+        EXPECT_EQ(doc.Root().ReadString(u"title"), u"\u00C1\u0081\u008D\u008F\u0090\u009D \u20AC\u0178\u00FF");
+    }
+}
+
+TEST(XmlLoad, EncodingNameIsTheOneTheTextWasDecodedFrom)
+{
+    struct Case {
+        std::string bytes;
+        const char16_t* name;
+    } cases[] = {
+        { "<?xml version='1.0' encoding='windows-1252'?><a/>", u"windows-1252" },
+        { "<?xml version='1.0' encoding='ISO-8859-1'?><a/>", u"ISO-8859-1" },
+        { "<?xml version='1.0'?><a/>", u"UTF-8" },
+        { "\xEF\xBB\xBF<a/>", u"UTF-8" },
+        { "\xFF\xFE" + Utf16(u"<a/>", false), u"UTF-16" },
+    };
+    for (const Case& c : cases) {
+        TXmlDocument doc;
+        ASSERT_NO_THROW(doc.LoadFromBytes(c.bytes, u"enc.xml"));
+        EXPECT_TRUE(rtl::SameText(doc.EncodingName(), c.name)) << rtl::ToUtf8(doc.EncodingName());
+    }
+    EXPECT_EQ(TXmlDocument().EncodingName(), u"");
+}
+
 TEST(XmlLoad, MalformedInputNamesFileReasonAndLine)
 {
     struct Case {
