@@ -62,9 +62,22 @@ String PartName(String key)
     return part.empty() ? key : part;
 }
 
+bool isHighSurrogate(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A break between the two halves of a surrogate pair would leave each line half a
+// character: it moves back before the pair, or past it when the pair begins the line.
+size_t KeepSurrogatePair(StringView line, size_t position)
+{
+    if (position == 0 || position >= line.size() || !isHighSurrogate(line[position - 1]) || !isLowSurrogate(line[position]))
+        return position;
+    return position > 1 ? position - 1 : position + 1;
+}
+
 // 1-based position after which the line breaks: after the last blank within the fitting
 // part or right after it, but after an earlier punctuation mark ending a word that is
-// not the first; inside the word when there is no blank; never less than one character.
+// not the first; inside the word when there is no blank; never less than one character,
+// and never inside a surrogate pair.
 size_t BreakPosition(StringView line, const ITextMeasure& measure)
 {
     const auto fit = size_t(measure.FitCount(line, kMaxLineWidth));
@@ -83,7 +96,7 @@ size_t BreakPosition(StringView line, const ITextMeasure& measure)
     }
     if (blank != 0)
         return blank;
-    return fit > 0 ? fit : 1;
+    return KeepSurrogatePair(line, fit > 0 ? fit : 1);
 }
 
 String SongBookOf(const xml::TXmlNode& entry)

@@ -54,6 +54,16 @@ String translateVerseOrder(StringView presentation)
     return order;
 }
 
+// A chord line has "." in its first column. A chord line indented by mistake still counts
+// when its text starts with a single "."; "..." after the indent is lyric text that
+// carries on from the line before (" ...und dann").
+bool isChordLine(StringView line, StringView stripped)
+{
+    if (!line.empty() && line.front() == u'.')
+        return true;
+    return !stripped.empty() && stripped.front() == u'.' && (stripped.size() == 1 || stripped[1] != u'.');
+}
+
 bool isPartMarker(StringView line)
 {
     return !line.empty() && line.size() <= kMaxMarkerLength && line.front() == u'['
@@ -75,7 +85,7 @@ void translateLyricLines(rtl::TStringList& text)
 {
     for (int i = text.Count() - 1; i >= 0; --i) {
         String line = rtl::Trim(text[i]);
-        if (!line.empty() && line.front() == u'.') {
+        if (isChordLine(text[i], line)) {
             text.Put(i, u"$$CHORDS=" + line.substr(1));
         } else if (isPartMarker(line)) {
             text.Put(i, markerHeading(line));
