@@ -2,6 +2,7 @@
 
 #include "app/KWDirectories.h"
 #include "platform/rtl/Files.h"
+#include "platform/xml/Xml.h"
 #include "Units/DUtil.h"
 
 #include <array>
@@ -141,6 +142,9 @@ TSourceFormat TConversionRun::ChooseXmlFormat(const String& firstXmlFile)
         return TSourceFormat::DreamBeam;
     if (FReaders.IsValidFormat(TSourceFormat::OpenLyrics, firstXmlFile))
         return TSourceFormat::OpenLyrics;
+    // The format tests answer "no" for a file that is not XML at all; the user is better
+    // served by the parser's reason, which names the file, than by "Unknown XML format".
+    xml::TXmlDocument().LoadFromFile(firstXmlFile);
     throw ELyrimaxException(FTexts.GetTextOrDefault(u"IDS_UnknownXMLFormat"));
 }
 

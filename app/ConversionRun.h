@@ -57,8 +57,9 @@ public:
     // An empty output folder text raises ELyrimaxException before anything is asked or
     // written; an output folder that cannot be made raises EInOutError naming it after
     // the question. Readers' exceptions pass through and end the run; so does
-    // ELyrimaxException with "IDS_UnknownXMLFormat" when the first ".xml" source is of
-    // neither XML format, after the ".ppl" and OpenSong passes have written their files.
+    // ELyrimaxException with "IDS_UnknownXMLFormat" when the first ".xml" source is XML of
+    // neither format, and xml::EXmlError naming it and the parser's reason when it is not
+    // well-formed XML, both after the ".ppl" and OpenSong passes have written their files.
     void Start(std::vector<String> sources, const String& outputFolderText);
 
     // The OpenSong-folder command: asks for a folder and converts every file without

@@ -1,6 +1,7 @@
 // Both commands with the real readers of song/: the files they write, and the ".xml"
 // reader choice made by the readers' own format tests.
 #include "app/ConversionRun.h"
+#include "platform/xml/Xml.h"
 
 #include "RunRecorder.h"
 #include "SongSources.h"
@@ -59,6 +60,30 @@ TEST(RealReaders, UnknownXmlFormatComesAfterTheFirstTwoPasses)
     EXPECT_EQ(StartAndCatch(run, { sources.begin() + 1, sources.end() }, tree.Path("out")), "");
     EXPECT_EQ(tree.Files("out"), (Lines { "late.sng", "praise.sng", "song.sng" }));
     EXPECT_NE(tree.Read("out/late.sng").find("Foil Song"), std::string::npos) << tree.Read("out/late.sng");
+}
+
+TEST(RealReaders, FirstXmlFileNotWellFormedRaisesTheParsersReason)
+{
+    TempTree tree;
+    // Cut off while it was copied from a USB stick.
+    tree.Write("in/Großer Gott.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DreamSong>\r\n  <Text0>\r\n    <Text>Gro");
+    tree.Write("in/good.xml", kDreamBeam);
+    tree.Write("in/song", OpenSongSource("Song"));
+    tree.Write("in/praise.ppl", kPowerPraise);
+    TRecordingWindow window;
+    TEnglishRunTexts texts;
+    TConversionRun run(window, texts, SongReaders());
+    const std::vector<String> sources { tree.Path("in/Großer Gott.xml"), tree.Path("in/good.xml"), tree.Path("in/song"),
+                                        tree.Path("in/praise.ppl") };
+    try {
+        run.Start(sources, tree.Path("out"));
+        FAIL() << "no exception";
+    } catch (const xml::EXmlError& e) {
+        EXPECT_EQ(rtl::ToUtf8(e.Message()),
+                  rtl::ToUtf8(tree.Path("in/Großer Gott.xml")) + ": Premature end of data in tag Text line 4 (line 4)");
+    }
+    EXPECT_EQ(tree.Files("out"), (Lines { "praise.sng", "song.sng" }));
+    EXPECT_TRUE(window.Log.empty());
 }
 
 TEST(RealReaders, OpenSongFolderWritesSongFiles)
