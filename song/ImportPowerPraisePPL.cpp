@@ -5,6 +5,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/xml/Xml.h"
 #include "song/ImportBaseClass.h"
+#include "song/XmlSongFile.h"
 
 #include <algorithm>
 #include <vector>
@@ -104,7 +105,7 @@ String readVerseOrder(const xml::TXmlNode& order)
             continue;
         if (i != 0)
             result += u',';
-        result += child.Value();
+        result += HeaderValue(child.Value());
     }
     return result;
 }
@@ -116,7 +117,7 @@ String joinLines(const xml::TXmlNode& text)
     for (const xml::TXmlNode& line : text.NodesByName(u"line")) {
         if (!result.empty())
             result += u"<br>";
-        result += line.Value();
+        result += HeaderValue(line.Value());
     }
     return result;
 }
@@ -227,8 +228,8 @@ void TImportPowerPraisePPL::LoadFromBytes(std::string_view bytes, const String& 
         throw EPPLException(fileName + u": XML Root <> ppl");
 
     const xml::TXmlNode general = root.FindNode(u"general");
-    song.SetTitle(general.ReadString(u"title"));
-    song.SetCategories(general.ReadString(u"category"));
+    song.SetTitle(ReadHeader(general, u"title"));
+    song.SetCategories(ReadHeader(general, u"category"));
     for (const xml::TXmlNode& part : root.FindNode(u"songtext").NodesByName(u"part"))
         readXmlPart(song, part);
     song.SetVerseOrder(readVerseOrder(root.FindNode(u"order")));
@@ -236,7 +237,7 @@ void TImportPowerPraisePPL::LoadFromBytes(std::string_view bytes, const String& 
     const xml::TXmlNode information = root.FindNode(u"information");
     song.SetAddCopyrightInfo(joinLines(information.FindNode(u"copyright").FindNode(u"text")));
     song.SetSongBook(joinLines(information.FindNode(u"source").FindNode(u"text")));
-    song.SetBackgroundImage(backgroundValue(root.FindNode(u"formatting").FindNode(u"background").ReadString(u"file")));
+    song.SetBackgroundImage(backgroundValue(ReadHeader(root.FindNode(u"formatting").FindNode(u"background"), u"file")));
 }
 
 void TImportPowerPraisePPL::LoadFromFileINI(const String& fileName)

@@ -2,6 +2,7 @@
 
 #include "Units/DUtil.h"
 #include "platform/xml/Xml.h"
+#include "song/XmlSongFile.h"
 #include "vlmac/Fonts.h"
 
 #include <algorithm>
@@ -133,10 +134,10 @@ void TFoilPresenterImport::LoadFromFile(const String& fileName)
     if (!root || !rtl::SameText(root.Name(), u"foilpresenterfolie"))
         throw EFoilPresenterImport(rtl::Format(u"%s is not a valid FoilPresenter file", { fileName }));
 
-    song.SetTitle(LineBreaksToBr(root.FindNode(u"titel").ReadString(u"titelstring")));
-    song.SetCopyright(LineBreaksToBr(root.FindNode(u"copyright").ReadString(u"text")));
-    song.SetCCLI(root.ReadString(u"ccliid"));
-    song.SetKey(KeyText(root.ReadString(u"tonart")));
+    song.SetTitle(LineBreaksToBr(ReadHeader(root.FindNode(u"titel"), u"titelstring")));
+    song.SetCopyright(LineBreaksToBr(ReadHeader(root.FindNode(u"copyright"), u"text")));
+    song.SetCCLI(ReadHeader(root, u"ccliid"));
+    song.SetKey(KeyText(ReadHeader(root, u"tonart")));
 
     for (const xml::TXmlNode& strophe : root.FindNode(u"strophen").NodesByName(u"strophe"))
         ReadStrophe(strophe);
@@ -147,7 +148,7 @@ void TFoilPresenterImport::LoadFromFile(const String& fileName)
             continue;
         if (!order.empty())
             order += u',';
-        const String number = child.Value();
+        const String number = HeaderValue(child.Value());
         // Anything but an integer literal stands for the first strophe, which a song
         // without strophes lacks too.
         int32_t index = 0;
@@ -173,7 +174,7 @@ void TFoilPresenterImport::LoadFromFile(const String& fileName)
         // The separator goes by the child's index, not by the names before it.
         if (i != 0)
             categories += u", ";
-        categories += child.Value();
+        categories += HeaderValue(child.Value());
     }
     song.SetCategories(categories);
 
@@ -187,7 +188,7 @@ void TFoilPresenterImport::ReadStrophe(const xml::TXmlNode& strophe)
         text.Add(u"---");
 
     const xml::TXmlNode key = strophe.FindNode(u"key");
-    const String part = PartName(key ? key.Value() : String(u"unbekannt"));
+    const String part = PartName(key ? HeaderValue(key.Value()) : String(u"unbekannt"));
     // A strophe without a part name keeps an empty heading line.
     text.Add(part.empty() ? part : TSimpleSNG::PartHeadingLine(part));
     FMarkers->Add(part);

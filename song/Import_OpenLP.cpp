@@ -17,53 +17,103 @@ String partHeading(StringView tag)
     return TSimpleSNG::PartHeadingLine(VerseTagToPartName(tag));
 }
 
-// "verseOrder" lists verse tags separated by blanks.
-String translateVerseOrder(String order)
+bool isXmlSpace(Char c)
 {
-    while (order.find(u"  ") != String::npos)
-        order = rtl::StringReplace(order, u"  ", u" ", rtl::rfReplaceAll);
-    TRecStringDynArray tags = SplitString(order, u' ');
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool isLineBreak(Char c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// "verseOrder" lists verse tags separated by white space; written over several indented
+// lines it is still one list. A blank at either end gives an empty item.
+String translateVerseOrder(StringView order)
+{
+    if (order.empty())
+        return {};
     String result;
-    for (int i = 0; i < tags.Count; ++i) {
-        if (i > 0)
+    size_t start = 0;
+    for (;;) {
+        size_t end = start;
+        while (end < order.size() && !isXmlSpace(order[end]))
+            ++end;
+        if (start > 0)
             result += u',';
-        result += partHeading(tags.Items[i]);
+        result += partHeading(order.substr(start, end - start));
+        if (end == order.size())
+            break;
+        start = end;
+        while (start < order.size() && isXmlSpace(order[start]))
+            ++start;
     }
     return result;
 }
 
-bool hasLineBreak(StringView text)
+// One lyric line as the file means it: white space that spans a line break is the
+// file's layout and stands for one blank; blanks at either end of the line go.
+String lyricLine(StringView raw)
 {
-    return text.find_first_of(u"\r\n") != StringView::npos;
+    String line;
+    line.reserve(raw.size());
+    for (size_t i = 0; i < raw.size();) {
+        if (!isXmlSpace(raw[i])) {
+            line.push_back(raw[i++]);
+            continue;
+        }
+        size_t end = i;
+        bool breaksLine = false;
+        while (end < raw.size() && isXmlSpace(raw[end]))
+            breaksLine |= isLineBreak(raw[end++]);
+        if (breaksLine)
+            line.push_back(u' ');
+        else
+            line.append(raw.substr(i, end - i));
+        i = end;
+    }
+    const size_t first = line.find_first_not_of(u" \t");
+    if (first == String::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(u" \t") - first + 1);
 }
 
-bool isInlineElement(const xml::TXmlNode& node)
+// The raw lyric lines below a "lines" element: text as it stands, joined across inline
+// elements (the chord and formatting elements of newer OpenLyrics versions wrap
+// syllables); a new line after each "br" and after each "line" element (OpenLyrics 0.6
+// and 0.7). Comment elements carry notes, not lyrics. `lineElementEnded` tells whether
+// the last line was begun by the end of a "line" element rather than by a "br".
+void collectLines(const xml::TXmlNode& node, std::vector<String>& lines, bool& lineElementEnded)
 {
-    return node.IsElement() && !rtl::SameText(node.Name(), u"br");
+    for (const xml::TXmlNode& child : node.MixedContent()) {
+        if (child.IsText()) {
+            lines.back() += child.Value();
+        } else if (rtl::SameText(child.Name(), u"br")) {
+            lines.emplace_back();
+            lineElementEnded = false;
+        } else if (!rtl::SameText(child.Name(), u"comment")) {
+            collectLines(child, lines, lineElementEnded);
+            if (rtl::SameText(child.Name(), u"line")) {
+                lines.emplace_back();
+                lineElementEnded = true;
+            }
+        }
+    }
 }
 
-// The lyric text below a "lines" element: text as it stands, "br" as a line break, and
-// the text inside inline elements (the chord and formatting elements of newer OpenLyrics
-// versions wrap syllables). Comment elements carry notes, not lyrics.
-// White space alone is a word boundary between two inline elements (one blank when it
-// spans lines, as the file's indentation); anywhere else, white space spanning lines is
-// indentation and goes, as it does everywhere else in the document.
+// The lyric text of a "lines" element, its lines separated by CR LF.
 void appendLines(const xml::TXmlNode& node, String& text)
 {
-    std::vector<xml::TXmlNode> content = node.MixedContent();
-    for (size_t i = 0; i < content.size(); ++i) {
-        const xml::TXmlNode& child = content[i];
-        if (child.IsText()) {
-            String piece = child.Value();
-            if (!rtl::Trim(piece).empty() || !hasLineBreak(piece))
-                text += piece;
-            else if (i > 0 && i + 1 < content.size() && isInlineElement(content[i - 1]) && isInlineElement(content[i + 1]))
-                text += u' ';
-        } else if (rtl::SameText(child.Name(), u"br")) {
+    std::vector<String> lines(1);
+    bool lineElementEnded = false;
+    collectLines(node, lines, lineElementEnded);
+    // The end of the last "line" element ends its line; it does not begin another.
+    if (lineElementEnded && lyricLine(lines.back()).empty())
+        lines.pop_back();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
             text += kLineBreak;
-        } else if (!rtl::SameText(child.Name(), u"comment")) {
-            appendLines(child, text);
-        }
+        text += lyricLine(lines[i]);
     }
 }
 
@@ -71,18 +121,18 @@ void readProperties(const xml::TXmlNode& properties, TSimpleSNG& song)
 {
     xml::TXmlNode titles = properties.FindNode(u"titles");
     if (titles.NodeCount() > 0)
-        song.SetTitle(titles.Nodes(0).Value());
+        song.SetTitle(HeaderValue(titles.Nodes(0).Value()));
     if (titles.NodeCount() > 1)
-        song.SetOTitle(titles.Nodes(1).Value());
-    song.SetCopyright(properties.ReadString(u"copyright"));
-    song.SetVerseOrder(translateVerseOrder(properties.ReadString(u"VerseOrder")));
-    song.SetCCLI(properties.ReadString(u"ccliNo"));
+        song.SetOTitle(HeaderValue(titles.Nodes(1).Value()));
+    song.SetCopyright(ReadHeader(properties, u"copyright"));
+    song.SetVerseOrder(translateVerseOrder(ReadHeader(properties, u"VerseOrder")));
+    song.SetCCLI(ReadHeader(properties, u"ccliNo"));
 
     String authors;
     for (const xml::TXmlNode& author : properties.FindNode(u"authors").NodesByName(u"author")) {
         if (!authors.empty())
             authors += u", ";
-        authors += author.Value();
+        authors += HeaderValue(author.Value());
     }
     song.SetAuthor(authors);
 

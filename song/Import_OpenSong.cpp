@@ -2,6 +2,7 @@
 
 #include "Units/DUtil.h"
 #include "platform/xml/Xml.h"
+#include "song/XmlSongFile.h"
 
 namespace lyrimax {
 
@@ -113,12 +114,12 @@ void TOpenSongImport::LoadFromFile(const String& fileName)
     if (!root || !rtl::SameText(root.Name(), u"song"))
         throw EOpenSongException(rtl::Format(u"%s is not a valid OpenSong file", { fileName }));
 
-    song.SetTitle(root.ReadString(u"title"));
-    song.SetAuthor(root.ReadString(u"author"));
-    song.SetCopyright(root.ReadString(u"copyright"));
-    song.SetCCLI(root.ReadString(u"ccli"));
+    song.SetTitle(ReadHeader(root, u"title"));
+    song.SetAuthor(ReadHeader(root, u"author"));
+    song.SetCopyright(ReadHeader(root, u"copyright"));
+    song.SetCCLI(ReadHeader(root, u"ccli"));
     song.Text().SetText(root.ReadString(u"lyrics"));
-    song.SetVerseOrder(translateVerseOrder(root.ReadString(u"presentation")));
+    song.SetVerseOrder(translateVerseOrder(ReadHeader(root, u"presentation")));
     song.SetEditor(u"OpenSong Import 1.1");
 
     song.FormatText();

@@ -3,6 +3,7 @@
 #include "platform/rtl/Files.h"
 #include "song/Import_DreamBeam.h"
 #include "song/Import_OpenLP.h"
+#include "song/XmlSongFile.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,25 @@ TEST(DreamBeamText, RepairsOnlyTextThatIsUtf8BytesInDisguise)
     for (const Case& c : kCases)
         EXPECT_EQ(lyrimax::RepairMisdeclaredUtf8(c.parsed, c.codePage), String(c.expected))
             << rtl::ToUtf8(c.parsed) << " from code page " << c.codePage;
+}
+
+TEST(XmlHeaderValue, IndentationAroundTheValueGoes)
+{
+    struct Case {
+        const char16_t* element;
+        const char16_t* value;
+    };
+    static const Case kCases[] = {
+        { u"\n    Amazing Grace\n  ", u"Amazing Grace" },        // on its own indented line
+        { u"\r\n\tAmazing Grace", u"Amazing Grace" },
+        { u" Amazing Grace ", u" Amazing Grace " },               // blanks on the value's line stay
+        { u"  Amazing Grace\n", u"  Amazing Grace" },
+        { u"\n  Lobe den Herren\n  den K\u00F6nig\n", u"Lobe den Herren\n  den K\u00F6nig" }, // a break inside stays
+        { u"\n   \n", u"" },
+        { u"", u"" },
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(lyrimax::HeaderValue(c.element), String(c.value)) << rtl::ToUtf8(c.element);
 }
 
 }
