@@ -1,6 +1,7 @@
 #include "song/ImportBaseClass.h"
 
 #include "Units/DUtil.h"
+#include "song/SongFileName.h"
 
 #include <array>
 
@@ -105,7 +106,7 @@ void TImportBase::ProcessFile(const String& fileName)
     String outputName = FOutputDir;
     if (outputName.back() != u'/')
         outputName += u'/';
-    outputName += ExtractFileNameWithoutExt(fileName);
+    outputName += SongFileNameWithoutExt(fileName);
     outputName += u".sng";
     SaveToFileSNG(outputName);
 }

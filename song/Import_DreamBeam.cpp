@@ -3,6 +3,7 @@
 #include "Units/DUtil.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/xml/Xml.h"
+#include "song/SongFileName.h"
 #include "song/XmlSongFile.h"
 
 namespace lyrimax {
@@ -86,7 +87,7 @@ void TXMLDreamBeamSongImport::LoadFromFile(const String& fileName)
 
     const unsigned fileCodePage = rtl::CodePageForEncodingName(rtl::ToUtf8(document.EncodingName()));
     song.SetBackgroundImage(ReadHeader(root, u"image"));
-    song.SetTitle(ExtractFileNameWithoutExt(fileName));
+    song.SetTitle(SongFileNameWithoutExt(fileName));
     if (rtl::SameText(ReadHeader(root, u"MultiLang"), u"true"))
         song.SetLangCount(2);
     if (title)

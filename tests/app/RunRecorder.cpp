@@ -1,6 +1,7 @@
 #include "RunRecorder.h"
 
 #include "platform/rtl/Files.h"
+#include "song/SongFileName.h"
 #include "Units/DUtil.h"
 
 namespace lyrimax::test {
@@ -65,7 +66,7 @@ public:
         String folder = FOutputDir;
         if (folder.back() != u'/')
             folder += u'/';
-        rtl::WriteFileReplacing(folder + ExtractFileNameWithoutExt(fileName) + u".sng",
+        rtl::WriteFileReplacing(folder + SongFileNameWithoutExt(fileName) + u".sng",
                                 std::string(FormatName(FFormat)) + ":" + bytes);
     }
 

@@ -62,6 +62,8 @@ TEST(DUtilFolders, ExtractFileNameWithoutExt)
     EXPECT_EQ(ExtractFileNameWithoutExt(u"/a.d/Song"), u"Song"); // a dot in a folder is no extension
     EXPECT_EQ(ExtractFileNameWithoutExt(u"Song.foil"), u"Song");
     EXPECT_EQ(ExtractFileNameWithoutExt(u"/a/b/"), u"");
+    // The general helper keeps the plain last-dot rule; song names have their own.
+    EXPECT_EQ(ExtractFileNameWithoutExt(u"/a/b/79. Psalm"), u"79");
 }
 
 TEST(DUtilFolders, ForceDirectoriesCreatesMissingParentsWithMode0775)

@@ -1,5 +1,6 @@
 // The reader base: verse tags, output names, and what a failed conversion leaves behind.
 #include "song/Import_OpenSong.h"
+#include "song/SongFileName.h"
 #include "platform/rtl/Files.h"
 #include "tests/song/ReaderTestFiles.h"
 
@@ -79,6 +80,48 @@ TEST(VerseTagToPartName, FreeNamesAreNoPartHeadings)
         EXPECT_FALSE(lyrimax::TSimpleSNG::IsPartHeading(VerseTagToPartName(tag))) << rtl::ToUtf8(tag);
 }
 
+// ---- Song file names ------------------------------------------------------------------
+
+struct SongNameCase {
+    const char16_t* path;
+    const char16_t* extension;
+    const char16_t* withoutExt;
+};
+
+const SongNameCase kSongNameCases[] = {
+    { u"/a/Song.xml", u".xml", u"Song" },
+    { u"/a/Song.FOIL", u".FOIL", u"Song" },
+    { u"/a/My.Song.ppl", u".ppl", u"My.Song" },         // only the last extension goes
+    { u"/a/Song", u"", u"Song" },
+    { u"/a.d/Song", u"", u"Song" },                      // a dot in a folder is no extension
+    { u"/a/1. Daj, Bo\u017Ce \u015Awi\u0119ty", u"", u"1. Daj, Bo\u017Ce \u015Awi\u0119ty" }, // a blank after the dot
+    { u"/a/79. Psalm", u"", u"79. Psalm" },
+    { u"/a/Psalm 23.1", u"", u"Psalm 23.1" },           // all digits
+    { u"/a/Psalm 23.150", u"", u"Psalm 23.150" },
+    { u"/a/Song.", u"", u"Song." },                      // nothing after the dot
+    { u"/a/x.sqlite", u".sqlite", u"x" },
+    { u"/a/Song.xml~", u".xml~", u"Song" },
+    { u"/a/Song.backup", u".backup", u"Song" },
+    { u"/a/Song.v2", u".v2", u"Song" },                  // digits with a letter are an extension
+    { u"/a/Song.abcdefghij", u".abcdefghij", u"Song" },  // ten characters
+    { u"/a/Song.abcdefghijk", u"", u"Song.abcdefghijk" },  // eleven are a name
+    { u"/a/Song.\u00E4\u00F6\u00FC\u00E4\u00F6\u00FC\u00E4\u00F6\u00FC\u00E4", u".\u00E4\u00F6\u00FC\u00E4\u00F6\u00FC\u00E4\u00F6\u00FC\u00E4", u"Song" },
+    { u"/a/Song.\U0001D11E\U0001D11E", u".\U0001D11E\U0001D11E", u"Song" }, // a surrogate pair is one character
+    { u"/a/.hidden", u".hidden", u"" },                  // a name that begins with its only dot
+    { u"/a/", u"", u"" },
+};
+
+TEST(SongFileName, ExtensionIsALastDotPartThatLooksLikeOne)
+{
+    for (const SongNameCase& c : kSongNameCases) {
+        SCOPED_TRACE(rtl::ToUtf8(c.path));
+        EXPECT_EQ(String(lyrimax::SongFileExt(c.path)), String(c.extension));
+        EXPECT_EQ(lyrimax::SongFileNameWithoutExt(c.path), String(c.withoutExt));
+        // The byte form agrees.
+        EXPECT_EQ(std::string(lyrimax::SongFileNameWithoutExt(std::string_view(rtl::ToUtf8(c.path)))), rtl::ToUtf8(c.withoutExt));
+    }
+}
+
 // ---- ProcessFile ----------------------------------------------------------------------
 
 // Records what ProcessFile asks of a reader.
@@ -110,6 +153,10 @@ TEST(ProcessFile, NamesTheOutputAfterTheSource)
         { u"/songs/Holy", out, out + u"/Holy.sng" },
         { u"/songs/A.B.xml", out, out + u"/A.B.sng" },
         { u"/songs/Upper.PPL", out, out + u"/Upper.sng" },
+        // Dots that start no extension stay in the name, so such songs do not meet in "1.sng".
+        { u"/songs/1. Daj, Bo\u017Ce \u015Awi\u0119ty", out, out + u"/1. Daj, Bo\u017Ce \u015Awi\u0119ty.sng" },
+        { u"/songs/79. Psalm.xml", out, out + u"/79. Psalm.sng" },
+        { u"/songs/Psalm 23.1", out, out + u"/Psalm 23.1.sng" },
     };
     for (const auto& c : cases) {
         RecordingReader reader;

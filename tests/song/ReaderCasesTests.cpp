@@ -11,6 +11,7 @@
 #include "song/Import_OpenLP.h"
 #include "song/ImportPowerPraisePPL.h"
 #include "song/Import_OpenSong.h"
+#include "song/SongFileName.h"
 #include "tests/song/ReaderTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ std::vector<ReaderCase> collectCases()
                 inputs.push_back(entry.path());
         std::sort(inputs.begin(), inputs.end());
         for (const fs::path& input : inputs)
-            cases.push_back({ &format, input, input.stem().string() });
+            cases.push_back({ &format, input, std::string(lyrimax::SongFileNameWithoutExt(input.string())) });
     }
     return cases;
 }
