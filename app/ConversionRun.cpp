@@ -3,11 +3,11 @@
 #include "app/KWDirectories.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/Xml.h"
+#include "song/SongFileName.h"
 #include "Units/DUtil.h"
 
 #include <array>
 #include <cerrno>
-#include <dirent.h>
 
 namespace lyrimax {
 
@@ -56,7 +56,7 @@ constexpr std::array kPasses {
 
 String outputName(const String& outputFolder, const String& source)
 {
-    return outputFolder + ExtractFileNameWithoutExt(source) + u".sng";
+    return outputFolder + SongFileNameWithoutExt(source) + u".sng";
 }
 
 // The folder part of a relative name, up to and including its last "/"; "" for none.
@@ -64,19 +64,6 @@ String folderPart(StringView relativeName)
 {
     size_t slash = relativeName.rfind(u'/');
     return String(slash == StringView::npos ? StringView() : relativeName.substr(0, slash + 1));
-}
-
-// The chosen folder must be readable: otherwise the scan would find nothing and the
-// command would report success having converted nothing.
-void checkFolderReadable(const String& folder)
-{
-    DIR* dir = ::opendir(rtl::ToSystemPath(folder).c_str());
-    if (!dir) {
-        int error = errno;
-        throw rtl::EInOutError(rtl::Format(u"Cannot read the folder \"%s\". %s", { folder, rtl::SysErrorMessage(error) }),
-                               error);
-    }
-    ::closedir(dir);
 }
 
 // Makes the output folder before the first song goes there, so that a folder that cannot
@@ -153,18 +140,22 @@ void TConversionRun::Start(std::vector<String> sources, const String& outputFold
     const String outputFolder = OutputFolder(outputFolderText);
     if (!ConfirmOverwrite(sources, outputFolder))
         return;
-    makeOutputFolder(outputFolder);
 
     // Each source's pass, by its extension without regard to ASCII case.
     std::array<std::vector<String>, kPasses.size()> passFiles;
+    bool anyToConvert = false;
     for (String& source : sources) {
-        const String extension = rtl::UpperCase(ExtractFileExt(source));
+        const String extension = rtl::UpperCase(SongFileExt(source));
         for (size_t pass = 0; pass < kPasses.size(); ++pass)
             if (extension == kPasses[pass].extension) {
                 passFiles[pass].push_back(std::move(source));
+                anyToConvert = true;
                 break;
             }
     }
+    // A list with nothing to convert (empty, or ".rtf" files only) leaves no folder behind.
+    if (anyToConvert)
+        makeOutputFolder(outputFolder);
 
     for (size_t pass = 0; pass < kPasses.size(); ++pass) {
         const std::vector<String>& files = passFiles[pass];
@@ -184,20 +175,19 @@ void TConversionRun::ImportOpenSongFolder(const String& outputFolderText)
     String chosen;
     if (!FWindow.SelectFolder(FTexts.GetTextOrDefault(u"IDS_SelectFolder"), chosen))
         return;
-    checkFolderReadable(chosen);
+    // The scan comes first: a chosen folder that cannot be read raises there, naming it,
+    // before the output folder is made.
+    TDirectoryScan scan;
+    scan.Scan(chosen, u".*", { dsScanSubDirs, dsRelativePaths }, 6);
     makeOutputFolder(outputFolder);
 
     std::unique_ptr<ISongReader> reader = FReaders.Create(TSourceFormat::OpenSong);
-    {
-        TDirectoryScan scan;
-        scan.Scan(chosen, u".*", { dsScanSubDirs, dsRelativePaths }, 6);
-        for (int i = 0; i < scan.Count(); ++i) {
-            const String& relativeName = scan[i].GetFileName();
-            if (!ExtractFileExt(relativeName).empty())
-                continue;
-            reader->SetOutputDir(outputFolder + folderPart(relativeName));
-            reader->ProcessFile(chosen + u'/' + relativeName);
-        }
+    for (int i = 0; i < scan.Count(); ++i) {
+        const String& relativeName = scan[i].GetFileName();
+        if (!SongFileExt(relativeName).empty())
+            continue;
+        reader->SetOutputDir(outputFolder + folderPart(relativeName));
+        reader->ProcessFile(chosen + u'/' + relativeName);
     }
     reader.reset();
     FWindow.UpdateActionStates();

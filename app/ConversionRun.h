@@ -56,18 +56,21 @@ public:
     // The Start command over a copy of `sources` (full paths, in list order).
     // An empty output folder text raises ELyrimaxException before anything is asked or
     // written; an output folder that cannot be made raises EInOutError naming it after
-    // the question. Readers' exceptions pass through and end the run; so does
-    // ELyrimaxException with "IDS_UnknownXMLFormat" when the first ".xml" source is XML of
-    // neither format, and xml::EXmlError naming it and the parser's reason when it is not
-    // well-formed XML, both after the ".ppl" and OpenSong passes have written their files.
+    // the question. A list with nothing to convert (empty, or ".rtf" files only) makes no
+    // output folder; names take their extension by SongFileExt. Readers' exceptions pass
+    // through and end the run; so does ELyrimaxException with "IDS_UnknownXMLFormat" when
+    // the first ".xml" source is XML of neither format, and xml::EXmlError naming it and
+    // the parser's reason when it is not well-formed XML, both after the ".ppl" and
+    // OpenSong passes have written their files.
     void Start(std::vector<String> sources, const String& outputFolderText);
 
     // The OpenSong-folder command: asks for a folder and converts every file without
     // extension in it and six levels of subfolders below it into the same relative
     // subfolder of the output folder. No overwrite question. A chosen folder that cannot
-    // be read raises EInOutError naming it, and so does an output folder that cannot be
-    // made; an empty output folder text raises ELyrimaxException before the folder is
-    // asked for.
+    // be read raises EInOutError naming it before the output folder is made, and so does a
+    // folder below it that fails to read for another reason than permission, and an
+    // output folder that cannot be made; an empty output folder text raises
+    // ELyrimaxException before the folder is asked for.
     void ImportOpenSongFolder(const String& outputFolderText);
 
 private:

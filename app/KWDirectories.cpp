@@ -6,6 +6,7 @@
 #include "Units/DUtil.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -86,6 +87,15 @@ TDateTime localDateTime(TγFileTime time)
 bool isDot(const char* name)
 {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+[[noreturn]] void cannotReadFolder(const String& folder, int error)
+{
+    String shown = folder;
+    if (shown.size() > 1 && shown.back() == u'/')
+        shown.pop_back();
+    throw rtl::EInOutError(rtl::Format(u"Cannot read the folder \"%s\". %s", { shown, rtl::SysErrorMessage(error) }),
+                           error);
 }
 
 struct DirCloser {
@@ -348,10 +358,17 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
     const String folderPath = params.folder + subFolder;
     const std::string folderBytes = rtl::ToSystemPath(folderPath);
 
-    // A folder that cannot be read contributes nothing.
+    // The folder asked for must be readable: a scan that found nothing in it would let a
+    // command report success having done nothing. Below it, a folder that permission
+    // keeps closed (lost+found at the root of a stick) contributes nothing; any other
+    // failure is reported.
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folderBytes.c_str()));
-    if (!dir)
-        return;
+    if (!dir) {
+        const int error = errno;
+        if (!subFolderName.empty() && (error == EACCES || error == EPERM))
+            return;
+        cannotReadFolder(folderPath, error);
+    }
     // Each folder is entered once per scan, however many links lead to it: a link back up
     // the tree would otherwise repeat the walk until the depth runs out.
     struct stat self;
@@ -360,9 +377,15 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
 
     const TγScanOptions options = params.options;
     while (true) {
+        errno = 0;
         const struct dirent* entry = ::readdir(dir.get());
-        if (!entry)
-            break; // the end, or an entry the system cannot deliver
+        if (!entry) {
+            // The end, or a read that failed part-way: then the items so far are not the
+            // folder's entries.
+            if (errno != 0)
+                cannotReadFolder(folderPath, errno);
+            break;
+        }
         if (isDot(entry->d_name))
             continue;
 

@@ -152,6 +152,55 @@ TEST_F(ConversionRunTest, EmptyListStillFinishes)
     Start({});
     EXPECT_TRUE(readers.Log.empty());
     EXPECT_EQ(window.Log, (Lines { "message: Import finished." }));
+    EXPECT_FALSE(tree.Exists("out")); // nothing to write, so no folder either
+}
+
+TEST_F(ConversionRunTest, RtfOnlyListMakesNoOutputFolder)
+{
+    Start(Sources({ { "notes.rtf", "r" }, { "More.RTF", "r" } }));
+    EXPECT_TRUE(readers.Log.empty());
+    EXPECT_EQ(window.Log, (Lines { "message: Import finished." }));
+    EXPECT_FALSE(tree.Exists("out"));
+}
+
+// Song libraries number their songs: "1. Daj, Boże Święty" is an OpenSong song, and every
+// such song keeps its whole name, so that they do not overwrite one another as "1.sng".
+const char kDajUtf8[] = "1. Daj, Bo\xC5\xBC" "e \xC5\x9Awi\xC4\x99ty";
+
+TEST_F(ConversionRunTest, DottedNamesAreSongsAndKeepTheirWholeName)
+{
+    auto sources = Sources({ { kDajUtf8, "o1" }, { "1. Psalm", "o2" }, { "Psalm 23.1", "o3" }, { "My.Song.ppl", "p" },
+                             { "79. Psalm.xml", "<song>" }, { "x.sqlite", "s" }, { "Song.xml~", "b" } });
+    Start(sources);
+    const Lines expected {
+        "create PowerPraise",
+        "PowerPraise " + In("My.Song.ppl") + " -> " + OutDir(),
+        "create OpenSong",
+        "OpenSong " + In(kDajUtf8) + " -> " + OutDir(),
+        "OpenSong " + In("1. Psalm") + " -> " + OutDir(),
+        "OpenSong " + In("Psalm 23.1") + " -> " + OutDir(),
+        "test DreamBeam " + In("79. Psalm.xml"),
+        "test OpenLyrics " + In("79. Psalm.xml"),
+        "create OpenLyrics",
+        "OpenLyrics " + In("79. Psalm.xml") + " -> " + OutDir(),
+    };
+    EXPECT_EQ(readers.Log, expected);
+    EXPECT_EQ(window.Log, (Lines { "message: Import finished." }));
+    EXPECT_EQ(tree.Files("out"), (Lines { std::string(kDajUtf8) + ".sng", "1. Psalm.sng", "79. Psalm.sng",
+                                          "My.Song.sng", "Psalm 23.1.sng" }));
+
+    // The overwrite check looks for the same names: only the dotted song's file is there.
+    for (const std::string& file : tree.Files("out"))
+        std::filesystem::remove(tree.Root() / "out" / file);
+    tree.Write("out/" + std::string(kDajUtf8) + ".sng", "older");
+    tree.Write("out/1.sng", "a name the dotted songs used to take");
+    window.Log.clear();
+    window.OverwriteAnswer = false;
+    Start({ sources[1], sources[2] });
+    EXPECT_EQ(window.Log, (Lines { "message: Import finished." }));
+    Start({ sources[0] });
+    EXPECT_EQ(window.Log.back(), "ask: This will override songs in the output folder.");
+    EXPECT_EQ(tree.Read("out/1.sng"), "a name the dotted songs used to take");
 }
 
 TEST_F(ConversionRunTest, EmptyOutputFolderIsRejectedBeforeAnything)
@@ -220,6 +269,18 @@ TEST_F(ConversionRunTest, OpenSongFolderMirrorsTheTree)
                      "L1/L2/L3/song3.sng", "L1/L2/song2.sng", "L1/song1.sng", "Sub/inner.sng", "top.sng" };
     EXPECT_EQ(tree.Files("out"), expected);
     EXPECT_EQ(tree.Read("out/Sub/inner.sng"), "OpenSong:i");
+}
+
+TEST_F(ConversionRunTest, OpenSongFolderTakesDottedNames)
+{
+    tree.Write(std::string("in/") + kDajUtf8, "d");
+    tree.Write("in/Sub/Psalm 23.1", "p");
+    tree.Write("in/Sub/x.sqlite", "s");
+    tree.Write("in/Sub/Song.xml~", "b");
+    window.ChosenFolder = tree.Path("in");
+    TConversionRun(window, texts, readers).ImportOpenSongFolder(Out());
+    EXPECT_EQ(window.Log, (Lines { "folder: Select Folder", "update", "message: Import finished." }));
+    EXPECT_EQ(tree.Files("out"), (Lines { std::string(kDajUtf8) + ".sng", "Sub/Psalm 23.1.sng" }));
 }
 
 TEST_F(ConversionRunTest, OpenSongFolderCancelledOrUnreadable)

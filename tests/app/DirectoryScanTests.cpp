@@ -3,6 +3,7 @@
 #include "platform/rtl/Writer.h"
 
 #include "TempTree.h"
+#include "tests/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 using namespace lyrimax;
+using lyrimax::test::RunAsOrdinaryUser;
 using lyrimax::test::TempTree;
 
 namespace {
@@ -203,11 +205,49 @@ TEST(DirectoryScan, ItemsCarrySizeTimesAndIdentity)
     EXPECT_EQ(missing.GetFileSize(), 0);
 }
 
-TEST(DirectoryScan, MissingFolderGivesNothing)
+// The folder asked for must be read: a scan that finds nothing in a folder it could not
+// open would let a command report success. The error names the folder.
+static void expectScanRefused(const rtl::String& folder, const std::string& reason)
 {
     TDirectoryScan scan;
-    scan.Scan(u"/no/such/folder", u".*", { dsScanSubDirs }, 3);
+    try {
+        scan.Scan(folder, u".*", { dsScanSubDirs }, 3);
+        ADD_FAILURE() << "no exception for " << rtl::ToUtf8(folder);
+    } catch (const rtl::EInOutError& e) {
+        EXPECT_EQ(rtl::ToUtf8(e.Message()), "Cannot read the folder \"" + rtl::ToUtf8(folder) + "\". " + reason);
+    }
     EXPECT_EQ(scan.Count(), 0);
+}
+
+TEST(DirectoryScan, FolderThatCannotBeReadRaisesNamingIt)
+{
+    TempTree tree;
+    tree.Write("file", "not a folder");
+    expectScanRefused(u"/no/such/folder", "No such file or directory");
+    expectScanRefused(tree.Path("file"), "Not a directory");
+    RunAsOrdinaryUser([] {
+        TempTree closed;
+        closed.MakeFolder("closed");
+        ::chmod((closed.Root() / "closed").c_str(), 0);
+        expectScanRefused(closed.Path("closed"), "Permission denied");
+        ::chmod((closed.Root() / "closed").c_str(), 0755);
+    });
+}
+
+TEST(DirectoryScan, SubfolderClosedByPermissionIsSkipped)
+{
+    // lost+found at the root of a stick: the songs beside it are what the user wants.
+    RunAsOrdinaryUser([] {
+        TempTree tree;
+        tree.Write("a.xml", "x");
+        tree.Write("lost+found/b.xml", "x");
+        tree.Write("sub/c.xml", "x");
+        ::chmod((tree.Root() / "lost+found").c_str(), 0);
+        TDirectoryScan scan;
+        scan.Scan(tree.RootText(), u".xml", { dsScanSubDirs, dsRelativePaths }, 3);
+        ::chmod((tree.Root() / "lost+found").c_str(), 0755);
+        EXPECT_EQ(sortedNames(scan), (Names { "a.xml", "sub/c.xml" }));
+    });
 }
 
 namespace {
