@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <random>
@@ -89,15 +90,77 @@ std::string ReadFileBytes(const String& fileName)
     return bytes;
 }
 
+namespace {
+
+enum class NewFileResult { Written, TargetExists, NotDone };
+
+// Writes a target that does not exist yet as an unnamed file in its folder, linked into
+// place once it is whole: one directory entry instead of a named temporary file and a
+// rename. linkat never replaces, so a target that appeared meanwhile (or a dangling link)
+// gives TargetExists. Anything this way cannot do (no O_TMPFILE on vfat, exFAT, NFS, CIFS,
+// some FUSE and overlay file systems, old kernels; no /proc; a folder that is not there
+// or not writable) gives NotDone, and the named way decides what happens and says why.
+NewFileResult writeNewFile(const String& fileName, const std::string& target, std::string_view bytes)
+{
+    const size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    // Mode 0666 less the umask, as a file made by open(O_CREAT) gets. No O_EXCL: that
+    // would forbid the link below.
+    Fd file { ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) };
+    if (file.fd < 0)
+        return NewFileResult::NotDone;
+    if (!writeAll(file.fd, bytes))
+        throw EWriteError(Format(u"Cannot write file \"%s\". %s", { fileName, SysErrorMessage(errno) }));
+    char procPath[32];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", file.fd);
+    if (::linkat(AT_FDCWD, procPath, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return errno == EEXIST ? NewFileResult::TargetExists : NewFileResult::NotDone;
+    return NewFileResult::Written;
+}
+
+// 0 when this process may open the existing file for writing, else the reason. The
+// owner's write bit settles it without a system call in the usual case.
+int writeDenied(const std::string& target, const struct stat& status)
+{
+    const uid_t user = ::geteuid();
+    if (user == 0 || (status.st_uid == user && (status.st_mode & S_IWUSR)))
+        return 0;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+}
+
 bool WriteFileReplacing(const String& fileName, std::string_view bytes, const std::function<bool()>& mayReplace)
 {
     std::string target = ToSystemPath(fileName);
+    // Whether the last target written by this thread was there already: a run into an
+    // empty folder goes the unnamed way without looking at each target first, a run over
+    // existing songs looks first and replaces.
+    thread_local bool lastTargetExisted = false;
+    if (!lastTargetExisted) {
+        switch (writeNewFile(fileName, target, bytes)) {
+        case NewFileResult::Written:
+            return true;
+        case NewFileResult::TargetExists:
+            lastTargetExisted = true;
+            break;
+        case NewFileResult::NotDone:
+            break;
+        }
+    }
+
     struct stat existing;
     bool hadTarget = ::stat(target.c_str(), &existing) == 0;
+    lastTargetExisted = hadTarget;
     if (hadTarget && S_ISDIR(existing.st_mode))
         cannotCreate(fileName, EISDIR);
-    if (hadTarget && S_ISREG(existing.st_mode) && mayReplace && !mayReplace())
-        return false;
+    if (hadTarget && S_ISREG(existing.st_mode)) {
+        if (mayReplace && !mayReplace())
+            return false;
+        // A rename would replace a file that may not be written: it stays as it is.
+        if (int error = writeDenied(target, existing))
+            cannotCreate(fileName, error);
+    }
 
     std::string temp;
     Fd file;

@@ -8,6 +8,7 @@
 #include "RunRecorder.h"
 #include "SongSources.h"
 #include "TempTree.h"
+#include "tests/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -172,26 +173,46 @@ TEST(FileSystemFaults, OutputFolderThatCannotBeMadeIsNamedBeforeAnySongIsWritten
 
 TEST(FileSystemFaults, FoldersWithoutWritePermission)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into folders without write permission";
-    TempTree tree;
-    tree.MakeFolder("locked");
-    ::chmod((tree.Root() / "locked").c_str(), 0555);
-    expectOutputFolderRefused(tree, "locked/out", "Permission denied");
+    RunAsOrdinaryUser([] {
+        TempTree tree;
+        tree.MakeFolder("locked");
+        ::chmod((tree.Root() / "locked").c_str(), 0555);
+        expectOutputFolderRefused(tree, "locked/out", "Permission denied");
 
-    // An existing output folder that takes no new files: the first song is named.
-    tree.Write("in/a", OpenSongSource("A"));
-    tree.Write("out/a.sng", "older");
-    ::chmod((tree.Root() / "out").c_str(), 0555);
-    TRecordingWindow window;
-    TEnglishRunTexts texts;
-    TConversionRun run(window, texts, SongReaders());
-    const std::string message = StartAndCatch(run, { tree.Path("in/a") }, tree.Path("out"));
-    ::chmod((tree.Root() / "out").c_str(), 0755);
-    ::chmod((tree.Root() / "locked").c_str(), 0755);
-    EXPECT_EQ(message, "Cannot create file \"" + shown(tree, "out/a.sng") + "\". Permission denied");
-    EXPECT_EQ(tree.Read("out/a.sng"), "older");
-    EXPECT_FALSE(hasTemporaryFile(tree));
+        // An existing output folder that takes no new files: the first song is named.
+        tree.Write("in/a", OpenSongSource("A"));
+        tree.Write("out/a.sng", "older");
+        ::chmod((tree.Root() / "out").c_str(), 0555);
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, SongReaders());
+        const std::string message = StartAndCatch(run, { tree.Path("in/a") }, tree.Path("out"));
+        ::chmod((tree.Root() / "out").c_str(), 0755);
+        ::chmod((tree.Root() / "locked").c_str(), 0755);
+        EXPECT_EQ(message, "Cannot create file \"" + shown(tree, "out/a.sng") + "\". Permission denied");
+        EXPECT_EQ(tree.Read("out/a.sng"), "older");
+        EXPECT_FALSE(hasTemporaryFile(tree));
+    });
+}
+
+TEST(FileSystemFaults, SongFileWithoutWritePermissionStaysAndIsNamed)
+{
+    RunAsOrdinaryUser([] {
+        TempTree tree;
+        tree.Write("in/a", OpenSongSource("A"));
+        tree.Write("in/b", OpenSongSource("B"));
+        tree.Write("out/b.sng", "kept");
+        ::chmod((tree.Root() / "out/b.sng").c_str(), 0444);
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, SongReaders());
+        EXPECT_EQ(StartAndCatch(run, { tree.Path("in/a"), tree.Path("in/b") }, tree.Path("out")),
+                  "Cannot create file \"" + shown(tree, "out/b.sng") + "\". Permission denied");
+        EXPECT_EQ(window.Log, (Lines { "ask: This will override songs in the output folder." }));
+        EXPECT_EQ(tree.Read("out/a.sng"), cleanConversion("a", OpenSongSource("A")));
+        EXPECT_EQ(tree.Read("out/b.sng"), "kept");
+        EXPECT_FALSE(hasTemporaryFile(tree));
+    });
 }
 
 TEST(FileSystemFaults, SongThatCannotBeWrittenEndsTheRunAndEarlierSongsStayWhole)

@@ -1,6 +1,7 @@
 // The song model: header tags, properties and the song file byte for byte.
 #include "song/CreateSngUnit.h"
 #include "tests/TempFolder.h"
+#include "tests/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using lyrimax::test::RunAsOrdinaryUser;
 using lyrimax::test::TempFolder;
 
 namespace {
@@ -286,28 +288,83 @@ TEST(SongSave, WriteIntoMissingFolderRaisesTheCreateError)
     }
 }
 
+// Writes a song, takes write permission from the folder or the song file itself, and
+// expects the next write to raise the create error and leave the old song alone. Runs as
+// an ordinary user: permission bits do not stop root.
+static void expectWriteRefusedKeepingTheOldSong(bool lockFolder)
+{
+    RunAsOrdinaryUser([lockFolder] {
+        TempFolder tmp;
+        String target = tmp.Text("song.sng");
+        TSimpleSNG old;
+        old.Text().Add(u"old");
+        old.SaveToFile(target);
+        const std::string locked = lockFolder ? tmp.Path().string() : rtl::ToSystemPath(target);
+        ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+
+        TSimpleSNG song;
+        song.Text().Add(u"new");
+        try {
+            song.SaveToFile(target);
+            FAIL() << "no exception";
+        } catch (const rtl::EFCreateError& e) {
+            EXPECT_EQ(e.Message(), u"Cannot create file \"" + target + u"\". Permission denied");
+        }
+        ::chmod(locked.c_str(), 0755);
+        EXPECT_EQ(rtl::ReadFileBytes(target), kBom + "#LangCount=1\n---\nold\n");
+        EXPECT_EQ(folderNames(tmp.Path().string()), std::vector<std::string> { "song.sng" }); // no temporary left
+    });
+}
+
 TEST(SongSave, WriteIntoReadOnlyFolderLeavesTheOldSong)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
-    TempFolder tmp;
-    String target = tmp.Text("song.sng");
-    TSimpleSNG old;
-    old.Text().Add(u"old");
-    old.SaveToFile(target);
-    ASSERT_EQ(::chmod(tmp.Path().string().c_str(), 0555), 0);
+    expectWriteRefusedKeepingTheOldSong(true);
+}
 
+TEST(SongSave, ReadOnlySongFileIsNotReplaced)
+{
+    // The folder takes new files, so a rename could replace the song; permission says no.
+    expectWriteRefusedKeepingTheOldSong(false);
+}
+
+TEST(SongSave, NewFileModeFollowsTheUmaskAndAnOldOneKeepsItsMode)
+{
+    TempFolder tmp;
+    const mode_t saved = ::umask(027);
     TSimpleSNG song;
-    song.Text().Add(u"new");
-    try {
-        song.SaveToFile(target);
-        FAIL() << "no exception";
-    } catch (const rtl::EFCreateError& e) {
-        EXPECT_EQ(e.Message(), u"Cannot create file \"" + target + u"\". Permission denied");
+    song.SaveToFile(tmp.Text("new.sng"));
+    ::umask(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat((tmp.Path() / "new.sng").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    ASSERT_EQ(::chmod((tmp.Path() / "new.sng").c_str(), 0604), 0);
+    song.Text().Add(u"again");
+    song.SaveToFile(tmp.Text("new.sng"));
+    ASSERT_EQ(::stat((tmp.Path() / "new.sng").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("new.sng")), kBom + "#LangCount=1\n---\nagain\n");
+}
+
+TEST(SongSave, TargetsInTheWayOfANewFile)
+{
+    // A new file cannot be linked over anything: a link that leads nowhere, or a song that
+    // appears at the name, is replaced as a whole the way an existing song is.
+    TempFolder tmp;
+    ASSERT_EQ(::symlink("nowhere", (tmp.Path() / "dangling.sng").c_str()), 0);
+    TSimpleSNG song;
+    song.Text().Add(u"song");
+    song.SaveToFile(tmp.Text("dangling.sng"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(tmp.Path() / "dangling.sng")));
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("dangling.sng")), kBom + "#LangCount=1\n---\nsong\n");
+
+    // New, existing and new again: each way is taken after the other.
+    for (const char* name : { "a.sng", "dangling.sng", "b.sng", "b.sng", "c.sng" }) {
+        song.Text().Put(0, rtl::FromUtf8(name));
+        song.SaveToFile(tmp.Text(name));
+        EXPECT_EQ(rtl::ReadFileBytes(tmp.Text(name)), kBom + "#LangCount=1\n---\n" + name + "\n");
     }
-    ::chmod(tmp.Path().string().c_str(), 0755);
-    EXPECT_EQ(rtl::ReadFileBytes(target), kBom + "#LangCount=1\n---\nold\n");
-    EXPECT_EQ(folderNames(tmp.Path().string()), std::vector<std::string> { "song.sng" }); // no temporary left
+    EXPECT_EQ(folderNames(tmp.Path().string()), (std::vector<std::string> { "a.sng", "b.sng", "c.sng", "dangling.sng" }));
 }
 
 TEST(SongSave, FailedWriteLeavesTheOldSong)
