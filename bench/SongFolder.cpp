@@ -1,8 +1,11 @@
 #include "SongFolder.h"
 
+#include "song/SongFileName.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <stdexcept>
 
 namespace lyrimax::bench {
@@ -64,6 +67,26 @@ std::string openLyrics(int song)
     return text + "  </lyrics>\n</song>\n";
 }
 
+// Indented the way most programs write OpenLyrics: every lyric line on its own source line.
+std::string openLyricsPretty(int song)
+{
+    std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n"
+                       "<song xmlns=\"http://openlyrics.info/namespace/2009/song\" version=\"0.8\" "
+                       "createdIn=\"OpenLP 2.4.6\" modifiedIn=\"OpenLP 2.4.6\">\n"
+                       "  <properties>\n    <titles>\n      <title>" +
+                       title(song) + "</title>\n    </titles>\n    <authors>\n      <author>Writer " +
+                       std::to_string(song % 50) +
+                       "</author>\n    </authors>\n    <verseOrder>v1 v2 v3 v4</verseOrder>\n  </properties>\n"
+                       "  <lyrics>\n";
+    for (int v = 1; v <= kVerses; ++v) {
+        text += "    <verse name=\"v" + std::to_string(v) + "\">\n      <lines>\n";
+        for (int r = 0; r < kRows; ++r)
+            text += "        " + line(song, v, r, 6) + (r + 1 < kRows ? "<br/>\n" : "\n");
+        text += "      </lines>\n    </verse>\n";
+    }
+    return text + "  </lyrics>\n</song>\n";
+}
+
 std::string dreamBeam(int song)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DreamSong>\n  <Version>0.73</Version>\n"
@@ -119,40 +142,105 @@ std::string powerPraise(int song)
 
 struct Format {
     const char* folder;
-    const char* extension;
+    std::string (*name)(int song); // the file name, extension included
     std::string (*text)(int song);
     bool dreamBeam;
 };
 
-const Format kFormats[] = {
-    { "OpenSong", "", openSong, false },
-    { "OpenLyrics", ".xml", openLyrics, false },
-    { "DreamBeam", ".xml", dreamBeam, true },
-    { "FoilPresenter", ".foil", foilPresenter, false },
-    { "PowerPraise", ".ppl", powerPraise, false },
+std::string plainName(int song) { return "song" + std::to_string(song); }
+// Numbered the way song books number their songs; the dot starts no extension.
+std::string dottedName(int song)
+{
+    return std::to_string(song) + ". Pie\xC5\x9B\xC5\x84 " + kWords[song % 16];
+}
+
+const Format kMixedFormats[] = {
+    { "OpenSong", plainName, openSong, false },
+    { "OpenSong", dottedName, openSong, false },
+    { "OpenLyrics", [](int song) { return plainName(song) + ".xml"; }, openLyrics, false },
+    { "OpenLyrics", [](int song) { return plainName(song) + ".xml"; }, openLyricsPretty, false },
+    { "DreamBeam", [](int song) { return plainName(song) + ".xml"; }, dreamBeam, true },
+    { "FoilPresenter", [](int song) { return plainName(song) + ".foil"; }, foilPresenter, false },
+    { "PowerPraise", [](int song) { return plainName(song) + ".ppl"; }, powerPraise, false },
+};
+
+// A library song: more verses and a chorus, chords over every other line.
+std::string librarySong(int song)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<song>\n  <title>" + title(song) +
+                       "</title>\n  <author>Writer " + std::to_string(song % 50) +
+                       "</author>\n  <copyright>Public Domain</copyright>\n  <hymn_number>" +
+                       std::to_string(song) + "</hymn_number>\n  <presentation>V1 C V2 C V3 C</presentation>\n"
+                       "  <ccli></ccli>\n  <capo print=\"false\"></capo>\n  <key>G</key>\n  <aka></aka>\n"
+                       "  <key_line></key_line>\n  <user1></user1>\n  <user2></user2>\n  <user3></user3>\n"
+                       "  <theme></theme>\n  <linked_songs/>\n  <tempo></tempo>\n  <time_sig></time_sig>\n"
+                       "  <lyrics>";
+    const char* const parts[] = { "V1", "C", "V2", "V3" };
+    for (int p = 0; p < 4; ++p) {
+        text += std::string("[") + parts[p] + "]\n";
+        for (int r = 0; r < kRows; ++r) {
+            if (r % 2 == 0)
+                text += ".G       D        Em      C\n";
+            text += " " + line(song, p, r, 7) + "\n";
+        }
+        text += "\n";
+    }
+    return text + "</lyrics>\n</song>\n";
+}
+
+// Most real library songs are numbered; a few are not.
+std::string libraryName(int song)
+{
+    return song % 16 == 15 ? title(song) : dottedName(song);
+}
+
+const Format kLibraryFormats[] = {
+    { "\xC5\x9Apiewnik", libraryName, librarySong, false },
+    { "Songs", libraryName, librarySong, false },
+    { "Lieder/Advent", libraryName, librarySong, false },
 };
 
 }
 
-SongFolder::SongFolder(int songs)
+SongFolder::SongFolder(int songs, Kind kind)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lyrimax-bench-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
     FRoot = pattern;
-    for (const Format& format : kFormats)
+    FKind = kind;
+    const std::span<const Format> formats = kind == Mixed ? std::span<const Format>(kMixedFormats)
+                                                          : std::span<const Format>(kLibraryFormats);
+    for (const Format& format : formats)
         std::filesystem::create_directories(FRoot + "/in/" + format.folder);
 
     for (int song = 0; song < songs; ++song) {
-        const Format& format = kFormats[song % std::size(kFormats)];
-        std::string path = FRoot + "/in/" + format.folder + "/song" + std::to_string(song) + format.extension;
+        const Format& format = formats[size_t(song) % formats.size()];
+        std::string relative = std::string(format.folder) + "/" + format.name(song);
+        std::string path = FRoot + "/in/" + relative;
         std::string bytes = format.text(song);
         std::ofstream(path, std::ios::binary) << bytes;
         FBytes += int64_t(bytes.size());
-        FFiles.push_back(path);
-        (format.dreamBeam ? FDreamBeamList : FMainList).push_back(rtl::FromUtf8(path));
+        FFiles.push_back(relative);
+        if (kind == Mixed)
+            (format.dreamBeam ? FDreamBeamList : FMainList).push_back(rtl::FromUtf8(path));
     }
+}
+
+std::vector<std::string> SongFolder::MissingSongs() const
+{
+    // Start writes every song into "out" itself, the folder command into the song's own
+    // folder below it.
+    const bool mirrored = FKind == OpenSongLibrary;
+    std::vector<std::string> missing;
+    for (const std::string& file : FFiles) {
+        std::string folder = mirrored ? file.substr(0, file.rfind('/') + 1) : std::string();
+        std::string song = FRoot + "/out/" + folder + std::string(SongFileNameWithoutExt(file)) + ".sng";
+        if (!std::filesystem::is_regular_file(song))
+            missing.push_back(file);
+    }
+    return missing;
 }
 
 SongFolder::~SongFolder()
