@@ -82,6 +82,11 @@ TEST(XmlLoad, Windows1252HasEveryByteAsWindowsMapsIt)
         ASSERT_NO_THROW(doc.LoadFromBytes(bytes, u"cp1252.xml"));
         EXPECT_EQ(doc.Root().ReadString(u"title"), u"\u00C1\u0081\u008D\u008F\u0090\u009D \u20AC\u0178\u00FF");
     }
+    // Far more text than one decoding round takes, each byte three bytes of UTF-8.
+    TXmlDocument doc;
+    ASSERT_NO_THROW(doc.LoadFromBytes("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>" + std::string(100000, '\x80')
+                                      + "</a>", u"long.xml"));
+    EXPECT_EQ(doc.Root().Value(), String(100000, u'\u20AC'));
 }
 
 TEST(XmlLoad, EncodingNameIsTheOneTheTextWasDecodedFrom)
