@@ -35,6 +35,9 @@ public:
     virtual rtl::TPoint ClientToScreen(const rtl::TPoint& point) const = 0;
     // Builds a TMessage and dispatches it to the control's message methods; its Result.
     virtual LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+    // The control is a scroll bar of the standard controls (TScrollBar): scrolling a
+    // window leaves it in place.
+    virtual bool IsScrollBar() const { return false; }
 };
 
 // The windowed control class (TWinControl).
@@ -77,6 +80,11 @@ public:
     // TCustomFormHelper.Handle: a library form's window handle, or ObjectToHWND of
     // any other form.
     virtual HWND FormHandle(fmx::TCommonCustomForm* form) = 0;
+    // TScreenHelper.SetCursor: when the id differs from the screen's current one, keeps
+    // it and calls SetCursor with the screen's cursor handle for the id.
+    virtual void SetScreenCursor(int16_t cursor) = 0;
+    // The screen's current cursor id.
+    virtual int16_t GetScreenCursor() = 0;
 };
 
 // Registers the controls layer's services (nullptr: none); returns the previous ones.

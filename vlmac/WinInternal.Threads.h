@@ -97,6 +97,9 @@ public:
     // "\\.\DISPLAYn", state 5 for the primary and 1 for the others; writes each display's
     // size and unit number to standard output.
     void Refresh(std::span<const TPhysicalDisplay> displays);
+    // Refresh from the window system's monitors: the primary one first, physical
+    // millimetres, the index as unit number.
+    void Refresh();
     int Count() const { return static_cast<int>(FItems.size()); }
     const TDisplayInfoImpl& Items(int index) const { return *FItems.at(static_cast<size_t>(index)); }
 

@@ -8,6 +8,12 @@
 //   [messages] sending, posting and peeking messages                          Windows.Messages.cpp
 //   [windows]  creating, destroying and querying windows as objects           Windows.Windows.cpp
 //   [timers]   the timer list the window functions consult                    Windows.Windows.cpp
+//   [keyboard] key state of the event being handled                           Windows.Keyboard.cpp
+//   [cursors]  cursor handles and the current cursor                          Windows.Cursors.cpp
+//   [caret]    the caret of the windowed controls                             Windows.Cursors.cpp
+//   [geometry] positions, visibility, focus, scroll information, scrolling    Windows.Geometry.cpp
+//   [metrics]  system metrics, parameters, the screen, MulDiv, system time    Windows.Metrics.cpp
+//   [start-up] the unit's start-up and shut-down                              Windows.Cursors.cpp
 #pragma once
 
 #include "platform/rtl/Encoding.h"
@@ -15,10 +21,14 @@
 #include "vlmac/WinInternal.WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace fmx {
 class TWindowHandle;
+}
+namespace vlmac {
+struct tagWINDOWPOS;
 }
 namespace rtl {
 class TObject;
@@ -384,5 +394,275 @@ class TWinTimerList;
 TWinTimerList* WinTimerList();
 // Installs a list (nil: none); the previous one is freed.
 void SetWinTimerList(std::unique_ptr<TWinTimerList> list);
+
+// ---- [keyboard] -----------------------------------------------------------------------
+
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;
+constexpr int VK_CAPITAL = 0x14;
+constexpr int VK_LWIN = 0x5B;
+constexpr int VK_RWIN = 0x5C;
+constexpr int VK_LSHIFT = 0xA0;
+constexpr int VK_RSHIFT = 0xA1;
+constexpr int VK_LCONTROL = 0xA2;
+constexpr int VK_RCONTROL = 0xA3;
+constexpr int VK_LMENU = 0xA4;
+constexpr int VK_RMENU = 0xA5;
+
+// The Mac key code at the virtual key's position on a German ISO keyboard; 0xFFFF for
+// keys the table lacks.
+WORD VirtualKeyToMacKeyCode(int nVirtKey);
+// 0xFF80 (negative) while the key is down in the event being handled, else 0; never a
+// toggle bit. Modifiers by this system's roles: Shift, Super (the Mac Control key), Alt,
+// and Ctrl for the Windows keys (the Mac Command key). Other keys are down only during
+// their own key-down event.
+int16_t GetKeyState(int nVirtKey);
+
+// ---- [cursors] ------------------------------------------------------------------------
+
+// Standard cursor ids (MAKEINTRESOURCE values for LoadCursorW).
+constexpr uintptr_t IDC_ARROW = 32512;
+constexpr uintptr_t IDC_IBEAM = 32513;
+constexpr uintptr_t IDC_WAIT = 32514;
+constexpr uintptr_t IDC_CROSS = 32515;
+constexpr uintptr_t IDC_UPARROW = 32516;
+constexpr uintptr_t IDC_SIZE = 32640;
+constexpr uintptr_t IDC_ICON = 32641;
+constexpr uintptr_t IDC_SIZENWSE = 32642;
+constexpr uintptr_t IDC_SIZENESW = 32643;
+constexpr uintptr_t IDC_SIZEWE = 32644;
+constexpr uintptr_t IDC_SIZENS = 32645;
+constexpr uintptr_t IDC_SIZEALL = 32646;
+constexpr uintptr_t IDC_NO = 32648;
+constexpr uintptr_t IDC_HAND = 32649;
+constexpr uintptr_t IDC_APPSTARTING = 32650;
+constexpr uintptr_t IDC_HELP = 32651;
+
+// A resource id passed where a name is expected.
+inline LPCWSTR MAKEINTRESOURCE(uintptr_t id)
+{
+    return reinterpret_cast<LPCWSTR>(id);
+}
+
+// The cursor of an id (below 0x10000) or a resource name; one handle per id or name,
+// kept until program end. hInstance 0 is the program.
+HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
+// TRUE; the cursor stays usable (cursors live until program end).
+BOOL DestroyCursor(HCURSOR hCursor);
+// Makes the cursor current and returns the previous one (0 when none). 0 shows the
+// empty cursor of id 0. A value that is not a cursor raises EInvalidCast.
+HCURSOR SetCursor(HCURSOR hCursor);
+HCURSOR GetCursor();
+// The pointer position in screen coordinates; TRUE.
+BOOL GetCursorPos(POINT* lpPoint);
+
+// ---- [caret] --------------------------------------------------------------------------
+
+// The caret of the most recently created TWinCaret is dropped by its windowed control:
+// TRUE, or TRUE when there is none; 0 when its owner is not a windowed control.
+BOOL DestroyCaret();
+
+// ---- [geometry] -----------------------------------------------------------------------
+
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOREDRAW = 0x0008;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_FRAMECHANGED = 0x0020;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;
+constexpr int SB_BOTH = 3;
+
+constexpr UINT SIF_RANGE = 0x0001;
+constexpr UINT SIF_PAGE = 0x0002;
+constexpr UINT SIF_POS = 0x0004;
+constexpr UINT SIF_DISABLENOSCROLL = 0x0008;
+constexpr UINT SIF_TRACKPOS = 0x0010;
+constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+constexpr UINT SW_INVALIDATE = 0x0002;
+constexpr UINT SW_ERASE = 0x0004;
+
+// A windowed control answers the scroll-bar messages SBM_SETSCROLLINFO (0xE9) and
+// SBM_GETSCROLLINFO (0xEA, both in Messages.h) with a TVLMacScrollInfo in LParam.
+
+// The Win32 SCROLLINFO.
+struct tagSCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int32_t nMin;
+    int32_t nMax;
+    UINT nPage;
+    int32_t nPos;
+    int32_t nTrackPos;
+};
+using SCROLLINFO = tagSCROLLINFO;
+using TScrollInfo = tagSCROLLINFO;
+static_assert(sizeof(tagSCROLLINFO) == 28);
+
+// TVLMacScrollInfo.fMaskEx: which of bVisible and bEnabled the record carries.
+enum TVLMacScrollInfoMaskEx : BYTE {
+    vlmsi_Visible = 1 << 0,
+    vlmsi_Enable = 1 << 1,
+};
+
+// What the layer exchanges with a control's scroll bars: SCROLLINFO, the bar, and the
+// visibility and enabled state.
+struct TVLMacScrollInfo {
+    UINT cbSize;
+    UINT fMask;
+    int32_t nMin;
+    int32_t nMax;
+    UINT nPage;
+    int32_t nPos;
+    int32_t nTrackPos;
+    int32_t nBar;
+    BYTE fMaskEx;   // TVLMacScrollInfoMaskEx bits
+    bool bVisible;
+    bool bEnabled;
+};
+static_assert(sizeof(TVLMacScrollInfo) == 36);
+static_assert(offsetof(TVLMacScrollInfo, nTrackPos) == 24);
+static_assert(offsetof(TVLMacScrollInfo, nBar) == 28);
+static_assert(offsetof(TVLMacScrollInfo, fMaskEx) == 32);
+static_assert(offsetof(TVLMacScrollInfo, bVisible) == 33);
+static_assert(offsetof(TVLMacScrollInfo, bEnabled) == 34);
+
+// What WM_NCCALCSIZE points to: the window rectangle in, the client rectangle out in
+// the first one.
+struct tagNCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    tagWINDOWPOS* lppos;
+};
+using NCCALCSIZE_PARAMS = tagNCCALCSIZE_PARAMS;
+
+using HDWP = uintptr_t;
+
+// Only windowed controls: visibility by SWP_SHOWWINDOW / SWP_HIDEWINDOW, bounds unless
+// SWP_NOMOVE / SWP_NOSIZE say otherwise; Z order and other flags are ignored. TRUE; 0 for
+// other owners; a platform window handle raises EVLMACNotImplemented.
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+// A new, empty deferred-position list.
+HDWP BeginDeferWindowPos(int nNumWindows);
+// Appends one move to the list; 0 with last error 1405 for a value that is no live list.
+HDWP DeferWindowPos(HDWP hWinPosInfo, HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
+// Applies the moves with every item's parent between BeginUpdate and EndUpdate, and
+// frees the list, also when a move raises. 0 with last error 1405 for a value that is no
+// live list (a list ended already included).
+BOOL EndDeferWindowPos(HDWP hWinPosInfo);
+
+// 0 when the control or one of its parents is hidden; TRUE otherwise (owners that are
+// not controls included).
+BOOL IsWindowVisible(HWND hWnd);
+// TRUE without a modal form, else TRUE only for the modal form's window.
+BOOL IsWindowEnabled(fmx::TWindowHandle* hWnd);
+// Paints what is invalid in the window of the form (or of the control's top-level
+// form) now. 0 for owners without one.
+BOOL UpdateWindow(HWND hWnd);
+// Invalidates the rectangle (nil: all) of a windowed control; 0 for other owners.
+BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+
+// The desktop: the work area; a windowed control: its rectangle in its parent. TRUE.
+BOOL GetWindowRect(HWND hWnd, RECT* lpRect);
+// (0, 0, width, height) of what WM_NCCALCSIZE leaves of the window rectangle. TRUE.
+BOOL GetClientRect(HWND hWnd, RECT* lpRect);
+// A windowed control's client point in screen coordinates; the desktop leaves it. TRUE.
+BOOL ClientToScreen(HWND hWnd, POINT* lpPoint);
+// The window of the topmost of our forms at the screen point; 0 over none of ours.
+HWND WindowFromPoint(POINT Point);
+
+// Gives the window the focus; returns the window that had it.
+HWND SetFocus(HWND hWnd);
+// The focused control of the form whose window has the keyboard focus; 0 when none.
+HWND GetFocus();
+// The form of the window the current event belongs to; 0 when none.
+HWND GetActiveWindow();
+
+// The control's answer to 0xEA; TRUE, 0 for owners that are not windowed controls. A
+// 28-byte SCROLLINFO gets the first 28 bytes back.
+BOOL GetScrollInfo(HWND hWnd, int nBar, SCROLLINFO* lpsi);
+// Completes what the mask lacks from the current values, clamps page and position, and
+// returns the control's answer to 0xE9 (0 for other owners).
+int SetScrollInfo(HWND hWnd, int nBar, const SCROLLINFO* lpsi, BOOL bRedraw);
+int GetScrollPos(HWND hWnd, int nBar);
+// The previous position.
+int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw);
+BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw);
+BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
+
+// ScrollWindowEx with SW_INVALIDATE | SW_ERASE (and SW_SCROLLCHILDREN without lpRect).
+BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
+// Repaints the scrolled part of a control's form and, with SW_SCROLLCHILDREN, moves the
+// windowed children (scroll bars excepted) by (dx, dy). 0 for a form's own window and a
+// control without a form; other owners raise EVLMACNotImplemented.
+BOOL ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
+                    RECT* prcUpdate, UINT flags);
+
+// ---- [metrics] ------------------------------------------------------------------------
+
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_MOUSEPRESENT = 19;
+constexpr int SM_CYVSCROLL = 20;
+constexpr int SM_CXHSCROLL = 21;
+constexpr int SM_SWAPBUTTON = 23;
+constexpr int SM_CYSIZE = 31;
+constexpr int SM_CXDOUBLECLK = 36;
+constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_DBCSENABLED = 42;
+constexpr int SM_CXEDGE = 45;
+constexpr int SM_CYEDGE = 46;
+constexpr int SM_CXDRAG = 68;
+constexpr int SM_CYDRAG = 69;
+constexpr int SM_CXMENUCHECK = 71;
+constexpr int SM_CYMENUCHECK = 72;
+constexpr int SM_MOUSEWHEELPRESENT = 75;
+constexpr int SM_XVIRTUALSCREEN = 76;
+constexpr int SM_YVIRTUALSCREEN = 77;
+constexpr int SM_CXVIRTUALSCREEN = 78;
+constexpr int SM_CYVIRTUALSCREEN = 79;
+constexpr int SM_CMONITORS = 80;
+constexpr int SM_SERVERR2 = 89;
+constexpr int SM_REMOTESESSION = 0x1000;
+
+constexpr UINT SPI_GETWHEELSCROLLLINES = 104;
+constexpr UINT SPI_GETWHEELSCROLLCHARS = 108;
+
+// Fixed answers for the platform's look, the screen from the displays; an index the
+// layer does not know raises EVLMACNotImplemented "GetSystemMetrics: %d".
+int GetSystemMetrics(int nIndex);
+// SM_DBCSENABLED's answer for a code page: 1 for a far-east one.
+int DbcsEnabledFor(unsigned codePage);
+// The wheel settings (3); other actions raise EVLMACNotImplemented "SystemParametersInfo %d".
+BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
+// The union of the displays' rectangles (top-left origin).
+RECT GetVirtualScreenRect();
+// a * b / c in exact integers, rounded half to even; -1 for c = 0 and for results
+// outside -2147483647 .. 2147483647.
+int MulDiv(int nNumber, int nNumerator, int nDenominator);
+// The current time in UTC.
+void GetSystemTime(SYSTEMTIME* lpSystemTime);
+
+// ---- [start-up] -----------------------------------------------------------------------
+
+// The unit's start-up: installs the layer's cursor service in place of the platform's.
+void InitializeWindows();
+// Its shut-down: the platform's own cursor service again.
+void FinalizeWindows();
 
 }

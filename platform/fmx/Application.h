@@ -49,6 +49,11 @@ public:
     // Handles every event that is waiting, without waiting for more.
     void ProcessMessages();
 
+    // The form whose ShowModal runs (the innermost one), or nullptr.
+    TCommonCustomForm* GetModalForm() const { return FModalForms.empty() ? nullptr : FModalForms.back(); }
+    void PushModalForm(TCommonCustomForm* form) { FModalForms.push_back(form); }
+    void PopModalForm(TCommonCustomForm* form) { std::erase(FModalForms, form); }
+
     TCommonCustomForm* GetMainForm() const { return FMainForm; }
     void SetMainForm(TCommonCustomForm* form);
     const rtl::String& GetTitle() const { return FTitle; }
@@ -100,6 +105,7 @@ private:
     TExceptionEvent FOnException;
     std::vector<TIdleEvent> FIdleHandlers;
     std::vector<rtl::TComponent*> FReleased;
+    std::vector<TCommonCustomForm*> FModalForms;
     std::atomic<bool> FIdlePending { false };
 };
 

@@ -149,7 +149,38 @@ void TControl::realignParent()
 
 void TControl::Realign()
 {
+    if (IsUpdating())
+        return;
     RealignChildren(*this, LocalRect());
+}
+
+void TControl::BeginUpdate()
+{
+    ++FUpdating;
+}
+
+void TControl::EndUpdate()
+{
+    if (FUpdating == 0 || --FUpdating > 0)
+        return;
+    Realign();
+    Repaint();
+}
+
+bool TControl::IsUpdating() const
+{
+    for (const TControl* c = this; c; c = c->ParentControl())
+        if (c->FUpdating > 0)
+            return true;
+    return false;
+}
+
+TCursor TControl::InheritedCursor() const
+{
+    for (const TControl* c = this; c; c = c->ParentControl())
+        if (c->FCursor != crDefault)
+            return c->FCursor;
+    return crDefault;
 }
 
 void TControl::SetAlign(TAlignLayout align)
@@ -330,7 +361,7 @@ void TControl::Repaint()
 
 void TControl::InvalidateRect(const TRectF& local)
 {
-    if (!IsVisibleInTree())
+    if (!IsVisibleInTree() || IsUpdating())
         return;
     if (IScene* scene = Scene())
         scene->AddUpdateRect(OffsetRect(local, AbsoluteRect().Left, AbsoluteRect().Top));

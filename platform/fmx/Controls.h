@@ -120,6 +120,19 @@ public:
     TPointF AbsoluteToLocal(const TPointF& point) const;
     TPointF LocalToScreen(const TPointF& point) const;
 
+    // Realigning and repainting wait until the last EndUpdate, which does both.
+    void BeginUpdate();
+    void EndUpdate();
+    // An update is open on this control or on a parent control.
+    bool IsUpdating() const;
+
+    // The cursor shown while the pointer is over the control; crDefault takes the
+    // parent's.
+    TCursor GetCursor() const { return FCursor; }
+    void SetCursor(TCursor value) { FCursor = value; }
+    // The cursor the control shows: its own, else the nearest parent's, else crDefault.
+    TCursor InheritedCursor() const;
+
     TAlignLayout GetAlign() const { return FAlign; }
     void SetAlign(TAlignLayout align);
     TAnchors GetAnchors() const { return FAnchors; }
@@ -228,6 +241,8 @@ private:
     bool FCanFocus = false;
     bool FAligning = false;
     TCanvas* FTempCanvas = nullptr;
+    int FUpdating = 0;
+    TCursor FCursor = crDefault;
     TMouseEvent FOnMouseDown;
     TMouseEvent FOnMouseUp;
     TMouseMoveEvent FOnMouseMove;

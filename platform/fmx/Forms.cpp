@@ -3,6 +3,7 @@
 #include "platform/fmx/Application.h"
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/Canvas.h"
+#include "platform/fmx/CursorService.h"
 #include "platform/native/Display.h"
 #include "platform/native/Input.h"
 
@@ -89,7 +90,11 @@ void TCommonCustomForm::BeforeDestruction()
     if (FOnDestroy)
         FOnDestroy(this);
     std::erase(Screen().FForms, this);
+    Application().PopModalForm(this);
     Inherited::BeforeDestruction();
+    for (TCaretRectangle* flasher : FFlashers)
+        flasher->FForm = nullptr;
+    FFlashers.clear();
     DestroyHandle();
 }
 
@@ -199,6 +204,26 @@ void TCommonCustomForm::Close()
         Hide();
 }
 
+int TCommonCustomForm::ShowModal()
+{
+    FModalResult = mrNone;
+    Application().PushModalForm(this);
+    try {
+        Show();
+        // Closing hides the form (or ends the application): either ends the loop.
+        while (FModalResult == mrNone && FVisible && !Application().Terminated())
+            Application().HandleMessage();
+    } catch (...) {
+        Application().PopModalForm(this);
+        throw;
+    }
+    Application().PopModalForm(this);
+    if (FModalResult == mrNone)
+        FModalResult = mrCancel;
+    Hide();
+    return FModalResult;
+}
+
 void TCommonCustomForm::Release()
 {
     Application().ReleaseLater(this);
@@ -270,6 +295,9 @@ void TCommonCustomForm::PaintInto(cairo_t* context, const rtl::TRect& dirty)
             for (int i = 0; i < ChildrenCount(); ++i)
                 if (auto* control = dynamic_cast<TControl*>(Children(i)))
                     control->PaintTree(*FCanvas);
+            for (TCaretRectangle* flasher : std::vector<TCaretRectangle*>(FFlashers))
+                if (flasher->Caret().GetDisplayed())
+                    flasher->Paint(*FCanvas);
         } catch (...) {
             FCanvas->EndScene();
             FCanvas->SetContext(nullptr);
@@ -334,6 +362,7 @@ void TCommonCustomForm::deliverMouse(const native::TInputEvent& event)
         PlatformMouseUp(button, shift & ~buttonFlag, x, y);
         break;
     case native::TInputKind::MouseMove:
+        updateCursor(x, y);
         PlatformMouseMove(shift, x, y);
         break;
     default: {
@@ -357,6 +386,25 @@ void TCommonCustomForm::deliverKey(const native::TInputEvent& event)
         PlatformKeyDown(key, keyChar, shift);
     else
         PlatformKeyUp(key, keyChar, shift);
+}
+
+void TCommonCustomForm::updateCursor(float x, float y)
+{
+    TControl* target = FCaptured ? FCaptured : ObjectAtPoint({ x, y });
+    const TCursor cursor = target ? target->InheritedCursor() : crDefault;
+    if (CursorService().GetCursor() != cursor)
+        CursorService().SetCursor(cursor);
+}
+
+void TCommonCustomForm::AddFlasher(TCaretRectangle* flasher)
+{
+    if (std::find(FFlashers.begin(), FFlashers.end(), flasher) == FFlashers.end())
+        FFlashers.push_back(flasher);
+}
+
+void TCommonCustomForm::RemoveFlasher(TCaretRectangle* flasher)
+{
+    std::erase(FFlashers, flasher);
 }
 
 TControl* TCommonCustomForm::ObjectAtPoint(const TPointF& point)

@@ -2,6 +2,7 @@
 // two together, and the screen with its forms and displays.
 #pragma once
 
+#include "platform/fmx/Caret.h"
 #include "platform/fmx/Controls.h"
 #include "platform/native/Window.h"
 
@@ -79,6 +80,13 @@ public:
     // The window has the keyboard focus.
     bool GetActive() const { return FActive; }
 
+    // Shows the form as the application's modal form and runs the event loop until
+    // ModalResult is set or the form is closed (or the application terminates); the
+    // form is hidden again and its ModalResult returned (mrCancel when it was closed).
+    int ShowModal();
+    int GetModalResult() const { return FModalResult; }
+    void SetModalResult(int value) { FModalResult = value; }
+
     TAlphaColor GetFill() const { return FFill; }
     void SetFill(TAlphaColor color);
 
@@ -91,6 +99,10 @@ public:
     std::unique_ptr<TBitmap> MakeScreenshot();
 
     void Realign() override;
+
+    // Flashers of carets in the form, painted after every control.
+    void AddFlasher(TCaretRectangle* flasher);
+    void RemoveFlasher(TCaretRectangle* flasher);
 
     // ---- IRoot
     TControl* GetFocused() const override { return FFocused; }
@@ -155,6 +167,8 @@ private:
     void sizeChanged(int oldWidth, int oldHeight);
     void deliverMouse(const native::TInputEvent& event);
     void deliverKey(const native::TInputEvent& event);
+    // Asks the cursor service for the cursor of the control under the pointer.
+    void updateCursor(float x, float y);
 
     std::unique_ptr<TWindowHandle> FHandle;
     std::unique_ptr<TCanvas> FCanvas;
@@ -167,6 +181,8 @@ private:
     TControl* FCaptured = nullptr;
     // The control a mouse event is being delivered to; cleared when it leaves the tree.
     TControl* FMouseTarget = nullptr;
+    std::vector<TCaretRectangle*> FFlashers;
+    int FModalResult = 0;
     rtl::TNotifyEvent FOnCreate;
     rtl::TNotifyEvent FOnDestroy;
     TCloseEvent FOnClose;
@@ -178,6 +194,11 @@ private:
     TKeyEvent FOnKeyDown;
     TKeyEvent FOnKeyUp;
 };
+
+// Modal results.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
 
 class TCustomForm : public TCommonCustomForm {
     RTL_CLASS(TCustomForm, TCommonCustomForm)

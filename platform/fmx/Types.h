@@ -11,6 +11,11 @@ namespace fmx {
 using rtl::TPointF;
 using rtl::TRectF;
 
+struct TSizeF {
+    float Width = 0;
+    float Height = 0;
+};
+
 // 0xAARRGGBB, not premultiplied.
 using TAlphaColor = uint32_t;
 
@@ -47,6 +52,31 @@ enum TShiftStateFlag : uint32_t {
 using TShiftState = uint32_t;
 
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+// A mouse cursor by its id; the screen maps ids to cursors.
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
 
 // How a control is placed in its parent when the parent's size changes.
 enum class TAlignLayout : uint8_t { None, Top, Left, Right, Bottom, Client };

@@ -1,6 +1,7 @@
 #include "platform/native/Window.h"
 
 #include "platform/native/Callbacks.h"
+#include "platform/native/Cursor.h"
 #include "platform/native/Input.h"
 
 #include <gtk/gtk.h>
@@ -54,6 +55,12 @@ rtl::String textOfKey(guint keyval)
         text += static_cast<char16_t>(ch);
     }
     return text;
+}
+
+std::vector<TNativeWindow*>& liveWindows()
+{
+    static std::vector<TNativeWindow*> windows;
+    return windows;
 }
 
 int settingOf(const char* name, int fallback)
@@ -200,6 +207,11 @@ struct TNativeWindow::Handlers {
         return FALSE;
     }
 
+    static void realize(GtkWidget*, gpointer data)
+    {
+        static_cast<TNativeWindow*>(data)->ApplyCursor();
+    }
+
     static gboolean deleteEvent(GtkWidget*, GdkEvent*, gpointer data)
     {
         auto* self = static_cast<TNativeWindow*>(data);
@@ -234,11 +246,16 @@ TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
     g_signal_connect(window, "focus-out-event", G_CALLBACK(Handlers::focus), this);
     g_signal_connect(window, "configure-event", G_CALLBACK(Handlers::configure), this);
     g_signal_connect(window, "delete-event", G_CALLBACK(Handlers::deleteEvent), this);
+    // GDK keeps a cursor per GdkWindow: a window made later takes the current one.
+    g_signal_connect_after(window, "realize", G_CALLBACK(Handlers::realize), this);
+    g_signal_connect_after(area, "realize", G_CALLBACK(Handlers::realize), this);
+    liveWindows().push_back(this);
 }
 
 TNativeWindow::~TNativeWindow()
 {
     ForgetWindow(this);
+    std::erase(liveWindows(), this);
     auto* window = static_cast<GtkWidget*>(FWindow);
     // No handler may reach this object once it is gone, even while GTK tears down.
     g_signal_handlers_disconnect_by_data(FArea, this);
@@ -292,6 +309,42 @@ void TNativeWindow::InvalidateRect(const rtl::TRect& rect)
         return;
     FNeedsDisplay = true;
     gtk_widget_queue_draw_area(static_cast<GtkWidget*>(FArea), rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+void TNativeWindow::DisplayIfNeeded()
+{
+    auto* area = static_cast<GtkWidget*>(FArea);
+    if (!FNeedsDisplay || !gtk_widget_get_mapped(area))
+        return;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    // Paints the invalid region through the draw handler at once, as an expose would.
+    gdk_window_process_updates(gtk_widget_get_window(area), TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_flush(gtk_widget_get_display(area));
+}
+
+void* TNativeWindow::GdkToplevelHandle() const
+{
+    return gtk_widget_get_window(static_cast<GtkWidget*>(FWindow));
+}
+
+void* TNativeWindow::GdkAreaHandle() const
+{
+    return gtk_widget_get_window(static_cast<GtkWidget*>(FArea));
+}
+
+const std::vector<TNativeWindow*>& TNativeWindow::AllWindows()
+{
+    return liveWindows();
+}
+
+void TNativeWindow::ApplyCursor()
+{
+    const TNativeCursor* cursor = ApplicationCursor();
+    auto* gdkCursor = cursor ? static_cast<GdkCursor*>(cursor->GdkHandle()) : nullptr;
+    for (void* handle : { GdkToplevelHandle(), GdkAreaHandle() })
+        if (handle)
+            gdk_window_set_cursor(static_cast<GdkWindow*>(handle), gdkCursor);
 }
 
 void TNativeWindow::Activate()

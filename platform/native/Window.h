@@ -8,6 +8,7 @@
 #include "platform/rtl/Types.h"
 
 #include <memory>
+#include <vector>
 
 namespace native {
 
@@ -58,6 +59,9 @@ public:
     void InvalidateRect(const rtl::TRect& rect);
     // True from an invalidation until the paint that answers it.
     bool NeedsDisplay() const { return FNeedsDisplay; }
+    // Paints what is invalid now, without waiting for the main loop; nothing when the
+    // window is not shown.
+    void DisplayIfNeeded();
 
     // Raises the window and asks for the keyboard focus.
     void Activate();
@@ -70,6 +74,15 @@ public:
 
     // The GtkWindow, for other code of this layer (dialogs' parent).
     void* GtkHandle() const { return FWindow; }
+    // The GdkWindow of the top-level window and of the drawing area; nullptr until the
+    // window is realized.
+    void* GdkToplevelHandle() const;
+    void* GdkAreaHandle() const;
+
+    // Every window of ours that exists, oldest first.
+    static const std::vector<TNativeWindow*>& AllWindows();
+    // Puts the application's current cursor (native::SetApplicationCursor) on the window.
+    void ApplyCursor();
 
 private:
     struct Handlers;

@@ -420,4 +420,9 @@ const TEncoding* TEncoding::GetBufferEncoding(std::string_view bytes)
     return nullptr;
 }
 
+bool SysLocaleFarEast()
+{
+    return IsFarEastCodePage(DefaultSystemCodePage());
+}
+
 }

@@ -13,6 +13,14 @@ namespace rtl {
 unsigned DefaultSystemCodePage();
 // The code page for a locale identifier such as "de_DE.UTF-8", "sr_RS@latin" or "zh_TW".
 unsigned CodePageForLocale(std::string_view localeId);
+// The far-east code pages: 932 (Japanese), 936 (Simplified Chinese), 949 (Korean) and
+// 950 (Traditional Chinese).
+constexpr bool IsFarEastCodePage(unsigned codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+// The system locale is a far-east one: its default code page is.
+bool SysLocaleFarEast();
 
 // The code page an encoding name stands for, as XML declarations and MIME name them
 // ("windows-1252", "cp1250", "ISO-8859-1", "latin1", "UTF-8", "UTF-16LE"), without regard

@@ -7,8 +7,11 @@
 #include "platform/fmx/Forms.h"
 #include "vlmac/ControlServices.h"
 #include "vlmac/Messages.h"
+#include "vlmac/WinInternal.Cursors.h"
 #include "vlmac/Windows.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace testsupport {
@@ -62,13 +65,49 @@ private:
     vlmac::HWND FHandle = 0;
 };
 
+// The scroll bars of a test control: what 0xE9 stored, what 0xEA answers.
+struct TTestScrollBars {
+    std::array<vlmac::TVLMacScrollInfo, 2> Bars {};   // SB_HORZ, SB_VERT
+
+    void Answer(vlmac::TMessage& message)
+    {
+        auto* info = reinterpret_cast<vlmac::TVLMacScrollInfo*>(message.LParam);
+        if (info->nBar != vlmac::SB_HORZ && info->nBar != vlmac::SB_VERT)
+            return;
+        vlmac::TVLMacScrollInfo& bar = Bars[size_t(info->nBar)];
+        if (message.Msg == vlmac::SBM_GETSCROLLINFO) {
+            info->nMin = bar.nMin;
+            info->nMax = bar.nMax;
+            info->nPage = bar.nPage;
+            info->nPos = bar.nPos;
+            info->nTrackPos = bar.nPos;
+            info->bVisible = bar.bVisible;
+            return;
+        }
+        if (info->fMask & vlmac::SIF_RANGE) {
+            bar.nMin = info->nMin;
+            bar.nMax = info->nMax;
+        }
+        if (info->fMask & vlmac::SIF_PAGE)
+            bar.nPage = info->nPage;
+        if (info->fMask & vlmac::SIF_POS)
+            bar.nPos = info->nPos;
+        if (info->fMaskEx & vlmac::vlmsi_Visible)
+            bar.bVisible = info->bVisible;
+        message.Result = bar.nPos;
+    }
+};
+
 // A windowed control: its window is made on first use of Handle and destroyed with it.
+// It keeps a caret, scroll bars answering 0xE9/0xEA, and a non-client border that
+// WM_NCCALCSIZE takes off the window rectangle.
 class TTestWinControl : public fmx::TStyledControl, public vlmac::IVclControl, public vlmac::IWinControl {
     RTL_CLASS(TTestWinControl, fmx::TStyledControl)
 public:
     explicit TTestWinControl(rtl::TComponent* owner) : TStyledControl(owner) { }
     void BeforeDestruction() override
     {
+        FCaret.reset();
         FWindow.Destroy();
         Inherited::BeforeDestruction();
     }
@@ -76,16 +115,33 @@ public:
     {
         RecordAndAnswer(this, message);
         FWindow.Received(message);
+        if (message.Msg == vlmac::SBM_SETSCROLLINFO || message.Msg == vlmac::SBM_GETSCROLLINFO)
+            ScrollBars.Answer(message);
+        if (message.Msg == vlmac::WM_NCCALCSIZE) {
+            vlmac::RECT& r = reinterpret_cast<vlmac::NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0];
+            r = { r.left + NonClient.left, r.top + NonClient.top, r.right - NonClient.right,
+                  r.bottom - NonClient.bottom };
+        }
     }
 
     // IWinControl
     vlmac::HWND GetHandle() override { return FWindow.Get(this, GetWidth(), GetHeight()); }
     void SetFocus() override { fmx::TControl::SetFocus(); }
     void Invalidate() override { Repaint(); }
-    void ReplaceCaret(vlmac::TWinCaret*) override { }
-    vlmac::TWinCaret* ICaret_GetCaret() override { return nullptr; }
-    void ICaret_HideCaret() override { }
-    void ICaret_ShowCaret() override { }
+    void ReplaceCaret(vlmac::TWinCaret* caret) override { FCaret.reset(caret); }
+    vlmac::TWinCaret* ICaret_GetCaret() override { return FCaret.get(); }
+    void ICaret_HideCaret() override
+    {
+        ++CaretHides;
+        if (FCaret)
+            FCaret->Hide();
+    }
+    void ICaret_ShowCaret() override
+    {
+        ++CaretShows;
+        if (FCaret)
+            FCaret->Show();
+    }
     int GetControlCount() const override { return ControlsCount(); }
     vlmac::IVclControl* GetControl(int index) const override { return dynamic_cast<vlmac::IVclControl*>(Controls(index)); }
     fmx::TCanvas* GetPaintCanvas() override { return Canvas(); }
@@ -115,8 +171,22 @@ public:
         return message.Result;
     }
 
+    TTestScrollBars ScrollBars;
+    vlmac::RECT NonClient {};   // border widths WM_NCCALCSIZE takes off
+    int CaretHides = 0;
+    int CaretShows = 0;
+
 private:
     TOwnedWindow FWindow;
+    std::unique_ptr<vlmac::TWinCaret> FCaret;
+};
+
+// A scroll bar of the standard controls: scrolling a window leaves it where it is.
+class TTestScrollBar : public TTestWinControl {
+    RTL_CLASS(TTestScrollBar, TTestWinControl)
+public:
+    using TTestWinControl::TTestWinControl;
+    bool IsScrollBar() const override { return true; }
 };
 
 // A library form: its window handle is made on demand.
@@ -170,6 +240,31 @@ public:
             return library->GetHandle();
         return vlmac::ObjectToHWND(form);
     }
+    // The screen's cursors: each id by the standard cursor that plays it.
+    void SetScreenCursor(int16_t cursor) override
+    {
+        if (cursor == FCursor)
+            return;
+        FCursor = cursor;
+        vlmac::SetCursor(vlmac::LoadCursorW(0, vlmac::MAKEINTRESOURCE(standardCursorOf(cursor))));
+    }
+    int16_t GetScreenCursor() override { return FCursor; }
+
+private:
+    static uintptr_t standardCursorOf(int16_t cursor)
+    {
+        switch (cursor) {
+        case fmx::crIBeam: return vlmac::IDC_IBEAM;
+        case fmx::crCross: return vlmac::IDC_CROSS;
+        case fmx::crHourGlass: return vlmac::IDC_WAIT;
+        case fmx::crHandPoint: return vlmac::IDC_HAND;
+        case fmx::crSizeWE: return vlmac::IDC_SIZEWE;
+        case fmx::crSizeNS: return vlmac::IDC_SIZENS;
+        case fmx::crNo: return vlmac::IDC_NO;
+        default: return vlmac::IDC_ARROW;
+        }
+    }
+    int16_t FCursor = fmx::crDefault;
 };
 
 }
