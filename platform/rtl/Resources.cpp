@@ -21,7 +21,7 @@ std::optional<std::string> childNamed(const std::string& folder, StringView want
             continue;
         if (childIsFolder)
             name.remove_suffix(1);
-        if (SameText(FromUtf8(name), wanted))
+        if (AnsiUpperCase(FromUtf8(name)) == AnsiUpperCase(wanted))
             result = std::string(*child);
     }
     g_strfreev(children);

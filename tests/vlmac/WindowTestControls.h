@@ -84,14 +84,13 @@ struct TTestScrollBars {
             info->bVisible = bar.bVisible;
             return;
         }
-        if (info->fMask & vlmac::SIF_RANGE) {
+        // The layer completes and clamps the whole record before it sends it.
+        if (info->fMask & (vlmac::SIF_RANGE | vlmac::SIF_PAGE | vlmac::SIF_POS)) {
             bar.nMin = info->nMin;
             bar.nMax = info->nMax;
-        }
-        if (info->fMask & vlmac::SIF_PAGE)
             bar.nPage = info->nPage;
-        if (info->fMask & vlmac::SIF_POS)
             bar.nPos = info->nPos;
+        }
         if (info->fMaskEx & vlmac::vlmsi_Visible)
             bar.bVisible = info->bVisible;
         message.Result = bar.nPos;

@@ -1,0 +1,50 @@
+#include "tests/vlmac/GdkProbe.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+
+namespace testsupport {
+
+void* GdkWindowCursor(void* gdkWindow)
+{
+    return gdkWindow ? gdk_window_get_cursor(static_cast<GdkWindow*>(gdkWindow)) : nullptr;
+}
+
+bool WarpPointer(int x, int y)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    gdk_device_warp(pointer, gdk_display_get_default_screen(display), x, y);
+    gdk_display_sync(display);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int px = -1, py = -1;
+        gdk_device_get_position(pointer, nullptr, &px, &py);
+        if (px == x && py == y)
+            return true;
+        g_main_context_iteration(nullptr, FALSE);
+    }
+    return false;
+}
+
+int XScreenWidth()
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    return DisplayWidth(display, DefaultScreen(display));
+}
+
+int XScreenHeight()
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    return DisplayHeight(display, DefaultScreen(display));
+}
+
+int XScreenCount()
+{
+    return ScreenCount(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+}
+
+}

@@ -1,0 +1,16 @@
+// What the tests ask of GDK and Xlib directly. Kept in a unit of its own: GLib's TRUE
+// and FALSE macros would clash with the Windows-style layer's constants.
+#pragma once
+
+namespace testsupport {
+
+// The cursor GDK shows on a GdkWindow (nullptr: none of its own).
+void* GdkWindowCursor(void* gdkWindow);
+// Moves the pointer to a screen point and waits until X reports it there.
+bool WarpPointer(int x, int y);
+// The default screen's size and the number of screens, as Xlib reports them.
+int XScreenWidth();
+int XScreenHeight();
+int XScreenCount();
+
+}
