@@ -51,7 +51,8 @@ private:
     std::unique_ptr<rtl::TObject> FAppEvents;
 };
 
-// The queue, made by the first call (under the class lock); never freed.
+// The queue, made by the first call (outside the class lock, which its construction
+// would hold while waiting for the main thread); never freed.
 TPostedMesssageQueue& PostedMessageQueue();
 
 }

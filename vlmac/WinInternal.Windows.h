@@ -43,8 +43,9 @@ private:
     std::vector<std::unique_ptr<TWindowClass>> FItems;
 };
 
-// The singleton list, made on first use.
+// The singleton list, made on first use; FinalizeWinInternal frees it.
 TWindowClassList& WindowClassList();
+void FinalizeWindowClassList();
 
 // The object behind a window handle; the USER table owns it.
 class THWNDImpl : public rtl::TObject {

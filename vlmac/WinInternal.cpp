@@ -1,4 +1,5 @@
 #include "vlmac/WinInternal.h"
+#include "vlmac/WinInternal.Windows.h"
 
 namespace vlmac {
 
@@ -51,6 +52,7 @@ void FinalizeWinInternal()
         if (cell.nType == otWindow && (cell.nUpper & 0x80))
             users.DeleteHandleIncludingStockObjects(slot | static_cast<DWORD>(cell.nUpper) << 16);
     }
+    FinalizeWindowClassList();
     freeSingleton(userObjects);
     freeSingleton(gdiTable);
     freeSingleton(atomTable);

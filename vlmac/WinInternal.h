@@ -218,8 +218,8 @@ TAtomTable& AtomTable();
 HWND DesktopWindow();
 
 // Program end: deletes the desktop window (the USER table's stock window) including its
-// object, then frees the USER table, the GDI table and the atom table. Objects still
-// entered in the tables are not freed.
+// object, then frees the window-class list, the USER table, the GDI table and the atom
+// table. Objects still entered in the tables are not freed.
 void FinalizeWinInternal();
 
 // ---- [atoms] --------------------------------------------------------------------------

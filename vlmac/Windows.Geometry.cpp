@@ -54,6 +54,21 @@ TWindowed requireWindowed(HWND hWnd)
     return windowed;
 }
 
+// The window handle of the first of the screen's forms shown in the native window; 0
+// for none.
+HWND formWindowOf(const native::TNativeWindow* window)
+{
+    if (!window)
+        return 0;
+    fmx::TScreen& screen = fmx::Screen();
+    for (int i = 0; i < screen.FormCount(); ++i) {
+        fmx::TCommonCustomForm* form = screen.Forms(i);
+        if (form->HandleAllocated() && &form->GetHandle()->Wnd() == window)
+            return ObjectToHWND(form);
+    }
+    return 0;
+}
+
 RECT toRECT(const rtl::TRect& r)
 {
     return { r.Left, r.Top, r.Right, r.Bottom };
@@ -277,16 +292,7 @@ BOOL ClientToScreen(HWND hWnd, POINT* lpPoint)
 
 HWND WindowFromPoint(POINT Point)
 {
-    native::TNativeWindow* window = native::WindowAtPoint({ Point.x, Point.y });
-    if (!window)
-        return 0;
-    fmx::TScreen& screen = fmx::Screen();
-    for (int i = 0; i < screen.FormCount(); ++i) {
-        fmx::TCommonCustomForm* form = screen.Forms(i);
-        if (form->HandleAllocated() && &form->GetHandle()->Wnd() == window)
-            return ObjectToHWND(form);
-    }
-    return 0;
+    return formWindowOf(native::WindowAtPoint({ Point.x, Point.y }));
 }
 
 // ---- Focus and activation -------------------------------------------------------------
@@ -314,16 +320,7 @@ HWND SetFocus(HWND hWnd)
 
 HWND GetActiveWindow()
 {
-    const native::TNativeWindow* window = native::CurrentEvent().Window;
-    if (!window)
-        return 0;
-    fmx::TScreen& screen = fmx::Screen();
-    for (int i = 0; i < screen.FormCount(); ++i) {
-        fmx::TCommonCustomForm* form = screen.Forms(i);
-        if (form->HandleAllocated() && &form->GetHandle()->Wnd() == window)
-            return ObjectToHWND(form);
-    }
-    return 0;
+    return formWindowOf(native::CurrentEvent().Window);
 }
 
 // ---- Scroll information ---------------------------------------------------------------

@@ -156,9 +156,25 @@ void TPostedMesssageQueue::DeliverPostedMessages(rtl::TObject*, bool&)
 
 TPostedMesssageQueue& PostedMessageQueue()
 {
-    std::lock_guard lock(queueLock());
-    if (!postedMessageQueue)
-        postedMessageQueue = new TPostedMesssageQueue();
+    {
+        std::lock_guard lock(queueLock());
+        if (postedMessageQueue)
+            return *postedMessageQueue;
+    }
+    // Made outside the class lock: the constructor waits for the main thread, which may
+    // be posting right now and so waiting for that very lock.
+    auto* made = new TPostedMesssageQueue();
+    TPostedMesssageQueue* spare = nullptr;
+    {
+        std::lock_guard lock(queueLock());
+        if (!postedMessageQueue)
+            postedMessageQueue = made;
+        else
+            spare = made;
+    }
+    // Another thread made one first; ours goes where its idle hook was made.
+    if (spare)
+        fmx::Synchronize([spare] { delete spare; });
     return *postedMessageQueue;
 }
 

@@ -134,6 +134,10 @@ BOOL IsWow64Process(HANDLE, BOOL* Wow64Process)
 
 FARPROC GetProcAddress(HMODULE hModule, const char* lpProcName)
 {
+    if (!lpProcName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     // Callers probe for IsWow64Process to learn whether they run under WOW64; no system
     // library has it here, so the layer answers itself.
     if (std::strcmp(lpProcName, "IsWow64Process") == 0)

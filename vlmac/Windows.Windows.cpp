@@ -34,10 +34,22 @@ TWindowClass* TWindowClassList::Find(LPCWSTR ClassNameOrAtom) const
     return nullptr;
 }
 
+namespace {
+
+std::unique_ptr<TWindowClassList> windowClassList;
+
+}
+
 TWindowClassList& WindowClassList()
 {
-    static TWindowClassList list;
-    return list;
+    if (!windowClassList)
+        windowClassList = std::make_unique<TWindowClassList>();
+    return *windowClassList;
+}
+
+void FinalizeWindowClassList()
+{
+    std::unique_ptr<TWindowClassList> list = std::move(windowClassList);
 }
 
 // ---- THWNDImpl ------------------------------------------------------------------------
@@ -179,6 +191,12 @@ HWND CreateWindowExW(rtl::TObject* AObject, DWORD, LPCWSTR lpClassName, LPCWSTR,
 
 BOOL DestroyWindow(HWND hWnd)
 {
+    // A handle that is no longer a window (destroyed already, or never one) gets no
+    // messages: only the invalid-handle error, and the call still succeeds.
+    if (hWnd != 0 && !UserObjects().IsHWND(static_cast<DWORD>(hWnd))) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return TRUE;
+    }
     // Win32 cancels modes first; the capture itself is left for the caller to release.
     if (hWnd == GetCapture())
         SendMessage(hWnd, WM_CANCELMODE, 0, 0);

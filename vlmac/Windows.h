@@ -103,7 +103,8 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName);
 // dlclose of the module: TRUE when it was released.
 BOOL FreeLibrary(HMODULE hModule);
 using FARPROC = void*;
-// The symbol's address in the module, or nullptr. "IsWow64Process" is the layer's own.
+// The symbol's address in the module, or nullptr ("IsWow64Process" is the layer's own).
+// A nil name: nullptr with last error 87.
 FARPROC GetProcAddress(HMODULE hModule, const char* lpProcName);
 // Stores FALSE (never a 32-bit process on a 64-bit system) and returns TRUE.
 BOOL IsWow64Process(HANDLE hProcess, BOOL* Wow64Process);
@@ -370,8 +371,8 @@ HWND CreateWindowExW(rtl::TObject* AObject, DWORD dwExStyle, LPCWSTR lpClassName
                      DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                      HINSTANCE hInstance, void* lpParam);
 // WM_CANCELMODE first when it has the capture (which stays), its timers stopped, then
-// WM_DESTROY and WM_NCDESTROY, then the handle deleted (last error 6 when it was not
-// a valid handle). Always TRUE.
+// WM_DESTROY and WM_NCDESTROY, then the handle deleted. A value that is no window gets no
+// messages, only last error 6. Always TRUE.
 BOOL DestroyWindow(HWND hWnd);
 // The stock desktop window: no owner, procedure or extra bytes.
 HWND GetDesktopWindow();

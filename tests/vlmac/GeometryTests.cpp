@@ -51,6 +51,10 @@ protected:
     }
 };
 
+// What another test's window on the same display would change: these run on a display
+// of their own.
+class GeometryOnScreen : public VlmacTest { };
+
 }
 
 // ---- Positioning ----------------------------------------------------------------------
@@ -274,7 +278,7 @@ TEST_F(Geometry, ClientRectIsWhatNcCalcSizeLeft)
 
 // ---- Windows and focus ----------------------------------------------------------------
 
-TEST_F(Geometry, WindowFromPointFindsTheTopFormOfOurs)
+TEST_F(GeometryOnScreen, WindowFromPointFindsTheTopFormOfOurs)
 {
     auto lower = ShowTestForm(100, 100, 200, 150);
     auto upper = ShowTestForm(150, 150, 200, 150);

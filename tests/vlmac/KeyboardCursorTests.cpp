@@ -36,6 +36,8 @@ protected:
     }
 };
 class Caret : public VlmacTest { };
+// The pointer is the display's: these run on a display of their own.
+class CursorsOnScreen : public VlmacTest { };
 
 // What a call writes to standard output.
 template <class F>
@@ -284,7 +286,7 @@ TEST_F(Cursors, ThePointerOverAControlAsksForItsCursor)
     FinalizeWindows();
 }
 
-TEST_F(Cursors, CursorPositionFollowsAPointerWarp)
+TEST_F(CursorsOnScreen, CursorPositionFollowsAPointerWarp)
 {
     ASSERT_TRUE(WarpPointer(123, 77));
     POINT p { -1, -1 };
