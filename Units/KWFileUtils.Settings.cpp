@@ -689,6 +689,17 @@ void TIniFileEx::WriteString(StringView Section, StringView Ident, StringView Va
 void TIniFileEx::ReadSections(rtl::TStringList& Strings)
 {
     rtl::TIniFile::ReadSections(Strings);
+    removeShadowSections(Strings);
+}
+
+void TIniFileEx::ReadSections(StringView Section, rtl::TStringList& Strings)
+{
+    rtl::TIniFile::ReadSections(Section, Strings);
+    removeShadowSections(Strings);
+}
+
+void TIniFileEx::removeShadowSections(rtl::TStringList& Strings) const
+{
     if (!FUrlFile)
         return;
     for (int i = Strings.Count() - 1; i >= 0; --i)

@@ -110,11 +110,13 @@ public:
 
     rtl::String ReadString(rtl::StringView Section, rtl::StringView Ident, rtl::StringView Default) override;
     void WriteString(rtl::StringView Section, rtl::StringView Ident, rtl::StringView Value) override;
-    // The shadow sections of a ".url" file are left out.
+    // The shadow sections of a ".url" file are left out, in both forms.
     void ReadSections(rtl::TStringList& Strings) override;
+    void ReadSections(rtl::StringView Section, rtl::TStringList& Strings) override;
     void DeleteKey(rtl::StringView Section, rtl::StringView Ident) override;
 
 private:
+    void removeShadowSections(rtl::TStringList& Strings) const;
     bool FUrlFile;
 };
 

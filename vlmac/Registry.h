@@ -210,7 +210,7 @@ public:
     // The stream's bytes from its position to its end, as one binary value.
     void WriteBinaryStream(rtl::StringView Section, rtl::StringView Name, rtl::TStream& Value);
     // The sub keys of the section (an empty list when it cannot be opened).
-    void ReadSections(rtl::StringView Section, rtl::TStringList& Strings);
+    void ReadSections(rtl::StringView Section, rtl::TStringList& Strings) override;
     // With Recurse, every key below the section, depth first, as "a\b" paths.
     void ReadSubSections(rtl::StringView Section, rtl::TStringList& Strings, bool Recurse);
     void ReadSectionValues(rtl::StringView Section, rtl::TStringList& Strings);

@@ -106,18 +106,57 @@ void TStringList::SetObject(int index, TObject* object)
 
 int TStringList::Add(String value)
 {
-    FItems.push_back({ std::move(value), nullptr });
-    return Count() - 1;
+    return AddObject(std::move(value), nullptr);
 }
 
 int TStringList::AddObject(String value, TObject* object)
 {
-    FItems.push_back({ std::move(value), object });
-    return Count() - 1;
+    if (!FSorted) {
+        FItems.push_back({ std::move(value), object });
+        return Count() - 1;
+    }
+    int index = 0;
+    if (Find(value, index)) {
+        if (Duplicates == TDuplicates::dupIgnore)
+            return index;
+        if (Duplicates == TDuplicates::dupError)
+            throw EListError(u"String list does not allow duplicates");
+    }
+    FItems.insert(FItems.begin() + index, Item { std::move(value), object });
+    return index;
+}
+
+void TStringList::SetSorted(bool value)
+{
+    if (value && !FSorted)
+        Sort();
+    FSorted = value;
+}
+
+bool TStringList::Find(StringView value, int& index) const
+{
+    int low = 0;
+    int high = Count() - 1;
+    bool found = false;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        const int c = CompareStrings(FItems[size_t(middle)].text, value);
+        if (c < 0) {
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+            if (c == 0)
+                found = true;   // keep looking left for the first match
+        }
+    }
+    index = low;
+    return found;
 }
 
 void TStringList::Insert(int index, String value)
 {
+    if (FSorted)
+        throw EListError(u"Operation not allowed on sorted list");
     if (index < 0 || index > Count())
         throw EListError(Format(u"List index out of bounds (%d)", { index }));
     FItems.insert(FItems.begin() + index, Item { std::move(value), nullptr });
@@ -131,6 +170,11 @@ void TStringList::Delete(int index)
 
 void TStringList::AddStrings(const TStringList& other)
 {
+    if (FSorted) {
+        for (const Item& item : std::vector<Item>(other.FItems))
+            AddObject(item.text, item.object);
+        return;
+    }
     FItems.insert(FItems.end(), other.FItems.begin(), other.FItems.end());
 }
 
@@ -150,6 +194,10 @@ int TStringList::CompareStrings(StringView a, StringView b) const
 
 int TStringList::IndexOf(StringView value) const
 {
+    if (FSorted) {
+        int index = 0;
+        return Find(value, index) ? index : -1;
+    }
     for (int i = 0; i < Count(); ++i)
         if (CaseSensitive ? FItems[i].text == value : SameText(FItems[i].text, value))
             return i;

@@ -143,6 +143,9 @@ protected:
     [[noreturn]] void AssignError(const TPersistent* source) const;
 };
 
+// What a sorted list does with a string it holds already.
+enum class TDuplicates : uint8_t { dupIgnore, dupAccept, dupError };
+
 // The run-time library's string list with its default settings: not sorted,
 // duplicates kept, names compared without regard to case, "=" between name and value,
 // LF as line break on output, a byte-order mark written, a break after the last line.
@@ -157,15 +160,18 @@ public:
     TObject* Objects(int index) const;
     void SetObject(int index, TObject* object);
 
+    // A sorted list puts the value in its place (see Duplicates); otherwise at the end.
     int Add(String value);
     int AddObject(String value, TObject* object);
+    // EListError "Operation not allowed on sorted list" for a sorted list.
     void Insert(int index, String value);
     void Delete(int index);
     void Clear() { FItems.clear(); }
     void AddStrings(const TStringList& other);
     void Exchange(int a, int b);
 
-    // Index of the first entry equal to `value`, compared like names; -1 when none.
+    // Index of the first entry equal to `value`, compared like names (a sorted list:
+    // with CompareStrings, through Find); -1 when none.
     int IndexOf(StringView value) const;
     // Index of the first entry whose part before the first separator equals `name`.
     int IndexOfName(StringView name) const;
@@ -187,6 +193,15 @@ public:
 
     // Sorts with the locale-aware comparison (case-insensitive unless CaseSensitive).
     void Sort();
+    // A sorted list keeps its order on Add; turning it on sorts the list.
+    bool GetSorted() const { return FSorted; }
+    void SetSorted(bool value);
+    // For a sorted list: dupIgnore (the default) keeps the old entry, dupError raises
+    // EListError "String list does not allow duplicates", dupAccept adds another.
+    TDuplicates Duplicates = TDuplicates::dupIgnore;
+    // Binary search of a sorted list with CompareStrings: True when found, with `index`
+    // the first match; else False with `index` where the value would go.
+    bool Find(StringView value, int& index) const;
     void CustomSort(int (*compare)(const TStringList& list, int a, int b));
 
     // Writes UTF-8 with byte-order mark: EFCreateError when the file cannot be created.
@@ -205,6 +220,7 @@ private:
         TObject* object = nullptr;
     };
     std::vector<Item> FItems;
+    bool FSorted = false;
 };
 
 }

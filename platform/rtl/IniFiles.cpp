@@ -152,6 +152,23 @@ void TMemIniFile::WriteString(StringView section, StringView ident, StringView v
         s.lines.push_back(std::move(line));
 }
 
+void TCustomIniFile::ReadSections(StringView section, TStringList& strings)
+{
+    TStringList all;
+    ReadSections(all);
+    strings.Clear();
+    const String prefix = section.empty() ? String() : String(section) + u"\\";
+    for (int i = 0; i < all.Count(); ++i) {
+        const String& name = all[i];
+        if (name.size() <= prefix.size() || !SameText(StringView(name).substr(0, prefix.size()), prefix))
+            continue;
+        String part = name.substr(prefix.size());
+        part = part.substr(0, part.find(u'\\'));
+        if (!part.empty() && strings.IndexOf(part) < 0)
+            strings.Add(part);
+    }
+}
+
 void TMemIniFile::ReadSections(TStringList& strings)
 {
     strings.Clear();

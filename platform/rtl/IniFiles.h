@@ -29,6 +29,10 @@ public:
     virtual void WriteBool(StringView section, StringView ident, bool value);
     // Replaces the list with the section names, in file order.
     virtual void ReadSections(TStringList& strings) = 0;
+    // Replaces the list with the sub-sections of a section: of the sections whose name
+    // begins with section + "\", the next part of the name (up to the next "\"), each
+    // once, in file order. An empty section gives the first parts of every name.
+    virtual void ReadSections(StringView section, TStringList& strings);
     // Replaces the list with the idents of one section, in file order.
     virtual void ReadSection(StringView section, TStringList& strings) = 0;
     virtual void EraseSection(StringView section) = 0;
@@ -57,6 +61,7 @@ public:
 
     String ReadString(StringView section, StringView ident, StringView fallback) override;
     void WriteString(StringView section, StringView ident, StringView value) override;
+    using TCustomIniFile::ReadSections;
     void ReadSections(TStringList& strings) override;
     void ReadSection(StringView section, TStringList& strings) override;
     void EraseSection(StringView section) override;

@@ -161,3 +161,37 @@ TEST(CodePage, EncodingNames)
     // ISO-8859-2 through glibc under its own name.
     EXPECT_EQ(CodePageToUnicode("\xB3\xF3" "d\xBC", 28592), u"\u0142\u00F3d\u017A");
 }
+
+TEST(StringList, SortedListsFindInsertAndRefuse)
+{
+    struct Case {
+        rtl::TDuplicates duplicates;
+        int countAfter;
+        bool raises;
+    };
+    static const Case cases[] = {
+        { rtl::TDuplicates::dupIgnore, 3, false },
+        { rtl::TDuplicates::dupAccept, 4, false },
+        { rtl::TDuplicates::dupError, 3, true },
+    };
+    for (const Case& c : cases) {
+        rtl::TStringList list;
+        list.Add(u"pear");
+        list.Add(u"Apple");
+        list.Add(u"fig");
+        list.SetSorted(true);
+        EXPECT_EQ(list[0], u"Apple");
+        list.Duplicates = c.duplicates;
+        if (c.raises)
+            EXPECT_THROW(list.Add(u"FIG"), rtl::EListError);
+        else
+            list.Add(u"FIG");
+        EXPECT_EQ(list.Count(), c.countAfter);
+        int index = -1;
+        EXPECT_TRUE(list.Find(u"fig", index));
+        EXPECT_EQ(index, 1) << "the first match";
+        EXPECT_FALSE(list.Find(u"banana", index));
+        EXPECT_EQ(index, 1);
+        EXPECT_THROW(list.Insert(0, u"x"), rtl::EListError);
+    }
+}

@@ -288,3 +288,25 @@ TEST(LogicalSortList, IgnoresCaseWhateverTheSetting)
         EXPECT_EQ(list[4], u"B2");
     }
 }
+
+TEST(LogicalSortList, FindAndSortedInsertionUseTheSameComparison)
+{
+    TLogicalSortWideStringList list;
+    list.CaseSensitive = true;   // not consulted
+    list.SetSorted(true);
+    for (const char16_t* s : { u"b", u"\u00C4rger", u"C", u"a" })
+        list.Add(s);
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list[0], u"a");
+    EXPECT_EQ(list[1], u"\u00C4rger");
+    EXPECT_EQ(list[2], u"b");
+    EXPECT_EQ(list[3], u"C");
+    int index = -1;
+    EXPECT_TRUE(list.Find(u"B", index));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(list.IndexOf(u"c"), 3);
+    EXPECT_FALSE(list.Find(u"Ab", index));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(list.Add(u"A"), 0) << "a duplicate is ignored by default";
+    EXPECT_EQ(list.Count(), 4);
+}

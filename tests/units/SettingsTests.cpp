@@ -222,6 +222,26 @@ TEST(IniFileEx, UrlFilesKeepWideValuesInShadowSections)
     }
 }
 
+TEST(IniFileEx, SubSectionsLeaveTheShadowsOutToo)
+{
+    TempFolder dir;
+    TIniFileEx url(dir.Text("folders.url"));
+    url.WriteString(u"Songs\\Advent", u"URL", u"http://a/");
+    url.WriteString(u"songs\\Advent\\Old", u"URL", u"http://b/");
+    url.WriteString(u"Songs\\Ostern", u"URL", u"http://c/Grüße");   // makes "Songs\Ostern.A" and ".W"
+    url.WriteString(u"Psalmen", u"URL", u"http://d/");
+    rtl::TStringList sub;
+    url.ReadSections(u"Songs", sub);
+    ASSERT_EQ(sub.Count(), 2);
+    EXPECT_EQ(sub[0], u"Advent");
+    EXPECT_EQ(sub[1], u"Ostern");
+    url.ReadSections(u"Songs\\Advent", sub);
+    ASSERT_EQ(sub.Count(), 1);
+    EXPECT_EQ(sub[0], u"Old");
+    url.ReadSections(u"Nothing", sub);
+    EXPECT_EQ(sub.Count(), 0);
+}
+
 TEST(UTF7, EncodesAndDecodesAsRfc2152)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
