@@ -47,4 +47,23 @@ int XScreenCount()
     return ScreenCount(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
 }
 
+unsigned long MapForeignWindow(int x, int y, int width, int height)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;   // placed where asked, with or without a manager
+    ::Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), 0,
+                                    CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+    return window;
+}
+
+void DestroyForeignWindow(unsigned long window)
+{
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XDestroyWindow(display, window);
+    XSync(display, False);
+}
+
 }

@@ -12,5 +12,9 @@ bool WarpPointer(int x, int y);
 int XScreenWidth();
 int XScreenHeight();
 int XScreenCount();
+// A plain X window of no toolkit, as another program would show it; mapped and raised
+// before this returns. DestroyForeignWindow takes it away.
+unsigned long MapForeignWindow(int x, int y, int width, int height);
+void DestroyForeignWindow(unsigned long window);
 
 }

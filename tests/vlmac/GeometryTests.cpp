@@ -1,3 +1,4 @@
+#include "tests/vlmac/GdkProbe.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 #include "vlmac/WinInternal.Cursors.h"
 
@@ -287,6 +288,13 @@ TEST_F(GeometryOnScreen, WindowFromPointFindsTheTopFormOfOurs)
     EXPECT_EQ(WindowFromPoint({ 320, 280 }), upper->GetHandle());
     EXPECT_EQ(WindowFromPoint({ 5, 5 }), 0u);
     EXPECT_EQ(WindowFromPoint({ 1200, 1000 }), 0u);
+
+    // Another program's window over ours: none of ours is at the point.
+    const unsigned long foreign = MapForeignWindow(140, 140, 40, 40);
+    EXPECT_EQ(WindowFromPoint({ 160, 160 }), 0u);
+    EXPECT_EQ(WindowFromPoint({ 200, 200 }), upper->GetHandle());
+    DestroyForeignWindow(foreign);
+    EXPECT_EQ(WindowFromPoint({ 160, 160 }), upper->GetHandle());
 }
 
 TEST_F(Geometry, FocusAndTheActiveWindow)
