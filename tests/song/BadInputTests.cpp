@@ -6,11 +6,11 @@
 #include "song/Import_OpenLP.h"
 #include "song/Import_OpenSong.h"
 #include "song/ImportPowerPraisePPL.h"
+#include "tests/CpuTime.h"
 #include "tests/song/ReaderTestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,10 +167,10 @@ protected:
         TempFolder folder;
         fs::path input = folder.Path() / (std::string("song") + reader.extension);
         WriteBytes(input, bytes);
-        auto start = std::chrono::steady_clock::now();
+        double start = lyrimax::test::ThreadCpuSeconds();
         reader.convert(rtl::FromUtf8(input.string()), folder.Text("out"));
         if (seconds)
-            *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            *seconds = lyrimax::test::ThreadCpuSeconds() - start;
         return ReadBytes(folder.Path() / "out" / "song.sng");
     }
 };

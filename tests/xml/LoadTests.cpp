@@ -3,11 +3,11 @@
 
 #include "platform/rtl/Files.h"
 
+#include "tests/CpuTime.h"
 #include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -200,7 +200,7 @@ TEST(XmlLoad, EntityBombsStayCheap)
     };
     for (const std::string& text : documents) {
         SCOPED_TRACE(text.substr(0, 60));
-        auto start = std::chrono::steady_clock::now();
+        double start = lyrimax::test::ThreadCpuSeconds();
         TXmlDocument doc;
         try {
             doc.LoadFromBytes(text, u"bomb.xml");
@@ -208,7 +208,7 @@ TEST(XmlLoad, EntityBombsStayCheap)
         } catch (const EXmlError& e) {
             EXPECT_TRUE(e.Message().starts_with(u"bomb.xml: "));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_LT(lyrimax::test::ThreadCpuSeconds() - start, 2.0);
     }
 }
 
