@@ -55,7 +55,7 @@ function(lyrimax_test name)
     target_compile_definitions(${name} PRIVATE LYRIMAX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     target_link_libraries(${name} PRIVATE ${T_DEPS} lyrimax_test_main GTest::gtest)
     # Parsing GoogleTest's headers is most of a small test file's compile time.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
     include(GoogleTest)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*OnScreen.*"
         PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
