@@ -71,9 +71,7 @@ void ReleaseStgMedium(tagSTGMEDIUM& medium)
             break;
         case TYMED_GDI:
         case TYMED_ENHMF:
-            // FIXME: go through DeleteObject once the drawing entry points exist, so that
-            // a bitmap still selected into a device context is deleted as it expects.
-            GdiTable().DeleteHandle(static_cast<DWORD>(medium.hBitmap));
+            DeleteObject(medium.hBitmap);
             break;
         case TYMED_MFPICT:
             if (medium.hMetaFilePict)

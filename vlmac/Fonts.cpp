@@ -1,6 +1,8 @@
 #include "vlmac/Fonts.h"
 
 #include "platform/text/Font.h"
+#include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.h"
 #include "vlmac/Windows.h"
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <numbers>
-#include <unicode/unorm2.h>
+#include <cstring>
 
 namespace vlmac {
 
@@ -40,29 +42,6 @@ String OpenedFaceName(StringView faceName)
 int32_t Rounded(double value)
 {
     return int32_t(rtl::Round(value));
-}
-
-// Canonical composition, as MapToPreComposedString with MAP_PRECOMPOSED gives it: a
-// letter and its combining accent measure and draw as the one precomposed character.
-String PrecomposeText(StringView text)
-{
-    if (text.empty())
-        return {};
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
-    if (U_FAILURE(status))
-        return String(text);
-    String result(text.size() + 16, u'\0');
-    int32_t length = unorm2_normalize(nfc, text.data(), int32_t(text.size()), result.data(), int32_t(result.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        status = U_ZERO_ERROR;
-        result.resize(size_t(length));
-        length = unorm2_normalize(nfc, text.data(), int32_t(text.size()), result.data(), int32_t(result.size()), &status);
-    }
-    if (U_FAILURE(status))
-        return String(text);
-    result.resize(size_t(length));
-    return result;
 }
 
 // The glyph of each code unit: a surrogate pair's character goes to its first unit and
@@ -99,6 +78,24 @@ int32_t StartInRange(TTextAlign align, int32_t low, int32_t high, int32_t extent
 }
 
 } // namespace
+
+String PrecomposeText(StringView text)
+{
+    const String source(text);
+    const int needed = MapToPreComposedString(MAP_PRECOMPOSED, source.c_str(), int(source.size()), nullptr, 0);
+    if (needed == 0)
+        return {};
+    String result(size_t(needed) + 1, u'\0');
+    const int count = MapToPreComposedString(MAP_PRECOMPOSED, source.c_str(), int(source.size()), result.data(),
+        int(result.size()));
+    if (count == 0) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_OUTOFMEMORY || error == ERROR_INSUFFICIENT_BUFFER)
+            throw rtl::EOSError(u"System Error. Code: " + rtl::IntToStr(error), error);
+    }
+    result.resize(size_t(count));
+    return result;
+}
 
 TRGBRecord ColorToRGBRecord(TColor color)
 {
@@ -328,6 +325,350 @@ void TVLFontLayout::TextOut(cairo_t* context, int32_t x, int32_t y, StringView t
         cairo_stroke(context);
     }
     cairo_restore(context);
+}
+
+// ---- Glyph outlines ------------------------------------------------------------------
+
+_FIXED FloatToFixed(float x)
+{
+    const auto fixed = uint32_t(int32_t(std::lrint(double(x) * 65536.0)));
+    return { uint16_t(fixed & 0xFFFF), int16_t(uint16_t(fixed >> 16)) };
+}
+
+tagPOINTFX PointFToPointFX(const rtl::TPointF& point)
+{
+    return { FloatToFixed(point.X), FloatToFixed(point.Y) };
+}
+
+uint32_t TVLTTFCurveElement::CalcSize() const
+{
+    const int points = PointCount();
+    return points == 0 ? 0 : uint32_t(4 + 8 * points);
+}
+
+void TVLTTFCurveElement::FillBuffer(uint8_t* record) const
+{
+    const uint16_t header[2] = { Kind, uint16_t(PointCount()) };
+    std::memcpy(record, header, sizeof header);
+    for (int i = 0; i < PointCount(); ++i) {
+        const tagPOINTFX point = PointFToPointFX(Points[i]);
+        std::memcpy(record + 4 + 8 * i, &point, sizeof point);
+    }
+}
+
+uint32_t TVLTTFCurve::CalcSize() const
+{
+    uint32_t size = sizeof(tagTTPOLYGONHEADER);
+    for (const auto& element : Elements)
+        size += element->CalcSize();
+    return size;
+}
+
+void TVLTTFCurve::FillBuffer(uint8_t* buffer) const
+{
+    const tagTTPOLYGONHEADER header { CalcSize(), TT_POLYGON_TYPE, PointFToPointFX(StartPoint) };
+    std::memcpy(buffer, &header, sizeof header);
+    uint8_t* at = buffer + sizeof header;
+    for (const auto& element : Elements) {
+        element->FillBuffer(at);
+        at += element->CalcSize();
+    }
+}
+
+void TVLTTFPath::MoveTo(const rtl::TPointF& point)
+{
+    auto curve = std::make_unique<TVLTTFCurve>();
+    curve->StartPoint = point;
+    FCurves.push_back(std::move(curve));
+}
+
+TVLTTFCurve& TVLTTFPath::openCurve()
+{
+    rtl::Assert(!FCurves.empty());
+    rtl::Assert(!FCurves.back()->Closed);
+    return *FCurves.back();
+}
+
+void TVLTTFPath::append(uint8_t kind, std::initializer_list<rtl::TPointF> points)
+{
+    TVLTTFCurve& curve = openCurve();
+    auto element = std::make_unique<TVLTTFCurveElement>();
+    element->Kind = kind;
+    std::copy(points.begin(), points.end(), element->Points);
+    curve.Elements.push_back(std::move(element));
+}
+
+void TVLTTFPath::LineTo(const rtl::TPointF& point)
+{
+    append(TT_PRIM_LINE, { point });
+}
+
+void TVLTTFPath::QuadCurveTo(const rtl::TPointF& control, const rtl::TPointF& point)
+{
+    append(TT_PRIM_QSPLINE, { control, point });
+}
+
+void TVLTTFPath::CubicCurveTo(const rtl::TPointF& control1, const rtl::TPointF& control2, const rtl::TPointF& point)
+{
+    append(TT_PRIM_CSPLINE, { control1, control2, point });
+}
+
+void TVLTTFPath::ClosePath()
+{
+    rtl::Assert(!FCurves.empty());
+    FCurves.back()->Closed = true;
+}
+
+uint32_t TVLTTFPath::CalcSize() const
+{
+    uint32_t size = 0;
+    for (const auto& curve : FCurves)
+        size += curve->CalcSize();
+    return size;
+}
+
+void TVLTTFPath::FillBuffer(uint8_t* buffer) const
+{
+    for (const auto& curve : FCurves) {
+        curve->FillBuffer(buffer);
+        buffer += curve->CalcSize();
+    }
+}
+
+namespace {
+
+// Walks the font's outline into the path, as the glyph path's elements come.
+class PathBuilder final : public text::OutlineSink {
+public:
+    explicit PathBuilder(TVLTTFPath& path) : FPath(path) { }
+    void MoveTo(double x, double y) override { FPath.MoveTo(point(x, y)); }
+    void LineTo(double x, double y) override { FPath.LineTo(point(x, y)); }
+    void QuadTo(double cx, double cy, double x, double y) override { FPath.QuadCurveTo(point(cx, cy), point(x, y)); }
+    void CubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y) override
+    {
+        FPath.CubicCurveTo(point(c1x, c1y), point(c2x, c2y), point(x, y));
+    }
+    void ClosePath() override { FPath.ClosePath(); }
+
+private:
+    static rtl::TPointF point(double x, double y) { return { float(x), float(y) }; }
+    TVLTTFPath& FPath;
+};
+
+}
+
+int32_t TVLFontLayout::GetGlyphOutline(uint32_t code, uint32_t bufferSize, void* buffer) const
+{
+    rtl::Assert(FFontRef != nullptr);
+    TVLTTFPath path;
+    PathBuilder builder(path);
+    FFontRef->DecomposeOutline(FFontRef->GlyphFor(char16_t(code & 0xFFFF)), builder);
+    const uint32_t size = path.CalcSize();
+    if (bufferSize == 0)
+        return int32_t(size);
+    if (bufferSize >= size && buffer) {
+        path.FillBuffer(static_cast<uint8_t*>(buffer));
+        return int32_t(size);
+    }
+    return GDI_ERROR;
+}
+
+// ---- Font layout manager -------------------------------------------------------------
+
+namespace {
+
+char16_t foldAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+}
+
+int compareNames(StringView a, StringView b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t x = foldAscii(a[i]);
+        const char16_t y = foldAscii(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool sameSize(float a, float b)
+{
+    const float tolerance = std::max(std::min(std::abs(a), std::abs(b)) * 0.0001f, 0.0001f);
+    return std::abs(a - b) <= tolerance;
+}
+
+int compareKeys(StringView nameA, float sizeA, TFontStyles styleA, StringView nameB, float sizeB, TFontStyles styleB)
+{
+    if (const int byName = compareNames(nameA, nameB))
+        return byName;
+    if (!sameSize(sizeA, sizeB))
+        return sizeA < sizeB ? -1 : 1;
+    if (styleA.Bits() != styleB.Bits())
+        return styleA.Bits() < styleB.Bits() ? -1 : 1;
+    return 0;
+}
+
+std::unique_ptr<TVLFontLayoutManager> fontLayoutManager;
+
+}
+
+float CocoaSize(int64_t height)
+{
+    if (height < 0)
+        return float(-height);
+    if (height > 0)
+        return float(double(height) / 1.3);
+    return 17.0f;
+}
+
+int CompareFontLayoutKeys(const TVLFontLayout& a, const TVLFontLayout& b)
+{
+    return compareKeys(a.FaceName(), a.FontSize(), a.FontStyle(), b.FaceName(), b.FontSize(), b.FontStyle());
+}
+
+TVLFontLayout* TVLFontLayouts::Find(StringView faceName, float size, TFontStyles style)
+{
+    auto exactly = [&](int32_t index) -> TVLFontLayout* {
+        if (index < 0 || index >= Count())
+            return nullptr;
+        TVLFontLayout* layout = Items(index);
+        return layout->FaceName() == faceName && sameSize(layout->FontSize(), size) && layout->FontStyle() == style
+            ? layout
+            : nullptr;
+    };
+    if (TVLFontLayout* layout = exactly(FLastIdx))
+        return layout;
+    if (TVLFontLayout* layout = exactly(FPrevIdx))
+        return layout;
+    FPrevIdx = FLastIdx;
+    const std::unique_ptr<TVLFontLayout> key = TVLFontLayout::CreateNoInit(faceName, size, style);
+    auto at = std::lower_bound(FItems.begin(), FItems.end(), key,
+        [](const std::unique_ptr<TVLFontLayout>& item, const std::unique_ptr<TVLFontLayout>& k) {
+            return CompareFontLayoutKeys(*item, *k) < 0;
+        });
+    FLastIdx = int32_t(at - FItems.begin());
+    if (at != FItems.end() && CompareFontLayoutKeys(**at, *key) == 0)
+        return at->get();
+    return nullptr;
+}
+
+TVLFontLayout* TVLFontLayouts::Add(std::unique_ptr<TVLFontLayout> layout)
+{
+    TVLFontLayout* added = layout.get();
+    FItems.push_back(std::move(layout));
+    std::stable_sort(FItems.begin(), FItems.end(),
+        [](const std::unique_ptr<TVLFontLayout>& a, const std::unique_ptr<TVLFontLayout>& b) {
+            return CompareFontLayoutKeys(*a, *b) < 0;
+        });
+    return added;
+}
+
+TVLFontLayoutManager& GetFontLayoutManager()
+{
+    if (!fontLayoutManager)
+        fontLayoutManager = std::make_unique<TVLFontLayoutManager>();
+    return *fontLayoutManager;
+}
+
+void FinalizeFonts()
+{
+    std::unique_ptr<TVLFontLayoutManager> doomed = std::move(fontLayoutManager);
+}
+
+TVLFontLayout* TVLFontLayoutManager::GetFontLayout(StringView faceName, float size, TFontStyles style)
+{
+    TVLFontLayout* layout = FLayouts.Find(faceName, size, style);
+    if (!layout)
+        layout = FLayouts.Add(std::make_unique<TVLFontLayout>(faceName, size, style));
+    layout->SetOrientation(0);
+    return layout;
+}
+
+namespace {
+
+TFontStyles StyleOf(const TFontImpl& font)
+{
+    uint8_t bits = 0;
+    if (font.GetWeight() >= 700)
+        bits |= 1 << fsBold;
+    if (font.GetItalic() != 0)
+        bits |= 1 << fsItalic;
+    if (font.GetUnderline() != 0)
+        bits |= 1 << fsUnderline;
+    if (font.GetStrikeOut() != 0)
+        bits |= 1 << fsStrikeOut;
+    return TFontStyles::FromBits(bits);
+}
+
+}
+
+TVLFontLayout* TVLFontLayoutManager::GetFontLayout(HFONT font)
+{
+    TFontImpl* object = GdiTable().GetFont(DWORD(font));
+    rtl::Assert(object != nullptr);
+    // The height converts as a canvas's font does: a pixel height is negative, and taken
+    // as it stands it would make a negative size (mirrored glyphs, negative widths).
+    return GetFontLayout(object->GetFaceName(), CocoaSize(object->GetHeight()), StyleOf(*object));
+}
+
+TVLFontLayout* TVLFontLayoutManager::GetSelectedFontLayout(HFONT font)
+{
+    TVLFontLayout* layout = GetFontLayout(font);
+    layout->SetOrientation(int32_t(GdiTable().GetFont(DWORD(font))->GetOrientation()));
+    return layout;
+}
+
+TVLFontLayout* TVLFontLayoutManager::layoutOf(HFONT font)
+{
+    TVLFontLayout* layout = GetFontLayout(font);
+    rtl::Assert(layout != nullptr);
+    return layout;
+}
+
+int32_t TVLFontLayoutManager::TextWidth(HFONT font, StringView text)
+{
+    return layoutOf(font)->TextWidth(text);
+}
+
+float TVLFontLayoutManager::TextWidthF(HFONT font, StringView text)
+{
+    return layoutOf(font)->TextWidthF(text);
+}
+
+int32_t TVLFontLayoutManager::TextHeight(HFONT font, StringView)
+{
+    return layoutOf(font)->TextHeight();
+}
+
+void TVLFontLayoutManager::TextOut(HFONT font, cairo_t* context, int32_t x, int32_t y, StringView text, TColor color,
+    std::span<const int32_t> spacing)
+{
+    layoutOf(font)->TextOut(context, x, y, text, color, spacing);
+}
+
+void TVLFontLayoutManager::TextRect(HFONT font, cairo_t* context, const TRect& rect, StringView text, bool wordWrap,
+    TTextAlign horizontal, TTextAlign vertical, TColor color)
+{
+    layoutOf(font)->TextRect(context, rect, text, wordWrap, horizontal, vertical, color);
+}
+
+void TVLFontLayoutManager::MeasureText(HFONT font, TRect& rect, StringView text, bool wordWrap)
+{
+    layoutOf(font)->MeasureText(rect, text, wordWrap);
+}
+
+void TVLFontLayoutManager::MeasureText(HFONT font, TRectF& rect, StringView text, bool wordWrap)
+{
+    layoutOf(font)->MeasureText(rect, text, wordWrap);
+}
+
+bool TVLFontLayoutManager::GetTextExtentExPoint(HFONT font, StringView text, int32_t maxExtent, int32_t* fit,
+    PVLFontCharWidths extents, TSize& size)
+{
+    return layoutOf(font)->GetTextExtentExPoint(text, maxExtent, fit, extents, size);
 }
 
 }

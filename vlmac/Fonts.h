@@ -1,4 +1,4 @@
-// VLMac.Fonts: the font layout.
+// VLMac.Fonts: the font layout, glyph outlines and the font layout manager.
 //
 // A TVLFontLayout is one opened font of a face name, size and style, with everything
 // needed to measure and draw text in it without asking the font service again: the
@@ -11,6 +11,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Types.h"
 #include "vlmac/MacOS/Graphics.Colors.h"
+#include "vlmac/WinInternal.WinTypes.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -118,6 +119,12 @@ public:
     // and returns the widest line's width and the total height.
     TSize WrapTextToLines(StringView text, int32_t width, bool wordWrap, rtl::TStringList* lines) const;
 
+    // The outline of the character's glyph (the code's low 16 bits as one UTF-16 unit)
+    // in the Windows outline format: its size in bytes when bufferSize is 0; the size,
+    // after writing it, when the buffer is given and large enough; else -1 (GDI_ERROR).
+    // Font units at the layout's size, y upwards; a blank has size 0.
+    int32_t GetGlyphOutline(uint32_t code, uint32_t bufferSize, void* buffer) const;
+
     // n design units in pixels of this font's size.
     float ScaleDesignUnits(uint32_t units) const;
 
@@ -180,5 +187,163 @@ private:
     int32_t FItalicAngle = 0;
     int32_t FOrientation = 0;
 };
+
+// ---- Glyph outlines ------------------------------------------------------------------
+
+constexpr int32_t GDI_ERROR = -1;
+
+// The Windows outline records, little-endian and packed.
+#pragma pack(push, 1)
+struct _FIXED {
+    uint16_t fract;
+    int16_t value;   // the number is value + fract / 65536
+};
+struct tagPOINTFX {
+    _FIXED x;
+    _FIXED y;
+};
+struct tagTTPOLYGONHEADER {
+    uint32_t cb;       // the contour's bytes: this header and its curve records
+    uint32_t dwType;   // TT_POLYGON_TYPE
+    tagPOINTFX pfxStart;
+};
+struct tagTTPOLYCURVE {
+    uint16_t wType;   // TT_PRIM_LINE, TT_PRIM_QSPLINE, TT_PRIM_CSPLINE
+    uint16_t cpfx;
+    tagPOINTFX apfx[1];
+};
+#pragma pack(pop)
+static_assert(sizeof(_FIXED) == 4 && sizeof(tagPOINTFX) == 8 && sizeof(tagTTPOLYGONHEADER) == 16);
+static_assert(offsetof(tagTTPOLYCURVE, apfx) == 4);
+
+constexpr uint32_t TT_POLYGON_TYPE = 24;
+constexpr uint16_t TT_PRIM_LINE = 1;
+constexpr uint16_t TT_PRIM_QSPLINE = 2;
+constexpr uint16_t TT_PRIM_CSPLINE = 3;
+
+// x in 16.16 fixed point, rounded to the nearest 1/65536: -1.5 is value -2, fract 0x8000.
+_FIXED FloatToFixed(float x);
+tagPOINTFX PointFToPointFX(const rtl::TPointF& point);
+
+// One segment of a contour: a line (the end point), a quadratic spline (control and end
+// point) or a cubic one (two control points and the end point).
+class TVLTTFCurveElement : public rtl::TObject {
+    RTL_CLASS(TVLTTFCurveElement)
+public:
+    uint8_t Kind = 0;   // 1 line, 2 quadratic, 3 cubic
+    rtl::TPointF Points[3];
+    int PointCount() const { return Kind >= 1 && Kind <= 3 ? Kind : 0; }
+    // 4 + 8 per point; 0 for an unknown kind.
+    uint32_t CalcSize() const;
+    void FillBuffer(uint8_t* record) const;
+};
+
+// One contour: its start point and segments. Written the same whether closed or not.
+class TVLTTFCurve : public rtl::TObject {
+    RTL_CLASS(TVLTTFCurve)
+public:
+    rtl::TPointF StartPoint;
+    bool Closed = false;
+    std::vector<std::unique_ptr<TVLTTFCurveElement>> Elements;
+    // 16 for the header and the elements' sizes.
+    uint32_t CalcSize() const;
+    void FillBuffer(uint8_t* buffer) const;
+};
+
+// A glyph's contours as the outline format writes them. A segment or close before any
+// move, and a segment after a close without a new move, are assertion failures.
+class TVLTTFPath : public rtl::TObject {
+    RTL_CLASS(TVLTTFPath)
+public:
+    void MoveTo(const rtl::TPointF& point);
+    void LineTo(const rtl::TPointF& point);
+    void QuadCurveTo(const rtl::TPointF& control, const rtl::TPointF& point);
+    void CubicCurveTo(const rtl::TPointF& control1, const rtl::TPointF& control2, const rtl::TPointF& point);
+    void ClosePath();
+    uint32_t CalcSize() const;
+    void FillBuffer(uint8_t* buffer) const;
+    int Count() const { return int(FCurves.size()); }
+    const TVLTTFCurve& Curves(int index) const { return *FCurves.at(size_t(index)); }
+
+private:
+    TVLTTFCurve& openCurve();
+    void append(uint8_t kind, std::initializer_list<rtl::TPointF> points);
+    std::vector<std::unique_ptr<TVLTTFCurve>> FCurves;
+};
+
+// ---- Font layout manager -------------------------------------------------------------
+
+// The order of the layout cache: face name with the 26 ASCII letters folded to one case,
+// then size (equal within max(smaller magnitude x 0.0001, 0.0001)), then the style byte.
+int CompareFontLayoutKeys(const TVLFontLayout& a, const TVLFontLayout& b);
+
+// The layouts, owned and sorted by CompareFontLayoutKeys, with the last two hits
+// remembered so that measuring again in one font needs no search.
+class TVLFontLayouts {
+public:
+    // The layout of the key, or nil. Tries the last hit and the one before exactly (the
+    // same name, a size within the tolerance, the same style), then searches; a miss
+    // leaves its insertion index as the last one.
+    TVLFontLayout* Find(StringView faceName, float size, TFontStyles style);
+    // Appends the layout and sorts the list again.
+    TVLFontLayout* Add(std::unique_ptr<TVLFontLayout> layout);
+    int Count() const { return int(FItems.size()); }
+    TVLFontLayout* Items(int index) const { return FItems.at(size_t(index)).get(); }
+    int32_t LastIdx() const { return FLastIdx; }
+    int32_t PrevIdx() const { return FPrevIdx; }
+
+private:
+    std::vector<std::unique_ptr<TVLFontLayout>> FItems;
+    int32_t FLastIdx = 0;
+    int32_t FPrevIdx = 0;
+};
+
+// The one cache of font layouts: a layout is made on the first request for its key and
+// kept until the program ends. Every text operation comes as a font-handle flavour (on
+// an explicit cairo context) here; the canvas flavours, which take the font selected
+// into a canvas device context, come with the canvas device context and go through
+// GetFontLayout(canvas), which is the font-handle lookup with the font's orientation.
+// Main thread only.
+class TVLFontLayoutManager : public rtl::TObject {
+    RTL_CLASS(TVLFontLayoutManager)
+public:
+    // The layout of a key; its Orientation is 0.
+    TVLFontLayout* GetFontLayout(StringView faceName, float size, TFontStyles style);
+    // The layout of a GDI font (TFontImpl): its face name, its height as a size in
+    // pixels (CocoaSize), its style; Orientation 0. Asserts the handle's type.
+    TVLFontLayout* GetFontLayout(HFONT font);
+    // The same with the font's own orientation, as a canvas with the font selected uses it.
+    TVLFontLayout* GetSelectedFontLayout(HFONT font);
+
+    int32_t TextWidth(HFONT font, StringView text);
+    float TextWidthF(HFONT font, StringView text);
+    int32_t TextHeight(HFONT font, StringView text);
+    void TextOut(HFONT font, cairo_t* context, int32_t x, int32_t y, StringView text, TColor color,
+        std::span<const int32_t> spacing = {});
+    void TextRect(HFONT font, cairo_t* context, const TRect& rect, StringView text, bool wordWrap,
+        TTextAlign horizontal, TTextAlign vertical, TColor color);
+    void MeasureText(HFONT font, TRect& rect, StringView text, bool wordWrap);
+    void MeasureText(HFONT font, TRectF& rect, StringView text, bool wordWrap);
+    bool GetTextExtentExPoint(HFONT font, StringView text, int32_t maxExtent, int32_t* fit,
+        PVLFontCharWidths extents, TSize& size);
+
+    TVLFontLayouts& Layouts() { return FLayouts; }
+
+private:
+    TVLFontLayout* layoutOf(HFONT font);
+    TVLFontLayouts FLayouts;
+};
+
+// Made on the first call; freed by FinalizeFonts.
+TVLFontLayoutManager& GetFontLayoutManager();
+void FinalizeFonts();
+
+// The size in pixels of a font height: -Height for a negative height (pixels), Height / 1.3
+// for a positive one (a cell height), 17 for 0.
+float CocoaSize(int64_t height);
+
+// The text in precomposed form (MapToPreComposedString with MAP_PRECOMPOSED). Raises the
+// last system error when that fails for want of memory or room.
+String PrecomposeText(StringView text);
 
 }

@@ -2,6 +2,7 @@
 #include "vlmac/Windows.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vlmac {
 
@@ -20,13 +21,7 @@ THandleTable::THandleTable()
 {
 }
 
-THandleTable::~THandleTable()
-{
-    for (auto& cell : FItems) {
-        (void)cell.pKernel.release();
-        (void)cell.pUser.release();
-    }
-}
+THandleTable::~THandleTable() = default;
 
 THandleCell* THandleTable::lookup(DWORD handle)
 {
@@ -36,8 +31,8 @@ THandleCell* THandleTable::lookup(DWORD handle)
     return &cell;
 }
 
-DWORD THandleTable::CreateHandle(WORD nType, std::unique_ptr<rtl::TObject> pKernel,
-                                 std::unique_ptr<rtl::TObject> pUser, bool pStock)
+DWORD THandleTable::enter(WORD nType, rtl::TObject* pKernel, bool owned, std::unique_ptr<rtl::TObject> pUser,
+                          bool pStock)
 {
     std::lock_guard lock(FLock);
     // Round-robin from the slot after the last one given out, so a freed slot is reused
@@ -49,7 +44,8 @@ DWORD THandleTable::CreateHandle(WORD nType, std::unique_ptr<rtl::TObject> pKern
         THandleCell& cell = FItems[static_cast<size_t>(pos)];
         if (cell.nType != 0)
             continue;
-        cell.pKernel = std::move(pKernel);
+        cell.pKernel = pKernel;
+        cell.OwnsKernel = owned;
         cell.nProcess = 0;
         cell.nCount = 0;
         cell.nUpper = static_cast<WORD>((cell.nUpper & 0xFF00) | (pStock ? stockBit : 0) | (nType & 0x7F));
@@ -59,6 +55,38 @@ DWORD THandleTable::CreateHandle(WORD nType, std::unique_ptr<rtl::TObject> pKern
     }
     failWith(ERROR_OUTOFMEMORY);
     return 0;
+}
+
+DWORD THandleTable::CreateHandle(WORD nType, std::unique_ptr<rtl::TObject> pKernel,
+                                 std::unique_ptr<rtl::TObject> pUser, bool pStock)
+{
+    rtl::TObject* object = pKernel.get();
+    DWORD handle = enter(nType, object, true, std::move(pUser), pStock);
+    if (handle != 0)
+        (void)pKernel.release();
+    return handle;
+}
+
+DWORD THandleTable::EnterObject(WORD nType, rtl::TObject& object, bool pStock)
+{
+    return enter(nType, &object, false, nullptr, pStock);
+}
+
+bool THandleTable::AdoptObject(DWORD handle)
+{
+    std::lock_guard lock(FLock);
+    THandleCell* cell = lookup(handle);
+    if (!cell)
+        return false;
+    cell->OwnsKernel = true;
+    return true;
+}
+
+bool THandleTable::OwnsObject(DWORD handle)
+{
+    std::lock_guard lock(FLock);
+    THandleCell* cell = lookup(handle);
+    return cell && cell->OwnsKernel;
 }
 
 bool THandleTable::IsHandleValid(DWORD handle)
@@ -76,17 +104,21 @@ bool THandleTable::removeHandle(DWORD handle, Removal how)
     if (how != Removal::IncludingStock && (handle & stockHandleBit))
         return true;
     // Take the objects out of the cell first: their destructors may come back to the table.
-    std::unique_ptr<rtl::TObject> kernel = std::move(cell->pKernel);
+    rtl::TObject* kernel = std::exchange(cell->pKernel, nullptr);
+    bool freeKernel = std::exchange(cell->OwnsKernel, false) && how != Removal::Release;
     std::unique_ptr<rtl::TObject> user = std::move(cell->pUser);
     cell->nUpper = static_cast<WORD>(((cell->nUpper >> 8) + 1) % 256 << 8);
     cell->nCount = 0;
     cell->nType = 0;
-    if (how == Removal::Release) {
-        (void)kernel.release();
+    if (how == Removal::Release)
         (void)user.release();
-    }
-    kernel.reset();
     user.reset();
+    if (freeKernel) {
+        delete kernel;
+    } else if (auto* self = dynamic_cast<ISelfEnteredObject*>(kernel)) {
+        // It lives on with its owner: it must not hand out this handle any more.
+        self->HandleReleased(handle);
+    }
     return true;
 }
 
@@ -116,7 +148,7 @@ rtl::TObject* THandleTable::GetObject(DWORD handle)
 {
     std::lock_guard lock(FLock);
     THandleCell* cell = lookup(handle);
-    return cell ? cell->pKernel.get() : nullptr;
+    return cell ? cell->pKernel : nullptr;
 }
 
 THandleCell* THandleTable::GetItem(DWORD handle)
@@ -143,7 +175,7 @@ rtl::TObject* THandleTable::GetTypedObject(DWORD handle, WORD nType)
     rtl::Assert(GetType(handle) == nType);
     std::lock_guard lock(FLock);
     THandleCell* cell = lookup(handle);
-    return cell && cell->nType == nType ? cell->pKernel.get() : nullptr;
+    return cell && cell->nType == nType ? cell->pKernel : nullptr;
 }
 
 bool TGdiTable::IsDC(DWORD handle)

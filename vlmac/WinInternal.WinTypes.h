@@ -1,6 +1,7 @@
 // Win32 handle and record types as the layer uses them on 64 bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vlmac {
@@ -65,5 +66,138 @@ struct RECT {
     LONG bottom = 0;
     friend bool operator==(const RECT&, const RECT&) = default;
 };
+
+// ---- GDI records, in their Win32 layouts on 64 bits --------------------------------
+
+constexpr int LF_FACESIZE = 32;
+
+struct tagLOGFONTW {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    WCHAR lfFaceName[LF_FACESIZE];
+};
+using LOGFONTW = tagLOGFONTW;
+static_assert(sizeof(tagLOGFONTW) == 92);
+
+struct tagLOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    UINT_PTR lbHatch;   // hatch style, or the pattern bitmap's handle
+};
+using LOGBRUSH = tagLOGBRUSH;
+static_assert(sizeof(tagLOGBRUSH) == 16);
+
+struct tagLOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+};
+using LOGPEN = tagLOGPEN;
+static_assert(sizeof(tagLOGPEN) == 16);
+
+// 28 bytes plus 4 per style entry: elpStyleEntry runs on past the record.
+struct tagEXTLOGPEN {
+    DWORD elpPenStyle;
+    DWORD elpWidth;
+    UINT elpBrushStyle;
+    COLORREF elpColor;
+    UINT_PTR elpHatch;
+    DWORD elpNumEntries;
+    DWORD elpStyleEntry[1];
+};
+using EXTLOGPEN = tagEXTLOGPEN;
+static_assert(offsetof(tagEXTLOGPEN, elpStyleEntry) == 28);
+
+struct tagBITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    void* bmBits;
+};
+using BITMAP = tagBITMAP;
+static_assert(sizeof(tagBITMAP) == 32);
+
+struct tagBITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;   // negative: rows top-down
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+using BITMAPINFOHEADER = tagBITMAPINFOHEADER;
+static_assert(sizeof(tagBITMAPINFOHEADER) == 40);
+
+struct tagRGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+using RGBQUAD = tagRGBQUAD;
+
+struct tagBITMAPINFO {
+    tagBITMAPINFOHEADER bmiHeader;
+    tagRGBQUAD bmiColors[1];
+};
+using BITMAPINFO = tagBITMAPINFO;
+static_assert(sizeof(tagBITMAPINFO) == 44);
+
+struct tagPAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+using PAINTSTRUCT = tagPAINTSTRUCT;
+static_assert(sizeof(tagPAINTSTRUCT) == 72 && offsetof(tagPAINTSTRUCT, rcPaint) == 12);
+
+// The library's text metrics: the Win32 order and size, but the members from
+// tmInternalLeading to tmDigitizedAspectY are floats.
+struct tagTEXTMETRICW {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    float tmInternalLeading;
+    float tmExternalLeading;
+    float tmAveCharWidth;
+    float tmMaxCharWidth;
+    float tmWeight;
+    float tmOverhang;
+    float tmDigitizedAspectX;
+    float tmDigitizedAspectY;
+    WCHAR tmFirstChar;
+    WCHAR tmLastChar;
+    WCHAR tmDefaultChar;
+    WCHAR tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+using TEXTMETRICW = tagTEXTMETRICW;
+static_assert(sizeof(tagTEXTMETRICW) == 60);
 
 }

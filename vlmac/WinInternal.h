@@ -27,6 +27,9 @@ class TTimer;
 namespace vlmac {
 
 class THWNDImpl;
+class TBitmapImpl2;
+class TBrushImpl;
+class TFontImpl;
 
 // ---- [handles] ------------------------------------------------------------------------
 
@@ -43,9 +46,12 @@ constexpr WORD otPen = 48;          // GDI: pen (a TBrushImpl with its pen field
 constexpr WORD otWindow = 0x101;    // USER: THWNDImpl
 constexpr WORD otTimerID = 0x102;   // USER: timer id, no object
 
-// One slot of a handle table. The table owns both objects.
+// One slot of a handle table. The table owns pUser, and pKernel when OwnsKernel is set;
+// an object that entered itself (a bitmap's canvas, a paint canvas, a bitmap behind its
+// own handle) belongs to someone else and is only let go.
 struct THandleCell {
-    std::unique_ptr<rtl::TObject> pKernel;   // the object behind the handle
+    rtl::TObject* pKernel = nullptr;         // the object behind the handle
+    bool OwnsKernel = false;                 // the table frees pKernel with the handle
     WORD nProcess = 0;                       // always 0
     WORD nCount = 0;                         // always 0
     WORD nUpper = 0;                         // low byte: type & 0x7F | 0x80 for stock; high byte: reuse count
@@ -56,6 +62,17 @@ using TGdiTableCell = THandleCell;
 using TUserObjectCell = THandleCell;
 using PGdiTableCell = THandleCell*;
 using PUserObjectCell = THandleCell*;
+
+// An object that enters itself in a handle table and remembers its handle. The table
+// tells it when the handle goes while the object lives on (released, or deleted by
+// someone who does not own it), so that it forgets that handle.
+class ISelfEnteredObject {
+public:
+    virtual void HandleReleased(DWORD handle) = 0;
+
+protected:
+    ~ISelfEnteredObject() = default;
+};
 
 // The shared body of TGdiTable and TUserObjects: 16384 slots handed out round-robin,
 // one re-entrant lock. A handle value is slot | nUpper << 16; it is valid while its upper
@@ -71,23 +88,33 @@ public:
     // to someone else (a canvas, a bitmap), which frees them on its own.
     ~THandleTable() override;
 
-    // Enters the object; 0 with last error 14 when every slot is taken.
+    // Enters the object, which the table then owns; 0 with last error 14 when every slot
+    // is taken (the object is freed then).
     DWORD CreateHandle(WORD nType, std::unique_ptr<rtl::TObject> pKernel,
                        std::unique_ptr<rtl::TObject> pUser, bool pStock);
+    // Enters an object that stays its owner's (it enters itself); 0 with last error 14
+    // when the table is full.
+    DWORD EnterObject(WORD nType, rtl::TObject& object, bool pStock = false);
+    // From now on the table owns the object of a valid handle and frees it with the
+    // handle: the call that created a self-entered object and gives it away marks it so.
+    // False for an invalid handle.
+    bool AdoptObject(DWORD handle);
     bool IsHandleValid(DWORD handle);
-    // Frees the objects and raises the slot's reuse count. A stock handle gives True and
-    // stays. Invalid handle: last error 6, False.
+    // Raises the slot's reuse count and frees the objects the table owns; an object it
+    // does not own is only let go (and told so). A stock handle gives True and stays.
+    // Invalid handle: last error 6, False.
     bool DeleteHandle(DWORD handle);
     // As DeleteHandle, stock objects included (program end).
     bool DeleteHandleIncludingStockObjects(DWORD handle);
     // As DeleteHandle, but the objects are handed back unfreed (they stay the caller's).
     bool ReleaseHandle(DWORD handle);
+    // Whether the table owns the object of a valid handle.
+    bool OwnsObject(DWORD handle);
     // nType of a valid handle, else 0.
     int32_t GetType(DWORD handle);
     // pKernel of a valid handle, else nil.
     rtl::TObject* GetObject(DWORD handle);
-    // The cell of a valid handle, else nil. Self-entered objects clear pKernel through it
-    // (pKernel.release()) before DeleteHandle.
+    // The cell of a valid handle, else nil.
     THandleCell* GetItem(DWORD handle);
     // Valid and the stock bit (23) is set.
     bool IsStockObject(DWORD handle);
@@ -104,6 +131,7 @@ private:
     enum class Removal { KeepStock, IncludingStock, Release };
     // The cell of a valid handle; the caller holds FLock.
     THandleCell* lookup(DWORD handle);
+    DWORD enter(WORD nType, rtl::TObject* pKernel, bool owned, std::unique_ptr<rtl::TObject> pUser, bool pStock);
     bool removeHandle(DWORD handle, Removal how);
 
     std::vector<THandleCell> FItems;
@@ -117,6 +145,14 @@ class TGdiTable : public THandleTable {
 public:
     // Type 1 or 1026.
     bool IsDC(DWORD handle);
+    // The typed getters assert the type, then answer the object (nil for a stale handle).
+    // Each one is defined in the unit of the class it answers. GetDC (a canvas device
+    // context), GetDC2 and GetRegion come with their classes.
+    TFontImpl* GetFont(DWORD handle);
+    TBrushImpl* GetBrush(DWORD handle);
+    // A pen: a TBrushImpl whose pen fields are used.
+    TBrushImpl* GetPen(DWORD handle);
+    TBitmapImpl2* GetBitmap2(DWORD handle);
 };
 
 // Windows and timer ids.

@@ -14,6 +14,8 @@
 //   [geometry] positions, visibility, focus, scroll information, scrolling    Windows.Geometry.cpp
 //   [metrics]  system metrics, parameters, the screen, MulDiv, system time    Windows.Metrics.cpp
 //   [start-up] the unit's start-up and shut-down                              Windows.Cursors.cpp
+//   [gdiobjects] creating, describing and deleting pens, brushes and fonts      Windows.Objects.cpp
+//   [text]     text folding and the font entry points                         Windows.Text.cpp
 #pragma once
 
 #include "platform/rtl/Encoding.h"
@@ -665,5 +667,76 @@ void GetSystemTime(SYSTEMTIME* lpSystemTime);
 void InitializeWindows();
 // Its shut-down: the platform's own cursor service again.
 void FinalizeWindows();
+
+// ---- [gdiobjects] ---------------------------------------------------------------------
+// Pens, brushes and fonts made here belong to the GDI table: DeleteObject frees them.
+// The records (tagLOGPEN, tagLOGBRUSH, tagLOGFONTW, ...) are in WinInternal.WinTypes.h,
+// the brush styles and stock ids in WinInternal.Graphics.h and WinInternal.WinDC.h.
+
+// Pen styles, end caps and joins.
+constexpr UINT PS_SOLID = 0;
+constexpr UINT PS_DASH = 1;
+constexpr UINT PS_DOT = 2;
+constexpr UINT PS_DASHDOT = 3;
+constexpr UINT PS_DASHDOTDOT = 4;
+constexpr UINT PS_NULL = 5;
+constexpr UINT PS_INSIDEFRAME = 6;
+constexpr UINT PS_USERSTYLE = 7;
+constexpr UINT PS_ALTERNATE = 8;
+constexpr UINT PS_STYLE_MASK = 0x0000000F;
+constexpr UINT PS_ENDCAP_ROUND = 0x00000000;
+constexpr UINT PS_ENDCAP_SQUARE = 0x00000100;
+constexpr UINT PS_ENDCAP_FLAT = 0x00000200;
+constexpr UINT PS_ENDCAP_MASK = 0x00000F00;
+constexpr UINT PS_JOIN_ROUND = 0x00000000;
+constexpr UINT PS_JOIN_BEVEL = 0x00001000;
+constexpr UINT PS_JOIN_MITER = 0x00002000;
+constexpr UINT PS_JOIN_MASK = 0x0000F000;
+constexpr UINT PS_COSMETIC = 0x00000000;
+constexpr UINT PS_GEOMETRIC = 0x00010000;
+
+// Hatch styles of BS_HATCHED brushes.
+constexpr INT_PTR HS_HORIZONTAL = 0;
+constexpr INT_PTR HS_VERTICAL = 1;
+constexpr INT_PTR HS_FDIAGONAL = 2;
+constexpr INT_PTR HS_BDIAGONAL = 3;
+constexpr INT_PTR HS_CROSS = 4;
+constexpr INT_PTR HS_DIAGCROSS = 5;
+
+// TRUE when the GDI table deleted the handle (a stock object: TRUE, and it stays);
+// FALSE with last error 6 for an invalid handle. An object the table does not own (a
+// bitmap's canvas, a bitmap behind its own handle) is only let go, never freed.
+BOOL DeleteObject(HGDIOBJ h);
+// The stock object of the id (TDCImpl::GetStockObject).
+HGDIOBJ GetStockObject(int i);
+// A pen (type 48): the colour, style and width as given; 0 when the table is full.
+HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
+// CreatePen(lopnStyle, lopnWidth.x, lopnColor).
+HPEN CreatePenIndirect(const tagLOGPEN& plpen);
+// A brush (type 16) of the record's colour, style and hatch; 0 when the table is full.
+HBRUSH CreateBrushIndirect(const tagLOGBRUSH& plbrush);
+// TRUE; nothing to do.
+BOOL UnrealizeObject(HGDIOBJ h);
+
+// ---- [text] ---------------------------------------------------------------------------
+
+// Folding flags of MapToPreComposedString.
+constexpr DWORD MAP_FOLDCZONE = 0x10;
+constexpr DWORD MAP_PRECOMPOSED = 0x20;
+constexpr DWORD MAP_COMPOSITE = 0x40;
+constexpr DWORD MAP_FOLDDIGITS = 0x80;
+constexpr DWORD MAP_EXPAND_LIGATURES = 0x2000;
+
+// Folds the text (a count of -1: up to its zero, which then counts too): MAP_FOLDDIGITS
+// turns the digits of five scripts into ASCII digits; then, with MAP_PRECOMPOSED or
+// MAP_COMPOSITE, MAP_FOLDCZONE and MAP_COMPOSITE give normalisation form KD,
+// MAP_FOLDCZONE without MAP_COMPOSITE KC, else MAP_PRECOMPOSED C.
+// Returns the count of the folded text; a destination count of 0 asks for it. Writes
+// the folded characters and, when it fits within cchDest, a terminating zero.
+// Contradicting flags: 0, last error 1004; a destination too small: 0, last error 122.
+int MapToPreComposedString(DWORD dwFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR lpDestStr, int cchDest);
+// A font (type 10) with the record's members and face name (up to its first zero, at
+// most 32 characters); 0 with last error 14 when the table is full.
+HFONT CreateFontIndirectW(const tagLOGFONTW& lplf);
 
 }

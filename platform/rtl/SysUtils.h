@@ -41,6 +41,8 @@ RTL_EXCEPTION_CLASS(EConvertError, Exception);
 RTL_EXCEPTION_CLASS(EArgumentException, Exception);
 RTL_EXCEPTION_CLASS(EListError, Exception);
 RTL_EXCEPTION_CLASS(EInvalidCast, Exception);
+RTL_EXCEPTION_CLASS(ENotImplemented, Exception);
+RTL_EXCEPTION_CLASS(EOutOfMemory, Exception);
 RTL_EXCEPTION_CLASS(EDivByZero, Exception);
 RTL_EXCEPTION_CLASS(EAssertionFailed, Exception);
 RTL_EXCEPTION_CLASS(EStreamError, Exception);

@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 namespace text {
@@ -101,6 +102,65 @@ GlyphRect Font::GlyphBounds(uint32_t glyph) const
     const FT_Glyph_Metrics& m = FFtFace->glyph->metrics;
     return { Scaled(double(m.horiBearingX)), Scaled(double(m.horiBearingY - m.height)), Scaled(double(m.width)),
         Scaled(double(m.height)) };
+}
+
+namespace {
+
+// FreeType's decomposition calls, turned into the sink's in pixels through the matrix.
+struct OutlineWalk {
+    OutlineSink& Sink;
+    const GlyphMatrix& Matrix;
+    double Scale;
+    bool Open = false;
+
+    double X(const FT_Vector* v) const { return (Matrix.A * double(v->x) + Matrix.C * double(v->y)) * Scale; }
+    double Y(const FT_Vector* v) const { return (Matrix.B * double(v->x) + Matrix.D * double(v->y)) * Scale; }
+
+    static OutlineWalk& Of(void* user) { return *static_cast<OutlineWalk*>(user); }
+    static int Move(const FT_Vector* to, void* user)
+    {
+        OutlineWalk& walk = Of(user);
+        if (walk.Open)
+            walk.Sink.ClosePath();
+        walk.Sink.MoveTo(walk.X(to), walk.Y(to));
+        walk.Open = true;
+        return 0;
+    }
+    static int Line(const FT_Vector* to, void* user)
+    {
+        OutlineWalk& walk = Of(user);
+        walk.Sink.LineTo(walk.X(to), walk.Y(to));
+        return 0;
+    }
+    static int Conic(const FT_Vector* control, const FT_Vector* to, void* user)
+    {
+        OutlineWalk& walk = Of(user);
+        walk.Sink.QuadTo(walk.X(control), walk.Y(control), walk.X(to), walk.Y(to));
+        return 0;
+    }
+    static int Cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+    {
+        OutlineWalk& walk = Of(user);
+        walk.Sink.CubicTo(walk.X(c1), walk.Y(c1), walk.X(c2), walk.Y(c2), walk.X(to), walk.Y(to));
+        return 0;
+    }
+};
+
+} // namespace
+
+void Font::DecomposeOutline(uint32_t glyph, OutlineSink& sink) const
+{
+    // Design units, scaled here in double precision as the advances are.
+    if (FT_Load_Glyph(FFtFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
+        return;
+    if (FFtFace->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return;
+    static const FT_Outline_Funcs funcs { OutlineWalk::Move, OutlineWalk::Line, OutlineWalk::Conic,
+        OutlineWalk::Cubic, 0, 0 };
+    OutlineWalk walk { sink, FMatrix, FPixelSize / UnitsPerEm() };
+    FT_Outline_Decompose(&FFtFace->glyph->outline, &funcs, &walk);
+    if (walk.Open)
+        sink.ClosePath();
 }
 
 double Font::Ascent() const

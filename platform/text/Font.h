@@ -39,6 +39,20 @@ struct PlacedGlyph {
     double Y = 0;
 };
 
+// Receives the segments of a glyph outline, in pixels, y growing upwards. Every contour
+// starts with MoveTo and ends with ClosePath.
+class OutlineSink {
+public:
+    virtual void MoveTo(double x, double y) = 0;
+    virtual void LineTo(double x, double y) = 0;
+    virtual void QuadTo(double cx, double cy, double x, double y) = 0;
+    virtual void CubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y) = 0;
+    virtual void ClosePath() = 0;
+
+protected:
+    ~OutlineSink() = default;
+};
+
 class Font {
 public:
     ~Font();
@@ -67,6 +81,10 @@ public:
     double Advance(uint32_t glyph) const;
     // Bounding rectangle of a glyph's outline.
     GlyphRect GlyphBounds(uint32_t glyph) const;
+    // The glyph's outline, unhinted at this font's size and drawn with its matrix: conic
+    // segments as quadratic, cubic ones as cubic. A glyph without outline (a blank, a
+    // bitmap glyph) gives nothing.
+    void DecomposeOutline(uint32_t glyph, OutlineSink& sink) const;
 
     double Ascent() const;
     // Positive: how far the face reaches below the baseline.

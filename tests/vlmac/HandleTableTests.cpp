@@ -139,15 +139,59 @@ TEST(HandleTable, ReleaseHandsTheObjectBackForANewHandle)
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(HandleTable, SelfEnteredObjectClearsItsCellBeforeDelete)
+// A self-entered object that remembers its handle, as a canvas or a bitmap does.
+class TSelfEntered : public TProbe, public ISelfEnteredObject {
+public:
+    using TProbe::TProbe;
+    void HandleReleased(DWORD handle) override
+    {
+        if (handle == FHandle)
+            FHandle = 0;
+    }
+    DWORD FHandle = 0;
+};
+
+TEST(HandleTable, TheTableFreesOnlyWhatItOwns)
 {
-    int destroyed = 0;
-    TProbe self(destroyed);
+    // Each way a handle can go, for an object the table owns and for one that entered
+    // itself: (removal, owned) -> freed?
+    using Removal = bool (THandleTable::*)(DWORD);
+    struct Case {
+        Removal removal;
+        bool adopted;
+        bool freed;
+    };
+    static const Case cases[] = {
+        { &THandleTable::DeleteHandle, false, false },   // a bitmap's canvas: only let go
+        { &THandleTable::DeleteHandle, true, true },     // a GetDC canvas: freed
+        { &THandleTable::ReleaseHandle, false, false },
+        { &THandleTable::ReleaseHandle, true, false },   // released: handed back
+        { &THandleTable::DeleteHandleIncludingStockObjects, false, false },
+        { &THandleTable::DeleteHandleIncludingStockObjects, true, true },
+    };
     TGdiTable table;
-    DWORD h = table.CreateHandle(otDC, std::unique_ptr<rtl::TObject>(&self), nullptr, false);
-    (void)table.GetItem(h)->pKernel.release();
-    EXPECT_TRUE(table.DeleteHandle(h));
-    EXPECT_EQ(destroyed, 0);
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row++);
+        int destroyed = 0;
+        auto* self = new TSelfEntered(destroyed);
+        self->FHandle = table.EnterObject(otDC, *self);
+        DWORD h = self->FHandle;
+        EXPECT_FALSE(table.OwnsObject(h));
+        EXPECT_EQ(table.GetObject(h), self);
+        if (c.adopted) {
+            EXPECT_TRUE(table.AdoptObject(h));
+        }
+        EXPECT_EQ(table.OwnsObject(h), c.adopted);
+        EXPECT_TRUE((table.*c.removal)(h));
+        EXPECT_FALSE(table.IsHandleValid(h));
+        EXPECT_EQ(destroyed, c.freed ? 1 : 0);
+        if (!c.freed) {
+            EXPECT_EQ(self->FHandle, 0u);   // told, so it forgets the handle
+            delete self;
+        }
+    }
+    EXPECT_FALSE(table.AdoptObject(0x10000));
 }
 
 TEST(HandleTable, FullTableFailsWithError14AndAFreedSlotIsTheNextOne)

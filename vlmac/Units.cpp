@@ -1,0 +1,55 @@
+#include "vlmac/Units.h"
+
+#include "vlmac/Fonts.h"
+#include "vlmac/WinInternal.WinDC.h"
+#include "vlmac/WinInternal.h"
+#include "vlmac/Windows.h"
+
+#include <array>
+
+namespace vlmac {
+
+namespace {
+
+// One unit with work at start-up or shut-down (either may be null).
+struct TUnitEntry {
+    const char* Name;
+    void (*Initialize)();
+    void (*Finalize)();
+};
+
+// In link order: the lower units first. Shut-down runs from the end.
+constexpr std::array kUnits {
+    TUnitEntry { "VLMac.WinInternal", nullptr, FinalizeWinInternal },   // handle tables; no start-up
+    TUnitEntry { "VLMac.WinInternal.WinDC", nullptr, FinalizeWinDC },   // stock objects; no start-up
+    TUnitEntry { "VLMac.Fonts", nullptr, FinalizeFonts },                // font layout cache; no start-up
+    TUnitEntry { "VLMac.Windows", InitializeWindows, FinalizeWindows },  // the cursor service
+};
+
+bool started = false;
+
+}
+
+void InitializeUnits()
+{
+    if (started)
+        return;
+    started = true;
+    for (const TUnitEntry& unit : kUnits) {
+        if (unit.Initialize)
+            unit.Initialize();
+    }
+}
+
+void FinalizeUnits()
+{
+    if (!started)
+        return;
+    started = false;
+    for (auto unit = kUnits.rbegin(); unit != kUnits.rend(); ++unit) {
+        if (unit->Finalize)
+            unit->Finalize();
+    }
+}
+
+}

@@ -1,0 +1,24 @@
+// The start-up and shut-down of the library's units, as one ordered list: start-up runs
+// the units' initialisations in the order the program's units are linked, shut-down
+// their finalisations in the reverse order. The program's main runs them; until it
+// exists, the conversion run, the tests, the fuzz targets and the benchmarks do.
+#pragma once
+
+namespace vlmac {
+
+// Runs every unit's start-up, in order; a second call does nothing.
+void InitializeUnits();
+// Runs every unit's shut-down, in reverse order, when InitializeUnits ran; a second
+// call does nothing. A later InitializeUnits starts the units again.
+void FinalizeUnits();
+
+// Start-up for the scope: the units start when it is made and shut down when it goes.
+class TUnitsScope {
+public:
+    TUnitsScope() { InitializeUnits(); }
+    ~TUnitsScope() { FinalizeUnits(); }
+    TUnitsScope(const TUnitsScope&) = delete;
+    TUnitsScope& operator=(const TUnitsScope&) = delete;
+};
+
+}
