@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 namespace fmx {
 
 TBitmap::TBitmap(int width, int height)
@@ -14,15 +16,28 @@ TBitmap::TBitmap(native::TSurfacePtr surface)
     adoptSurface(std::move(surface));
 }
 
-TBitmap::~TBitmap() = default;
+TBitmap::~TBitmap()
+{
+    FCanvas.reset();
+    // Canvases made on these pixels by others outlive them: they lose their target.
+    while (!FBoundCanvases.empty())
+        FBoundCanvases.back()->BindBitmap(nullptr);
+}
+
+void TBitmap::unbindCanvas(TCanvas* canvas)
+{
+    std::erase(FBoundCanvases, canvas);
+}
 
 void TBitmap::adoptSurface(native::TSurfacePtr surface)
 {
-    // The canvas draws on the old pixels; it goes before them.
-    FCanvas.reset();
     FSurface = std::move(surface);
     FWidth = FSurface ? cairo_image_surface_get_width(FSurface.get()) : 0;
     FHeight = FSurface ? cairo_image_surface_get_height(FSurface.get()) : 0;
+    // A copy: following may not change the list, but stay safe if it does.
+    const std::vector<TCanvas*> canvases = FBoundCanvases;
+    for (TCanvas* canvas : canvases)
+        canvas->followBitmap();
 }
 
 void TBitmap::SetSize(int width, int height)
@@ -34,16 +49,38 @@ void TBitmap::SetSize(int width, int height)
     adoptSurface(native::TSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)));
 }
 
+void TBitmap::CopyFrom(const TBitmap& source)
+{
+    if (&source == this)
+        return;
+    if (!source.FSurface) {
+        adoptSurface(nullptr);
+        return;
+    }
+    cairo_surface_flush(source.FSurface.get());
+    native::TSurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.FWidth, source.FHeight));
+    cairo_t* cr = cairo_create(copy.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source.FSurface.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy.get());
+    adoptSurface(std::move(copy));
+}
+
+void TBitmap::Assign(rtl::TPersistent* source)
+{
+    if (auto* bitmap = dynamic_cast<TBitmap*>(source)) {
+        CopyFrom(*bitmap);
+        return;
+    }
+    rtl::TPersistent::Assign(source);
+}
+
 TCanvas& TBitmap::Canvas()
 {
-    if (!FCanvas) {
-        FCanvas = TCanvasManager::CreateCanvas(FWidth, FHeight);
-        if (FSurface) {
-            cairo_t* context = cairo_create(FSurface.get());
-            FCanvas->SetContext(context);
-            cairo_destroy(context);
-        }
-    }
+    if (!FCanvas)
+        FCanvas = TCanvasManager::CreateCanvasForBitmap(*this);
     return *FCanvas;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/fmx/Canvas.h"
 #include "platform/native/Window.h"
 
+#include <vector>
+
 namespace fmx {
 
 class TBitmap : public rtl::TPersistent {
@@ -13,16 +15,24 @@ public:
     TBitmap(int width, int height);
     // Takes over the pixels of a surface (a window capture); null gives an empty bitmap.
     explicit TBitmap(native::TSurfacePtr surface);
+    // Canvases still bound to the bitmap are left without one (and without context).
     ~TBitmap() override;
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     bool IsEmpty() const { return FWidth == 0 || FHeight == 0; }
-    // New transparent pixels of the size; the canvas follows.
+    // New transparent pixels of the size. The canvas object stays: it and every other
+    // canvas bound to the bitmap draw on the new pixels, with as many scenes open as
+    // before.
     void SetSize(int width, int height);
+    // Takes the size and the pixels of another bitmap (canvases stay, as for SetSize).
+    void CopyFrom(const TBitmap& source);
+    void Assign(rtl::TPersistent* source) override;
 
     // The canvas on the pixels, made through the canvas manager on first use.
     TCanvas& Canvas();
+    // The canvas when one was made, else null.
+    TCanvas* CanvasIfMade() const { return FCanvas.get(); }
 
     // The colour of a pixel, not premultiplied; Null outside the bitmap.
     TAlphaColor GetPixel(int x, int y) const;
@@ -35,12 +45,16 @@ public:
     cairo_surface_t* Surface() const { return FSurface.get(); }
 
 private:
+    friend class TCanvas;
     void adoptSurface(native::TSurfacePtr surface);
+    void unbindCanvas(TCanvas* canvas);
 
     int FWidth = 0;
     int FHeight = 0;
     native::TSurfacePtr FSurface;
     std::unique_ptr<TCanvas> FCanvas;
+    // Every canvas drawing on these pixels, the own one included (not owned).
+    std::vector<TCanvas*> FBoundCanvases;
 };
 
 }

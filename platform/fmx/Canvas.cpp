@@ -1,7 +1,10 @@
 #include "platform/fmx/Canvas.h"
 
+#include "platform/fmx/Bitmap.h"
+
 #include <cairo.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace fmx {
@@ -10,12 +13,71 @@ namespace {
 
 TCanvasManager::TCanvasFactory registeredFactory = nullptr;
 
+struct TSharedCanvases {
+    std::unique_ptr<TBitmap> MeasureBitmap;
+};
+TSharedCanvases& sharedCanvases()
+{
+    static TSharedCanvases shared;
+    return shared;
 }
+
+}
+
+// ---- brushes --------------------------------------------------------------------------
+
+void TBrush::SetBitmap(const TBitmap* bitmap)
+{
+    if (!bitmap || !bitmap->Surface()) {
+        FBitmap.reset();
+        return;
+    }
+    cairo_surface_t* source = bitmap->Surface();
+    cairo_surface_flush(source);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap->Width(), bitmap->Height());
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    FBitmap = TBrushPixels(copy, cairo_surface_destroy);
+}
+
+void TStrokeBrush::SetCustomDash(std::vector<float> lengths, float offset)
+{
+    Dash = TStrokeDash::Custom;
+    CustomDash = std::move(lengths);
+    DashOffset = offset;
+}
+
+std::vector<float> TStrokeBrush::DashLengths(TStrokeDash dash)
+{
+    // The fixed patterns, in units of the thickness.
+    switch (dash) {
+    case TStrokeDash::Solid: return {};
+    case TStrokeDash::Dash: return { 3, 1 };
+    case TStrokeDash::Dot: return { 1, 1 };
+    case TStrokeDash::DashDot: return { 3, 1, 1, 1 };
+    case TStrokeDash::DashDotDot: return { 3, 1, 1, 1, 1, 1 };
+    case TStrokeDash::Custom: return {};
+    }
+    return {};
+}
+
+// ---- canvas ---------------------------------------------------------------------------
 
 TCanvas::TCanvas(int width, int height) : FWidth(width), FHeight(height) { }
 
+TCanvas::TCanvas(cairo_t* context, int width, int height) : FWidth(width), FHeight(height)
+{
+    SetContext(context);
+}
+
 TCanvas::~TCanvas()
 {
+    if (FBitmap)
+        FBitmap->unbindCanvas(this);
     if (FContext)
         cairo_destroy(FContext);
 }
@@ -35,6 +97,34 @@ void TCanvas::SetContext(cairo_t* context)
     FContext = context;
     FSceneCount = 0;
     FSaved.clear();
+}
+
+void TCanvas::BindBitmap(TBitmap* bitmap)
+{
+    if (FBitmap)
+        FBitmap->unbindCanvas(this);
+    FBitmap = bitmap;
+    if (FBitmap)
+        FBitmap->FBoundCanvases.push_back(this);
+    followBitmap();
+}
+
+void TCanvas::followBitmap()
+{
+    const int scenes = FSceneCount;
+    while (FSceneCount > 0)
+        EndScene();
+    cairo_surface_t* surface = FBitmap ? FBitmap->Surface() : nullptr;
+    if (surface) {
+        cairo_t* context = cairo_create(surface);
+        SetContext(context);
+        cairo_destroy(context);
+    } else {
+        SetContext(nullptr);
+    }
+    SetSize(FBitmap ? FBitmap->Width() : 0, FBitmap ? FBitmap->Height() : 0);
+    for (int i = 0; i < scenes; ++i)
+        BeginScene();
 }
 
 bool TCanvas::BeginScene()
@@ -58,30 +148,70 @@ void TCanvas::EndScene()
 
 void TCanvas::setSource(const TBrush& brush, float opacity)
 {
+    if (brush.Kind == TBrushKind::Bitmap && brush.BitmapPixels()) {
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(brush.BitmapPixels().get());
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_set_source(FContext, pattern);
+        cairo_pattern_destroy(pattern);
+        return;
+    }
     const TAlphaColor c = brush.Color;
     cairo_set_source_rgba(FContext, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
                           ((c >> 24) & 0xFF) / 255.0 * opacity);
 }
 
-void TCanvas::fillPath(float opacity)
+void TCanvas::fillPath(const TBrush& brush, float opacity)
 {
-    if (FFill.Kind == TBrushKind::None) {
+    if (brush.Kind == TBrushKind::None || (brush.Kind == TBrushKind::Bitmap && !brush.BitmapPixels())) {
         cairo_new_path(FContext);
         return;
     }
-    setSource(FFill, opacity);
+    if (brush.Kind == TBrushKind::Bitmap && opacity < 1) {
+        cairo_save(FContext);
+        cairo_clip(FContext);
+        setSource(brush, opacity);
+        cairo_paint_with_alpha(FContext, opacity);
+        cairo_restore(FContext);
+        return;
+    }
+    setSource(brush, opacity);
     cairo_fill(FContext);
 }
 
-void TCanvas::strokePath(float opacity)
+void TCanvas::strokePath(const TStrokeBrush& stroke, float opacity)
 {
-    if (FStroke.Kind == TBrushKind::None || FStroke.Thickness <= 0) {
+    if (stroke.Kind == TBrushKind::None || stroke.Thickness <= 0
+        || (stroke.Kind == TBrushKind::Bitmap && !stroke.BitmapPixels())) {
         cairo_new_path(FContext);
         return;
     }
-    setSource(FStroke, opacity);
-    cairo_set_line_width(FContext, FStroke.Thickness);
+    setSource(stroke, opacity);
+    cairo_set_line_width(FContext, stroke.Thickness);
+    cairo_set_line_cap(FContext, stroke.Cap == TStrokeCap::Round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    switch (stroke.Join) {
+    case TStrokeJoin::Miter: cairo_set_line_join(FContext, CAIRO_LINE_JOIN_MITER); break;
+    case TStrokeJoin::Round: cairo_set_line_join(FContext, CAIRO_LINE_JOIN_ROUND); break;
+    case TStrokeJoin::Bevel: cairo_set_line_join(FContext, CAIRO_LINE_JOIN_BEVEL); break;
+    }
+    const std::vector<float> lengths
+        = stroke.Dash == TStrokeDash::Custom ? stroke.CustomDash : TStrokeBrush::DashLengths(stroke.Dash);
+    // Cairo refuses a pattern of only zero lengths or with a negative one: such a
+    // pattern strokes solid.
+    const bool usable = !lengths.empty()
+                        && std::all_of(lengths.begin(), lengths.end(), [](float l) { return l >= 0; })
+                        && std::any_of(lengths.begin(), lengths.end(), [](float l) { return l > 0; });
+    if (usable) {
+        std::vector<double> dashes;
+        dashes.reserve(lengths.size());
+        for (float length : lengths)
+            dashes.push_back(double(length) * stroke.Thickness);
+        const double offset = stroke.Dash == TStrokeDash::Custom ? double(stroke.DashOffset) * stroke.Thickness : 0;
+        cairo_set_dash(FContext, dashes.data(), int(dashes.size()), offset);
+    } else {
+        cairo_set_dash(FContext, nullptr, 0, 0);
+    }
     cairo_stroke(FContext);
+    cairo_set_dash(FContext, nullptr, 0, 0);
 }
 
 void TCanvas::Clear(TAlphaColor color)
@@ -97,10 +227,15 @@ void TCanvas::Clear(TAlphaColor color)
 
 void TCanvas::FillRect(const TRectF& rect, float opacity)
 {
+    FillRect(rect, FFill, opacity);
+}
+
+void TCanvas::FillRect(const TRectF& rect, const TBrush& brush, float opacity)
+{
     if (!FContext)
         return;
     cairo_rectangle(FContext, rect.Left, rect.Top, rect.Width(), rect.Height());
-    fillPath(opacity);
+    fillPath(brush, opacity);
 }
 
 void TCanvas::DrawRect(const TRectF& rect, float opacity)
@@ -110,7 +245,15 @@ void TCanvas::DrawRect(const TRectF& rect, float opacity)
     // Inset by half the line, so a 1-pixel frame covers whole pixels inside the rectangle.
     const double half = FStroke.Thickness / 2;
     cairo_rectangle(FContext, rect.Left + half, rect.Top + half, rect.Width() - 2 * half, rect.Height() - 2 * half);
-    strokePath(opacity);
+    strokePath(FStroke, opacity);
+}
+
+void TCanvas::DrawRectOutline(const TRectF& rect, const TStrokeBrush& stroke, float opacity)
+{
+    if (!FContext)
+        return;
+    cairo_rectangle(FContext, rect.Left, rect.Top, rect.Width(), rect.Height());
+    strokePath(stroke, opacity);
 }
 
 void TCanvas::DrawLine(const TPointF& from, const TPointF& to, float opacity)
@@ -119,7 +262,7 @@ void TCanvas::DrawLine(const TPointF& from, const TPointF& to, float opacity)
         return;
     cairo_move_to(FContext, from.X, from.Y);
     cairo_line_to(FContext, to.X, to.Y);
-    strokePath(opacity);
+    strokePath(FStroke, opacity);
 }
 
 namespace {
@@ -142,7 +285,7 @@ void TCanvas::FillEllipse(const TRectF& rect, float opacity)
     if (!FContext)
         return;
     ellipsePath(FContext, rect);
-    fillPath(opacity);
+    fillPath(FFill, opacity);
 }
 
 void TCanvas::DrawEllipse(const TRectF& rect, float opacity)
@@ -151,7 +294,7 @@ void TCanvas::DrawEllipse(const TRectF& rect, float opacity)
         return;
     const float half = FStroke.Thickness / 2;
     ellipsePath(FContext, { rect.Left + half, rect.Top + half, rect.Right - half, rect.Bottom - half });
-    strokePath(opacity);
+    strokePath(FStroke, opacity);
 }
 
 void TCanvas::SaveState()
@@ -159,7 +302,7 @@ void TCanvas::SaveState()
     if (!FContext)
         return;
     cairo_save(FContext);
-    FSaved.push_back({ FFill, FStroke });
+    FSaved.push_back({ FFill, FStroke, FFont });
 }
 
 void TCanvas::RestoreState()
@@ -169,6 +312,7 @@ void TCanvas::RestoreState()
     cairo_restore(FContext);
     FFill = FSaved.back().Fill;
     FStroke = FSaved.back().Stroke;
+    FFont = FSaved.back().Font;
     FSaved.pop_back();
 }
 
@@ -186,6 +330,8 @@ void TCanvas::Translate(float dx, float dy)
         cairo_translate(FContext, dx, dy);
 }
 
+// ---- canvas manager -------------------------------------------------------------------
+
 std::unique_ptr<TCanvas> TCanvasManager::CreateCanvas(int width, int height)
 {
     if (registeredFactory)
@@ -193,11 +339,31 @@ std::unique_ptr<TCanvas> TCanvasManager::CreateCanvas(int width, int height)
     return std::make_unique<TCanvas>(width, height);
 }
 
+std::unique_ptr<TCanvas> TCanvasManager::CreateCanvasForBitmap(TBitmap& bitmap)
+{
+    std::unique_ptr<TCanvas> canvas = CreateCanvas(bitmap.Width(), bitmap.Height());
+    canvas->BindBitmap(&bitmap);
+    return canvas;
+}
+
 TCanvasManager::TCanvasFactory TCanvasManager::SetDefaultCanvasClass(TCanvasFactory factory)
 {
     TCanvasFactory previous = registeredFactory;
     registeredFactory = factory;
     return previous;
+}
+
+TCanvas& TCanvasManager::MeasureCanvas()
+{
+    TSharedCanvases& shared = sharedCanvases();
+    if (!shared.MeasureBitmap)
+        shared.MeasureBitmap = std::make_unique<TBitmap>(1, 1);
+    return shared.MeasureBitmap->Canvas();
+}
+
+void TCanvasManager::UnInitialize()
+{
+    sharedCanvases().MeasureBitmap.reset();
 }
 
 }
