@@ -76,6 +76,9 @@ TCanvas::TCanvas(cairo_t* context, int width, int height) : FWidth(width), FHeig
 
 TCanvas::~TCanvas()
 {
+    // A context shared with another canvas gets back the states this one saved on it.
+    while (FSceneCount > 0)
+        EndScene();
     if (FBitmap)
         FBitmap->unbindCanvas(this);
     if (FContext)
@@ -328,6 +331,23 @@ void TCanvas::Translate(float dx, float dy)
 {
     if (FContext)
         cairo_translate(FContext, dx, dy);
+}
+
+void TCanvasSaveState::SaveFrom(TCanvas& canvas)
+{
+    FFill = canvas.Fill();
+    FStroke = canvas.Stroke();
+    FFont = canvas.Font();
+    FAssigned = true;
+}
+
+void TCanvasSaveState::RestoreTo(TCanvas& canvas)
+{
+    if (!FAssigned)
+        return;
+    canvas.Fill() = FFill;
+    canvas.Stroke() = FStroke;
+    canvas.Font() = FFont;
 }
 
 // ---- canvas manager -------------------------------------------------------------------

@@ -145,6 +145,22 @@ private:
     std::vector<SavedState> FSaved;
 };
 
+// A copy of a canvas's fill, stroke and font, to be put back later.
+class TCanvasSaveState : public rtl::TObject {
+    RTL_CLASS(TCanvasSaveState)
+public:
+    virtual void SaveFrom(TCanvas& canvas);
+    // Nothing happens when nothing was saved.
+    virtual void RestoreTo(TCanvas& canvas);
+    bool Assigned() const { return FAssigned; }
+
+private:
+    bool FAssigned = false;
+    TBrush FFill { TBrushKind::Solid, TAlphaColors::White };
+    TStrokeBrush FStroke { TBrushKind::Solid, TAlphaColors::Black };
+    TFont FFont;
+};
+
 // Saves the canvas state for the scope.
 class TCanvasStateScope {
 public:

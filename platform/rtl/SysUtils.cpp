@@ -32,6 +32,11 @@ void AssertionFailed(StringView text)
     throw EAssertionFailed(text.empty() ? String(u"Assertion failure") : String(text));
 }
 
+void AbstractError()
+{
+    throw EAbstractError(u"Abstract Error");
+}
+
 // ---- Formatting ---------------------------------------------------------------------
 
 namespace {

@@ -50,6 +50,10 @@ RTL_EXCEPTION_CLASS(EFCreateError, EStreamError);
 RTL_EXCEPTION_CLASS(EFOpenError, EStreamError);
 RTL_EXCEPTION_CLASS(EReadError, EStreamError);
 RTL_EXCEPTION_CLASS(EWriteError, EStreamError);
+// A call of a method that a class leaves abstract.
+RTL_EXCEPTION_CLASS(EAbstractError, Exception);
+// The one place EAbstractError ("Abstract Error") is raised.
+[[noreturn]] void AbstractError();
 
 // An input/output error with its numeric code, as the run-time library raises them.
 class EInOutError : public Exception {

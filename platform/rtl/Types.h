@@ -18,6 +18,12 @@ struct TSize {
     friend bool operator==(const TSize&, const TSize&) = default;
 };
 
+struct TSizeF {
+    float cx = 0;
+    float cy = 0;
+    friend bool operator==(const TSizeF&, const TSizeF&) = default;
+};
+
 struct TRect {
     int32_t Left = 0;
     int32_t Top = 0;
