@@ -5,6 +5,7 @@
 #include "platform/xml/Xml.h"
 #include "song/SongFileName.h"
 #include "Units/DUtil.h"
+#include "vlmac/Units.h"
 
 #include <array>
 #include <cerrno>
@@ -137,6 +138,9 @@ TSourceFormat TConversionRun::ChooseXmlFormat(const String& firstXmlFile)
 
 void TConversionRun::Start(std::vector<String> sources, const String& outputFolderText)
 {
+    // The program's main will start the library's units; until it does, the run does
+    // (a second start does nothing).
+    vlmac::InitializeUnits();
     const String outputFolder = OutputFolder(outputFolderText);
     if (!ConfirmOverwrite(sources, outputFolder))
         return;

@@ -13,6 +13,7 @@
 #include "SongFolder.h"
 
 #include "app/ConversionRun.h"
+#include "vlmac/Units.h"
 
 #include <benchmark/benchmark.h>
 
@@ -190,6 +191,7 @@ int main(int argc, char** argv)
             argv[kept++] = argv[i];
     }
     argc = kept;
+    vlmac::TUnitsScope units;
     using Function = void (*)(benchmark::State&);
     for (auto [name, function] : { std::pair<const char*, Function> { "BM_ConversionRun", BM_ConversionRun },
                                    std::pair<const char*, Function> { "BM_OpenSongLibrary", BM_OpenSongLibrary } })

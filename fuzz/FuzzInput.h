@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/SysUtils.h"
+#include "vlmac/Units.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +57,13 @@ inline rtl::String ScratchFolder(const rtl::String& inputFile)
 template <class Reader>
 int ConvertInput(const uint8_t* data, size_t size, const char* extension)
 {
+    // The library's units start once per process, as the program's main will start them.
+    static const bool started = [] {
+        vlmac::InitializeUnits();
+        std::atexit(vlmac::FinalizeUnits);
+        return true;
+    }();
+    (void)started;
     rtl::String file = WriteInputFile(data, size, extension);
     try {
         Reader reader;

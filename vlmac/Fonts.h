@@ -304,6 +304,8 @@ private:
 // into a canvas device context, come with the canvas device context and go through
 // GetFontLayout(canvas), which is the font-handle lookup with the font's orientation.
 // Main thread only.
+class TCanvasQuartzEx;
+
 class TVLFontLayoutManager : public rtl::TObject {
     RTL_CLASS(TVLFontLayoutManager)
 public:
@@ -325,6 +327,21 @@ public:
     void MeasureText(HFONT font, TRect& rect, StringView text, bool wordWrap);
     void MeasureText(HFONT font, TRectF& rect, StringView text, bool wordWrap);
     bool GetTextExtentExPoint(HFONT font, StringView text, int32_t maxExtent, int32_t* fit,
+        PVLFontCharWidths extents, TSize& size);
+
+    // Canvas flavours: the font selected into the canvas's device context (the canvas
+    // enters the GDI table for it), with that font's orientation. FMXCanvasEx.cpp.
+    TVLFontLayout* GetFontLayout(TCanvasQuartzEx& canvas);
+    int32_t TextWidth(TCanvasQuartzEx& canvas, StringView text);
+    float TextWidthF(TCanvasQuartzEx& canvas, StringView text);
+    int32_t TextHeight(TCanvasQuartzEx& canvas, StringView text);
+    // On the canvas's context (nothing without one).
+    void TextOut(TCanvasQuartzEx& canvas, int32_t x, int32_t y, StringView text, TColor color);
+    void TextRect(TCanvasQuartzEx& canvas, const TRect& rect, StringView text, bool wordWrap, TTextAlign horizontal,
+        TTextAlign vertical, TColor color);
+    void MeasureText(TCanvasQuartzEx& canvas, TRect& rect, StringView text, bool wordWrap);
+    void MeasureText(TCanvasQuartzEx& canvas, TRectF& rect, StringView text, bool wordWrap);
+    bool GetTextExtentExPoint(TCanvasQuartzEx& canvas, StringView text, int32_t maxExtent, int32_t* fit,
         PVLFontCharWidths extents, TSize& size);
 
     TVLFontLayouts& Layouts() { return FLayouts; }

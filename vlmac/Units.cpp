@@ -1,9 +1,11 @@
 #include "vlmac/Units.h"
 
 #include "vlmac/Fonts.h"
+#include "vlmac/FMXCanvasEx.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/WinInternal.WinDC.h"
-#include "vlmac/WinInternal.h"
 #include "vlmac/Windows.h"
+#include "vlmac/WinInternal.h"
 
 #include <array>
 
@@ -23,6 +25,11 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.WinInternal", nullptr, FinalizeWinInternal },   // handle tables; no start-up
     TUnitEntry { "VLMac.WinInternal.WinDC", nullptr, FinalizeWinDC },   // stock objects; no start-up
     TUnitEntry { "VLMac.Fonts", nullptr, FinalizeFonts },                // font layout cache; no start-up
+    // the canvas class behind every platform canvas, the stock font
+    TUnitEntry { "VLMac.FMXCanvasEx", InitializeFMXCanvasEx, FinalizeFMXCanvasEx },
+    // graphics: at shut-down first the platform canvas manager's shared canvases
+    TUnitEntry { "VLMac.Graphics", nullptr, FinalizeGraphicsCanvases },
+    // the cursor service; at shut-down also GetDC(0)'s shared bitmap
     TUnitEntry { "VLMac.Windows", InitializeWindows, FinalizeWindows },  // the cursor service
 };
 

@@ -200,4 +200,61 @@ struct tagTEXTMETRICW {
 using TEXTMETRICW = tagTEXTMETRICW;
 static_assert(sizeof(tagTEXTMETRICW) == 60);
 
+// The PANOSE classification block of a font (10 bytes).
+struct tagPANOSE {
+    BYTE bFamilyType;
+    BYTE bSerifStyle;
+    BYTE bWeight;
+    BYTE bProportion;
+    BYTE bContrast;
+    BYTE bStrokeVariation;
+    BYTE bArmStyle;
+    BYTE bLetterform;
+    BYTE bMidline;
+    BYTE bXHeight;
+};
+static_assert(sizeof(tagPANOSE) == 10);
+
+// The library's outline metrics: the Win32 layout, with otmAscent, otmDescent,
+// otmMacAscent and otmMacDescent as floats. The name fields hold byte offsets from the
+// start of the record.
+struct _OUTLINETEXTMETRICW {
+    UINT otmSize;
+    tagTEXTMETRICW otmTextMetrics;
+    BYTE otmFiller;
+    tagPANOSE otmPanoseNumber;
+    UINT otmfsSelection;
+    UINT otmfsType;
+    int32_t otmsCharSlopeRise;
+    int32_t otmsCharSlopeRun;
+    int32_t otmItalicAngle;
+    UINT otmEMSquare;
+    float otmAscent;
+    float otmDescent;
+    UINT otmLineGap;
+    UINT otmsCapEmHeight;
+    UINT otmsXHeight;
+    RECT otmrcFontBox;
+    float otmMacAscent;
+    float otmMacDescent;
+    UINT otmMacLineGap;
+    UINT otmusMinimumPPEM;
+    POINT otmptSubscriptSize;
+    POINT otmptSubscriptOffset;
+    POINT otmptSuperscriptSize;
+    POINT otmptSuperscriptOffset;
+    UINT otmsStrikeoutSize;
+    int32_t otmsStrikeoutPosition;
+    int32_t otmsUnderscoreSize;
+    int32_t otmsUnderscorePosition;
+    UINT_PTR otmpFamilyName;
+    UINT_PTR otmpFaceName;
+    UINT_PTR otmpStyleName;
+    UINT_PTR otmpFullName;
+};
+using OUTLINETEXTMETRICW = _OUTLINETEXTMETRICW;
+static_assert(sizeof(_OUTLINETEXTMETRICW) == 232 && offsetof(_OUTLINETEXTMETRICW, otmfsSelection) == 76
+              && offsetof(_OUTLINETEXTMETRICW, otmrcFontBox) == 120
+              && offsetof(_OUTLINETEXTMETRICW, otmsUnderscorePosition) == 196);
+
 }

@@ -30,6 +30,8 @@ class THWNDImpl;
 class TBitmapImpl2;
 class TBrushImpl;
 class TFontImpl;
+class TCanvasQuartzEx;
+class TBitmap;
 
 // ---- [handles] ------------------------------------------------------------------------
 
@@ -153,6 +155,10 @@ public:
     // A pen: a TBrushImpl whose pen fields are used.
     TBrushImpl* GetPen(DWORD handle);
     TBitmapImpl2* GetBitmap2(DWORD handle);
+    // A canvas device context (type 1): the canvas (FMXCanvasEx.cpp).
+    TCanvasQuartzEx* GetDC(DWORD handle);
+    // A VCL-style bitmap (type 5): the bitmap itself (MacOS/Graphics.Bitmap.cpp).
+    TBitmap* GetBitmap(DWORD handle);
 };
 
 // Windows and timer ids.

@@ -184,6 +184,7 @@ void FinalizeWindows()
     native::SetApplicationCursor(nullptr);
     currentCursor = 0;
     cursorList.reset();
+    FinalizeWindowsDC();
 }
 
 }

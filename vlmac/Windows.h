@@ -16,6 +16,8 @@
 //   [start-up] the unit's start-up and shut-down                              Windows.Cursors.cpp
 //   [gdiobjects] creating, describing and deleting pens, brushes and fonts      Windows.Objects.cpp
 //   [text]     text folding and the font entry points                         Windows.Text.cpp
+//   [dc]       device contexts on canvases: making, selecting, attributes     Windows.DC.cpp
+//   [textextent] measuring text on a device context                          Windows.TextExtent.cpp
 #pragma once
 
 #include "platform/rtl/Encoding.h"
@@ -665,7 +667,7 @@ void GetSystemTime(SYSTEMTIME* lpSystemTime);
 
 // The unit's start-up: installs the layer's cursor service in place of the platform's.
 void InitializeWindows();
-// Its shut-down: the platform's own cursor service again.
+// Its shut-down: the platform's own cursor service again; GetDC(0)'s shared bitmap goes.
 void FinalizeWindows();
 
 // ---- [gdiobjects] ---------------------------------------------------------------------
@@ -738,5 +740,121 @@ int MapToPreComposedString(DWORD dwFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR l
 // A font (type 10) with the record's members and face name (up to its first zero, at
 // most 32 characters); 0 with last error 14 when the table is full.
 HFONT CreateFontIndirectW(const tagLOGFONTW& lplf);
+
+// ---- [dc] -----------------------------------------------------------------------------
+// A device-context handle is a GDI-table entry of type 1 whose object is a canvas
+// (TCanvasQuartzEx, vlmac/FMXCanvasEx.h). Canvases made here (GetDC, CreateCompatibleDC,
+// CloneDC) belong to the table and go with ReleaseDC or DeleteDC; the canvas of a paint
+// or of a bitmap belongs to its owner, and deleting its handle only lets the handle go.
+// Functions that look a handle up as a canvas fail the GDI table's type assertion for a
+// handle of another type.
+
+struct tagPAINTSTRUCT;
+struct tagTEXTMETRICW;
+
+// GetCurrentObject kinds.
+constexpr UINT OBJ_PEN = 1;
+constexpr UINT OBJ_BRUSH = 2;
+constexpr UINT OBJ_PAL = 5;
+constexpr UINT OBJ_FONT = 6;
+constexpr UINT OBJ_BITMAP = 7;
+
+// Text alignment flags of a device context.
+constexpr UINT TA_NOUPDATECP = 0;
+constexpr UINT TA_UPDATECP = 1;
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+
+constexpr int ERROR_REGION = 0;
+
+// GetDeviceCaps indices.
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int RASTERCAPS = 38;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+constexpr int SIZEPALETTE = 104;
+
+// A new canvas device context on the one shared 100 x 100 bitmap (made on the first
+// call); every call gives a new handle. hWnd must be 0 (assertion).
+HDC GetDC(HWND hWnd);
+// 1 when hdc was a device context (freed), else 0. hWnd must be 0 (assertion).
+int ReleaseDC(HWND hWnd, HDC hdc);
+// The device context of the control's paint canvas, with a scene begun on it; fills
+// the whole record (rcPaint the control's local rectangle, fErase TRUE unless
+// WM_ERASEBKGND answered non-zero). 0 with last error 14 when the table is full. The
+// window's owner must be a windowed control (else the invalid-cast error).
+HDC BeginPaint(HWND hWnd, tagPAINTSTRUCT* lpPaint);
+// Ends the paint's scene and lets its handle go (the canvas stays the control's). TRUE
+// when the paint's handle was still valid.
+BOOL EndPaint(HWND hWnd, const tagPAINTSTRUCT* lpPaint);
+// A new canvas device context on a 1 x 1 bitmap of its own; 0 when the table is full.
+HDC CreateCompatibleDC(HDC hdc);
+// A new device context drawing where hdc's canvas draws, with a scene begun; 0 with
+// last error 6 for a missing canvas.
+HDC CloneDC(HDC hdc);
+// TRUE when hdc was a device context (a canvas the table owns is freed).
+BOOL DeleteDC(HDC hdc);
+// The handle of the same kind selected before (stock pen 7, brush 4 or font 13 when
+// none was), or 0 for a bitmap object (type 6), which changes nothing. An extended pen
+// (a brush object standing for a pen) is selected as the pen. A missing canvas or an
+// invalid h: 0, last error 6. Raises EVLMACNotImplemented "SelectObject" for other types.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
+// The selected pen, brush or font; OBJ_BITMAP the platform bitmap drawn on (0 for a
+// canvas without bitmap). Raises for OBJ_PAL and unknown kinds.
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
+// Describes a bitmap (32 bytes; bmBits 0), font (92), brush (16), pen (16) or extended
+// pen (28 + 4 per style entry) into pv: the bytes written, the size needed when pv is
+// null, 0 (nothing written) when c is too small. Raises "GetObject" for other handles.
+int GetObject(HGDIOBJ h, int c, void* pv);
+// The previous flags; 0xFFFFFFFF for a missing canvas.
+UINT SetTextAlign(HDC hdc, UINT align);
+UINT GetTextAlign(HDC hdc);
+// The previous colour; the new one is kept as given. 0xFFFFFFFF for a missing canvas.
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+// The previous colour; 0xFFFFFFFF for a handle that is no device context.
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+// The previous mode; 0 (and last error 6 for a handle that is no device context).
+int SetBkMode(HDC hdc, int mode);
+int GetBkMode(HDC hdc);
+// The mode is not kept: 0.
+int SetROP2(HDC hdc, int rop2);
+// Always (0, 0); TRUE when the device context exists.
+BOOL GetWindowOrgEx(HDC hdc, POINT* lppoint);
+// NULLREGION (1, rectangle untouched) or SIMPLEREGION (2) with the clip's bounds; 0 for
+// a missing canvas.
+int GetClipBox(HDC hdc, RECT* lprect);
+// Whether the rectangle meets the clip area.
+BOOL RectVisible(HDC hdc, const RECT* lprect);
+// The pen position; FALSE for a missing canvas or a null point.
+BOOL GetCurrentPositionEx(HDC hdc, POINT* lppt);
+// 2, no effect.
+int DCModeStub(HDC hdc, int mode);
+// 32 bits per pixel, 1 plane, 96 pixels per inch for every canvas device context; 0 for
+// a missing canvas. Raises EVLMACNotImplemented "Not implemented: GetDeviceCaps %d" for
+// other indices.
+int GetDeviceCaps(HDC hdc, int index);
+// Frees GetDC(0)'s shared bitmap (its canvases lose their target); part of FinalizeWindows.
+void FinalizeWindowsDC();
+
+// ---- [textextent] ---------------------------------------------------------------------
+
+// Measures the first `count` units of the text (a zero among them ends it) in the font
+// selected into hdc's canvas, without precomposition: *lpnFit (when given) the number of
+// leading units whose rounded running width stays within nMaxExtent, lpnDx (when given)
+// the rounded running widths, *lpSize the rounded total and the line height. TRUE.
+BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxExtent, int* lpnFit,
+    int* lpnDx, SIZE* lpSize);
+// The size of the first `count` units (precomposed) in the selected font; FALSE with
+// the size untouched for a missing canvas.
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, SIZE* psizl);
+BOOL GetTextExtentPoint32(HDC hdc, LPCWSTR lpString, int c, SIZE* psizl);
+BOOL GetTextExtentPoint32(HDC hdc, const rtl::String& lpString, int c, SIZE* psizl);
+// The selected font's metrics; FALSE for a missing canvas.
+BOOL GetTextMetricsW(HDC hdc, tagTEXTMETRICW* lptm);
 
 }

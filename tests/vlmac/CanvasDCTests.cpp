@@ -1,0 +1,497 @@
+// Canvas device contexts: the canvas class behind every device-context handle, the
+// bitmap whose canvas measures text, and the device-context entry points.
+#include "platform/fmx/Bitmap.h"
+#include "platform/rtl/Streams.h"
+#include "tests/native/TestDisplay.h"
+#include "tests/fmx/PlatformTest.h"
+#include "tests/vlmac/WindowTestControls.h"
+#include "vlmac/FMXCanvasEx.h"
+#include "vlmac/Fonts.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/Units.h"
+#include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.WinDC.h"
+#include "vlmac/Windows.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace vlmac;
+
+namespace {
+
+constexpr DWORD Sentinel = 0xDEADBEEF;
+
+const String kSixty = u"Lobe den Herren, den m\u00E4chtigen K\u00F6nig der Ehren, meine Seele!";
+
+template <class E, class F>
+void expectRaises(F&& f, StringView message)
+{
+    try {
+        f();
+        ADD_FAILURE() << "no exception";
+    } catch (const E& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+}
+
+class CanvasDC : public ::testing::Test {
+protected:
+    void SetUp() override { InitializeUnits(); }
+
+    // A bitmap canvas writing in the lyrics font: "Arial" at 15 points, 20 pixels.
+    HDC LyricsDC(TBitmap& bitmap)
+    {
+        tagLOGFONTW lf {};
+        lf.lfHeight = -20;
+        lf.lfWeight = 400;
+        std::u16string_view(u"Arial").copy(lf.lfFaceName, 5);
+        FLyricsFont = CreateFontIndirectW(lf);
+        const HDC dc = TCanvasCHelper::Handle(bitmap.Canvas());
+        SelectObject(dc, FLyricsFont);
+        return dc;
+    }
+    void TearDown() override
+    {
+        if (FLyricsFont)
+            DeleteObject(FLyricsFont);
+        FinalizeUnits();
+    }
+    HFONT FLyricsFont = 0;
+};
+
+}
+
+TEST_F(CanvasDC, ABitmapCanvasMeasuresWhatTheFontLayoutPins)
+{
+    TBitmap bitmap;
+    const HDC dc = LyricsDC(bitmap);
+    ASSERT_NE(dc, 0u);
+    const String ws(22, u'W');
+    struct Case {
+        String text;
+        int count;
+        int maxExtent;
+        int fit;
+        SIZE size;
+    };
+    const Case cases[] = {
+        { ws, 22, 400, 21, { 415, 22 } },
+        { kSixty, 60, 400, 41, { 570, 22 } },
+        { u"", 0, 400, 0, { 0, 22 } },
+        { u"e\u0301", 2, 400, 2, { 11, 22 } },   // no precomposition: two units
+        { u"WWWW", 2, 400, 2, { 38, 22 } },      // a count shorter than the text
+        { u"Wa", 2, 18, 0, { 30, 22 } },         // the first advance is already too wide
+        { u"W\0W", 3, 400, 1, { 19, 22 } },      // a zero within the count ends the text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rtl::ToUtf8(c.text));
+        int fit = -1;
+        SIZE size {};
+        EXPECT_EQ(GetTextExtentExPointW(dc, c.text.c_str(), c.count, c.maxExtent, &fit, nullptr, &size), TRUE);
+        EXPECT_EQ(fit, c.fit);
+        EXPECT_EQ(size, c.size);
+    }
+
+    // The extents are the rounded running sums the layout itself gives.
+    TVLFontCharWidths expected;
+    TSize layoutSize;
+    GetFontLayoutManager().GetFontLayout(u"Arial", 20, {})->GetTextExtentExPoint(kSixty, 400, nullptr, &expected, layoutSize);
+    std::vector<int> extents(60, -1);
+    SIZE size {};
+    GetTextExtentExPointW(dc, kSixty.c_str(), 60, 400, nullptr, extents.data(), &size);
+    EXPECT_EQ(std::vector<int32_t>(extents.begin(), extents.end()), expected);
+    EXPECT_EQ(extents[40], 389);
+
+    // A counted buffer without a terminating zero is read no further than its count.
+    const auto unterminated = std::make_unique<WCHAR[]>(3);
+    std::fill_n(unterminated.get(), 3, u'W');
+    int fit = -1;
+    GetTextExtentExPointW(dc, unterminated.get(), 3, 400, &fit, nullptr, &size);
+    EXPECT_EQ(fit, 3);
+    EXPECT_EQ(GetTextExtentPoint32W(dc, unterminated.get(), 3, &size), TRUE);
+    EXPECT_EQ(size, (SIZE { 57, 22 }));
+
+    tagTEXTMETRICW metrics {};
+    ASSERT_EQ(GetTextMetricsW(dc, &metrics), TRUE);
+    EXPECT_EQ(metrics.tmHeight, 22);
+    EXPECT_EQ(metrics.tmAscent, 18);
+    EXPECT_EQ(metrics.tmDescent, 4);
+    EXPECT_EQ(metrics.tmBreakChar, 32);
+    EXPECT_EQ(metrics.tmMaxCharWidth, 0);
+}
+
+TEST_F(CanvasDC, GetObjectDescribesEachKindAndWritesNothingIntoAShortBuffer)
+{
+    TBitmap bitmap(7, 3);
+    tagLOGFONTW logFont {};
+    logFont.lfHeight = -20;
+    const String longName(40, u'N');
+    std::copy_n(longName.begin(), 32, logFont.lfFaceName);   // no zero within the 32
+    const HFONT font = CreateFontIndirectW(logFont);
+    const HBRUSH brush = CreateBrushIndirect({ BS_SOLID, 0x123456, 0 });
+    const HPEN pen = CreatePen(PS_DASH, 3, 0xFF);
+    const HBRUSH extPen = CreateBrushIndirect({ BS_SOLID, 0xFF, 0 });
+    GdiTable().GetBrush(DWORD(extPen))->SetAttrs(BRUSH_ATTR_GEOMETRIC_PEN);
+    GdiTable().GetBrush(DWORD(extPen))->SetStyles({ 1, 2, 3 });
+
+    const struct {
+        HGDIOBJ handle;
+        int size;
+    } cases[] = {
+        { bitmap.Handle(), 32 }, { font, 92 }, { brush, 16 }, { pen, 16 }, { extPen, 28 + 4 * 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(GetObject(c.handle, 0, nullptr), c.size);
+        std::vector<uint8_t> buffer(size_t(c.size), 0xCD);
+        EXPECT_EQ(GetObject(c.handle, c.size - 1, buffer.data()), 0);
+        EXPECT_EQ(buffer, std::vector<uint8_t>(size_t(c.size), 0xCD));
+        EXPECT_EQ(GetObject(c.handle, c.size, buffer.data()), c.size);
+    }
+
+    tagBITMAP bm {};
+    GetObject(bitmap.Handle(), sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 7);
+    EXPECT_EQ(bm.bmHeight, 3);
+    EXPECT_EQ(bm.bmWidthBytes, 28);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    EXPECT_EQ(bm.bmBits, nullptr);   // no address of memory the call has let go
+
+    tagLOGFONTW lf {};
+    GetObject(font, sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, -20);
+    EXPECT_EQ(String(lf.lfFaceName), String(31, u'N'));   // cut to 31 and its zero
+
+    tagLOGPEN lp {};
+    GetObject(pen, sizeof lp, &lp);
+    EXPECT_EQ(lp.lopnStyle, PS_DASH);
+    EXPECT_EQ(lp.lopnWidth.x, 3);
+    EXPECT_EQ(lp.lopnWidth.y, 3);
+
+    std::vector<uint8_t> ext(40);
+    GetObject(extPen, 40, ext.data());
+    DWORD entries[3] {};
+    std::memcpy(entries, ext.data() + 28, sizeof entries);
+    EXPECT_EQ(entries[2], 3u);
+
+    const HDC dc = CreateCompatibleDC(0);
+    expectRaises<EVLMACNotImplemented>([&] { GetObject(dc, 0, nullptr); }, u"GetObject");
+    DeleteDC(dc);
+    for (HGDIOBJ h : { font, brush, pen, extPen })
+        DeleteObject(h);
+}
+
+TEST_F(CanvasDC, SelectObjectSwapsByKindAndRefusesWhatItCannotSelect)
+{
+    const HDC dc = CreateCompatibleDC(0);
+    ASSERT_NE(dc, 0u);
+    const HFONT font = CreateFontIndirectW({ -12 });
+    const HGDIOBJ systemFont = GetStockObject(SYSTEM_FONT);
+    EXPECT_EQ(SelectObject(dc, font), systemFont);   // nothing was selected before
+    EXPECT_EQ(SelectObject(dc, systemFont), font);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), systemFont);
+
+    const HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    EXPECT_EQ(SelectObject(dc, pen), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(BLACK_BRUSH));
+
+    // A bitmap object changes nothing; a VCL-style bitmap cannot be selected.
+    EXPECT_EQ(SelectObject(dc, GetStockObject(STOCK_BITMAP)), 0u);
+    TBitmap bitmap;
+    expectRaises<EVLMACNotImplemented>([&] { SelectObject(dc, bitmap.Handle()); }, u"SelectObject");
+
+    SetLastError(Sentinel);
+    EXPECT_EQ(SelectObject(dc, 0x7FFF1234), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    SetLastError(Sentinel);
+    EXPECT_EQ(SelectObject(font, pen), 0u);   // not a device context
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+
+    expectRaises<EVLMACNotImplemented>([&] { GetCurrentObject(dc, OBJ_PAL); }, u"GetCurrentObject(..., OBJ_PAL");
+    expectRaises<EVLMACNotImplemented>([&] { GetCurrentObject(dc, 3); }, u"GetCurrentObject: p2");
+    EXPECT_EQ(DeleteDC(dc), TRUE);
+    DeleteObject(font);
+    DeleteObject(pen);
+}
+
+TEST_F(CanvasDC, RequiredStateTranslatesTheSelectedObjectsIntoThePlatformOnes)
+{
+    TBitmap bitmap;
+    auto& canvas = AsCanvasQuartzEx(bitmap.Canvas());
+    const HDC dc = TCanvasCHelper::Handle(canvas);
+
+    const HPEN dot = CreatePen(PS_DOT, 2, 0x0000FF);
+    SelectObject(dc, dot);
+    canvas.RequiredState(csPenValid);
+    EXPECT_EQ(canvas.Stroke().Dash, fmx::TStrokeDash::Custom);
+    EXPECT_EQ(canvas.Stroke().CustomDash, (std::vector<float> { 3, 4 }));
+    EXPECT_EQ(canvas.Stroke().DashOffset, 0.5f);
+    EXPECT_EQ(canvas.Stroke().Thickness, 2);
+    EXPECT_EQ(canvas.Stroke().Color, 0xFFFF0000u);
+
+    const HPEN user = CreatePen(PS_USERSTYLE, 1, 0);
+    SelectObject(dc, user);
+    expectRaises<EVLMACNotImplemented>([&] { canvas.RequiredState(csPenValid); }, u"CreatePen: PenStyle 7");
+
+    const struct {
+        LONG height;
+        LONG weight;
+        float size;
+        bool bold;
+    } fonts[] = { { -20, 400, 20, false }, { 26, 400, 20, false }, { -20, 700, 20, true } };
+    for (const auto& f : fonts) {
+        tagLOGFONTW lf {};
+        lf.lfHeight = f.height;
+        lf.lfWeight = f.weight;
+        std::u16string_view(u"Arial").copy(lf.lfFaceName, 5);
+        const HFONT font = CreateFontIndirectW(lf);
+        const HGDIOBJ previous = SelectObject(dc, font);
+        canvas.RequiredState(csFontValid);
+        EXPECT_EQ(canvas.Font().Family, u"Arial");
+        EXPECT_FLOAT_EQ(canvas.Font().Size, f.size);
+        EXPECT_EQ(fmx::HasStyle(canvas.Font().Style, fmx::TFontStyle::Bold), f.bold);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+    }
+
+    // A hatched brush changes the colour, not the kind.
+    canvas.RequiredState(csBrushValid);
+    const HBRUSH hatched = CreateBrushIndirect({ BS_HATCHED, 0x00FF00, HS_CROSS });
+    SelectObject(dc, hatched);
+    canvas.RequiredState(csBrushValid);
+    EXPECT_EQ(canvas.Fill().Kind, fmx::TBrushKind::Solid);
+    EXPECT_EQ(canvas.Fill().Color, 0xFF00FF00u);
+
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    for (HGDIOBJ h : { dot, user, hatched })
+        DeleteObject(h);
+
+    fmx::TCanvas plain(1, 1);
+    EXPECT_THROW(CanvasRequiredState(plain, csFontValid), rtl::EInvalidCast);
+}
+
+TEST_F(CanvasDC, HandlesAreMadeOnceAndTheTableFreesOnlyWhatItOwns)
+{
+    // A second Handle with nothing changed makes no handle.
+    TBitmap bitmap;
+    const HDC first = TCanvasCHelper::Handle(bitmap.Canvas());
+    const int count = GdiTable().HandleCount();
+    EXPECT_EQ(TCanvasCHelper::Handle(bitmap.Canvas()), first);
+    EXPECT_EQ(GdiTable().HandleCount(), count);
+
+    // GetDC(0): a new canvas and handle on every call.
+    const HDC screen1 = GetDC(0);
+    const HDC screen2 = GetDC(0);
+    EXPECT_NE(screen1, 0u);
+    EXPECT_NE(screen1, screen2);
+    EXPECT_EQ(GdiTable().GetDC(DWORD(screen1))->Width(), 100);
+    EXPECT_EQ(ReleaseDC(0, screen1), 1);
+    EXPECT_FALSE(GdiTable().IsHandleValid(DWORD(screen1)));
+    EXPECT_EQ(ReleaseDC(0, screen1), 0);
+    EXPECT_EQ(DeleteDC(screen2), TRUE);
+
+    // Deleting a bitmap canvas's handle lets the handle go; the canvas stays usable.
+    fmx::TCanvas& canvas = bitmap.Canvas();
+    EXPECT_EQ(DeleteDC(first), TRUE);
+    EXPECT_FALSE(GdiTable().IsHandleValid(DWORD(first)));
+    EXPECT_EQ(&bitmap.Canvas(), &canvas);
+    const HDC again = TCanvasCHelper::Handle(canvas);
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, first);
+    canvas.BeginScene();
+    AsCanvasQuartzEx(canvas).SetPixel(0, 0, 0x0000FF);
+    canvas.EndScene();
+    EXPECT_EQ(AsCanvasQuartzEx(canvas).GetPixel(0, 0), 0x0000FF);
+
+    // A bitmap behind its own handle: DeleteObject forgets the handle, the bitmap lives.
+    const HBITMAP own = bitmap.Handle();
+    EXPECT_EQ(DeleteObject(own), TRUE);
+    EXPECT_NE(bitmap.Handle(), own);
+
+    // A clone draws where its original does.
+    const HDC clone = CloneDC(again);
+    ASSERT_NE(clone, 0u);
+    EXPECT_EQ(GdiTable().GetDC(DWORD(clone))->Bitmap(), &bitmap.FMXBitmap());
+    EXPECT_EQ(DeleteDC(clone), TRUE);
+    SetLastError(Sentinel);
+    EXPECT_EQ(DeleteDC(clone), FALSE);
+}
+
+TEST_F(CanvasDC, ABitmapStartsEmptyAndKeepsItsCanvasAndHandleAcrossSetSize)
+{
+    TBitmap bitmap;
+    EXPECT_EQ(bitmap.Width(), 1);
+    EXPECT_EQ(bitmap.Height(), 1);
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_EQ(bitmap.GetPixelFormat(), TPixelFormat::pf24bit);
+    EXPECT_FALSE(bitmap.GetMonochrome());
+
+    fmx::TCanvas& canvas = bitmap.Canvas();
+    EXPECT_NE(dynamic_cast<TCanvasQuartzEx*>(&canvas), nullptr);
+    const HDC dc = TCanvasCHelper::Handle(canvas);
+    canvas.BeginScene();
+    bitmap.SetSize(0, 10);
+    EXPECT_EQ(bitmap.Width(), 1);
+    EXPECT_EQ(bitmap.Height(), 10);
+    EXPECT_FALSE(bitmap.Empty());
+    EXPECT_EQ(&bitmap.Canvas(), &canvas);
+    EXPECT_EQ(canvas.BeginSceneCount(), 1);
+    EXPECT_EQ(GdiTable().GetDC(DWORD(dc)), &canvas);
+    EXPECT_EQ(AsCanvasQuartzEx(canvas).GetPixelAlphaC(0, 9), 0xFF000000u);   // opaque black
+    canvas.EndScene();
+
+    // The clip box: the bitmap's bounds without clip; an empty clip has no region.
+    RECT box { -1, -1, -1, -1 };
+    EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT { 0, 0, 1, 10 }));
+    AsCanvasQuartzEx(canvas).SetClipRects({});
+    box = { -1, -1, -1, -1 };
+    EXPECT_EQ(GetClipBox(dc, &box), NULLREGION);
+    EXPECT_EQ(box, (RECT { -1, -1, -1, -1 }));
+
+    // Pixels outside the bitmap: CLR_INVALID to read, nothing to write.
+    EXPECT_EQ(AsCanvasQuartzEx(canvas).GetPixel(1, 0), TColor(CLR_INVALID));
+    EXPECT_EQ(AsCanvasQuartzEx(canvas).GetPixel(0, -1), TColor(CLR_INVALID));
+
+    // Assign copies size and pixels.
+    TBitmap copy;
+    copy.Assign(&bitmap);
+    EXPECT_EQ(copy.Height(), 10);
+    copy.Assign(nullptr);
+    EXPECT_EQ(copy.Height(), 1);
+    rtl::TMemoryStream stream;
+    EXPECT_THROW(copy.LoadFromStream(stream), rtl::EAbstractError);
+}
+
+TEST_F(CanvasDC, DeviceCapsAndStateAttributes)
+{
+    TBitmap bitmap;
+    const HDC dc = TCanvasCHelper::Handle(bitmap.Canvas());
+    const struct {
+        int index;
+        int value;
+    } caps[] = { { BITSPIXEL, 32 }, { PLANES, 1 }, { RASTERCAPS, 0x288D }, { LOGPIXELSX, 96 }, { LOGPIXELSY, 96 },
+                 { SIZEPALETTE, 0 } };
+    for (const auto& c : caps)
+        EXPECT_EQ(GetDeviceCaps(dc, c.index), c.value) << c.index;
+    expectRaises<EVLMACNotImplemented>([&] { GetDeviceCaps(dc, 8); }, u"Not implemented: GetDeviceCaps 8");
+
+    auto& canvas = AsCanvasQuartzEx(bitmap.Canvas());
+    canvas.MoveTo(10, 11);
+    POINT p {};
+    EXPECT_EQ(GetCurrentPositionEx(dc, &p), TRUE);
+    EXPECT_EQ(p, (POINT { 10, 11 }));
+    EXPECT_EQ(SetTextColor(dc, COLORREF(clBtnFace)), COLORREF(ColorToRGB(clWindowText)));
+    EXPECT_EQ(SetTextColor(dc, 0), COLORREF(clBtnFace));   // kept as given
+    const int mode = GetBkMode(dc);
+    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), mode);
+    EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+    EXPECT_EQ(SetTextAlign(dc, TA_BASELINE), 0u);
+    EXPECT_EQ(GetTextAlign(dc), TA_BASELINE);
+    EXPECT_EQ(DCModeStub(dc, 7), 2);
+    rtl::TPoint previous { 5, 5 };
+    canvas.SetBrushOrgEx(3, 4, nullptr);
+    canvas.SetBrushOrgEx(6, 7, &previous);
+    EXPECT_EQ(previous, (rtl::TPoint { 3, 4 }));
+    EXPECT_EQ(canvas.SetArcDirection(2), 0);
+    EXPECT_EQ(canvas.SetArcDirection(1), 2);
+    EXPECT_THROW(canvas.Chord(0, 0, 1, 1, 0, 0, 1, 1), rtl::EAbstractError);
+    expectRaises<EVLMACNotImplemented>([&] { canvas.ReplaceHBitmapHandle(0); }, u"ReplacedHBitmapHandle");
+
+    // Locks are re-entrant and counted.
+    TCanvasCHelper::Lock(canvas);
+    TCanvasCHelper::Lock(canvas);
+    EXPECT_EQ(TCanvasCHelper::LockCount(canvas), 2);
+    TCanvasCHelper::Unlock(canvas);
+    TCanvasCHelper::Unlock(canvas);
+    EXPECT_EQ(TCanvasCHelper::LockCount(canvas), 0);
+
+    // A window canvas outside a paint has no context: no pixels, no region.
+    TCanvasQuartzEx window(10, 10);
+    EXPECT_EQ(window.GetPixel(0, 0), TColor(CLR_INVALID));
+    expectRaises<EVLMACNotImplemented>([&] { window.GetPixelAlphaC(0, 0); }, u"Canvas is not a Bitmap Canvas.");
+    rtl::TRect r { 1, 2, 3, 4 };
+    EXPECT_EQ(window.GetClipBox(r), NULLREGION);
+    EXPECT_EQ(r, (rtl::TRect { 1, 2, 3, 4 }));
+}
+
+TEST_F(CanvasDC, TextFormatsAndMeasuringHelpers)
+{
+    EXPECT_EQ(TTextFormatFlags::FromFlags(0), (TTextFormat { tfLeft, tfTop }));
+    EXPECT_EQ(TTextFormatFlags::ToFlags({ tfLeft, tfTop, tfComposited }), 0u);
+    EXPECT_EQ(TTextFormatFlags::ToFlags({ tfCenter, tfWordBreak, tfCalcRect }), 0x411u);
+    EXPECT_EQ(TTextFormatFlags::FromFlags(0x411), (TTextFormat { tfLeft, tfTop, tfCenter, tfWordBreak, tfCalcRect }));
+
+    TBitmap bitmap;
+    fmx::TCanvas& canvas = bitmap.Canvas();
+    LyricsDC(bitmap);
+    rtl::TRectF rect { 5, 5, 100, 100 };
+    TCanvasCHelper::MeasureText(canvas, rect, u"\u200B", false);
+    EXPECT_EQ(rect, rtl::TRectF {});
+    rect = {};
+    TCanvasCHelper::MeasureText(canvas, rect, u"W", false);
+    EXPECT_EQ(rect.Right, 19);
+    EXPECT_EQ(TCanvasCHelper::TextExtent(canvas, String(22, u'W')), (rtl::TSize { 415, 22 }));
+    canvas.Font() = { u"Arial", 20, 0 };
+    EXPECT_FLOAT_EQ(TCanvasCHelper::InheritedTextWidth(canvas, u"W"), 18.876953125f);
+
+    // A recall puts back the platform state and the text alignment.
+    {
+        TCanvasRecall recall(canvas);
+        SetTextAlign(TCanvasCHelper::Handle(canvas), TA_CENTER);
+        canvas.Font().Size = 99;
+    }
+    EXPECT_EQ(GetTextAlign(TCanvasCHelper::Handle(canvas)), 0u);
+    EXPECT_EQ(canvas.Font().Size, 20);
+}
+
+TEST_F(CanvasDC, BeginPaintEntersThePaintCanvasAndEndPaintLetsItGo)
+{
+    ASSERT_TRUE(testsupport::OpenTestDisplay()) << "no X display: run under xvfb-run";
+    fmx::Application().Initialize();
+    testsupport::TTestControlServices services;
+    IControlServices* previousServices = SetControlServices(&services);
+
+    // A control that answers WM_ERASEBKGND as told.
+    class TErasingControl : public testsupport::TTestWinControl {
+    public:
+        using TTestWinControl::TTestWinControl;
+        LRESULT EraseAnswer = 0;
+        void Dispatch(TMessage& message) override
+        {
+            TTestWinControl::Dispatch(message);
+            if (message.Msg == WM_ERASEBKGND)
+                message.Result = EraseAnswer;
+        }
+    };
+    TBitmap surface(40, 30);
+    auto control = testsupport::Make<TErasingControl>(nullptr);
+    control->SetBounds(0, 0, 40, 30);
+    control->SetTempCanvas(&surface.Canvas());
+    const HWND wnd = control->GetHandle();
+    for (LRESULT answer : { LRESULT(0), LRESULT(1) }) {
+        control->EraseAnswer = answer;
+        tagPAINTSTRUCT ps;
+        std::memset(static_cast<void*>(&ps), 0xCD, sizeof ps);
+        const HDC dc = BeginPaint(wnd, &ps);
+        EXPECT_NE(dc, 0u);
+        EXPECT_EQ(ps.hdc, dc);
+        EXPECT_EQ(ps.rcPaint, (RECT { 0, 0, 40, 30 }));
+        EXPECT_EQ(ps.fErase, answer == 0 ? TRUE : FALSE);
+        EXPECT_EQ(ps.fRestore, 0);
+        EXPECT_EQ(GdiTable().GetDC(DWORD(dc)), &surface.Canvas());
+        EXPECT_EQ(surface.Canvas().BeginSceneCount(), 1);
+        EXPECT_EQ(EndPaint(wnd, &ps), TRUE);
+        EXPECT_FALSE(GdiTable().IsHandleValid(DWORD(dc)));
+        EXPECT_EQ(surface.Canvas().BeginSceneCount(), 0);
+    }
+    control->SetTempCanvas(nullptr);
+    control.reset();
+    SetControlServices(previousServices);
+}

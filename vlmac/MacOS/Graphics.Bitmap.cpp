@@ -1,0 +1,320 @@
+#include "vlmac/MacOS/Graphics.Bitmap.h"
+
+#include "platform/fmx/Bitmap.h"
+#include "platform/rtl/Streams.h"
+
+#include <typeinfo>
+#include <utility>
+
+namespace vlmac {
+
+// ---- TGraphic -------------------------------------------------------------------------
+
+void TGraphic::Changed(rtl::TObject*)
+{
+    FModified = true;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TGraphic::Draw(fmx::TCanvas&, const rtl::TRect&)
+{
+    rtl::AbstractError();
+}
+
+void TGraphic::DrawTransparent(fmx::TCanvas& ACanvas, const rtl::TRect& Rect, uint8_t)
+{
+    Draw(ACanvas, Rect);
+}
+
+bool TGraphic::Equals(TGraphic* Graphic)
+{
+    if (!Graphic)
+        return false;
+    if (GetEmpty() || Graphic->GetEmpty())
+        return GetEmpty() && Graphic->GetEmpty();
+    if (typeid(*this) != typeid(*Graphic))
+        return false;
+    rtl::TMemoryStream mine;
+    rtl::TMemoryStream theirs;
+    WriteData(mine);
+    Graphic->WriteData(theirs);
+    return mine.Bytes() == theirs.Bytes();
+}
+
+bool TGraphic::GetEmpty()
+{
+    rtl::AbstractError();
+}
+
+int32_t TGraphic::GetHeight()
+{
+    rtl::AbstractError();
+}
+
+int32_t TGraphic::GetWidth()
+{
+    rtl::AbstractError();
+}
+
+void TGraphic::ReadData(rtl::TStream& Stream)
+{
+    LoadFromStream(Stream);
+}
+
+void TGraphic::SetHeight(int32_t)
+{
+    rtl::AbstractError();
+}
+
+void TGraphic::SetTransparent(bool Value)
+{
+    if (Value != FTransparent) {
+        FTransparent = Value;
+        Changed(this);
+    }
+}
+
+void TGraphic::SetWidth(int32_t)
+{
+    rtl::AbstractError();
+}
+
+void TGraphic::WriteData(rtl::TStream& Stream)
+{
+    SaveToStream(Stream);
+}
+
+void TGraphic::LoadFromFile(const rtl::String& Filename)
+{
+    rtl::TFileStream stream(Filename, rtl::fmOpenRead | rtl::fmShareDenyWrite);
+    LoadFromStream(stream);
+}
+
+void TGraphic::SaveToFile(const rtl::String& Filename)
+{
+    rtl::TFileStream stream(Filename, rtl::fmCreate);
+    SaveToStream(stream);
+}
+
+void TGraphic::LoadFromStream(rtl::TStream&)
+{
+    rtl::AbstractError();
+}
+
+void TGraphic::SaveToStream(rtl::TStream&)
+{
+    rtl::AbstractError();
+}
+
+void TGraphic::LoadFromClipboardFormat(uint16_t, HANDLE, HPALETTE)
+{
+    rtl::AbstractError();
+}
+
+void TGraphic::SaveToClipboardFormat(uint16_t&, HANDLE&, HPALETTE&)
+{
+    rtl::AbstractError();
+}
+
+void TGraphic::SetSize(int32_t AWidth, int32_t AHeight)
+{
+    SetWidth(AWidth);
+    SetHeight(AHeight);
+}
+
+bool TGraphic::IsReallyEmpty()
+{
+    return GetEmpty() || GetWidth() < 2 || GetHeight() < 2;
+}
+
+void TGraphic::SetModified(bool Value)
+{
+    if (Value)
+        Changed(this);
+    else
+        FModified = false;
+}
+
+void TGraphic::Progress(rtl::TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
+    const rtl::TRect& R, const rtl::String& Msg)
+{
+    if (OnProgress)
+        OnProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
+}
+
+// ---- TSharedImage, TBitmapImage -------------------------------------------------------
+
+void TSharedImage::Release(TSharedImage* image)
+{
+    if (!image)
+        return;
+    if (image->FRefCount-- == 1) {
+        image->FreeHandle();
+        delete image;
+    }
+}
+
+TBitmapImage::TBitmapImage() : FMXBitmap(std::make_unique<fmx::TBitmap>(1, 1)) { }
+
+TBitmapImage::~TBitmapImage()
+{
+    TBitmapImage::FreeHandle();
+}
+
+void TBitmapImage::FreeHandle()
+{
+    std::unique_ptr<fmx::TBitmap> bitmap = std::move(FMXBitmap);
+    bitmap.reset();
+    if (const HBITMAP handle = std::exchange(FHandle, 0); handle != 0)
+        GdiTable().ReleaseHandle(DWORD(handle));
+    if (const HBITMAP mask = std::exchange(FMaskHandle, 0); mask != 0)
+        GdiTable().DeleteHandle(DWORD(mask));
+}
+
+// ---- TBitmap --------------------------------------------------------------------------
+
+std::recursive_mutex& BitmapImageLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+TBitmap::TBitmap() : FImage(new TBitmapImage)
+{
+    FImage->Reference();
+}
+
+TBitmap::TBitmap(int32_t AWidth, int32_t AHeight) : TBitmap()
+{
+    SetSize(AWidth, AHeight);
+}
+
+TBitmap::~TBitmap()
+{
+    // Deleted by the table that owns it, the handle is already gone; otherwise the
+    // image lets it go.
+    TSharedImage::Release(std::exchange(FImage, nullptr));
+}
+
+fmx::TBitmap& TBitmap::FMXBitmap() const
+{
+    return *FImage->FMXBitmap;
+}
+
+bool TBitmap::GetEmpty()
+{
+    return FMXBitmap().IsEmpty() || (GetWidth() <= 1 && GetHeight() <= 1);
+}
+
+int32_t TBitmap::GetHeight()
+{
+    return FMXBitmap().Height();
+}
+
+int32_t TBitmap::GetWidth()
+{
+    return FMXBitmap().Width();
+}
+
+void TBitmap::SetHeight(int32_t Value)
+{
+    SetSize(GetWidth(), Value);
+}
+
+void TBitmap::SetWidth(int32_t Value)
+{
+    SetSize(Value, GetHeight());
+}
+
+void TBitmap::SetSize(int32_t AWidth, int32_t AHeight)
+{
+    FSizeIsZero = AWidth == 0 || AHeight == 0;
+    if (AWidth == 0)
+        AWidth = 1;
+    if (AHeight == 0)
+        AHeight = 1;
+    fmx::TBitmap& bitmap = FMXBitmap();
+    if (bitmap.Width() == AWidth && bitmap.Height() == AHeight && !FSizeIsZero)
+        return;
+    // The platform bitmap keeps its canvas object (and with it any device-context handle
+    // bound to it) and the canvas's open scenes across the resize.
+    fmx::TCanvas* canvas = bitmap.CanvasIfMade();
+    bitmap.SetSize(AWidth, AHeight);
+    rtl::Assert(bitmap.CanvasIfMade() == canvas);
+    bitmap.Clear(0);
+    if (FSizeIsZero)
+        bitmap.Clear(0xFF000000);
+}
+
+fmx::TCanvas& TBitmap::Canvas()
+{
+    fmx::TCanvas& canvas = FMXBitmap().Canvas();
+    if (auto* ex = dynamic_cast<TCanvasQuartzEx*>(&canvas))
+        ex->SetMonochrome(GetMonochrome());
+    return canvas;
+}
+
+HBITMAP TBitmap::Handle()
+{
+    if (FImage->FHandle == 0)
+        FImage->FHandle = GdiTable().EnterObject(otBitmap, *this);
+    return FImage->FHandle;
+}
+
+void TBitmap::HandleReleased(DWORD handle)
+{
+    if (FImage && FImage->FHandle == handle)
+        FImage->FHandle = 0;
+}
+
+void TBitmap::Assign(rtl::TPersistent* Source)
+{
+    auto* source = dynamic_cast<TBitmap*>(Source);
+    if (Source && !source) {
+        TGraphic::Assign(Source);
+        return;
+    }
+    {
+        std::lock_guard guard(BitmapImageLock());
+        if (source) {
+            if (source != this)
+                FMXBitmap().CopyFrom(source->FMXBitmap());
+        } else {
+            FMXBitmap().Clear(0xFF000000);
+            FMXBitmap().SetSize(1, 1);
+        }
+    }
+    FPaletteModified = GetPalette() != 0;
+    Changed(this);
+}
+
+void TBitmap::AssignTo(rtl::TPersistent* Dest)
+{
+    if (auto* platformBitmap = dynamic_cast<fmx::TBitmap*>(Dest)) {
+        platformBitmap->CopyFrom(FMXBitmap());
+        return;
+    }
+    TGraphic::AssignTo(Dest);
+}
+
+TBitmap* TGdiTable::GetBitmap(DWORD handle)
+{
+    rtl::TObject* object = GetTypedObject(handle, otBitmap);
+    auto* bitmap = dynamic_cast<TBitmap*>(object);
+    // Only VCL-style bitmaps stand behind bitmap handles.
+    rtl::Assert(object == nullptr || bitmap != nullptr);
+    return bitmap;
+}
+
+void FinalizeGraphicsCanvases()
+{
+    fmx::TCanvasManager::UnInitialize();
+}
+
+void CanvasRequiredState(fmx::TCanvas& ACanvas, TCanvasState State)
+{
+    AsCanvasQuartzEx(ACanvas).RequiredState(State);
+}
+
+}

@@ -1,0 +1,191 @@
+// VLMac.Graphics, images: the graphic base class TGraphic and the VCL-style bitmap
+// TBitmap over a platform bitmap, with the reference-counted image record behind it.
+// A TBitmap's canvas is its platform bitmap's canvas (a TCanvasQuartzEx, so it hands out
+// a device context); its HBITMAP is the bitmap itself entered in the GDI table (type 5).
+#pragma once
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Events.h"
+#include "platform/rtl/SysUtils.h"
+#include "vlmac/FMXCanvasEx.h"
+#include "vlmac/WinInternal.h"
+
+#include <memory>
+
+namespace fmx {
+class TBitmap;
+class TCanvas;
+}
+namespace rtl {
+class TStream;
+}
+
+namespace vlmac {
+
+RTL_EXCEPTION_CLASS(EInvalidGraphic, rtl::Exception);
+RTL_EXCEPTION_CLASS(EInvalidGraphicOperation, rtl::Exception);
+
+enum class TProgressStage : uint8_t { psStarting, psRunning, psEnding };
+using TProgressEvent = rtl::TEvent<void(rtl::TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
+    bool RedrawNow, const rtl::TRect& R, const rtl::String& Msg)>;
+
+// The base of the VCL-style images. Operations a class leaves abstract raise the
+// run-time library's abstract-call error.
+class TGraphic : public rtl::TPersistent {
+    RTL_CLASS(TGraphic, rtl::TPersistent)
+public:
+    TGraphic() = default;
+
+    rtl::TNotifyEvent OnChange;
+    TProgressEvent OnProgress;
+
+    // FModified := True; OnChange with the graphic.
+    virtual void Changed(rtl::TObject* Sender);
+    virtual void Draw(fmx::TCanvas& ACanvas, const rtl::TRect& Rect);
+    // Draw; the opacity is not used.
+    virtual void DrawTransparent(fmx::TCanvas& ACanvas, const rtl::TRect& Rect, uint8_t Opacity);
+    // Both empty, or of one class with equal written data.
+    virtual bool Equals(TGraphic* Graphic);
+    virtual bool GetEmpty();
+    virtual int32_t GetHeight();
+    virtual HPALETTE GetPalette() { return 0; }
+    virtual bool GetTransparent() { return FTransparent; }
+    virtual int32_t GetWidth();
+    virtual void ReadData(rtl::TStream& Stream);
+    virtual void SetHeight(int32_t Value);
+    virtual void SetPalette(HPALETTE) { }
+    virtual void SetTransparent(bool Value);
+    virtual void SetWidth(int32_t Value);
+    virtual void WriteData(rtl::TStream& Stream);
+    virtual bool GetSupportsPartialTransparency() { return false; }
+    // Opens the file for reading (others may read) and loads it.
+    virtual void LoadFromFile(const rtl::String& Filename);
+    // Creates the file and saves into it.
+    virtual void SaveToFile(const rtl::String& Filename);
+    virtual void LoadFromStream(rtl::TStream& Stream);
+    virtual void SaveToStream(rtl::TStream& Stream);
+    virtual void LoadFromClipboardFormat(uint16_t AFormat, HANDLE AData, HPALETTE APalette);
+    virtual void SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& APalette);
+    // SetWidth, then SetHeight.
+    virtual void SetSize(int32_t AWidth, int32_t AHeight);
+
+    bool Empty() { return GetEmpty(); }
+    int32_t Height() { return GetHeight(); }
+    int32_t Width() { return GetWidth(); }
+    // Empty, or narrower or lower than 2 pixels.
+    bool IsReallyEmpty();
+    bool GetModified() const { return FModified; }
+    // True calls Changed; False only clears the flag.
+    void SetModified(bool Value);
+    bool GetPaletteModified() const { return FPaletteModified; }
+    void SetPaletteModified(bool Value) { FPaletteModified = Value; }
+    void Progress(rtl::TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
+        const rtl::TRect& R, const rtl::String& Msg);
+
+protected:
+    bool FModified = false;
+    bool FTransparent = false;
+    bool FPaletteModified = false;
+};
+
+// A reference-counted image record.
+class TSharedImage : public rtl::TObject {
+    RTL_CLASS(TSharedImage)
+public:
+    void Reference() { ++FRefCount; }
+    // Accepts null; the last release frees what the image holds, then the image.
+    static void Release(TSharedImage* image);
+    int32_t RefCount() const { return FRefCount; }
+
+protected:
+    virtual void FreeHandle() = 0;
+
+private:
+    int32_t FRefCount = 0;
+};
+
+class TBitmap;
+
+// The pixels and handles of one TBitmap.
+class TBitmapImage : public TSharedImage {
+    RTL_CLASS(TBitmapImage)
+public:
+    // A 1 x 1 platform bitmap.
+    TBitmapImage();
+    ~TBitmapImage() override;
+
+    std::unique_ptr<fmx::TBitmap> FMXBitmap;
+    HBITMAP FMaskHandle = 0;   // owned: deleted from the table with the image
+    HBITMAP FHandle = 0;       // the owning TBitmap's own handle: only let go
+
+protected:
+    // Frees the platform bitmap, lets the bitmap's handle go and deletes the mask.
+    void FreeHandle() override;
+};
+
+enum class TBitmapHandleType : uint8_t { bmDIB, bmDDB };
+enum class TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+
+// The VCL-style bitmap: one platform bitmap with a canvas and a handle.
+class TBitmap : public TGraphic, public ISelfEnteredObject {
+    RTL_CLASS(TBitmap, TGraphic)
+public:
+    // 1 x 1, empty; no handle and no canvas yet.
+    TBitmap();
+    TBitmap(int32_t AWidth, int32_t AHeight);
+    // Lets the handle go from the table (unless the table is freeing the bitmap).
+    ~TBitmap() override;
+
+    void Assign(rtl::TPersistent* Source) override;
+    void AssignTo(rtl::TPersistent* Dest) override;
+    bool GetEmpty() override;
+    int32_t GetHeight() override;
+    int32_t GetWidth() override;
+    void SetHeight(int32_t Value) override;
+    void SetWidth(int32_t Value) override;
+    // Resizes the platform bitmap keeping its canvas object and its open scenes; the
+    // pixels become transparent, or opaque black when a dimension was 0 (made 1).
+    void SetSize(int32_t AWidth, int32_t AHeight) override;
+
+    // The platform bitmap's canvas (a TCanvasQuartzEx, whose Monochrome follows ours).
+    fmx::TCanvas& Canvas();
+    // The bitmap's own handle (type 5), entered on first use; 0 when the table is full.
+    HBITMAP Handle();
+    void HandleReleased(DWORD handle) override;
+    TBitmapHandleType GetHandleType() const { return FHandleType; }
+    virtual void SetHandleType(TBitmapHandleType Value) { FHandleType = Value; }
+    // PixelFormat is pf1bit, so False for every platform bitmap here.
+    bool GetMonochrome() { return GetPixelFormat() == TPixelFormat::pf1bit; }
+    void SetMonochrome(bool Value) { FMonochrome = Value; }
+    // The platform's 32-bit pixels read as pf24bit; setting changes nothing.
+    TPixelFormat GetPixelFormat() { return TPixelFormat::pf24bit; }
+    void SetPixelFormat(TPixelFormat) { }
+    bool HasOSXStdPixelFormat() const { return true; }
+
+    fmx::TBitmap& FMXBitmap() const;
+
+private:
+    TBitmapHandleType FHandleType = TBitmapHandleType::bmDIB;
+    TBitmapImage* FImage = nullptr;   // one reference held
+    bool FMonochrome = false;
+    bool FSizeIsZero = false;
+};
+
+// The bitmaps the Win32-style bitmap functions make; the GDI table owns them.
+class TBitmapImpl : public TBitmap {
+    RTL_CLASS(TBitmapImpl, TBitmap)
+public:
+    using TBitmap::TBitmap;
+};
+
+// The lock TBitmap::Assign holds while it copies pixels.
+std::recursive_mutex& BitmapImageLock();
+
+// Graphics unit shut-down, its first step: the platform's canvas manager lets its shared
+// canvases go.
+void FinalizeGraphicsCanvases();
+
+// The canvas's RequiredState; a canvas of another class raises the invalid-cast error.
+void CanvasRequiredState(fmx::TCanvas& ACanvas, TCanvasState State);
+
+}

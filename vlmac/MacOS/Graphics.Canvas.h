@@ -1,0 +1,117 @@
+// VLMac.Graphics, the VCL canvas interface on platform canvases: what VCL-style code asks
+// of a canvas (its font, pen and brush, a device-context handle, locking, measuring),
+// offered for every platform canvas. All platform canvases of the program are
+// TCanvasQuartzEx objects; the attribute members raise "Canvas is wrong class" for any
+// other, the members that cast without a test raise the invalid-cast error.
+// The VCL-style font, pen and brush of a canvas come with those classes.
+#pragma once
+
+#include "platform/fmx/Canvas.h"
+#include "vlmac/FMXCanvasEx.h"
+#include "vlmac/Fonts.h"
+
+#include <memory>
+
+namespace vlmac {
+
+class TBitmap;
+
+// The VCL text formats and their DT_* flags.
+enum TTextFormats : uint8_t {
+    tfBottom, tfCalcRect, tfCenter, tfEditControl, tfEndEllipsis, tfPathEllipsis, tfExpandTabs,
+    tfExternalLeading, tfLeft, tfModifyString, tfNoClip, tfNoPrefix, tfRight, tfRtlReading, tfSingleLine,
+    tfTop, tfVerticalCenter, tfWordBreak, tfHidePrefix, tfNoFullWidthCharBreak, tfPrefixOnly, tfTabStop,
+    tfWordEllipsis, tfComposited,
+};
+
+// A set of TTextFormats: member n is bit n.
+class TTextFormat {
+public:
+    constexpr TTextFormat() = default;
+    constexpr TTextFormat(std::initializer_list<TTextFormats> members)
+    {
+        for (TTextFormats m : members)
+            FBits |= 1u << m;
+    }
+    constexpr bool Contains(TTextFormats m) const { return (FBits >> m & 1) != 0; }
+    constexpr void Include(TTextFormats m) { FBits |= 1u << m; }
+    friend constexpr bool operator==(TTextFormat, TTextFormat) = default;
+
+private:
+    uint32_t FBits = 0;
+};
+
+// One TTextFormat with its conversions to and from a DT_* flag word.
+struct TTextFormatFlags {
+    TTextFormat FValue;
+    // The OR of the members' flags.
+    static uint32_t ToFlags(TTextFormat value);
+    // Every member whose non-zero flag is in the word, and tfLeft and tfTop always.
+    static TTextFormat FromFlags(uint32_t flags);
+};
+
+enum class TCanvasOrientation : uint8_t { coLeftToRight, coRightToLeft };
+
+// The platform's saved canvas state plus the device context's text alignment.
+class TCanvasSaveStateEx : public fmx::TCanvasSaveState {
+    RTL_CLASS(TCanvasSaveStateEx)
+public:
+    void SaveFrom(fmx::TCanvas& canvas) override;
+    void RestoreTo(fmx::TCanvas& canvas) override;
+
+private:
+    uint32_t FTextAlign = 0;
+};
+
+// Saves a canvas's state when made and puts it back when it goes.
+class TCanvasRecall {
+public:
+    explicit TCanvasRecall(fmx::TCanvas& canvas);
+    ~TCanvasRecall();
+    TCanvasRecall(const TCanvasRecall&) = delete;
+    TCanvasRecall& operator=(const TCanvasRecall&) = delete;
+    // Saves the canvas's present state instead.
+    void Store() { FState.SaveFrom(FCanvas); }
+    // Puts nothing back.
+    void Forget() { FForgotten = true; }
+
+private:
+    fmx::TCanvas& FCanvas;
+    TCanvasSaveStateEx FState;
+    bool FForgotten = false;
+};
+
+// TCanvasCHelper's members as functions over a platform canvas.
+struct TCanvasCHelper {
+    // The device-context handle (entered on first use), with the platform stroke, fill
+    // and font following the selected pen, brush and font.
+    static HDC Handle(fmx::TCanvas& canvas);
+    static int32_t LockCount(fmx::TCanvas& canvas);
+    static rtl::TPoint PenPos(fmx::TCanvas& canvas);
+    static void SetPenPos(fmx::TCanvas& canvas, const rtl::TPoint& value);
+    // 0; writes are ignored.
+    static int32_t TextFlags(fmx::TCanvas&) { return 0; }
+    static TCanvasOrientation CanvasOrientation(fmx::TCanvas&) { return TCanvasOrientation::coLeftToRight; }
+    static TColor Pixels(fmx::TCanvas& canvas, int32_t X, int32_t Y);
+    static void SetPixels(fmx::TCanvas& canvas, int32_t X, int32_t Y, TColor value);
+    // The canvas lock (re-entrant); the canvas must be a TCanvasQuartzEx (assertion).
+    static void Lock(fmx::TCanvas& canvas);
+    static void Unlock(fmx::TCanvas& canvas);
+    // A canvas of the registered class on the bitmap's platform bitmap.
+    static std::unique_ptr<fmx::TCanvas> CreateForBitmap(TBitmap& Bmp);
+    // The drawing context, null outside a scene.
+    static cairo_t* GetCGContext(fmx::TCanvas& canvas) { return canvas.Context(); }
+
+    static rtl::TSize TextExtent(fmx::TCanvas& canvas, rtl::StringView text);
+    static int32_t TextWidth(fmx::TCanvas& canvas, rtl::StringView text);
+    static int32_t TextHeight(fmx::TCanvas& canvas, rtl::StringView text);
+    // The platform canvas's font through the same layouts.
+    static float InheritedTextWidth(fmx::TCanvas& canvas, rtl::StringView text);
+    static float InheritedTextHeight(fmx::TCanvas& canvas, rtl::StringView text);
+    // The rectangle the text needs: a text of exactly U+200B gives (0, 0, 0, 0); a width
+    // or height not above 0 starts as 1. Flags and alignments are not used.
+    static void MeasureText(fmx::TCanvas& canvas, rtl::TRectF& ARect, rtl::StringView AText, bool WordWrap,
+        uint32_t Flags = 0, TTextAlign ATextAlign = TTextAlign::Leading, TTextAlign AVTextAlign = TTextAlign::Leading);
+};
+
+}
