@@ -30,7 +30,7 @@ constexpr std::array kUnits {
     // graphics: at shut-down first the platform canvas manager's shared canvases
     TUnitEntry { "VLMac.Graphics", nullptr, FinalizeGraphicsCanvases },
     // the cursor service; at shut-down also GetDC(0)'s shared bitmap
-    TUnitEntry { "VLMac.Windows", InitializeWindows, FinalizeWindows },  // the cursor service
+    TUnitEntry { "VLMac.Windows", InitializeWindows, FinalizeWindows },
 };
 
 bool started = false;
