@@ -148,14 +148,30 @@ SNG_TEXT_PROPERTY(BackgroundImage, u"#BackgroundImage")
 
 std::string TSimpleSNG::SongFileBytes() const
 {
-    rtl::TStringList lines;
-    lines.AddStrings(*FTags);
-    String chords = FChords->SaveToMime();
-    if (!chords.empty())
-        lines.Add(u"#Chords=" + chords);
-    lines.Add(u"---");
-    lines.AddStrings(*FText);
-    return "\xEF\xBB\xBF" + rtl::ToUtf8(lines.Text());
+    // Each line goes straight into the bytes, without a joined copy of the song first.
+    size_t units = 0;
+    for (int i = 0; i < FTags->Count(); ++i)
+        units += (*FTags)[i].size() + 1;
+    for (int i = 0; i < FText->Count(); ++i)
+        units += (*FText)[i].size() + 1;
+    const String chords = FChords->SaveToMime();
+    std::string bytes;
+    bytes.reserve(3 + units + chords.size() + 16);
+    bytes = "\xEF\xBB\xBF";
+    auto addLine = [&bytes](StringView line) {
+        rtl::AppendUtf8(bytes, line);
+        bytes.push_back('\n');
+    };
+    for (int i = 0; i < FTags->Count(); ++i)
+        addLine((*FTags)[i]);
+    if (!chords.empty()) {
+        bytes += "#Chords=";
+        addLine(chords);
+    }
+    addLine(u"---");
+    for (int i = 0; i < FText->Count(); ++i)
+        addLine((*FText)[i]);
+    return bytes;
 }
 
 bool TSimpleSNG::OverwriteQuestion(const String& fileName)

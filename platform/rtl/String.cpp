@@ -9,17 +9,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kEscapeFirst = 0xDC80;
 constexpr char32_t kEscapeLast = 0xDCFF;
 
-void appendUtf16(String& out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out.push_back(static_cast<Char>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<Char>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<Char>(0xDC00 + (cp & 0x3FF)));
-    }
-}
-
 void appendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -70,46 +59,89 @@ size_t decodeUtf8(std::string_view s, size_t i, char32_t& cp)
     return len;
 }
 
-// UTF-8 -> UTF-16; a malformed byte becomes what `badByte` makes of it.
+// UTF-8 -> UTF-16; a malformed byte becomes what `badByte` makes of it. A UTF-8 byte
+// never makes more than one UTF-16 unit, so the output is sized once and cut to length.
 template <typename BadByte>
 String decode(std::string_view utf8, BadByte badByte)
 {
-    String out;
-    out.reserve(utf8.size());
+    String out(utf8.size(), u'\0');
+    Char* to = out.data();
     for (size_t i = 0; i < utf8.size();) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            *to++ = b;
+            ++i;
+            continue;
+        }
         char32_t cp;
         size_t len = decodeUtf8(utf8, i, cp);
         if (len == 0) {
-            out.push_back(static_cast<Char>(badByte(static_cast<unsigned char>(utf8[i]))));
+            *to++ = static_cast<Char>(badByte(b));
             ++i;
+        } else if (cp < 0x10000) {
+            *to++ = static_cast<Char>(cp);
+            i += len;
         } else {
-            appendUtf16(out, cp);
+            cp -= 0x10000;
+            *to++ = static_cast<Char>(0xD800 + (cp >> 10));
+            *to++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
             i += len;
         }
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 
-// UTF-16 -> UTF-8; `lone` writes an unpaired surrogate.
+// Appends the UTF-8 form of `text`; `lone` writes an unpaired surrogate. A UTF-16 unit
+// never makes more than three bytes, so room is made once and the end cut to length.
+template <typename LoneSurrogate>
+void encodeInto(std::string& out, StringView text, LoneSurrogate lone)
+{
+    const size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* to = out.data() + start;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp < 0x80) {
+            *to++ = static_cast<char>(cp);
+            continue;
+        }
+        if (cp < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (cp >> 6));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+            *to++ = static_cast<char>(0xF0 | (cp >> 18));
+            *to++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            // What `lone` writes (at most three bytes) goes through a small string.
+            std::string bytes;
+            lone(bytes, cp);
+            for (char c : bytes)
+                *to++ = c;
+            continue;
+        }
+        *to++ = static_cast<char>(0xE0 | (cp >> 12));
+        *to++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *to++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    out.resize(static_cast<size_t>(to - out.data()));
+}
+
 template <typename LoneSurrogate>
 std::string encode(StringView text, LoneSurrogate lone)
 {
     std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            lone(out, cp);
-            continue;
-        }
-        appendUtf8(out, cp);
-    }
+    encodeInto(out, text, lone);
     return out;
 }
-
 }
 
 String FromUtf8(std::string_view utf8)
@@ -120,6 +152,11 @@ String FromUtf8(std::string_view utf8)
 std::string ToUtf8(StringView text)
 {
     return encode(text, [](std::string& out, char32_t) { appendUtf8(out, kReplacement); });
+}
+
+void AppendUtf8(std::string& out, StringView text)
+{
+    encodeInto(out, text, [](std::string& bytes, char32_t) { appendUtf8(bytes, kReplacement); });
 }
 
 String FromSystemPath(std::string_view bytes)

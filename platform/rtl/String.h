@@ -16,6 +16,8 @@ using StringView = std::u16string_view;
 String FromUtf8(std::string_view utf8);
 // UTF-16 -> UTF-8. An unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(StringView text);
+// Appends ToUtf8(text) to `out`.
+void AppendUtf8(std::string& out, StringView text);
 // File and folder names, which Linux keeps as bytes in no particular encoding. Valid
 // UTF-8 decodes as FromUtf8 does; each byte that is not part of a valid sequence becomes
 // the lone surrogate U+DC80..U+DCFF (0x80..0xFF), which no valid UTF-8 ever yields, so a
