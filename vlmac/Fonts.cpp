@@ -1,6 +1,7 @@
 #include "vlmac/Fonts.h"
 
 #include "platform/text/Font.h"
+#include "vlmac/MacOS/Graphics.Attributes.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.h"
 #include "vlmac/Windows.h"
@@ -618,6 +619,13 @@ TVLFontLayout* TVLFontLayoutManager::GetSelectedFontLayout(HFONT font)
 {
     TVLFontLayout* layout = GetFontLayout(font);
     layout->SetOrientation(int32_t(GdiTable().GetFont(DWORD(font))->GetOrientation()));
+    return layout;
+}
+
+TVLFontLayout* TVLFontLayoutManager::GetFontLayout(TFont& font)
+{
+    TVLFontLayout* layout = GetFontLayout(font.GetName(), font.CocoaSize(), font.GetStyle());
+    layout->SetOrientation(font.GetOrientation());
     return layout;
 }
 

@@ -26,6 +26,7 @@ class Font;
 
 namespace vlmac {
 
+class TFont;
 using rtl::String;
 using rtl::StringView;
 using rtl::TRect;
@@ -316,6 +317,8 @@ public:
     TVLFontLayout* GetFontLayout(HFONT font);
     // The same with the font's own orientation, as a canvas with the font selected uses it.
     TVLFontLayout* GetSelectedFontLayout(HFONT font);
+    // The layout of a VCL-style font: its Name, CocoaSize and Style; Orientation the font's.
+    TVLFontLayout* GetFontLayout(TFont& font);
 
     int32_t TextWidth(HFONT font, StringView text);
     float TextWidthF(HFONT font, StringView text);

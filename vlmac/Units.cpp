@@ -2,7 +2,7 @@
 
 #include "vlmac/Fonts.h"
 #include "vlmac/FMXCanvasEx.h"
-#include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.Attributes.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/Windows.h"
 #include "vlmac/WinInternal.h"
@@ -27,8 +27,10 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.Fonts", nullptr, FinalizeFonts },                // font layout cache; no start-up
     // the canvas class behind every platform canvas, the stock font
     TUnitEntry { "VLMac.FMXCanvasEx", InitializeFMXCanvasEx, FinalizeFMXCanvasEx },
-    // graphics: at shut-down first the platform canvas manager's shared canvases
-    TUnitEntry { "VLMac.Graphics", nullptr, FinalizeGraphicsCanvases },
+    // graphics: the screen resolution, stock handles, default font, shared attribute
+    // records and charset identifiers; at shut-down first the platform canvas manager's
+    // shared canvases
+    TUnitEntry { "VLMac.Graphics", InitializeGraphics, FinalizeGraphics },
     // the cursor service; at shut-down also GetDC(0)'s shared bitmap
     TUnitEntry { "VLMac.Windows", InitializeWindows, FinalizeWindows },
 };

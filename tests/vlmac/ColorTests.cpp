@@ -51,3 +51,21 @@ TEST(Colors, AlphaColorToColorSwapsRedAndBlue)
     for (TColor rgb : { 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x123456, 0xFFFFFF })
         EXPECT_EQ(AlphaColorToColor(ColorToAlphaColor(rgb)), rgb);
 }
+
+TEST(Colors, ToNSColorGivesTheComponentsAsFractions)
+{
+    struct Case {
+        TColor color;
+        native::TRGBAColor expected;
+    };
+    static const Case cases[] = {
+        { 0xFFFFFF, { 1.0, 1.0, 1.0, 1.0 } },
+        { 0x000000FF, { 1.0, 0.0, 0.0, 1.0 } },   // red is the lowest byte
+        { 0x00336699, { 0x99 / 255.0, 0x66 / 255.0, 0x33 / 255.0, 1.0 } },
+        { clNone, { 0.0, 0.0, 0.0, 1.0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.color);
+        EXPECT_EQ(ToNSColor(c.color), c.expected);
+    }
+}

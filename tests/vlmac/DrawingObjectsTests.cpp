@@ -192,8 +192,9 @@ TEST_F(DrawingObjects, StockObjectsAreMadeOnceAndSurviveDeletion)
         { WHITE_BRUSH, otBrush }, { BLACK_BRUSH, otBrush }, { NULL_BRUSH, otBrush }, { BLACK_PEN, otPen },
         { SYSTEM_FONT, otFont },  { DEFAULT_GUI_FONT, otFont }, { STOCK_BITMAP, otBitmap2 },
     };
-    // The canvas unit took the system font at start-up; the other six are made here.
-    const int before = GdiTable().HandleCount() - 1;
+    // Start-up took the system font, the black pen and the null brush; the other four
+    // are made here.
+    const int before = GdiTable().HandleCount() - 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         HGDIOBJ h = GetStockObject(c.id);
@@ -204,7 +205,8 @@ TEST_F(DrawingObjects, StockObjectsAreMadeOnceAndSurviveDeletion)
         EXPECT_TRUE(GdiTable().IsHandleValid(DWORD(h)));
         EXPECT_EQ(GetStockObject(c.id), h);
     }
-    EXPECT_EQ(GdiTable().HandleCount(), before + 7);
+    const int made = GdiTable().HandleCount();   // each id once
+    EXPECT_EQ(made, before + 7);
     EXPECT_NE(GetStockObject(SYSTEM_FONT), GetStockObject(DEFAULT_GUI_FONT));
 
     TBrushImpl* white = GdiTable().GetBrush(DWORD(GetStockObject(WHITE_BRUSH)));
@@ -232,7 +234,7 @@ TEST_F(DrawingObjects, StockObjectsAreMadeOnceAndSurviveDeletion)
             EXPECT_EQ(e.Message(), u"GetStockObject: " + rtl::IntToStr(id));
         }
     }
-    EXPECT_EQ(GdiTable().HandleCount(), before + 7);
+    EXPECT_EQ(GdiTable().HandleCount(), made);
 }
 
 TEST_F(DrawingObjects, StockBrushesIgnoreWritesAndMadeOnesTakeThem)

@@ -307,11 +307,6 @@ TBitmap* TGdiTable::GetBitmap(DWORD handle)
     return bitmap;
 }
 
-void FinalizeGraphicsCanvases()
-{
-    fmx::TCanvasManager::UnInitialize();
-}
-
 void CanvasRequiredState(fmx::TCanvas& ACanvas, TCanvasState State)
 {
     AsCanvasQuartzEx(ACanvas).RequiredState(State);

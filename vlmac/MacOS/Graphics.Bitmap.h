@@ -181,10 +181,6 @@ public:
 // The lock TBitmap::Assign holds while it copies pixels.
 std::recursive_mutex& BitmapImageLock();
 
-// Graphics unit shut-down, its first step: the platform's canvas manager lets its shared
-// canvases go.
-void FinalizeGraphicsCanvases();
-
 // The canvas's RequiredState; a canvas of another class raises the invalid-cast error.
 void CanvasRequiredState(fmx::TCanvas& ACanvas, TCanvasState State);
 

@@ -31,4 +31,11 @@ TColor AlphaColorToColor(TAlphaColor color)
     return static_cast<TColor>(((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16));
 }
 
+native::TRGBAColor ToNSColor(TColor color)
+{
+    const TAlphaColor value = ToAlphaColor(color);
+    auto component = [value](int shift) { return double((value >> shift) & 0xFF) / 255.0; };
+    return { component(16), component(8), component(0), component(24) };
+}
+
 }

@@ -2,6 +2,8 @@
 // values, the platform colour (TAlphaColor), and the conversions between them.
 #pragma once
 
+#include "platform/native/Color.h"
+
 #include <cstdint>
 
 namespace vlmac {
@@ -61,5 +63,9 @@ inline TAlphaColor ToAlphaColor(TColor color)
 {
     return ColorToAlphaColor(color);
 }
+
+// TColorHelper.ToNSColor: the native colour of ToAlphaColor, each byte divided by 255
+// (alpha too, so always 1).
+native::TRGBAColor ToNSColor(TColor color);
 
 }

@@ -1,0 +1,529 @@
+#include "vlmac/MacOS/Graphics.Attributes.h"
+
+#include "platform/fmx/Canvas.h"
+#include "platform/rtl/TypInfo.h"
+#include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.WinDC.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+namespace vlmac {
+
+// ---- module state ---------------------------------------------------------------------
+
+namespace {
+
+TFontData initialFontData()
+{
+    // Before start-up the default font is the platform's plain default.
+    TFontData data;
+    data.Height = 0;
+    std::memcpy(data.Name.Bytes, "Helvetica", 9);
+    data.Name.Length = 9;
+    return data;
+}
+
+std::unique_ptr<TResourceManager> fontManager;
+std::unique_ptr<TResourceManager> penManager;
+std::unique_ptr<TResourceManager> brushManager;
+bool graphicsStarted = false;
+
+// Stores text as a record's name: its UTF-8 bytes, cut to 123 at the last whole
+// character within them, unused bytes zero.
+void storeName(TFontDataName& name, rtl::StringView text)
+{
+    const std::string utf8 = rtl::ToUtf8(text);
+    size_t length = std::min(utf8.size(), sizeof name.Bytes);
+    // A cut inside a character backs up to its first byte.
+    if (length < utf8.size()) {
+        while (length > 0 && (uint8_t(utf8[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    name = {};
+    std::memcpy(name.Bytes, utf8.data(), length);
+    name.Length = uint8_t(length);
+}
+
+rtl::String nameOf(const TFontDataName& name)
+{
+    return rtl::FromUtf8(std::string_view(name.Bytes, std::min<size_t>(name.Length, sizeof name.Bytes)));
+}
+
+// -Round(value x numerator / denominator), or 1 when it does not fit 32 bits.
+int32_t scaledHeight(int64_t value, int64_t numerator, int64_t denominator)
+{
+    const int64_t result = -rtl::Round(double(value) * double(numerator) / double(denominator));
+    if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
+        return 1;
+    return int32_t(result);
+}
+
+}
+
+int32_t ScreenLogPixels = 96;
+HGDIOBJ StockPen = 0;
+HGDIOBJ StockBrush = 0;
+HGDIOBJ StockFont = 0;
+TFontData DefFontData = initialFontData();
+const TPenData DefPenData {};
+const TBrushData DefBrushData {};
+
+TResourceManager& FontManager()
+{
+    // The first font may come before start-up.
+    if (!fontManager)
+        fontManager = std::make_unique<TResourceManager>(uint16_t(sizeof(TFontData)));
+    return *fontManager;
+}
+
+TResourceManager& PenManager()
+{
+    if (!penManager)
+        penManager = std::make_unique<TResourceManager>(uint16_t(sizeof(TPenData)));
+    return *penManager;
+}
+
+TResourceManager& BrushManager()
+{
+    if (!brushManager)
+        brushManager = std::make_unique<TBrushResourceManager>();
+    return *brushManager;
+}
+
+void InitDefFontData()
+{
+    DefFontData.Height = scaledHeight(8, ScreenLogPixels, 72);
+    storeName(DefFontData.Name, u"LucidaGrande");
+}
+
+void InitializeGraphics()
+{
+    if (graphicsStarted)
+        return;
+    graphicsStarted = true;
+    ScreenLogPixels = 96;
+    StockPen = GetStockObject(BLACK_PEN);
+    StockBrush = GetStockObject(NULL_BRUSH);
+    StockFont = GetStockObject(SYSTEM_FONT);
+    InitDefFontData();
+    FontManager();
+    PenManager();
+    BrushManager();
+    rtl::RegisterIntegerConsts(FontCharsetType(), [](const rtl::String& ident, int32_t& value) {
+        return IdentToCharset(ident, value);
+    }, [](int32_t value, rtl::String& ident) { return CharsetToIdent(value, ident); });
+}
+
+void FinalizeGraphics()
+{
+    if (!graphicsStarted)
+        return;
+    graphicsStarted = false;
+    // The platform canvas manager's shared canvases go first.
+    fmx::TCanvasManager::UnInitialize();
+    // Records still in use stay allocated; their objects release them into new
+    // managers, which free them (and their handles) when the last user goes.
+    fontManager.reset();
+    penManager.reset();
+    brushManager.reset();
+}
+
+// ---- TGraphicsObject ------------------------------------------------------------------
+
+void TGraphicsObject::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TGraphicsObject::commit(TResourceManager& manager, const void* data)
+{
+    if (OwnerCriticalSection)
+        EnterCriticalSection(*OwnerCriticalSection);
+    try {
+        manager.ChangeResource(*this, data);
+    } catch (...) {
+        if (OwnerCriticalSection)
+            LeaveCriticalSection(*OwnerCriticalSection);
+        throw;
+    }
+    if (OwnerCriticalSection)
+        LeaveCriticalSection(*OwnerCriticalSection);
+}
+
+void TGraphicsObject::share(TResourceManager& manager, TGraphicsObject& source)
+{
+    if (OwnerCriticalSection)
+        EnterCriticalSection(*OwnerCriticalSection);
+    if (source.OwnerCriticalSection)
+        EnterCriticalSection(*source.OwnerCriticalSection);
+    manager.AssignResource(*this, source.FResource);
+    if (source.OwnerCriticalSection)
+        LeaveCriticalSection(*source.OwnerCriticalSection);
+    if (OwnerCriticalSection)
+        LeaveCriticalSection(*OwnerCriticalSection);
+}
+
+// ---- TFont ----------------------------------------------------------------------------
+
+TFont::TFont()
+    : PixelsPerInch(ScreenLogPixels)
+{
+    FResource = FontManager().AllocResource(&DefFontData);
+}
+
+TFont::~TFont()
+{
+    FontManager().FreeResource(FResource);
+}
+
+void TFont::change(void (*edit)(TFontData&, const void*), const void* value)
+{
+    TFontData changed = data();
+    changed.Handle = 0;
+    edit(changed, value);
+    commit(FontManager(), &changed);
+}
+
+rtl::String TFont::GetName() const
+{
+    return nameOf(data().Name);
+}
+
+void TFont::SetName(rtl::StringView value)
+{
+    if (value.empty())
+        return;
+    TFontDataName name;
+    storeName(name, value);
+    if (std::memcmp(&name, &data().Name, sizeof name) == 0)
+        return;
+    change([](TFontData& d, const void* v) { d.Name = *static_cast<const TFontDataName*>(v); }, &name);
+}
+
+void TFont::SetHeight(int32_t value)
+{
+    if (value != data().Height)
+        change([](TFontData& d, const void* v) { d.Height = *static_cast<const int32_t*>(v); }, &value);
+}
+
+int32_t TFont::GetSize() const
+{
+    if (PixelsPerInch == 0)
+        return 1;
+    return scaledHeight(data().Height, 72, PixelsPerInch);
+}
+
+void TFont::SetSize(int32_t value)
+{
+    SetHeight(PixelsPerInch == 0 ? 0 : scaledHeight(value, PixelsPerInch, 72));
+}
+
+TFontStyles TFont::GetStyle() const
+{
+    return TFontStyles::FromBits(data().Style);
+}
+
+void TFont::SetStyle(TFontStyles value)
+{
+    const uint8_t bits = value.Bits();
+    if (bits != data().Style)
+        change([](TFontData& d, const void* v) { d.Style = *static_cast<const uint8_t*>(v); }, &bits);
+}
+
+void TFont::SetCharset(TFontCharset value)
+{
+    if (value != data().Charset)
+        change([](TFontData& d, const void* v) { d.Charset = *static_cast<const TFontCharset*>(v); }, &value);
+}
+
+void TFont::SetPitch(TFontPitch value)
+{
+    if (value != data().Pitch)
+        change([](TFontData& d, const void* v) { d.Pitch = *static_cast<const TFontPitch*>(v); }, &value);
+}
+
+void TFont::SetOrientation(int32_t value)
+{
+    if (value != data().Orientation)
+        change([](TFontData& d, const void* v) { d.Orientation = *static_cast<const int32_t*>(v); }, &value);
+}
+
+void TFont::SetQuality(TFontQuality value)
+{
+    if (value != data().Quality)
+        change([](TFontData& d, const void* v) { d.Quality = *static_cast<const TFontQuality*>(v); }, &value);
+}
+
+void TFont::SetColor(TColor value)
+{
+    if (value == FColor)
+        return;
+    FColor = value;
+    Changed();
+}
+
+float TFont::CocoaSize() const
+{
+    return vlmac::CocoaSize(data().Height);
+}
+
+HFONT TFont::GetHandle()
+{
+    if (FResource->Handle != 0)
+        return FResource->Handle;
+    TResourceLock lock(FontManager());
+    if (FResource->Handle != 0)
+        return FResource->Handle;
+    const TFontData& d = data();
+    const TFontStyles style = GetStyle();
+    tagLOGFONTW lf {};
+    lf.lfHeight = d.Height;
+    lf.lfEscapement = d.Orientation;
+    lf.lfOrientation = d.Orientation;
+    lf.lfWeight = style.Contains(fsBold) ? 700 : 400;
+    lf.lfItalic = style.Contains(fsItalic) ? 1 : 0;
+    lf.lfUnderline = style.Contains(fsUnderline) ? 1 : 0;
+    lf.lfStrikeOut = style.Contains(fsStrikeOut) ? 1 : 0;
+    lf.lfCharSet = d.Charset == 1 && DefFontData.Charset != 1 ? DefFontData.Charset : d.Charset;
+    lf.lfOutPrecision = d.Orientation != 0 ? 7 : 0;   // OUT_TT_ONLY_PRECIS
+    lf.lfQuality = d.Quality;
+    lf.lfPitchAndFamily = d.Pitch == fpVariable ? 2 : (d.Pitch == fpFixed ? 1 : 0);
+    rtl::String face = GetName();
+    if (face.size() == 7 && std::equal(face.begin(), face.end(), u"default", [](char16_t a, char16_t b) {
+            return (a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a) == b;
+        }))
+        face = nameOf(DefFontData.Name);
+    face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    FResource->Handle = CreateFontIndirectW(lf);
+    return FResource->Handle;
+}
+
+void TFont::Assign(rtl::TPersistent* source)
+{
+    if (auto* font = dynamic_cast<TFont*>(source)) {
+        share(FontManager(), *font);
+        SetColor(font->FColor);
+        if (PixelsPerInch != font->PixelsPerInch)
+            SetSize(font->GetSize());
+        return;
+    }
+    TGraphicsObject::Assign(source);
+}
+
+void TFont::Changed()
+{
+    TGraphicsObject::Changed();
+    if (FontAdapter)
+        FontAdapter->Changed();
+}
+
+// ---- TPen -----------------------------------------------------------------------------
+
+TPen::TPen()
+{
+    FResource = PenManager().AllocResource(&DefPenData);
+}
+
+TPen::~TPen()
+{
+    PenManager().FreeResource(FResource);
+}
+
+void TPen::SetColor(TColor value)
+{
+    if (value == data().Color)
+        return;
+    TPenData changed = data();
+    changed.Handle = 0;
+    changed.Color = value;
+    commitData(changed);
+}
+
+void TPen::SetAlpha(uint8_t value)
+{
+    if (value == data().Alpha)
+        return;
+    TPenData changed = data();
+    changed.Handle = 0;
+    changed.Alpha = value;
+    commitData(changed);
+}
+
+void TPen::SetMode(TPenMode value)
+{
+    if (value == FMode)
+        return;
+    FMode = value;
+    Changed();
+}
+
+void TPen::SetStyle(TPenStyle value)
+{
+    if (value == data().Style)
+        return;
+    TPenData changed = data();
+    changed.Handle = 0;
+    changed.Style = value;
+    commitData(changed);
+}
+
+void TPen::SetWidth(int32_t value)
+{
+    if (value < 0 || value == data().Width)
+        return;
+    TPenData changed = data();
+    changed.Handle = 0;
+    changed.Width = value;
+    commitData(changed);
+}
+
+HPEN TPen::GetHandle()
+{
+    if (FResource->Handle != 0)
+        return FResource->Handle;
+    TResourceLock lock(PenManager());
+    if (FResource->Handle == 0) {
+        const TPenData& d = data();
+        FResource->Handle = CreatePenIndirect({ UINT(d.Style), { d.Width, 0 }, COLORREF(ColorToRGB(d.Color)) });
+    }
+    return FResource->Handle;
+}
+
+void TPen::Assign(rtl::TPersistent* source)
+{
+    if (auto* pen = dynamic_cast<TPen*>(source)) {
+        share(PenManager(), *pen);
+        SetMode(pen->FMode);
+        return;
+    }
+    TGraphicsObject::Assign(source);
+}
+
+// ---- TKWBrush -------------------------------------------------------------------------
+
+TKWBrush::TKWBrush()
+{
+    FResource = BrushManager().AllocResource(&DefBrushData);
+}
+
+TKWBrush::~TKWBrush()
+{
+    BrushManager().FreeResource(FResource);
+}
+
+TBrushData TKWBrush::changeable() const
+{
+    TBrushData changed = data();
+    changed.Handle = 0;
+    changed.Bitmap = nullptr;
+    changed.OwnsBitmap = 0;
+    return changed;
+}
+
+void TKWBrush::SetColor(TColor value)
+{
+    if (value == data().Color && data().Style != bsClear)
+        return;
+    TBrushData changed = changeable();
+    changed.Color = value;
+    if (changed.Style == bsClear)
+        changed.Style = bsSolid;
+    commitData(changed);
+}
+
+void TKWBrush::SetStyle(TBrushStyle value)
+{
+    if (value == data().Style && !(value == bsClear && data().Color != 0xFFFFFF))
+        return;
+    TBrushData changed = changeable();
+    changed.Style = value;
+    if (value == bsClear)
+        changed.Color = 0xFFFFFF;
+    commitData(changed);
+}
+
+void TKWBrush::SetAlpha(uint8_t value)
+{
+    if (value == data().Alpha)
+        return;
+    TBrushData changed = changeable();
+    changed.Alpha = value;
+    commitData(changed);
+}
+
+TAlphaColor TKWBrush::GetAlphaColor() const
+{
+    return TAlphaColor(data().Alpha) << 24 | (ColorToAlphaColor(data().Color) & 0xFFFFFF);
+}
+
+void TKWBrush::SetAlphaColor(TAlphaColor value)
+{
+    SetColor(AlphaColorToColor(value));
+    SetAlpha(uint8_t(value >> 24));
+}
+
+HBRUSH TKWBrush::GetHandle()
+{
+    if (FResource->Handle != 0)
+        return FResource->Handle;
+    TResourceLock lock(BrushManager());
+    if (FResource->Handle == 0) {
+        const TBrushData& d = data();
+        tagLOGBRUSH lb { BS_SOLID, COLORREF(ColorToRGB(d.Color)), 0 };
+        if (d.Style == bsClear) {
+            lb.lbStyle = BS_HOLLOW;
+        } else if (d.Style != bsSolid) {
+            lb.lbStyle = BS_HATCHED;
+            lb.lbHatch = UINT_PTR(d.Style - bsHorizontal);   // bsHorizontal .. bsDiagCross: HS_*
+        }
+        FResource->Handle = CreateBrushIndirect(lb);
+    }
+    return FResource->Handle;
+}
+
+void TKWBrush::Assign(rtl::TPersistent* source)
+{
+    if (auto* brush = dynamic_cast<TKWBrush*>(source)) {
+        share(BrushManager(), *brush);
+        return;
+    }
+    TGraphicsObject::Assign(source);
+}
+
+// ---- character sets -------------------------------------------------------------------
+
+namespace {
+
+constexpr rtl::TIdentMapEntry kCharsets[] = {
+    { 0, u"ANSI_CHARSET" },        { 1, u"DEFAULT_CHARSET" },    { 2, u"SYMBOL_CHARSET" },
+    { 77, u"MAC_CHARSET" },        { 128, u"SHIFTJIS_CHARSET" }, { 129, u"HANGEUL_CHARSET" },
+    { 130, u"JOHAB_CHARSET" },     { 134, u"GB2312_CHARSET" },   { 136, u"CHINESEBIG5_CHARSET" },
+    { 161, u"GREEK_CHARSET" },     { 162, u"TURKISH_CHARSET" },  { 177, u"HEBREW_CHARSET" },
+    { 178, u"ARABIC_CHARSET" },    { 186, u"BALTIC_CHARSET" },   { 204, u"RUSSIAN_CHARSET" },
+    { 222, u"THAI_CHARSET" },      { 238, u"EASTEUROPE_CHARSET" },
+};
+
+}
+
+bool CharsetToIdent(int32_t Charset, rtl::String& Ident)
+{
+    return rtl::IntToIdent(Charset, Ident, kCharsets);
+}
+
+bool IdentToCharset(const rtl::String& Ident, int32_t& Charset)
+{
+    return rtl::IdentToInt(Ident, Charset, kCharsets);
+}
+
+const rtl::TTypeInfo& FontCharsetType()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Integer(u"TFontCharset");
+    return type;
+}
+
+}
