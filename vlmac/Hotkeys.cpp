@@ -1,0 +1,87 @@
+#include "vlmac/Hotkeys.h"
+
+#include "platform/rtl/Encoding.h"
+
+namespace vlmac {
+
+namespace {
+
+bool IsSurrogate(rtl::Char c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+bool IsHighSurrogate(rtl::Char c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(rtl::Char c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Units taken by the character at `i`: 2 for a whole surrogate pair, else 1.
+size_t CharUnits(rtl::StringView text, size_t i)
+{
+    return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+}
+
+rtl::String StripHotkey(rtl::StringView text, bool farEast)
+{
+    rtl::String result;
+    result.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != u'&') {
+            size_t n = CharUnits(text, i);
+            result.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        // "(&X)" of far-east captions: the parenthesis already copied goes too.
+        if (farEast && !result.empty() && result.back() == u'(' && i > 0 && text[i - 1] == u'('
+            && i + 2 < text.size() && text[i + 2] == u')') {
+            result.pop_back();
+            i += 3;
+            continue;
+        }
+        ++i;   // the marker
+        if (i < text.size()) {
+            size_t n = CharUnits(text, i);
+            result.append(text.substr(i, n));   // kept and not read as a marker
+            i += n;
+        }
+    }
+    return result;
+}
+
+rtl::String StripHotkey(rtl::StringView text)
+{
+    return StripHotkey(text, rtl::SysLocaleFarEast());
+}
+
+rtl::String GetHotkey(rtl::StringView text)
+{
+    rtl::String hotkey;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != u'&' || i + 1 >= text.size()) {
+            ++i;
+            continue;
+        }
+        rtl::Char next = text[i + 1];
+        if (next == u'&') {
+            i += 2;   // a literal ampersand
+            continue;
+        }
+        if (!IsSurrogate(next))
+            hotkey.assign(1, next);
+        i += 1 + CharUnits(text, i + 1);
+    }
+    return hotkey;
+}
+
+}
