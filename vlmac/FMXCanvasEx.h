@@ -13,6 +13,7 @@
 
 #include "platform/fmx/Canvas.h"
 #include "platform/rtl/Events.h"
+#include "vlmac/Fonts.h"
 #include "vlmac/MacOS/Graphics.Colors.h"
 #include "vlmac/WinInternal.h"
 
@@ -105,7 +106,8 @@ public:
     // Keeps the rectangles and makes them the clip of the canvas's context, replacing
     // the clip it had.
     void SetClipRects(const std::vector<rtl::TRect>& value);
-    cairo_t* CGContext() const { return Context(); }
+    // The drawing context while a scene is open, else null.
+    cairo_t* CGContext() const { return BeginSceneCount() > 0 ? Context() : nullptr; }
 
     rtl::TNotifyEvent OnChange;
     rtl::TNotifyEvent OnChanging;
@@ -140,6 +142,36 @@ public:
     [[noreturn]] virtual void Chord(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
         int32_t X4, int32_t Y4);
     [[noreturn]] virtual void MaskBlt();
+
+    // [drawing] Lines, frames, fills and text in the DC's pen, brush, font and colours.
+    // Lines run through pixel centres and frames lie half a pixel inside their
+    // rectangle, so one-pixel lines cover whole pixels. The members that draw with the
+    // pen or the font assert an open scene ("Missing call to BeginScene").
+    // A line from the pen position to (X, Y), which becomes the pen position.
+    virtual void LineTo(int32_t X, int32_t Y);
+    // A one-pixel frame in the selected brush's colour.
+    void FrameRect(const rtl::TRect& rect);
+    // A frame with a stroke of another pen; nothing changes in the canvas's state.
+    void FrameRect(const rtl::TRect& rect, const fmx::TStrokeBrush& pen);
+    // Filled with the brush, framed with the pen; a dashed pen in OPAQUE mode shows the
+    // background colour in its gaps.
+    void Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    void Rectangle(const rtl::TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+    // A solid fill straight on the context; nothing outside a scene.
+    void FillRect2(const rtl::TRectF& rect, TAlphaColor color);
+    // Clears the rectangle to transparent, then fills it with the colour (nothing
+    // outside a scene): a colour with alpha below 255 leaves it partly transparent.
+    void ClearRect(const rtl::TRectF& rect, TAlphaColor color);
+    using fmx::TCanvas::ClearRect;
+    // Text at (X, Y) by the DC's text alignment, background and text colour.
+    void TextOut(float X, float Y, rtl::StringView text);
+    // Text aligned in the rectangle, clipped to it unless the font is rotated. Opacity
+    // and flags are not used; an alignment outside the three raises "unknown TextAlign".
+    virtual void FillText(const rtl::TRect& rect, rtl::StringView text, bool wordWrap, float opacity, TColor color,
+        uint32_t flags, TTextAlign horizontal, TTextAlign vertical);
+    // Text with its line box's top-left corner at (X, Y), clipped to the rectangle.
+    virtual void FillText(int32_t X, int32_t Y, const rtl::TRect& clip, rtl::StringView text, float opacity,
+        TColor color);
 
     // Text measuring with the font selected into the device context.
     rtl::TSize GetTextExtentPoint32(rtl::StringView text);

@@ -18,6 +18,9 @@
 //   [text]     text folding and the font entry points                         Windows.Text.cpp
 //   [dc]       device contexts on canvases: making, selecting, attributes     Windows.DC.cpp
 //   [textextent] measuring text on a device context                          Windows.TextExtent.cpp
+//   [textout]  drawing text on a device context                              Windows.TextOut.cpp
+//   [drawing]  lines, shapes, fills, frames, edges, pixels, rectangles       Windows.Drawing.cpp
+//   [bitmaps]  bitmaps, bitmap bits and block transfers                      Windows.Bitmaps.cpp
 #pragma once
 
 #include "platform/rtl/Encoding.h"
@@ -856,5 +859,188 @@ BOOL GetTextExtentPoint32(HDC hdc, LPCWSTR lpString, int c, SIZE* psizl);
 BOOL GetTextExtentPoint32(HDC hdc, const rtl::String& lpString, int c, SIZE* psizl);
 // The selected font's metrics; FALSE for a missing canvas.
 BOOL GetTextMetricsW(HDC hdc, tagTEXTMETRICW* lptm);
+
+// ---- [textout] ------------------------------------------------------------------------
+// Canvas device contexts only. Texts are read up to `count` units (-1: up to the zero).
+
+struct tagDRAWTEXTPARAMS;
+
+// DrawText formats; other bits are ignored.
+constexpr UINT DT_TOP = 0x0;
+constexpr UINT DT_LEFT = 0x0;
+constexpr UINT DT_CENTER = 0x1;
+constexpr UINT DT_RIGHT = 0x2;
+constexpr UINT DT_VCENTER = 0x4;
+constexpr UINT DT_BOTTOM = 0x8;
+constexpr UINT DT_WORDBREAK = 0x10;
+constexpr UINT DT_SINGLELINE = 0x20;
+constexpr UINT DT_CALCRECT = 0x400;
+constexpr UINT DT_NOPREFIX = 0x800;
+
+// ExtTextOut options.
+constexpr UINT ETO_OPAQUE = 0x2;
+constexpr UINT ETO_CLIPPED = 0x4;
+constexpr UINT ETO_GLYPH_INDEX = 0x10;
+constexpr UINT ETO_RTLREADING = 0x80;
+
+// Draws the text in the rectangle with the DC's font, text colour and (OPAQUE) filled
+// background; line feeds are dropped, carriage returns with DT_SINGLELINE too, and "&"
+// markers unless DT_NOPREFIX. The height of the text; DT_CALCRECT only measures, into
+// the rectangle (also outside a scene, on the measuring canvas). 0 with last error 6
+// for a handle that is no device context.
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format);
+int DrawText(HDC hdc, const rtl::String& text, int cchText, RECT* lprc, UINT format);
+// As DrawTextW, keeping line breaks and "&"; an OPAQUE background fills only the
+// measured box; the DC's TA_BASELINE or TA_BOTTOM moves the text up.
+int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format, tagDRAWTEXTPARAMS* lpdtp);
+// Text at (x, y) by the DC's alignment (TA_UPDATECP: at the pen position, which then
+// moves past the text), ETO_OPAQUE filling the rectangle, ETO_CLIPPED clipping to it.
+// Characters go at the font's own advances; lpDx is not used. Needs a scene.
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
+    const int* lpDx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
+    const int* lpDx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, const rtl::String& text, UINT c,
+    const int* lpDx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, const rtl::String& text);
+// The drawing step of ExtTextOutW: the opaque fill of the rectangle, then the text with
+// the top of its line box at y - ascent.
+BOOL ExtTextOutCore(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c);
+
+// ---- [drawing] ------------------------------------------------------------------------
+// Canvas device contexts draw through their canvas; functions for other device
+// contexts fail the GDI table's type assertion. Drawing needs an open scene.
+
+// DrawEdge borders and sides.
+constexpr UINT BDR_RAISEDOUTER = 0x1;
+constexpr UINT BDR_SUNKENOUTER = 0x2;
+constexpr UINT BDR_RAISEDINNER = 0x4;
+constexpr UINT BDR_SUNKENINNER = 0x8;
+constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+constexpr UINT BF_LEFT = 0x1;
+constexpr UINT BF_TOP = 0x2;
+constexpr UINT BF_RIGHT = 0x4;
+constexpr UINT BF_BOTTOM = 0x8;
+constexpr UINT BF_RECT = 0xF;
+constexpr UINT BF_MIDDLE = 0x800;
+// DrawFrameControl kinds and states.
+constexpr UINT DFC_SCROLL = 3;
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_SCROLLUP = 0;
+constexpr UINT DFCS_SCROLLDOWN = 1;
+constexpr UINT DFCS_SCROLLLEFT = 2;
+constexpr UINT DFCS_SCROLLRIGHT = 3;
+constexpr UINT DFCS_BUTTONCHECK = 0;
+constexpr UINT DFCS_BUTTONPUSH = 0x10;
+constexpr UINT DFCS_PUSHED = 0x200;
+constexpr UINT DFCS_ADJUSTRECT = 0x2000;
+constexpr UINT DFCS_FLAT = 0x4000;
+
+// The previous position goes to lppt when given; FALSE for a missing canvas.
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* lppt);
+// A line in the selected pen from the pen position, which moves to (x, y).
+BOOL LineTo(HDC hdc, int x, int y);
+// The closed outline through the pixel centres of the points; nothing is filled.
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
+// Own device contexts only: a canvas device context fails the type assertion.
+BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt);
+BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt);
+BOOL AngleArc(HDC hdc, int x, int y, DWORD r, float StartAngle, float SweepAngle);
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
+BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
+// Canvas: draws nothing, TRUE.
+BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+// A line to (x3, y3), no arc, then the pen at (x4, y4).
+BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
+// Canvas: the abstract-call error.
+BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+// Raises EVLMACNotImplemented "Pi".
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
+// Filled with the selected brush, framed with the selected pen; FALSE for a handle that
+// is no device context.
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+// 1 when filled (a pattern brush tiles its bitmap); 0 for a handle that is no device
+// context or a missing brush.
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+// A one-pixel frame in the brush's colour, nothing for BS_NULL: 1; 0 for a handle that
+// is no device context or a missing brush.
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+// A black frame.
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+// Inverts the pixels (white minus each colour channel); twice gives them back.
+BOOL InvertRect(HDC hDC, const RECT* lprc);
+// The colour given, or CLR_INVALID for a missing device context.
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+// CLR_INVALID outside the bitmap, on a canvas without one, or for a missing one.
+COLORREF GetPixel(HDC hdc, int x, int y);
+// Edges in the four greys; both outer or both inner bits: FALSE, nothing drawn.
+// BF_MIDDLE fills the inside with the selected brush; any other flag above 15 fails
+// an assertion.
+BOOL DrawEdge(HDC hdc, RECT* qrc, UINT edge, UINT grfFlags);
+// Push buttons, check boxes and scroll arrows; DFCS_ADJUSTRECT shrinks the rectangle
+// by 2. Unsupported kinds and states raise EVLMACNotImplemented.
+BOOL DrawFrameControl(HDC hdc, RECT* lprc, UINT uType, UINT uState);
+BOOL DrawFrameControl(HDC hdc, RECT rect, UINT uType, UINT uState);
+
+BOOL SetRect(RECT* lprc, int xLeft, int yTop, int xRight, int yBottom);
+BOOL InflateRect(RECT* lprc, int dx, int dy);
+BOOL OffsetRect(RECT* lprc, int dx, int dy);
+BOOL IsRectEmpty(const RECT* lprc);
+// The common part (empty when none) in lprcDst; TRUE when they meet.
+BOOL IntersectRect(RECT* lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+
+// Icons are not supported: each raises EVLMACNotImplemented with its name.
+HICON CreateIcon(HINSTANCE hInstance, int nWidth, int nHeight, BYTE cPlanes, BYTE cBitsPixel,
+    const BYTE* lpbANDbits, const BYTE* lpbXORbits);
+BOOL DestroyIcon(HICON hIcon);
+BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+    HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+HICON CopyIcon(HICON hIcon);
+BOOL GetIconInfo(HICON hIcon, void* piconinfo);
+
+// ---- [bitmaps] ------------------------------------------------------------------------
+
+// Raster operations the block transfers carry out; any other succeeds doing nothing.
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCPAINT = 0x00EE0086;
+constexpr DWORD WHITENESS = 0x00FF0062;
+constexpr DWORD CBM_INIT = 4;
+
+// A bitmap (type 5) of w x h; 1 bit per pixel makes it monochrome and reads the data as
+// bottom-up rows padded to 16 bits (set bits white); 24 and 32 bits copy rows padded to
+// 16 bits into the pixels (24-bit pixels become opaque). Raises EVLMACNotImplemented
+// "CreateBitmap BitCount not supported" for other depths.
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+// Writes `size` bytes of data of the depth into the bitmap's pixels; last error 6 for
+// a handle that is no bitmap.
+void CreateBitmap_SetBitmapBits(HBITMAP hbm, DWORD size, UINT bitsPerPixel, const void* data);
+// A 32-bit bitmap of cx x |cy|; a zero side fails an assertion.
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+HBITMAP CreateDIBitmap(HDC hdc, const tagBITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
+    const tagBITMAPINFO* pbmi, UINT iUsage);
+// 32-bit top-down rows in and out of a bitmap, at most its rows, each at most the
+// shorter row; the number of lines asked for. Other formats raise EVLMACNotImplemented.
+int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const tagBITMAPINFO* lpbmi,
+    UINT ColorUse);
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, void* lpvBits, tagBITMAPINFO* lpbmi, UINT usage);
+// Not supported: raise EVLMACNotImplemented with their names.
+LONG GetBitmapBits(HBITMAP hbit, LONG cb, void* lpvBits);
+UINT RealizePalette(HDC hdc);
+HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
+
+// BLACKNESS, WHITENESS, DSTINVERT fill or invert the destination; SRCCOPY draws the
+// source: from its origin the whole source scaled into cx x cy, else the cx x cy part at
+// (x1, y1). hdc may be a bitmap handle (its canvas is used). TRUE.
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+// As BitBlt with the source rectangle scaled into the destination's.
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+    int wSrc, int hSrc, DWORD rop);
 
 }

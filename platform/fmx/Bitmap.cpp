@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace fmx {
 
@@ -107,6 +108,130 @@ void TBitmap::Clear(TAlphaColor color)
     canvas.Clear(color);
     if (FSurface)
         cairo_surface_flush(FSurface.get());
+}
+
+int PixelFormatBytes(TPixelFormat format)
+{
+    // One entry per format, in the enumeration's order.
+    static constexpr int bytes[] = {
+        0,    // None
+        4,    // RGB
+        4,    // RGBA
+        4,    // BGR
+        4,    // BGRA
+        8,    // RGBA16
+        2,    // BGR_565
+        2,    // BGRA4
+        2,    // BGR4
+        2,    // BGR5_A1
+        2,    // BGR5
+        4,    // BGR10_A2
+        4,    // RGB10_A2
+        1,    // L
+        2,    // LA
+        1,    // LA4
+        2,    // L16
+        1,    // A
+        2,    // R16F
+        4,    // RG16F
+        8,    // RGBA16F
+        4,    // R32F
+        8,    // RG32F
+        16,   // RGBA32F
+    };
+    static_assert(std::size(bytes) == size_t(TPixelFormat::RGBA32F) + 1);
+    const size_t i = size_t(format);
+    return i < std::size(bytes) ? bytes[i] : 0;
+}
+
+TAlphaColor TBitmapData::GetPixel(int x, int y) const
+{
+    if (!Data || x < 0 || y < 0 || x >= Width || y >= Height)
+        return TAlphaColors::Null;
+    const uint8_t* p = Data + size_t(y) * Pitch + size_t(x) * 4;
+    return TAlphaColor(p[3]) << 24 | TAlphaColor(p[0]) << 16 | TAlphaColor(p[1]) << 8 | p[2];
+}
+
+void TBitmapData::SetPixel(int x, int y, TAlphaColor color)
+{
+    if (!Data || x < 0 || y < 0 || x >= Width || y >= Height)
+        return;
+    uint8_t* p = Data + size_t(y) * Pitch + size_t(x) * 4;
+    p[0] = uint8_t(color >> 16);
+    p[1] = uint8_t(color >> 8);
+    p[2] = uint8_t(color);
+    p[3] = uint8_t(color >> 24);
+}
+
+bool TBitmap::Map(TMapAccess access, TBitmapData& data)
+{
+    if (data.Data)
+        Unmap(data);
+    if (!FSurface)
+        return false;
+    cairo_surface_flush(FSurface.get());
+    const int pitch = FWidth * 4;
+    data.FBuffer.assign(size_t(pitch) * FHeight, 0);
+    const unsigned char* src = cairo_image_surface_get_data(FSurface.get());
+    const int stride = cairo_image_surface_get_stride(FSurface.get());
+    for (int y = 0; y < FHeight; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(src + size_t(y) * stride);
+        uint8_t* out = data.FBuffer.data() + size_t(y) * pitch;
+        for (int x = 0; x < FWidth; ++x, out += 4) {
+            // Cairo keeps native-endian premultiplied 0xAARRGGBB.
+            const uint32_t pixel = row[x];
+            const uint32_t a = pixel >> 24;
+            uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            if (a != 0 && a != 255) {
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            out[0] = uint8_t(std::min(r, 255u));
+            out[1] = uint8_t(std::min(g, 255u));
+            out[2] = uint8_t(std::min(b, 255u));
+            out[3] = uint8_t(a);
+        }
+    }
+    data.Width = FWidth;
+    data.Height = FHeight;
+    data.PixelFormat = TPixelFormat::RGBA;
+    data.Pitch = pitch;
+    data.Data = data.FBuffer.data();
+    data.FAccess = access;
+    return true;
+}
+
+void TBitmap::Unmap(TBitmapData& data)
+{
+    if (!data.Data)
+        return;
+    // Only when the bitmap still has the mapped size: a resize in between made new pixels.
+    if (data.FAccess != TMapAccess::Read && FSurface && data.Width == FWidth && data.Height == FHeight) {
+        cairo_surface_flush(FSurface.get());
+        unsigned char* dst = cairo_image_surface_get_data(FSurface.get());
+        const int stride = cairo_image_surface_get_stride(FSurface.get());
+        for (int y = 0; y < FHeight; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * stride);
+            const uint8_t* in = data.Data + size_t(y) * data.Pitch;
+            for (int x = 0; x < FWidth; ++x, in += 4) {
+                const uint32_t a = in[3];
+                uint32_t r = in[0], g = in[1], b = in[2];
+                if (a != 255) {
+                    r = (r * a + 127) / 255;
+                    g = (g * a + 127) / 255;
+                    b = (b * a + 127) / 255;
+                }
+                row[x] = a << 24 | r << 16 | g << 8 | b;
+            }
+        }
+        cairo_surface_mark_dirty(FSurface.get());
+    }
+    data.FBuffer.clear();
+    data.FBuffer.shrink_to_fit();
+    data.Data = nullptr;
+    data.Width = data.Height = data.Pitch = 0;
+    data.PixelFormat = TPixelFormat::None;
 }
 
 void TBitmap::SaveToFile(const rtl::String& fileName) const

@@ -8,6 +8,40 @@
 
 namespace fmx {
 
+// The pixel formats of platform bitmaps. A bitmap here is always RGBA.
+enum class TPixelFormat : uint8_t {
+    None, RGB, RGBA, BGR, BGRA, RGBA16, BGR_565, BGRA4, BGR4, BGR5_A1, BGR5, BGR10_A2, RGB10_A2, L, LA, LA4, L16, A,
+    R16F, RG16F, RGBA16F, R32F, RG32F, RGBA32F,
+};
+// Bytes one pixel of the format takes (0 for None).
+int PixelFormatBytes(TPixelFormat format);
+
+enum class TMapAccess : uint8_t { Read, Write, ReadWrite };
+
+// Pixels of a bitmap opened by Map: RGBA bytes (R first in memory, so a pixel read as a
+// little-endian word is 0xAABBGGRR), not premultiplied, top row first, rows of Pitch
+// bytes. They are a copy: Unmap writes them back unless the access was Read. A fully
+// transparent pixel keeps no colour once written back (it reads 0 again).
+class TBitmapData {
+public:
+    int Width = 0;
+    int Height = 0;
+    TPixelFormat PixelFormat = TPixelFormat::None;
+    int Pitch = 0;
+    uint8_t* Data = nullptr;
+    // The pixel as 0xAARRGGBB; Null outside.
+    TAlphaColor GetPixel(int x, int y) const;
+    // Nothing outside.
+    void SetPixel(int x, int y, TAlphaColor color);
+    int BytesPerPixel() const { return PixelFormatBytes(PixelFormat); }
+    bool Mapped() const { return Data != nullptr; }
+
+private:
+    friend class TBitmap;
+    std::vector<uint8_t> FBuffer;
+    TMapAccess FAccess = TMapAccess::Read;
+};
+
 class TBitmap : public rtl::TPersistent {
     RTL_CLASS(TBitmap)
 public:
@@ -37,6 +71,13 @@ public:
     // The colour of a pixel, not premultiplied; Null outside the bitmap.
     TAlphaColor GetPixel(int x, int y) const;
     void Clear(TAlphaColor color);
+
+    TPixelFormat PixelFormat() const { return TPixelFormat::RGBA; }
+    // Opens the pixels; false for an empty bitmap (data stays unmapped).
+    bool Map(TMapAccess access, TBitmapData& data);
+    // Writes mapped pixels back (unless read only) and closes the map; nothing for data
+    // that is not mapped.
+    void Unmap(TBitmapData& data);
 
     // Writes a PNG file; EFCreateError when it cannot be written or the bitmap is empty.
     void SaveToFile(const rtl::String& fileName) const;

@@ -300,6 +300,172 @@ void TCanvas::DrawEllipse(const TRectF& rect, float opacity)
     strokePath(FStroke, opacity);
 }
 
+namespace {
+
+// A rectangle with elliptic corners: each corner in the set is a quarter ellipse.
+void roundRectPath(cairo_t* cr, const TRectF& r, float rx, float ry, TCorners corners)
+{
+    const double w = r.Width();
+    const double h = r.Height();
+    rx = std::clamp(rx, 0.0f, float(w / 2));
+    ry = std::clamp(ry, 0.0f, float(h / 2));
+    if (rx <= 0 || ry <= 0 || corners == 0) {
+        cairo_rectangle(cr, r.Left, r.Top, w, h);
+        return;
+    }
+    auto corner = [&](bool round, double cx, double cy, double px, double py, double start) {
+        if (!round) {
+            cairo_line_to(cr, px, py);
+            return;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, start, start + std::numbers::pi / 2);
+        cairo_restore(cr);
+    };
+    cairo_new_sub_path(cr);
+    corner(corners & TopRight, r.Right - rx, r.Top + ry, r.Right, r.Top, -std::numbers::pi / 2);
+    corner(corners & BottomRight, r.Right - rx, r.Bottom - ry, r.Right, r.Bottom, 0);
+    corner(corners & BottomLeft, r.Left + rx, r.Bottom - ry, r.Left, r.Bottom, std::numbers::pi / 2);
+    corner(corners & TopLeft, r.Left + rx, r.Top + ry, r.Left, r.Top, std::numbers::pi);
+    cairo_close_path(cr);
+}
+
+void polygonPath(cairo_t* cr, const TPolygon& points, bool closed)
+{
+    cairo_new_path(cr);
+    for (const TPointF& p : points)
+        cairo_line_to(cr, p.X, p.Y);
+    if (closed)
+        cairo_close_path(cr);
+}
+
+}
+
+void TCanvas::FillRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity)
+{
+    if (!FContext)
+        return;
+    roundRectPath(FContext, rect, xRadius, yRadius, corners);
+    fillPath(FFill, opacity);
+}
+
+void TCanvas::DrawRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity)
+{
+    if (!FContext)
+        return;
+    roundRectPath(FContext, rect, xRadius, yRadius, corners);
+    strokePath(FStroke, opacity);
+}
+
+void TCanvas::FillPolygon(const TPolygon& points, float opacity)
+{
+    if (!FContext || points.size() < 2)
+        return;
+    polygonPath(FContext, points, true);
+    fillPath(FFill, opacity);
+}
+
+void TCanvas::DrawPolygon(const TPolygon& points, float opacity)
+{
+    if (!FContext || points.size() < 2)
+        return;
+    polygonPath(FContext, points, true);
+    strokePath(FStroke, opacity);
+}
+
+void TCanvas::DrawPolyline(const TPolygon& points, float opacity)
+{
+    if (!FContext || points.size() < 2)
+        return;
+    polygonPath(FContext, points, false);
+    strokePath(FStroke, opacity);
+}
+
+void TCanvas::DrawBitmap(const TBitmap& bitmap, const TRectF& srcRect, const TRectF& dstRect, float opacity,
+    bool highSpeed)
+{
+    cairo_surface_t* source = bitmap.Surface();
+    if (!FContext || !source || srcRect.Width() <= 0 || srcRect.Height() <= 0 || dstRect.Width() == 0
+        || dstRect.Height() == 0)
+        return;
+    cairo_surface_flush(source);
+    // Drawing a surface onto itself is not defined in cairo: read from a copy.
+    cairo_surface_t* copy = nullptr;
+    if (source == cairo_get_target(FContext)) {
+        copy = cairo_surface_create_similar_image(source, CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height());
+        cairo_t* cr = cairo_create(copy);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        source = copy;
+    }
+    cairo_save(FContext);
+    cairo_new_path(FContext);
+    cairo_rectangle(FContext, dstRect.Left, dstRect.Top, dstRect.Width(), dstRect.Height());
+    cairo_clip(FContext);
+    cairo_translate(FContext, dstRect.Left, dstRect.Top);
+    cairo_scale(FContext, dstRect.Width() / srcRect.Width(), dstRect.Height() / srcRect.Height());
+    cairo_set_source_surface(FContext, source, -srcRect.Left, -srcRect.Top);
+    cairo_pattern_t* pattern = cairo_get_source(FContext);
+    cairo_pattern_set_filter(pattern, highSpeed ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(FContext, std::clamp(opacity, 0.0f, 1.0f));
+    cairo_restore(FContext);
+    if (copy)
+        cairo_surface_destroy(copy);
+}
+
+void TCanvas::ClearRect(const TRectF& rect)
+{
+    if (!FContext)
+        return;
+    cairo_save(FContext);
+    cairo_set_operator(FContext, CAIRO_OPERATOR_CLEAR);
+    cairo_new_path(FContext);
+    cairo_rectangle(FContext, rect.Left, rect.Top, rect.Width(), rect.Height());
+    cairo_fill(FContext);
+    cairo_restore(FContext);
+}
+
+void TCanvas::SetBlendMode(TBlendMode mode)
+{
+    if (FContext)
+        cairo_set_operator(FContext, mode == TBlendMode::Difference ? CAIRO_OPERATOR_DIFFERENCE : CAIRO_OPERATOR_OVER);
+}
+
+TBlendMode TCanvas::BlendMode() const
+{
+    return FContext && cairo_get_operator(FContext) == CAIRO_OPERATOR_DIFFERENCE ? TBlendMode::Difference
+                                                                                  : TBlendMode::Normal;
+}
+
+void TCanvas::SetClipRects(const std::vector<TRectF>& rects)
+{
+    if (!FContext)
+        return;
+    if (FSaved.empty()) {
+        cairo_reset_clip(FContext);
+    } else {
+        // Back to the clip of the last saved state, keeping what else was set since.
+        cairo_matrix_t matrix;
+        cairo_get_matrix(FContext, &matrix);
+        const cairo_operator_t op = cairo_get_operator(FContext);
+        const cairo_antialias_t antialias = cairo_get_antialias(FContext);
+        cairo_restore(FContext);
+        cairo_save(FContext);
+        cairo_set_matrix(FContext, &matrix);
+        cairo_set_operator(FContext, op);
+        cairo_set_antialias(FContext, antialias);
+    }
+    cairo_new_path(FContext);
+    for (const TRectF& r : rects)
+        cairo_rectangle(FContext, r.Left, r.Top, r.Width(), r.Height());
+    cairo_clip(FContext);
+}
+
 void TCanvas::SaveState()
 {
     if (!FContext)

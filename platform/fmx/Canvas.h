@@ -59,6 +59,18 @@ enum class TFontStyle : uint8_t { Bold = 1, Italic = 2, Underline = 4, StrikeOut
 using TFontStyles = uint8_t;
 constexpr bool HasStyle(TFontStyles styles, TFontStyle style) { return (styles & uint8_t(style)) != 0; }
 
+// Which corners of a rectangle are rounded.
+enum TCorner : uint8_t { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8 };
+using TCorners = uint8_t;
+constexpr TCorners AllCorners = 0xF;
+
+// How drawing combines with the pixels under it: Normal paints over them, Difference
+// gives |destination - source| per channel (white inverts).
+enum class TBlendMode : uint8_t { Normal, Difference };
+
+// The corner points of a polygon.
+using TPolygon = std::vector<TPointF>;
+
 // The font a canvas writes in: a face name, a size in pixels and a style.
 struct TFont {
     rtl::String Family = u"Helvetica";
@@ -113,6 +125,32 @@ public:
     void DrawLine(const TPointF& from, const TPointF& to, float opacity = 1);
     void FillEllipse(const TRectF& rect, float opacity = 1);
     void DrawEllipse(const TRectF& rect, float opacity = 1);
+    // A rectangle with elliptic corners of the radii, filled with the canvas fill or
+    // stroked with its stroke along the rectangle itself (no inset). Radii of 0 or no
+    // corners give square ones.
+    void FillRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity = 1);
+    void DrawRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity = 1);
+    // The closed shape through the points: filled with the canvas fill, or its outline
+    // stroked with the canvas stroke. Fewer than two points draw nothing.
+    void FillPolygon(const TPolygon& points, float opacity = 1);
+    void DrawPolygon(const TPolygon& points, float opacity = 1);
+    // The open line through the points, with the canvas stroke.
+    void DrawPolyline(const TPolygon& points, float opacity = 1);
+    // The source rectangle of the bitmap scaled into the destination rectangle. High
+    // speed takes the nearest pixels; otherwise pixels are interpolated, the bitmap's
+    // edge pixels extended so that edges stay sharp. Copying a bitmap onto its own
+    // canvas reads the pixels as they were before.
+    void DrawBitmap(const TBitmap& bitmap, const TRectF& srcRect, const TRectF& dstRect, float opacity,
+        bool highSpeed = false);
+    // Makes the rectangle transparent (within the clip).
+    void ClearRect(const TRectF& rect);
+
+    // How later drawing combines with the pixels; saved and restored with the state.
+    void SetBlendMode(TBlendMode mode);
+    TBlendMode BlendMode() const;
+    // The clip becomes the union of the rectangles, replacing what was clipped since
+    // the last SaveState (the clip of the enclosing saved state still applies).
+    void SetClipRects(const std::vector<TRectF>& rects);
 
     // Saves and restores the transform, the clip, both brushes and the font.
     void SaveState();

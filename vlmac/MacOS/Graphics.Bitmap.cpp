@@ -197,6 +197,16 @@ TBitmap::~TBitmap()
     TSharedImage::Release(std::exchange(FImage, nullptr));
 }
 
+bool TBitmap::Map(fmx::TMapAccess Access, fmx::TBitmapData& Data)
+{
+    return FMXBitmap().Map(Access, Data);
+}
+
+void TBitmap::Unmap(fmx::TBitmapData& Data)
+{
+    FMXBitmap().Unmap(Data);
+}
+
 fmx::TBitmap& TBitmap::FMXBitmap() const
 {
     return *FImage->FMXBitmap;

@@ -14,7 +14,9 @@
 
 namespace fmx {
 class TBitmap;
+class TBitmapData;
 class TCanvas;
+enum class TMapAccess : uint8_t;
 }
 namespace rtl {
 class TStream;
@@ -163,6 +165,10 @@ public:
     bool HasOSXStdPixelFormat() const { return true; }
 
     fmx::TBitmap& FMXBitmap() const;
+    // The platform bitmap's own map (RGBA bytes, top row first) and unmap, for callers
+    // that manage a map themselves.
+    bool Map(fmx::TMapAccess Access, fmx::TBitmapData& Data);
+    void Unmap(fmx::TBitmapData& Data);
 
 private:
     TBitmapHandleType FHandleType = TBitmapHandleType::bmDIB;

@@ -11,6 +11,7 @@
 #include "vlmac/Fonts.h"
 
 #include <memory>
+#include <vector>
 
 namespace vlmac {
 
@@ -112,6 +113,50 @@ struct TCanvasCHelper {
     // or height not above 0 starts as 1. Flags and alignments are not used.
     static void MeasureText(fmx::TCanvas& canvas, rtl::TRectF& ARect, rtl::StringView AText, bool WordWrap,
         uint32_t Flags = 0, TTextAlign ATextAlign = TTextAlign::Leading, TTextAlign AVTextAlign = TTextAlign::Leading);
+
+    // Drawing (Graphics.Canvas.Drawing.cpp). Shapes fill with the brush and stroke with
+    // the pen through pixel centres; the members marked "scene" assert an open scene
+    // ("Missing call to BeginScene"). A canvas of another class raises the invalid-cast
+    // error.
+    // Filled, then stroked, inside (X1 + 0.5, Y1 + 0.5)-(X2 - 0.5, Y2 - 0.5).
+    static void Ellipse(fmx::TCanvas& canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    static void Ellipse(fmx::TCanvas& canvas, const rtl::TRect& R) { Ellipse(canvas, R.Left, R.Top, R.Right, R.Bottom); }
+    // Corners of radii X3 / 2 and Y3 / 2; a clear brush fills nothing.
+    static void RoundRect(fmx::TCanvas& canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3);
+    static void RoundRect(fmx::TCanvas& canvas, const rtl::TRect& R, int32_t CX, int32_t CY)
+    {
+        RoundRect(canvas, R.Left, R.Top, R.Right, R.Bottom, CX, CY);
+    }
+    static void Rectangle(fmx::TCanvas& canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    static void Rectangle(fmx::TCanvas& canvas, const rtl::TRect& R) { Rectangle(canvas, R.Left, R.Top, R.Right, R.Bottom); }
+    // Scene; in the brush's colour.
+    static void FrameRect(fmx::TCanvas& canvas, const rtl::TRect& R);
+    // With the brush.
+    static void FillRect(fmx::TCanvas& canvas, const rtl::TRectF& R);
+    // Scene; with the brush.
+    static void FillRect(fmx::TCanvas& canvas, const rtl::TRect& R);
+    // Fewer than two points draw nothing. Integer points are stroked through pixel
+    // centres; float points as they are.
+    static void Polygon(fmx::TCanvas& canvas, const std::vector<rtl::TPoint>& Points);
+    static void Polygon(fmx::TCanvas& canvas, const std::vector<rtl::TPointF>& Points);
+    static void Polyline(fmx::TCanvas& canvas, const std::vector<rtl::TPoint>& Points);
+    static void MoveTo(fmx::TCanvas& canvas, int32_t X, int32_t Y);
+    static void LineTo(fmx::TCanvas& canvas, int32_t X, int32_t Y);
+    // Draws nothing.
+    static void Arc(fmx::TCanvas& canvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3,
+        int32_t X4, int32_t Y4);
+    static void DrawFocusRect(fmx::TCanvas& canvas, const rtl::TRect& R);
+    // The source rectangle of the other canvas scaled into Dest (StretchBlt, SRCCOPY).
+    static void CopyRect(fmx::TCanvas& canvas, const rtl::TRect& Dest, fmx::TCanvas& Source, const rtl::TRect& SourceRect);
+    static void DrawBitmap(fmx::TCanvas& canvas, TBitmap& ABitmap, const rtl::TRectF& SrcRect,
+        const rtl::TRectF& DstRect, float AOpacity, bool HighSpeed = false);
+    // Scene.
+    static void SetAntialias(fmx::TCanvas& canvas, bool Enable);
+    // The clip's bounds; the whole canvas when unbounded, (0, 0, 0, 0) for a canvas of
+    // another class. Scene.
+    static rtl::TRect ClipRect(fmx::TCanvas& canvas);
+    static void Refresh(fmx::TCanvas&) { }
+    static void TextOut(fmx::TCanvas& canvas, float X, float Y, rtl::StringView Text);
 };
 
 }

@@ -1,0 +1,313 @@
+// VLMac.Windows [bitmaps]: bitmaps behind handles, their bits, and block transfers
+// between canvas device contexts.
+#include "vlmac/Windows.h"
+
+#include "platform/fmx/Bitmap.h"
+#include "platform/quartz/Image.h"
+#include "vlmac/FMXCanvasEx.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace vlmac {
+
+namespace {
+
+constexpr rtl::StringView kMissingSceneOrContext
+    = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
+
+// Enters a new bitmap as type 5, owned by the table; 0 with last error 14 when full.
+HBITMAP enterBitmap(std::unique_ptr<TBitmapImpl> bitmap)
+{
+    const HBITMAP handle = bitmap->Handle();
+    if (handle == 0) {
+        SetLastError(ERROR_OUTOFMEMORY);
+        return 0;
+    }
+    GdiTable().AdoptObject(DWORD(handle));
+    bitmap.release();
+    return handle;
+}
+
+// A row of `width` pixels of `bitsPerPixel`, padded to 16 bits.
+size_t rowBytes16(int64_t width, unsigned bitsPerPixel)
+{
+    return size_t((width * bitsPerPixel + 15) / 16 * 2);
+}
+
+// The drawing context of a device context: a canvas's while it has a scene open.
+cairo_t* contextOf(HDC hdc)
+{
+    if (GdiTable().GetType(DWORD(hdc)) != otDC)
+        return nullptr;
+    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    return canvas ? canvas->CGContext() : nullptr;
+}
+
+// BLACKNESS, WHITENESS and DSTINVERT on the destination; false for other operations.
+bool fillOperation(cairo_t* cr, double x, double y, double cx, double cy, DWORD rop)
+{
+    if (rop != BLACKNESS && rop != WHITENESS && rop != DSTINVERT)
+        return false;
+    if (!cr)
+        return true;
+    cairo_save(cr);
+    const double level = rop == BLACKNESS ? 0 : 1;
+    cairo_set_source_rgba(cr, level, level, level, 1);
+    // White through the difference operator turns every channel c into 1 - c.
+    if (rop == DSTINVERT)
+        cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, cx, cy);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+// Begins a scene on a canvas source for the time of a copy.
+class TSourceScene {
+public:
+    explicit TSourceScene(TCanvasQuartzEx* canvas) : FCanvas(canvas)
+    {
+        if (FCanvas)
+            FBegun = FCanvas->BeginScene();
+    }
+    ~TSourceScene()
+    {
+        if (FBegun)
+            FCanvas->EndScene();
+    }
+    TSourceScene(const TSourceScene&) = delete;
+    TSourceScene& operator=(const TSourceScene&) = delete;
+
+private:
+    TCanvasQuartzEx* FCanvas;
+    bool FBegun = false;
+};
+
+bool is32BitRgb(const tagBITMAPINFO* info, UINT usage)
+{
+    return info && info->bmiHeader.biPlanes == 1 && info->bmiHeader.biBitCount == 32
+           && info->bmiHeader.biCompression == 0 && usage == DIB_RGB_COLORS;
+}
+
+// Copies 32-bit rows between caller memory (rows of |biWidth| pixels) and the mapped
+// pixels: at most the bitmap's rows and the lines asked for, each at most the shorter
+// row.
+void copyRows(const fmx::TBitmapData& data, uint8_t* caller, const tagBITMAPINFO& info, UINT lines, bool toBitmap)
+{
+    const size_t callerRow = size_t(std::llabs(int64_t(info.bmiHeader.biWidth))) * 4;
+    const size_t row = std::min(callerRow, size_t(data.Pitch));
+    const size_t rows = std::min(size_t(lines), size_t(data.Height));
+    for (size_t y = 0; y < rows; ++y) {
+        uint8_t* pixels = data.Data + y * size_t(data.Pitch);
+        uint8_t* bits = caller + y * callerRow;
+        if (toBitmap)
+            std::memcpy(pixels, bits, row);
+        else
+            std::memcpy(bits, pixels, row);
+    }
+}
+
+}
+
+// ---- bitmaps ---------------------------------------------------------------------------
+
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
+{
+    auto bitmap = std::make_unique<TBitmapImpl>(nWidth, nHeight);
+    if (nBitCount == 1)
+        bitmap->SetMonochrome(true);
+    else if (nBitCount != 24 && nBitCount != 32)
+        NotImplemented(u"CreateBitmap BitCount not supported");
+    int64_t width = nWidth;
+    int64_t height = nHeight;
+    if (width == 0 || height == 0)
+        width = height = 1;
+    if (lpBits && nBitCount == 1) {
+        const HBITMAP own = bitmap->Handle();
+        CreateBitmap_SetBitmapBits(own, DWORD(rowBytes16(bitmap->Width(), 1) * size_t(bitmap->Height())), 1, lpBits);
+    } else if (lpBits) {
+        fmx::TBitmapData data;
+        if (bitmap->Map(fmx::TMapAccess::Write, data)) {
+            // The caller's rows are padded to 16 bits; nothing is read past the rows
+            // expected, nothing written past the bitmap.
+            const size_t callerRow = rowBytes16(width, nBitCount);
+            const size_t expected = callerRow * std::max<UINT>(nPlanes, 1) * size_t(std::llabs(height));
+            const auto* bits = static_cast<const uint8_t*>(lpBits);
+            if (nBitCount == 32) {
+                std::memcpy(data.Data, bits, std::min(expected, size_t(data.Pitch) * size_t(data.Height)));
+            } else {
+                // Each three-byte pixel fills the first three bytes of one pixel, opaque.
+                const size_t rows = std::min(expected / callerRow, size_t(data.Height));
+                const size_t pixels = std::min(callerRow / 3, size_t(data.Width));
+                for (size_t y = 0; y < rows; ++y)
+                    for (size_t x = 0; x < pixels; ++x) {
+                        uint8_t* out = data.Data + y * size_t(data.Pitch) + x * 4;
+                        std::memcpy(out, bits + y * callerRow + x * 3, 3);
+                        out[3] = 0xFF;
+                    }
+            }
+            bitmap->Unmap(data);
+        }
+    }
+    return enterBitmap(std::move(bitmap));
+}
+
+void CreateBitmap_SetBitmapBits(HBITMAP hbm, DWORD size, UINT bitsPerPixel, const void* data)
+{
+    TBitmap* bitmap = GdiTable().GetType(DWORD(hbm)) == otBitmap ? GdiTable().GetBitmap(DWORD(hbm)) : nullptr;
+    if (!bitmap) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return;
+    }
+    fmx::TBitmapData pixels;
+    if (!bitmap->Map(fmx::TMapAccess::Write, pixels))
+        return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (bitsPerPixel == 24 || bitsPerPixel == 32) {
+        rtl::Assert(size == size_t(pixels.Pitch) * size_t(pixels.Height));
+        std::memcpy(pixels.Data, bytes, size);
+    } else if (bitsPerPixel == 1) {
+        const size_t row = rowBytes16(pixels.Width, 1);
+        rtl::Assert(size == row * size_t(pixels.Height));
+        // The data's rows are bottom-up; a set bit is white.
+        for (int i = 0; i < pixels.Height; ++i) {
+            const uint8_t* in = bytes + size_t(i) * row;
+            const int y = pixels.Height - 1 - i;
+            for (int j = 0; j < pixels.Width / 8; ++j)
+                for (int bit = 0; bit < 8; ++bit) {
+                    const bool set = (in[j] >> (7 - bit) & 1) != 0;
+                    pixels.SetPixel(j * 8 + bit, y, set ? 0xFFFFFFFF : 0xFF000000);
+                }
+        }
+    } else {
+        ReportUnsupported(u"CreateBitmap_SetBitmapBits: Bitcount");
+    }
+    bitmap->Unmap(pixels);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy)
+{
+    rtl::Assert(cx != 0 && cy != 0, u"CreateCompatibleBitmap must not be called width Width or Height = 0");
+    return enterBitmap(std::make_unique<TBitmapImpl>(cx, std::abs(cy)));
+}
+
+HBITMAP CreateDIBitmap(HDC hdc, const tagBITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
+    const tagBITMAPINFO* pbmi, UINT iUsage)
+{
+    rtl::Assert(iUsage == DIB_RGB_COLORS, u"CreateDIBitmap: wUsage must be DIB_RGB_COLORS");
+    const HBITMAP bitmap = CreateCompatibleBitmap(hdc, pbmih->biWidth, pbmih->biHeight);
+    // A top-down header has a negative height: its rows are as many.
+    if (flInit == CBM_INIT && pbmi)
+        SetDIBits(hdc, bitmap, 0, UINT(std::llabs(int64_t(pbmi->bmiHeader.biHeight))), pjBits, pbmi, iUsage);
+    return bitmap;
+}
+
+int SetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const tagBITMAPINFO* lpbmi,
+    UINT ColorUse)
+{
+    if (GdiTable().GetType(DWORD(hbm)) == otBitmap2) {
+        TBitmapImpl2* bitmap2 = GdiTable().GetBitmap2(DWORD(hbm));
+        return bitmap2 && lpbmi ? bitmap2->SetDIBits(int32_t(start), int32_t(cLines), lpBits, *lpbmi, ColorUse) : 0;
+    }
+    TBitmap* bitmap = GdiTable().GetBitmap(DWORD(hbm));
+    if (!is32BitRgb(lpbmi, ColorUse))
+        NotImplemented(u"SetDIBits format not implemented");
+    fmx::TBitmapData data;
+    if (bitmap && lpBits && bitmap->Map(fmx::TMapAccess::Write, data)) {
+        copyRows(data, static_cast<uint8_t*>(const_cast<void*>(lpBits)), *lpbmi, cLines, true);
+        bitmap->Unmap(data);
+    }
+    return int(cLines);
+}
+
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT, UINT cLines, void* lpvBits, tagBITMAPINFO* lpbmi, UINT usage)
+{
+    GdiTable().GetDC(DWORD(hdc));
+    TBitmap* bitmap = GdiTable().GetBitmap(DWORD(hbm));
+    if (!is32BitRgb(lpbmi, usage))
+        NotImplemented(u"GetDIBits format not implemented");
+    if (lpbmi->bmiHeader.biHeight > 0)
+        NotImplemented(u"GetDIBits bottom up not implemented");
+    if (!lpvBits)
+        NotImplemented(u"GetDIBits format not implemented (Bits = nil)");
+    fmx::TBitmapData data;
+    if (bitmap && bitmap->Map(fmx::TMapAccess::Read, data)) {
+        copyRows(data, static_cast<uint8_t*>(lpvBits), *lpbmi, cLines, false);
+        bitmap->Unmap(data);
+    }
+    return int(cLines);
+}
+
+LONG GetBitmapBits(HBITMAP, LONG, void*)
+{
+    NotImplemented(u"GetBitmapBits");
+}
+
+UINT RealizePalette(HDC)
+{
+    NotImplemented(u"RealizePalette");
+}
+
+HPALETTE SelectPalette(HDC, HPALETTE, BOOL)
+{
+    NotImplemented(u"SelectPalette");
+}
+
+// ---- block transfers -------------------------------------------------------------------
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
+{
+    if (GdiTable().GetType(DWORD(hdc)) == otBitmap) {
+        TBitmap* bitmap = GdiTable().GetBitmap(DWORD(hdc));
+        hdc = bitmap ? TCanvasCHelper::Handle(bitmap->Canvas()) : 0;
+    }
+    if (fillOperation(contextOf(hdc), x, y, cx, cy, rop))
+        return TRUE;
+    if (rop != SRCCOPY)
+        return TRUE;
+    TCanvasQuartzEx* source = GdiTable().GetType(DWORD(hdcSrc)) == otDC ? GdiTable().GetDC(DWORD(hdcSrc)) : nullptr;
+    TSourceScene scene(source);
+    cairo_t* destination = contextOf(hdc);
+    cairo_t* sourceContext = contextOf(hdcSrc);
+    rtl::Assert(sourceContext != nullptr, kMissingSceneOrContext);
+    // The source's pixels as they are now, so a copy onto itself reads the old ones.
+    std::unique_ptr<quartz::TImage> image = quartz::TImage::CreateFromContext(sourceContext);
+    if (image && (x1 != 0 || y1 != 0))
+        image = quartz::TImage::CreateWithImageInRect(*image, x1, y1, cx, cy);
+    if (image && destination)
+        image->Draw(destination, x, y, cx, cy);
+    return TRUE;
+}
+
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+    int wSrc, int hSrc, DWORD rop)
+{
+    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdcDest));
+    TCanvasQuartzEx* source = hdcSrc != 0 ? GdiTable().GetDC(DWORD(hdcSrc)) : nullptr;
+    cairo_t* destination = canvas ? canvas->CGContext() : nullptr;
+    rtl::Assert(destination != nullptr, kMissingSceneOrContext);
+    if (fillOperation(destination, xDest, yDest, wDest, hDest, rop) || rop != SRCCOPY)
+        return TRUE;
+    TSourceScene scene(source);
+    cairo_t* sourceContext = source ? source->CGContext() : nullptr;
+    rtl::Assert(sourceContext != nullptr, kMissingSceneOrContext);
+    std::unique_ptr<quartz::TImage> image = quartz::TImage::CreateFromContext(sourceContext);
+    const bool whole = xSrc == 0 && ySrc == 0 && wDest >= 0 && hDest >= 0 && image && image->Width() == wDest
+                       && image->Height() == hDest;
+    if (image && !whole)
+        image = quartz::TImage::CreateWithImageInRect(*image, xSrc, ySrc, wSrc, hSrc);
+    if (image)
+        image->Draw(destination, xDest, yDest, wDest, hDest);
+    return TRUE;
+}
+
+}

@@ -1,0 +1,360 @@
+// VLMac.Windows [drawing]: lines, shapes, fills, frames, edges, frame controls, pixels and
+// the rectangle helpers, on canvas device contexts.
+#include "vlmac/Windows.h"
+
+#include "vlmac/FMXCanvasEx.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vlmac {
+
+namespace {
+
+constexpr rtl::StringView kMissingSceneOrContext
+    = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
+
+// The canvas of a canvas device context: a handle of another type fails the table's
+// type assertion; a stale one gives null.
+TCanvasQuartzEx* canvasOf(HDC hdc)
+{
+    return GdiTable().GetDC(DWORD(hdc));
+}
+
+// The canvas when hdc is a canvas device context, else null (no assertion).
+TCanvasQuartzEx* canvasIfDC(HDC hdc)
+{
+    return GdiTable().GetType(DWORD(hdc)) == otDC ? canvasOf(hdc) : nullptr;
+}
+
+// Functions of own device contexts only: a canvas device context (or any handle that
+// is not an own one) fails the type assertion.
+void requireOwnDC(HDC hdc)
+{
+    rtl::Assert(GdiTable().GetType(DWORD(hdc)) == otDC2);
+}
+
+// A stroke as a one-pixel solid VCL-style pen of the colour gives it.
+fmx::TStrokeBrush solidPen(COLORREF color)
+{
+    fmx::TStrokeBrush pen(fmx::TBrushKind::Solid, ToAlphaColor(TColor(color & 0xFFFFFF)));
+    pen.Thickness = 1;
+    return pen;
+}
+
+}
+
+// ---- lines and curves ------------------------------------------------------------------
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* lppt)
+{
+    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    if (!canvas)
+        return FALSE;
+    if (lppt) {
+        const rtl::TPoint previous = canvas->GetLastPoint();
+        *lppt = { previous.X, previous.Y };
+    }
+    canvas->MoveTo(x, y);
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    if (!canvas)
+        return FALSE;
+    canvas->LineTo(x, y);
+    return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
+{
+    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    if (!canvas)
+        return FALSE;
+    fmx::TPolygon points;
+    points.reserve(size_t(std::max(cpt, 0)));
+    for (int i = 0; i < cpt; ++i)
+        points.push_back({ float(apt[i].x) + 0.5f, float(apt[i].y) + 0.5f });
+    canvas->RequiredState(csHandleValid | csPenValid);
+    canvas->DrawPolygon(points, 1);
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
+{
+    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    if (!canvas)
+        return FALSE;
+    std::vector<rtl::TPoint> points;
+    points.reserve(size_t(std::max(cpt, 0)));
+    for (int i = 0; i < cpt; ++i)
+        points.push_back({ apt[i].x, apt[i].y });
+    TCanvasCHelper::Polyline(*canvas, points);
+    return TRUE;
+}
+
+BOOL PolyBezier(HDC hdc, const POINT*, DWORD)
+{
+    requireOwnDC(hdc);
+    return FALSE;
+}
+
+BOOL PolyBezierTo(HDC hdc, const POINT*, DWORD)
+{
+    requireOwnDC(hdc);
+    return FALSE;
+}
+
+BOOL AngleArc(HDC hdc, int, int, DWORD, float, float)
+{
+    requireOwnDC(hdc);
+    return FALSE;
+}
+
+BOOL RoundRect(HDC hdc, int, int, int, int, int, int)
+{
+    requireOwnDC(hdc);
+    return FALSE;
+}
+
+BOOL ExtFloodFill(HDC hdc, int, int, COLORREF, UINT)
+{
+    requireOwnDC(hdc);
+    return FALSE;
+}
+
+BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    if (!canvas)
+        return FALSE;
+    canvas->Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+    return TRUE;
+}
+
+BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2)
+{
+    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    if (!canvas)
+        return FALSE;
+    canvas->LineTo(xr1, yr1);
+    canvas->Arc(left, top, right, bottom, xr1, yr1, xr2, yr2);
+    canvas->MoveTo(xr2, yr2);
+    return TRUE;
+}
+
+BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    if (canvas)
+        canvas->Chord(x1, y1, x2, y2, x3, y3, x4, y4);
+    return FALSE;
+}
+
+BOOL Pie(HDC, int, int, int, int, int, int, int, int)
+{
+    NotImplemented(u"Pi");
+}
+
+// ---- shapes and fills ------------------------------------------------------------------
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    if (!GdiTable().IsDC(DWORD(hdc)))
+        return FALSE;
+    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    if (!canvas)
+        return FALSE;
+    canvas->Rectangle(left, top, right, bottom);
+    return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    if (!canvas)
+        return FALSE;
+    TCanvasCHelper::Ellipse(*canvas, left, top, right, bottom);
+    return TRUE;
+}
+
+namespace {
+
+// The canvas and brush FillRect and FrameRect work with; both null unless hDC is a
+// device context with a canvas, the brush exists and there is a rectangle.
+struct TBrushTarget {
+    TCanvasQuartzEx* Canvas = nullptr;
+    TBrushImpl* Brush = nullptr;
+};
+
+TBrushTarget brushTarget(HDC hDC, const RECT* lprc, HBRUSH hbr)
+{
+    TBrushImpl* brush = GdiTable().GetBrush(DWORD(hbr));
+    if (!GdiTable().IsDC(DWORD(hDC)) || !brush || !lprc)
+        return {};
+    TCanvasQuartzEx* canvas = canvasOf(hDC);
+    return canvas ? TBrushTarget { canvas, brush } : TBrushTarget {};
+}
+
+}
+
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
+{
+    const auto [canvas, brush] = brushTarget(hDC, lprc, hbr);
+    if (!canvas)
+        return 0;
+    cairo_t* cr = canvas->CGContext();
+    rtl::Assert(cr != nullptr, kMissingSceneOrContext);
+    const rtl::TRectF rect { float(lprc->left), float(lprc->top), float(lprc->right), float(lprc->bottom) };
+    if (brush->GetlbStyle() == BS_PATTERN) {
+        // The pattern bitmap tiles from the canvas origin.
+        TBitmap* pattern = GdiTable().GetType(DWORD(brush->GetlbHatch())) == otBitmap
+            ? GdiTable().GetBitmap(DWORD(brush->GetlbHatch()))
+            : nullptr;
+        fmx::TBrush fill(fmx::TBrushKind::Bitmap, 0);
+        fill.SetBitmap(pattern ? &pattern->FMXBitmap() : nullptr);
+        canvas->FillRect(rect, fill, 1);
+        return 1;
+    }
+    const COLORREF color = brush->GetColor();
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, lprc->left, lprc->top, double(lprc->right) - lprc->left, double(lprc->bottom) - lprc->top);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return 1;
+}
+
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
+{
+    const auto [canvas, brush] = brushTarget(hDC, lprc, hbr);
+    if (!canvas)
+        return 0;
+    if (brush->GetlbStyle() != BS_NULL)
+        canvas->FrameRect({ lprc->left, lprc->top, lprc->right, lprc->bottom }, solidPen(brush->GetColor()));
+    return 1;
+}
+
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
+{
+    TCanvasQuartzEx* canvas = canvasOf(hDC);
+    if (!canvas || !lprc)
+        return FALSE;
+    // A dotted pen's platform stroke carries no dash: the frame is solid black.
+    canvas->FrameRect({ lprc->left, lprc->top, lprc->right, lprc->bottom }, solidPen(0));
+    return TRUE;
+}
+
+BOOL InvertRect(HDC hDC, const RECT* lprc)
+{
+    if (!lprc)
+        return FALSE;
+    BitBlt(hDC, lprc->left, lprc->top, lprc->right - lprc->left, lprc->bottom - lprc->top, 0, 0, 0, DSTINVERT);
+    return TRUE;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    if (!canvas)
+        return CLR_INVALID;
+    canvas->SetPixel(x, y, TColor(color));
+    return color;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    if (!canvas)
+        return CLR_INVALID;
+    return COLORREF(canvas->GetPixel(x, y));
+}
+
+// ---- rectangles ------------------------------------------------------------------------
+
+BOOL SetRect(RECT* lprc, int xLeft, int yTop, int xRight, int yBottom)
+{
+    if (!lprc)
+        return FALSE;
+    *lprc = { xLeft, yTop, xRight, yBottom };
+    return TRUE;
+}
+
+BOOL InflateRect(RECT* lprc, int dx, int dy)
+{
+    if (!lprc)
+        return FALSE;
+    lprc->left -= dx;
+    lprc->right += dx;
+    lprc->top -= dy;
+    lprc->bottom += dy;
+    return TRUE;
+}
+
+BOOL OffsetRect(RECT* lprc, int dx, int dy)
+{
+    if (!lprc)
+        return FALSE;
+    lprc->left += dx;
+    lprc->right += dx;
+    lprc->top += dy;
+    lprc->bottom += dy;
+    return TRUE;
+}
+
+BOOL IsRectEmpty(const RECT* lprc)
+{
+    return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top ? TRUE : FALSE;
+}
+
+BOOL IntersectRect(RECT* lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2)
+{
+    if (!lprcDst || !lprcSrc1 || !lprcSrc2)
+        return FALSE;
+    const RECT r { std::max(lprcSrc1->left, lprcSrc2->left), std::max(lprcSrc1->top, lprcSrc2->top),
+        std::min(lprcSrc1->right, lprcSrc2->right), std::min(lprcSrc1->bottom, lprcSrc2->bottom) };
+    if (IsRectEmpty(&r)) {
+        *lprcDst = {};
+        return FALSE;
+    }
+    *lprcDst = r;
+    return TRUE;
+}
+
+// ---- icons -----------------------------------------------------------------------------
+
+HICON CreateIcon(HINSTANCE, int, int, BYTE, BYTE, const BYTE*, const BYTE*)
+{
+    NotImplemented(u"CreateIcon");
+}
+
+BOOL DestroyIcon(HICON)
+{
+    NotImplemented(u"DestroyIcon");
+}
+
+BOOL DrawIconEx(HDC, int, int, HICON, int, int, UINT, HBRUSH, UINT)
+{
+    NotImplemented(u"DrawIconEx");
+}
+
+HICON CopyIcon(HICON)
+{
+    NotImplemented(u"CopyIcon");
+}
+
+BOOL GetIconInfo(HICON, void*)
+{
+    NotImplemented(u"GetIconInfo");
+}
+
+}
