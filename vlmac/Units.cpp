@@ -1,5 +1,6 @@
 #include "vlmac/Units.h"
 
+#include "vlmac/Clipbrd.h"
 #include "vlmac/Fonts.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
@@ -25,6 +26,8 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.WinInternal", nullptr, FinalizeWinInternal },   // handle tables; no start-up
     TUnitEntry { "VLMac.WinInternal.WinDC", nullptr, FinalizeWinDC },   // stock objects; no start-up
     TUnitEntry { "VLMac.Fonts", nullptr, FinalizeFonts },                // font layout cache; no start-up
+    // the formats "Vantrel Picture" and "Vantrel Component"; at shut-down the singleton
+    TUnitEntry { "VLMac.Clipbrd", InitializeClipbrd, FinalizeClipbrd },
     // the canvas class behind every platform canvas, the stock font
     TUnitEntry { "VLMac.FMXCanvasEx", InitializeFMXCanvasEx, FinalizeFMXCanvasEx },
     // graphics: the screen resolution, stock handles, default font, shared attribute

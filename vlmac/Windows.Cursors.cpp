@@ -171,6 +171,7 @@ void InitializeWindows()
 {
     if (cursorService)
         return;
+    InitializeClipboard();
     cursorService = std::make_unique<TWinCursorService>();
     replacedService = fmx::SetCursorService(cursorService.get());
 }
@@ -184,6 +185,7 @@ void FinalizeWindows()
     native::SetApplicationCursor(nullptr);
     currentCursor = 0;
     cursorList.reset();
+    FinalizeClipboard();
     FinalizeWindowsDC();
 }
 

@@ -21,6 +21,7 @@
 //   [textout]  drawing text on a device context                              Windows.TextOut.cpp
 //   [drawing]  lines, shapes, fills, frames, edges, pixels, rectangles       Windows.Drawing.cpp
 //   [bitmaps]  bitmaps, bitmap bits and block transfers                      Windows.Bitmaps.cpp
+//   [clipboard] the clipboard functions on the X CLIPBOARD selection            Windows.Clipboard.cpp
 #pragma once
 
 #include "platform/rtl/Encoding.h"
@@ -88,6 +89,7 @@ constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr UINT GMEM_DDESHARE = 0x2000;
 
 // A new block of dwBytes, cleared when uFlags has GMEM_ZEROINIT; 0 (last error 14) when
 // no memory is left.
@@ -668,9 +670,11 @@ void GetSystemTime(SYSTEMTIME* lpSystemTime);
 
 // ---- [start-up] -----------------------------------------------------------------------
 
-// The unit's start-up: installs the layer's cursor service in place of the platform's.
+// The unit's start-up: installs the layer's cursor service in place of the platform's
+// and registers the system clipboard formats.
 void InitializeWindows();
-// Its shut-down: the platform's own cursor service again; GetDC(0)'s shared bitmap goes.
+// Its shut-down: the platform's own cursor service again, the clipboard closed; GetDC(0)'s
+// shared bitmap goes.
 void FinalizeWindows();
 
 // ---- [gdiobjects] ---------------------------------------------------------------------
@@ -1042,5 +1046,55 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 // As BitBlt with the source rectangle scaled into the destination's.
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
     int wSrc, int hSrc, DWORD rop);
+
+// ---- [clipboard] ----------------------------------------------------------------------
+// A clipboard format is an atom of the layer's atom table whose name is a pasteboard type
+// (X selection target). Blocks travel as global-memory blocks. Main thread only.
+
+constexpr UINT CF_TEXT = 1;          // 8-bit text of the system code page; shares the string type
+constexpr UINT CF_BITMAP = 2;        // PNG bytes, type "image/png"
+constexpr UINT CF_METAFILEPICT = 3;
+constexpr UINT CF_PALETTE = 9;
+constexpr UINT CF_UNICODETEXT = 13;  // the string type: every text target
+constexpr UINT CF_HDROP = 15;        // type "text/uri-list"; registered only
+
+// Opens the clipboard (opens nest; each needs a close); TRUE. FALSE with last error 5
+// when there is no display to hold a clipboard.
+BOOL OpenClipboard(HWND hWndNewOwner);
+// Undoes one open: TRUE when the clipboard was open, else FALSE. Either way the blocks
+// that GetClipboardData handed out are freed.
+BOOL CloseClipboard();
+// Takes the clipboard with nothing on offer and frees the blocks GetClipboardData handed
+// out; TRUE, or FALSE with last error 1418 while the clipboard is not open.
+BOOL EmptyClipboard();
+// Puts the block's contents on the clipboard: CF_TEXT and CF_UNICODETEXT as text up to
+// its first zero within the block, CF_BITMAP and registered formats as raw bytes. The
+// first write of an open period clears the clipboard first. On success the block is
+// freed and hMem returned; 0 for other formats (the block stays the caller's), with last
+// error 1418 while closed and last error 6 for a value that is no live block.
+HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
+// A new block (GMEM_MOVEABLE | GMEM_DDESHARE) with the format's data: text with its
+// terminating zero, other formats as the raw bytes; 0 when the clipboard lacks it (and
+// for CF_HDROP), with last error 1418 while closed. The clipboard frees the block at the
+// next CloseClipboard or EmptyClipboard: the caller must not.
+// While another program owns the clipboard, this waits for its answer in a nested main
+// loop: timers, idle work and other events run meanwhile.
+HANDLE GetClipboardData(UINT uFormat);
+// Whether the clipboard offers the format (CF_TEXT asks for CF_UNICODETEXT).
+BOOL IsClipboardFormatAvailable(UINT format);
+// The number of types on offer.
+int CountClipboardFormats();
+// The format number of the type at the position (0 = first), 0xFFFFFFFF for a type not
+// registered here, 0 past the end; 0 with last error 1418 while closed.
+UINT EnumClipboardFormats(UINT format);
+// The format number of the name with every blank replaced by a dot: the same number for
+// the same name, a new one from 0xC000 for a new name.
+UINT RegisterClipboardFormatW(LPCWSTR lpszFormat);
+
+// Start-up: registers the system formats 13, 2, 15 and 0 in that order.
+void InitializeClipboard();
+// Shut-down: the clipboard is closed and its blocks freed; what the program offers goes
+// to a clipboard manager when one runs.
+void FinalizeClipboard();
 
 }

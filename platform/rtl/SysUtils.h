@@ -43,6 +43,8 @@ RTL_EXCEPTION_CLASS(EListError, Exception);
 RTL_EXCEPTION_CLASS(EInvalidCast, Exception);
 RTL_EXCEPTION_CLASS(ENotImplemented, Exception);
 RTL_EXCEPTION_CLASS(EOutOfMemory, Exception);
+// A system resource (a handle, a memory block) could not be had.
+RTL_EXCEPTION_CLASS(EOutOfResources, EOutOfMemory);
 RTL_EXCEPTION_CLASS(EDivByZero, Exception);
 RTL_EXCEPTION_CLASS(EAssertionFailed, Exception);
 RTL_EXCEPTION_CLASS(EStreamError, Exception);

@@ -1,0 +1,226 @@
+// The clipboard object. It owns and reads the display's clipboard: "OnScreen" tests.
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/TypInfo.h"
+#include "tests/native/TestDisplay.h"
+#include "vlmac/Clipbrd.h"
+#include "vlmac/Units.h"
+#include "vlmac/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace vlmac;
+
+namespace {
+
+class TClipWidget : public rtl::TComponent {
+    RTL_CLASS(TClipWidget, rtl::TComponent)
+public:
+    using TComponent::TComponent;
+    rtl::String Caption;
+    int32_t Count = 0;
+    static void Publish(rtl::TClassBuilder& b)
+    {
+        b.Factory(rtl::ComponentFactory<TClipWidget>);
+        b.Text(u"Caption", &TClipWidget::Caption, &TClipWidget::Caption);
+        b.Integer(u"Count", &TClipWidget::Count, &TClipWidget::Count).Default(0);
+    }
+};
+
+// Streams like a component, but nothing registers it.
+class TUnregisteredWidget : public TClipWidget {
+    RTL_CLASS(TUnregisteredWidget, TClipWidget)
+public:
+    using TClipWidget::TClipWidget;
+};
+
+struct TFreeDeleter {
+    void operator()(rtl::TObject* object) const { rtl::Free(object); }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFreeDeleter>;
+
+class ClipboardObjectOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::OpenTestDisplay()) << "no X display: run under xvfb-run";
+        InitializeUnits();
+        rtl::RegisterClass(TClipWidget::StaticClassType());
+    }
+    void TearDown() override
+    {
+        rtl::UnRegisterClass(TClipWidget::StaticClassType());
+        FinalizeUnits();
+    }
+
+    static HGLOBAL Block(const void* data, size_t size)
+    {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+        std::memcpy(GlobalLock(block), data, size);
+        return block;
+    }
+};
+
+TEST_F(ClipboardObjectOnScreen, TheFirstWriteOfAnOpenPeriodClearsOnce)
+{
+    const uint16_t custom = uint16_t(RegisterClipboardFormatW(u"Lyrimax Clip Test"));
+    Clipboard()->PutText(u"old");
+    TClipboard& clipboard = *Clipboard();
+    clipboard.Open();
+    clipboard.Open();
+    clipboard.Close();
+    clipboard.SetAsHandle(custom, Block("x", 1));
+    clipboard.PutText(u"new");
+    EXPECT_EQ(clipboard.CountFormats(), 2);
+    EXPECT_EQ(clipboard.GetFormats(0), custom);
+    EXPECT_EQ(clipboard.GetFormats(1), CF_UNICODETEXT);
+    EXPECT_EQ(clipboard.GetFormats(2), 0);
+    EXPECT_EQ(clipboard.ReadText(), u"new");
+    clipboard.Close();
+    // Closed now: a second Close changes nothing.
+    clipboard.Close();
+    EXPECT_TRUE(clipboard.HasFormat(custom));
+    EXPECT_EQ(CloseClipboard(), FALSE);
+}
+
+TEST_F(ClipboardObjectOnScreen, TextGoesOutAndComesBack)
+{
+    TClipboard& clipboard = *Clipboard();
+    EXPECT_EQ(&clipboard, Clipboard());
+    clipboard.PutText(u"abc");
+    EXPECT_EQ(clipboard.ReadText(), u"abc");
+    clipboard.Open();
+    HANDLE block = clipboard.GetAsHandle(CF_UNICODETEXT);
+    EXPECT_EQ(GlobalSize(block), 8u);
+    clipboard.Close();
+
+    char16_t buffer[4] = { u'?', u'?', u'?', u'?' };
+    EXPECT_EQ(clipboard.GetTextBuf(buffer, 3), 2);
+    EXPECT_EQ(std::u16string(buffer), u"ab");
+    buffer[0] = u'?';
+    EXPECT_EQ(clipboard.GetTextBuf(buffer, 0), 0);
+    EXPECT_EQ(clipboard.GetTextBuf(buffer, -1), 0);
+    EXPECT_EQ(buffer[0], u'?');
+
+    clipboard.SetTextBuf(u"zero-terminated");
+    EXPECT_EQ(clipboard.ReadText(), u"zero-terminated");
+    clipboard.Clear();
+    EXPECT_EQ(clipboard.ReadText(), u"");
+    EXPECT_EQ(clipboard.GetTextBuf(buffer, 4), 0);
+}
+
+TEST_F(ClipboardObjectOnScreen, TheFormatsAreRegisteredAtStartUp)
+{
+    EXPECT_EQ(PictureFormat(), RegisterClipboardFormatW(u"Vantrel Picture"));
+    EXPECT_EQ(ComponentFormat(), RegisterClipboardFormatW(u"Vantrel Component"));
+    EXPECT_GE(PictureFormat(), 0xC000);
+    EXPECT_NE(PictureFormat(), ComponentFormat());
+}
+
+TEST_F(ClipboardObjectOnScreen, AComponentGoesOutAndComesBackIntoTheOwner)
+{
+    auto source = TOwned<TClipWidget>(rtl::New<TClipWidget>(nullptr));
+    source->SetName(u"Widget1");
+    source->Caption = u"Grüße";
+    source->Count = 7;
+    Clipboard()->SetComponent(source.get());
+    EXPECT_TRUE(Clipboard()->HasFormat(ComponentFormat()));
+
+    auto owner = TOwned<rtl::TComponent>(rtl::New<rtl::TComponent>(nullptr));
+    rtl::TComponent* read = Clipboard()->GetComponent(owner.get(), nullptr);
+    ASSERT_NE(read, nullptr);
+    auto* widget = dynamic_cast<TClipWidget*>(read);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->Caption, u"Grüße");
+    EXPECT_EQ(widget->Count, 7);
+    EXPECT_EQ(widget->Owner(), owner.get());
+    EXPECT_EQ(owner->FindComponent(u"Widget1"), widget);
+
+    // Without an owner the caller gets the component to free.
+    auto loose = TOwned<rtl::TComponent>(Clipboard()->GetComponent(nullptr, nullptr));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->Owner(), nullptr);
+}
+
+TEST_F(ClipboardObjectOnScreen, NoComponentOnTheClipboardGivesNil)
+{
+    Clipboard()->PutText(u"only text");
+    EXPECT_EQ(Clipboard()->GetComponent(nullptr, nullptr), nullptr);
+}
+
+// Bytes any program can put on the clipboard under the component format: each is refused
+// with a clear error, and the owner is left as it was.
+TEST_F(ClipboardObjectOnScreen, BadComponentDataLeavesNothingBehind)
+{
+    auto owner = TOwned<rtl::TComponent>(rtl::New<rtl::TComponent>(nullptr));
+    auto taken = rtl::New<TClipWidget>(owner.get());
+    taken->SetName(u"Taken");
+
+    struct Case {
+        const char* Name;
+        std::function<void()> Put;
+        const char16_t* ErrorClass;
+    };
+    const Case cases[] = {
+        { "an unregistered class",
+          [] {
+              auto widget = TOwned<TUnregisteredWidget>(rtl::New<TUnregisteredWidget>(nullptr));
+              Clipboard()->SetComponent(widget.get());
+          },
+          u"EClassNotFound" },
+        { "a damaged stream",
+          [] {
+              auto widget = TOwned<TClipWidget>(rtl::New<TClipWidget>(nullptr));
+              widget->Caption = u"some caption";
+              Clipboard()->SetComponent(widget.get());
+              Clipboard()->Open();
+              HANDLE block = Clipboard()->GetAsHandle(ComponentFormat());
+              std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+              Clipboard()->Close();
+              bytes.resize(bytes.size() - 6);   // cut inside the properties
+              Clipboard()->SetAsHandle(ComponentFormat(), Block(bytes.data(), bytes.size()));
+          },
+          u"EReadError" },
+        { "not a component stream",
+          [] { Clipboard()->SetAsHandle(ComponentFormat(), Block("TPF1 nothing", 12)); },
+          u"EReadError" },
+        { "a name the owner holds",
+          [] {
+              auto widget = TOwned<TClipWidget>(rtl::New<TClipWidget>(nullptr));
+              widget->SetName(u"Taken");
+              Clipboard()->SetComponent(widget.get());
+          },
+          u"EComponentError" },
+    };
+    for (const Case& c : cases) {
+        c.Put();
+        try {
+            Clipboard()->GetComponent(owner.get(), nullptr);
+            ADD_FAILURE() << c.Name << ": no error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.ClassName(), c.ErrorClass) << c.Name << ": " << e.what();
+            EXPECT_FALSE(e.Message().empty()) << c.Name;
+        }
+        EXPECT_EQ(owner->ComponentCount(), 1) << c.Name;
+        // The clipboard was closed on the way out.
+        EXPECT_EQ(CloseClipboard(), FALSE) << c.Name;
+    }
+}
+
+TEST_F(ClipboardObjectOnScreen, AFormatTheClipboardRefusesRaisesOutOfResources)
+{
+    struct TProbe : TClipboard {
+        void Put(uint16_t format) { PutBuffer(format, "x", 1); }
+    };
+    TProbe probe;
+    EXPECT_THROW(probe.Put(0x100), rtl::EOutOfResources);
+    // The clipboard was closed on the way out, and the refused block freed (ASan).
+    EXPECT_EQ(CloseClipboard(), FALSE);
+}
+
+}
