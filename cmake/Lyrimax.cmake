@@ -16,17 +16,22 @@ if(LYRIMAX_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# lyrimax_layer(<target> [PATTERNS <globs>...] [DEPS <targets>...])
+# lyrimax_layer(<target> [PATTERNS <globs>...] [EXCLUDE <files>...] [DEPS <targets>...])
 # Builds the .cpp files of the calling folder and its subfolders (or those matching
-# PATTERNS) into one static library. The include root is the source tree, so headers are
-# named by path: "platform/rtl/String.h".
+# PATTERNS, without the EXCLUDE files, which another target builds) into one static
+# library. The include root is the source tree, so headers are named by path:
+# "platform/rtl/String.h".
 function(lyrimax_layer target)
-    cmake_parse_arguments(L "" "" "PATTERNS;DEPS" ${ARGN})
+    cmake_parse_arguments(L "" "" "PATTERNS;EXCLUDE;DEPS" ${ARGN})
     if(NOT L_PATTERNS)
         set(L_PATTERNS "*.cpp")
     endif()
     list(TRANSFORM L_PATTERNS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${L_PATTERNS})
+    list(TRANSFORM L_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    if(L_EXCLUDE)
+        list(REMOVE_ITEM sources ${L_EXCLUDE})
+    endif()
     if(NOT sources)
         # A layer whose sources are still to come: headers only.
         add_library(${target} INTERFACE)

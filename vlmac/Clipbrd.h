@@ -61,13 +61,14 @@ public:
     rtl::TComponent* GetComponent(rtl::TComponent* owner, rtl::TComponent* parent);
     // Puts the component's stream on the clipboard under the component format.
     void SetComponent(rtl::TComponent* component);
+    // Puts a copy of the bytes on the clipboard under the format; EOutOfResources "Out of
+    // system resources" when no block can be had or the clipboard refuses it. (Public:
+    // the file clipboard puts its private format through it.)
+    void PutBuffer(uint16_t format, const void* buffer, size_t size);
 
 protected:
     // Clears the clipboard once per open period, before its first write.
     void PrepareWrite();
-    // Puts a copy of the bytes on the clipboard under the format; EOutOfResources "Out of
-    // system resources" when no block can be had or the clipboard refuses it.
-    void PutBuffer(uint16_t format, const void* buffer, size_t size);
 
 private:
     int32_t FOpenRefCount = 0;

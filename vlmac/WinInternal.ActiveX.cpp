@@ -18,6 +18,9 @@ TWinDragDrop::~TWinDragDrop()
 
 HRESULT TWinDragDrop::RegisterDragDrop(HWND wnd, IDropTarget* dropTarget)
 {
+    // A nil target would be called on the first drag over the window.
+    if (!dropTarget)
+        return E_INVALIDARG;
     uint32_t key = static_cast<uint32_t>(wnd);
     if (FWindows.count(key))
         return DRAGDROP_E_ALREADYREGISTERED;

@@ -21,7 +21,8 @@ public:
     // Releases every registered target.
     ~TWinDragDrop() override;
 
-    // S_OK, DRAGDROP_E_ALREADYREGISTERED, or DRAGDROP_E_INVALIDHWND for a non-window.
+    // S_OK, DRAGDROP_E_ALREADYREGISTERED, DRAGDROP_E_INVALIDHWND for a non-window, or
+    // E_INVALIDARG for a nil target (nothing is registered).
     HRESULT RegisterDragDrop(HWND wnd, IDropTarget* dropTarget);
     // S_OK, DRAGDROP_E_NOTREGISTERED, or DRAGDROP_E_INVALIDHWND for a non-window.
     HRESULT RevokeDragDrop(HWND wnd);

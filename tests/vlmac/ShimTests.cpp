@@ -160,6 +160,11 @@ TEST(WinDragDrop, RegistrationResults)
         EXPECT_EQ(dragDrop.RegisterDragDrop(wnd, &target), DRAGDROP_E_ALREADYREGISTERED);
         EXPECT_EQ(dragDrop.RegisterDragDrop(timer, &target), DRAGDROP_E_INVALIDHWND);
         EXPECT_TRUE(dragDrop.IsRegistered(wnd));
+        // A nil target is refused and nothing is registered.
+        HWND other = UserObjects().CreateHandle(otWindow, nullptr, nullptr, false);
+        EXPECT_EQ(dragDrop.RegisterDragDrop(other, nullptr), E_INVALIDARG);
+        EXPECT_FALSE(dragDrop.IsRegistered(other));
+        UserObjects().DeleteHandle(static_cast<DWORD>(other));
         EXPECT_EQ(dragDrop.RevokeDragDrop(timer), DRAGDROP_E_NOTREGISTERED);
         EXPECT_EQ(dragDrop.RevokeDragDrop(wnd), S_OK);
         EXPECT_EQ(target.FRefs, 1u);
