@@ -22,6 +22,7 @@
 //   [drawing]  lines, shapes, fills, frames, edges, pixels, rectangles       Windows.Drawing.cpp
 //   [bitmaps]  bitmaps, bitmap bits and block transfers                      Windows.Bitmaps.cpp
 //   [clipboard] the clipboard functions on the X CLIPBOARD selection            Windows.Clipboard.cpp
+//   [menus]    menus and pop-up menus on the native layer's menus               Windows.Menus.cpp
 #pragma once
 
 #include "platform/rtl/Encoding.h"
@@ -34,6 +35,9 @@
 
 namespace fmx {
 class TWindowHandle;
+}
+namespace native {
+class IMenuTarget;
 }
 namespace vlmac {
 struct tagWINDOWPOS;
@@ -1096,5 +1100,107 @@ void InitializeClipboard();
 // Shut-down: the clipboard is closed and its blocks freed; what the program offers goes
 // to a clipboard manager when one runs.
 void FinalizeClipboard();
+
+
+// ---- [menus] --------------------------------------------------------------------------
+// A menu handle is the address of a menu of the native layer (native::TMenu). Items are
+// addressed by position for reading, inserting and removing, and by their tag (the
+// command id) for checking and enabling. A value that is no live menu is refused with last
+// error 1401 (ERROR_INVALID_MENU_HANDLE). Main thread only.
+
+constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;
+
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_HILITE = 0x0080;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MFT_STRING = 0x0000;
+constexpr UINT MFT_MENUBARBREAK = 0x0020;
+constexpr UINT MFT_MENUBREAK = 0x0040;
+constexpr UINT MFT_OWNERDRAW = 0x0100;
+constexpr UINT MFT_RADIOCHECK = 0x0200;
+constexpr UINT MFT_SEPARATOR = 0x0800;
+constexpr UINT MFT_RIGHTORDER = 0x2000;
+constexpr UINT MFT_RIGHTJUSTIFY = 0x4000;
+constexpr UINT MFS_ENABLED = 0x0000;
+constexpr UINT MFS_GRAYED = 0x0003;
+constexpr UINT MFS_DISABLED = 0x0003;
+constexpr UINT MFS_UNCHECKED = 0x0000;
+constexpr UINT MFS_CHECKED = 0x0008;
+constexpr UINT MFS_DEFAULT = 0x1000;
+constexpr UINT MIIM_STATE = 0x0001;
+constexpr UINT MIIM_ID = 0x0002;
+constexpr UINT MIIM_SUBMENU = 0x0004;
+constexpr UINT MIIM_CHECKMARKS = 0x0008;
+constexpr UINT MIIM_TYPE = 0x0010;
+constexpr UINT MIIM_DATA = 0x0020;
+constexpr UINT MIIM_BITMAP = 0x0080;
+
+// The Win32 MENUITEMINFOW.
+struct tagMENUITEMINFOW {
+    UINT cbSize;
+    UINT fMask;
+    UINT fType;
+    UINT fState;
+    UINT wID;
+    HMENU hSubMenu;
+    HBITMAP hbmpChecked;
+    HBITMAP hbmpUnchecked;
+    uint64_t dwItemData;
+    LPWSTR dwTypeData;
+    UINT cch;
+    HBITMAP hbmpItem;
+};
+using MENUITEMINFOW = tagMENUITEMINFOW;
+static_assert(sizeof(tagMENUITEMINFOW) == 80);
+
+// A new, empty menu: "(no title)" / "Contextual Menu"; the caller owns it.
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Gives back the caller's reference (a parent item keeps a submenu alive); TRUE.
+BOOL DestroyMenu(HMENU hMenu);
+// The number of items; -1 for a value that is no menu.
+int GetMenuItemCount(HMENU hMenu);
+// The title of the item at position uIDItem (flags MF_BYPOSITION): with cchMax 0 its
+// length, else at most cchMax - 1 characters and a zero written, and their number. 0
+// for no item; MF_BYCOMMAND raises EVLMACNotImplemented "MF_BYCOMMAND not implemented".
+int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags);
+// The state bits of the item at position uId (MF_BYPOSITION): MF_CHECKED, MF_DISABLED,
+// MF_HILITE, MF_SEPARATOR, and for a submenu MF_POPUP plus its item count shifted left by
+// 8. 0xFFFFFFFF for no item; MF_BYCOMMAND raises as above.
+UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
+// Appends the item described (whatever `item` says) with `target` (not owned) as what
+// choosing it calls; its text is the caption, a tab and a shortcut text (TextToShortCut).
+// The description must be 80 bytes with the mask 0x3F, 0xBF allowed (assertion); by
+// command raises "MF_BYCOMMAND not implemented"; a submenu that is this menu or holds it
+// is an assertion failure. Item images are not shown. TRUE.
+BOOL InsertMenuItemW(HMENU hMenu, UINT item, BOOL fByPosition, native::IMenuTarget* target,
+                     const tagMENUITEMINFOW* lpmii);
+// Removes the item at position uPosition (MF_BYPOSITION; a position past the end raises
+// EListError); TRUE.
+BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
+// Checks (MF_CHECKED in uCheck) or unchecks the first item with the command id; the
+// previous state (MF_CHECKED or 0), 0xFFFFFFFF for no item. MF_BYPOSITION is an
+// assertion failure ("MF_BYCOMMAND is required"); a mixed item raises
+// EVLMACNotImplemented "NSMixedState not implmented".
+DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
+// Disables the item with the command id when uEnable has MF_DISABLED (MF_GRAYED alone
+// leaves it enabled); TRUE when the item exists, else 0.
+BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
+// Shows the menu with its top-left corner at the screen point (x, y) over the form of
+// hWnd (a form, or a control's top-level form; 0: the form whose window has the keyboard
+// focus) and returns when it closes, a chosen item's target having run; TRUE, or 0 when
+// there is no shown form to show it over. The chosen command is not returned. Timers and
+// idle work go on while the menu is shown.
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
+// 0, no effect.
+BOOL DrawMenuBar(HWND hWnd);
+BOOL EndMenu();
 
 }

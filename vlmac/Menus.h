@@ -1,0 +1,33 @@
+// VLMac.Menus: the menu unit. This part: shortcuts, their texts and their key
+// equivalents. (The hotkey helpers of captions are in Hotkeys.h; the menu classes join
+// this unit later.)
+#pragma once
+
+#include "platform/fmx/PlatformServices.h"
+#include "platform/rtl/String.h"
+
+#include <cstdint>
+
+namespace vlmac {
+
+// A shortcut: the virtual key in bits 0-7; scCommand (the Ctrl key here), scShift,
+// scCtrl (the Super key here) and scAlt above.
+using fmx::TShortCut;
+using fmx::scAlt;
+using fmx::scCommand;
+using fmx::scCtrl;
+using fmx::scNone;
+using fmx::scShift;
+
+// The shortcut's text through the platform's menu service ("Ctrl+Shift+S"); raises
+// EUnsupportedPlatformService naming "IFMXMenuService" when the platform has none.
+rtl::String ShortCutToText(TShortCut ShortCut);
+// The shortcut a text names, through the same service; 0 for a text it does not read.
+TShortCut TextToShortCut(rtl::StringView Text);
+
+// The key equivalent of a shortcut as native menus take it: one character (the function
+// keys' characters U+F700 and up for keys that type none) and the modifier mask
+// (native::kKeyMask*).
+void ShortCutToKeyEquivalent(TShortCut ShortCut, char16_t& KeyChar, uint32_t& Modifiers);
+
+}
