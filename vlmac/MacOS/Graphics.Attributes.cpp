@@ -2,6 +2,7 @@
 
 #include "platform/fmx/Canvas.h"
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/MacOS/Graphics.Caret.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
 
@@ -115,6 +116,7 @@ void InitializeGraphics()
     rtl::RegisterIntegerConsts(FontCharsetType(), [](const rtl::String& ident, int32_t& value) {
         return IdentToCharset(ident, value);
     }, [](int32_t value, rtl::String& ident) { return CharsetToIdent(value, ident); });
+    RegisterWinCaretShape();
 }
 
 void FinalizeGraphics()
@@ -122,6 +124,7 @@ void FinalizeGraphics()
     if (!graphicsStarted)
         return;
     graphicsStarted = false;
+    UnregisterWinCaretShape();
     // The platform canvas manager's shared canvases go first.
     fmx::TCanvasManager::UnInitialize();
     // Records still in use stay allocated; their objects release them into new
