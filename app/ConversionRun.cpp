@@ -107,7 +107,10 @@ String TConversionRun::OutputFolder(const String& outputFolderText) const
 bool TConversionRun::ConfirmOverwrite(const std::vector<String>& sources, const String& outputFolder)
 {
     // Every listed name counts, converted or not: a ".rtf" beside a same-named song asks too.
+    // A folder that is not there holds no songs: one look instead of one for each name.
     bool anyExists = false;
+    if (!sources.empty() && !rtl::DirectoryExists(outputFolder))
+        return true;
     for (const String& source : sources)
         if (rtl::FileExists(outputName(outputFolder, source))) {
             anyExists = true;

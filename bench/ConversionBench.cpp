@@ -8,7 +8,8 @@
 // the OpenSong-folder command. Each iteration times a first run into an empty output
 // folder and a second run over the songs it wrote, and copies the files the same two
 // ways: first_ratio and rerun_ratio compare like with like, ratio the two together, and
-// the cpu_ ratios the processor time (user and system) of the same steps.
+// the cpu_ ratios the processor time (user and system) of the same steps. The _user_us
+// and _sys_us counters give each step's processor time per song, user and system apart.
 // N defaults to a size that keeps CI quick; --songs=10000 measures the full folder.
 #include "SongFolder.h"
 
@@ -20,10 +21,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <sys/resource.h>
 #include <utility>
 #include <unistd.h>
 
@@ -82,30 +84,34 @@ void copyFiles(const std::vector<std::string>& files, const std::string& from, c
 // processor times compare the two sides more steadily than the wall times.
 struct Times {
     double wall = 0;
-    double cpu = 0;
+    double user = 0;
+    double system = 0;
+    double Cpu() const { return user + system; }
     Times& operator+=(const Times& other)
     {
         wall += other.wall;
-        cpu += other.cpu;
+        user += other.user;
+        system += other.system;
         return *this;
     }
 };
 
-double processSeconds()
+double seconds(const timeval& t)
 {
-    timespec now {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
 }
 
 template <typename Run>
 Times timed(Run&& run)
 {
+    rusage before {}, after {};
+    ::getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = processSeconds();
     run();
-    return { std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-             processSeconds() - cpuStart };
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::getrusage(RUSAGE_SELF, &after);
+    return { wall, seconds(after.ru_utime) - seconds(before.ru_utime),
+             seconds(after.ru_stime) - seconds(before.ru_stime) };
 }
 
 void runBenchmark(benchmark::State& state, bench::SongFolder::Kind kind)
@@ -163,8 +169,15 @@ void runBenchmark(benchmark::State& state, bench::SongFolder::Kind kind)
     state.counters["first_ratio"] = ratio(first.wall, copyFirst.wall);
     state.counters["rerun_ratio"] = ratio(rerun.wall, copyRerun.wall);
     state.counters["ratio"] = ratio(first.wall + rerun.wall, copyFirst.wall + copyRerun.wall);
-    state.counters["cpu_first_ratio"] = ratio(first.cpu, copyFirst.cpu);
-    state.counters["cpu_rerun_ratio"] = ratio(rerun.cpu, copyRerun.cpu);
+    state.counters["cpu_first_ratio"] = ratio(first.Cpu(), copyFirst.Cpu());
+    state.counters["cpu_rerun_ratio"] = ratio(rerun.Cpu(), copyRerun.Cpu());
+    // Processor time per song in microseconds, user and system apart.
+    const double perSong = 1e6 / (iterations * double(state.range(0)));
+    for (auto [name, times] : { std::pair<const char*, const Times*> { "first", &first }, { "rerun", &rerun },
+                                { "copy_first", &copyFirst }, { "copy_rerun", &copyRerun } }) {
+        state.counters[std::string(name) + "_user_us"] = times->user * perSong;
+        state.counters[std::string(name) + "_sys_us"] = times->system * perSong;
+    }
     state.SetBytesProcessed(int64_t(iterations) * 2 * folder.Bytes());
 }
 

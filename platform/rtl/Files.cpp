@@ -3,10 +3,12 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +130,42 @@ int writeDenied(const std::string& target, const struct stat& status)
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+enum class ExistingTarget { Holds, Differs, Missing, LookFurther };
+
+// Whether an existing target already holds exactly `bytes`. Holds or Differs only for a
+// regular file this process may write (`status` then has its status), Missing when
+// nothing has the name; every other case (a link, no permission, not a regular file)
+// gives LookFurther, and the path-based look decides and reports as it always has. The
+// file is opened for reading only, so that a watcher of the folder sees no write.
+ExistingTarget compareWithTarget(const std::string& target, std::string_view bytes, struct stat& status)
+{
+    // O_NONBLOCK: a pipe at the name must not stop the run in the open.
+    Fd file { ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) };
+    if (file.fd < 0 && errno == ENOENT)
+        return ExistingTarget::Missing;
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode) || writeDenied(target, status))
+        return ExistingTarget::LookFurther;
+    if (static_cast<uint64_t>(status.st_size) != bytes.size())
+        return ExistingTarget::Differs;
+    // One byte more than expected tells a file that grew meanwhile.
+    thread_local std::string held;
+    held.resize(bytes.size() + 1);
+    size_t got = 0;
+    while (got < held.size()) {
+        ssize_t n = ::read(file.fd, held.data() + got, held.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+        // A regular file reads short only at its end.
+        if (got == bytes.size())
+            break;
+    }
+    return got == bytes.size() && std::string_view(held.data(), got) == bytes ? ExistingTarget::Holds
+                                                                             : ExistingTarget::Differs;
+}
+
 }
 
 bool WriteFileReplacing(const String& fileName, std::string_view bytes, const std::function<bool()>& mayReplace)
@@ -135,9 +173,12 @@ bool WriteFileReplacing(const String& fileName, std::string_view bytes, const st
     std::string target = ToSystemPath(fileName);
     // Whether the last target written by this thread was there already: a run into an
     // empty folder goes the unnamed way without looking at each target first, a run over
-    // existing songs looks first and replaces.
+    // existing songs looks at each target first, leaves one that already holds the bytes
+    // as it is and replaces the others.
     thread_local bool lastTargetExisted = false;
+    bool triedNew = false;
     if (!lastTargetExisted) {
+        triedNew = true;
         switch (writeNewFile(fileName, target, bytes)) {
         case NewFileResult::Written:
             return true;
@@ -150,16 +191,41 @@ bool WriteFileReplacing(const String& fileName, std::string_view bytes, const st
     }
 
     struct stat existing;
-    bool hadTarget = ::stat(target.c_str(), &existing) == 0;
-    lastTargetExisted = hadTarget;
-    if (hadTarget && S_ISDIR(existing.st_mode))
-        cannotCreate(fileName, EISDIR);
+    bool hadTarget = false;
+    bool known = false; // `existing` and `hadTarget` are settled, the target may be written
+    if (lastTargetExisted) {
+        switch (compareWithTarget(target, bytes, existing)) {
+        case ExistingTarget::Holds:
+            // Nothing to write: the song is already there as a whole. The question is still
+            // asked, as for any existing song.
+            return !mayReplace || mayReplace();
+        case ExistingTarget::Differs:
+            hadTarget = known = true;
+            break;
+        case ExistingTarget::Missing:
+            if (!triedNew && writeNewFile(fileName, target, bytes) == NewFileResult::Written) {
+                lastTargetExisted = false;
+                return true;
+            }
+            break;
+        case ExistingTarget::LookFurther:
+            break;
+        }
+    }
+
+    if (!known) {
+        hadTarget = ::stat(target.c_str(), &existing) == 0;
+        lastTargetExisted = hadTarget;
+        if (hadTarget && S_ISDIR(existing.st_mode))
+            cannotCreate(fileName, EISDIR);
+    }
     if (hadTarget && S_ISREG(existing.st_mode)) {
         if (mayReplace && !mayReplace())
             return false;
         // A rename would replace a file that may not be written: it stays as it is.
-        if (int error = writeDenied(target, existing))
-            cannotCreate(fileName, error);
+        if (!known)
+            if (int error = writeDenied(target, existing))
+                cannotCreate(fileName, error);
     }
 
     std::string temp;

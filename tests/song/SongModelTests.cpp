@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Files.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <csignal>
 #include <regex>
@@ -325,6 +326,56 @@ TEST(SongSave, ReadOnlySongFileIsNotReplaced)
 {
     // The folder takes new files, so a rename could replace the song; permission says no.
     expectWriteRefusedKeepingTheOldSong(false);
+}
+
+TEST(SongSave, RerunLeavesASongThatHoldsTheSameBytes)
+{
+    // A second run writes what is there already: the file stays as it is, times, inode
+    // and links included. A song of the same size with other bytes is replaced.
+    TempFolder tmp;
+    const std::string path = (tmp.Path() / "song.sng").string();
+    TSimpleSNG song;
+    song.Text().Add(u"Line");
+    song.SaveToFile(tmp.Text("song.sng"));
+    ASSERT_EQ(::link(path.c_str(), (tmp.Path() / "link.sng").c_str()), 0);
+    const timespec old[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    song.SaveToFile(tmp.Text("song.sng"));
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("song.sng")), kBom + "#LangCount=1\n---\nLine\n");
+
+    song.Text().Put(0, u"Lane");
+    song.SaveToFile(tmp.Text("song.sng"));
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("song.sng")), kBom + "#LangCount=1\n---\nLane\n");
+    EXPECT_EQ(rtl::ReadFileBytes(tmp.Text("link.sng")), kBom + "#LangCount=1\n---\nLine\n");
+    EXPECT_EQ(folderNames(tmp.Path().string()), (std::vector<std::string> { "link.sng", "song.sng" }));
+}
+
+TEST(SongSave, RerunOverAReadOnlySongWithTheSameBytesStillRaises)
+{
+    RunAsOrdinaryUser([] {
+        TempFolder tmp;
+        String target = tmp.Text("song.sng");
+        TSimpleSNG song;
+        song.Text().Add(u"same");
+        song.SaveToFile(target);
+        ASSERT_EQ(::chmod(rtl::ToSystemPath(target).c_str(), 0444), 0);
+        try {
+            song.SaveToFile(target);
+            FAIL() << "no exception";
+        } catch (const rtl::EFCreateError& e) {
+            EXPECT_EQ(e.Message(), u"Cannot create file \"" + target + u"\". Permission denied");
+        }
+        EXPECT_EQ(rtl::ReadFileBytes(target), kBom + "#LangCount=1\n---\nsame\n");
+    });
 }
 
 TEST(SongSave, NewFileModeFollowsTheUmaskAndAnOldOneKeepsItsMode)
