@@ -5,6 +5,7 @@
 #include "platform/xml/Xml.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace lyrimax {
 
@@ -23,7 +24,8 @@ int TChordList::Add(std::unique_ptr<TChordItem> item)
 
 int TChordList::Add(int32_t aChar, int32_t aLine, bool halfStep, StringView chord)
 {
-    if (rtl::Trim(chord).empty())
+    // A chord of blanks only (up to U+0020, as Trim has it) is no chord.
+    if (std::all_of(chord.begin(), chord.end(), [](Char c) { return c <= u' '; }))
         return -1;
     return Add(std::make_unique<TChordItem>(aChar, aLine, halfStep, String(chord)));
 }
@@ -102,18 +104,43 @@ void TChordList::Sort()
         FItems.push_back(std::move(item));
 }
 
+namespace {
+
+// The records of a chord block in the system's 8-bit code page. Numbers and ASCII chords
+// are the same bytes in every page and go in as they are; only another chord goes
+// through the page, character by character as the whole block would.
+std::string blockBytes(const std::vector<std::unique_ptr<TChordItem>>& items)
+{
+    std::string bytes;
+    bytes.reserve(items.size() * 16);
+    auto addNumber = [&bytes](int32_t n) {
+        char digits[16];
+        bytes.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    };
+    for (const auto& item : items) {
+        addNumber(item->Char);
+        if (item->HalfStep)
+            bytes += ".5";
+        bytes += ',';
+        addNumber(item->Line);
+        bytes += ',';
+        const String& chord = item->Chord;
+        if (std::all_of(chord.begin(), chord.end(), [](Char c) { return c < 0x80; }))
+            bytes.append(chord.begin(), chord.end());
+        else
+            bytes += rtl::UnicodeToCodePage(chord, rtl::DefaultSystemCodePage());
+        bytes += '\r';
+    }
+    return bytes;
+}
+
+}
+
 String TChordList::SaveToMime() const
 {
     if (FItems.empty())
         return String();
-    String records;
-    for (const auto& item : FItems) {
-        records += rtl::IntToStr(item->Char);
-        if (item->HalfStep)
-            records += u".5";
-        records += u',' + rtl::IntToStr(item->Line) + u',' + item->Chord + u'\r';
-    }
-    return xml::EncodeBase64(rtl::UnicodeToCodePage(records, rtl::DefaultSystemCodePage()));
+    return xml::EncodeBase64(blockBytes(FItems));
 }
 
 void TChordList::LoadFromMime(StringView mime)

@@ -3,6 +3,8 @@
 
 #include "Units/DUtil.h"
 
+#include <algorithm>
+
 namespace lyrimax {
 
 namespace {
@@ -35,9 +37,15 @@ const std::vector<String>& partWords()
     return words;
 }
 
+// Everything up to U+0020 is a blank, as Trim has it.
+bool isBlankChar(Char c)
+{
+    return c <= u' ';
+}
+
 bool isBlank(StringView line)
 {
-    return rtl::Trim(line).empty();
+    return std::all_of(line.begin(), line.end(), isBlankChar);
 }
 
 void deleteBlankEnds(rtl::TStringList& text)
@@ -75,8 +83,15 @@ void TSimpleSNG::FormatText()
     rtl::TStringList& text = *FText;
     deleteBlankEnds(text);
     for (int i = 0; i < text.Count(); ++i) {
-        String line = rtl::TrimRight(text[i]);
-        text.Put(i, line.empty() ? String(kPartSeparator) : line);
+        // Most lines end without blanks and stay as they are.
+        const String& line = text[i];
+        size_t end = line.size();
+        while (end > 0 && isBlankChar(line[end - 1]))
+            --end;
+        if (end == 0)
+            text.Put(i, String(kPartSeparator));
+        else if (end != line.size())
+            text.Put(i, line.substr(0, end));
     }
     for (int i = 1; i < text.Count();) {
         if (text[i] == kPartSeparator && text[i - 1] == kPartSeparator)
@@ -131,10 +146,14 @@ void TSimpleSNG::AddChord(int column, int line, StringView chord)
 {
     rtl::Assert(!chord.empty(), u"Cannot add an empty chord.");
     String result;
-    for (const String& part : SplitString(chord, u'/').Items) {
-        if (!result.empty())
-            result += u'/';
-        result += NormaliseChord(part);
+    if (chord.find(u'/') == StringView::npos) {
+        result = NormaliseChord(chord);
+    } else {
+        for (const String& part : SplitString(chord, u'/').Items) {
+            if (!result.empty())
+                result += u'/';
+            result += NormaliseChord(part);
+        }
     }
     FChords->Add(column, line, false, result);
 }
@@ -161,6 +180,10 @@ String TSimpleSNG::NormaliseChord(StringView chord)
         rtl::Delete(s, p, 2);
         rtl::Insert(u"<", s, 2);
     }
+    // Without regard to case. Only a "j" makes "maj", and most chords have none; any
+    // character beyond ASCII goes the whole way, as folding decides what it matches.
+    if (std::none_of(s.begin(), s.end(), [](Char c) { return c == u'j' || c == u'J' || c >= 0x80; }))
+        return s;
     return ReplaceTextCF(s, u"maj", u"M");
 }
 

@@ -155,8 +155,9 @@ std::string TSimpleSNG::SongFileBytes() const
     for (int i = 0; i < FText->Count(); ++i)
         units += (*FText)[i].size() + 1;
     const String chords = FChords->SaveToMime();
+    // Room for the most a unit can take (three bytes), so that no line moves the bytes.
     std::string bytes;
-    bytes.reserve(3 + units + chords.size() + 16);
+    bytes.reserve(3 + 3 * units + chords.size() + 16);
     bytes = "\xEF\xBB\xBF";
     auto addLine = [&bytes](StringView line) {
         rtl::AppendUtf8(bytes, line);

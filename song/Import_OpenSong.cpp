@@ -85,15 +85,20 @@ String markerHeading(StringView marker)
 void translateLyricLines(rtl::TStringList& text)
 {
     for (int i = text.Count() - 1; i >= 0; --i) {
-        String line = rtl::Trim(text[i]);
-        if (isChordLine(text[i], line)) {
-            text.Put(i, u"$$CHORDS=" + line.substr(1));
+        const String& original = text[i];
+        StringView line = original;
+        while (!line.empty() && line.front() <= u' ')
+            line.remove_prefix(1);
+        while (!line.empty() && line.back() <= u' ')
+            line.remove_suffix(1);
+        if (isChordLine(original, line)) {
+            text.Put(i, u"$$CHORDS=" + String(line.substr(1)));
         } else if (isPartMarker(line)) {
             text.Put(i, markerHeading(line));
             if (i != 0)
                 text.Insert(i, u"---");
-        } else {
-            text.Put(i, std::move(line));
+        } else if (line.size() != original.size()) {
+            text.Put(i, String(line)); // trimmed as Trim does; a line without blanks stays
         }
     }
 }

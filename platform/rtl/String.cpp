@@ -93,14 +93,21 @@ String decode(std::string_view utf8, BadByte badByte)
 }
 
 // Appends the UTF-8 form of `text`; `lone` writes an unpaired surrogate. A UTF-16 unit
-// never makes more than three bytes, so room is made once and the end cut to length.
+// never makes more than three bytes, so room is made once and the end cut to length. The
+// ASCII units before the first other one take one byte each: a text of plain ASCII grows
+// the output by its own length only, and fits where its caller made room for it.
 template <typename LoneSurrogate>
 void encodeInto(std::string& out, StringView text, LoneSurrogate lone)
 {
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80)
+        ++ascii;
     const size_t start = out.size();
-    out.resize(start + 3 * text.size());
+    out.resize(start + ascii + 3 * (text.size() - ascii));
     char* to = out.data() + start;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < ascii; ++i)
+        *to++ = static_cast<char>(text[i]);
+    for (size_t i = ascii; i < text.size(); ++i) {
         char32_t cp = text[i];
         if (cp < 0x80) {
             *to++ = static_cast<char>(cp);

@@ -5,6 +5,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -480,10 +481,36 @@ int CompareStr(StringView a, StringView b)
     return collate(a, b, UCOL_TERTIARY);
 }
 
+namespace {
+
+Char asciiLower(Char c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<Char>(c + (u'a' - u'A')) : c;
+}
+
+}
+
 bool SameText(StringView a, StringView b)
 {
-    if (a.size() == b.size() && a == b)
-        return true;
+    // Case folding maps an ASCII unit to one ASCII unit, A-Z to a-z, and nothing else to
+    // ASCII text: as long as both sides are ASCII the comparison settles here, and only a
+    // text with other characters goes to the full folding.
+    const size_t common = std::min(a.size(), b.size());
+    size_t i = 0;
+    for (; i < common; ++i) {
+        const Char x = a[i], y = b[i];
+        if (x >= 0x80 || y >= 0x80)
+            break;
+        if (x != y && asciiLower(x) != asciiLower(y))
+            return false;
+    }
+    if (i == common) {
+        if (a.size() == b.size())
+            return true;
+        StringView rest = (a.size() > b.size() ? a : b).substr(common);
+        if (std::all_of(rest.begin(), rest.end(), [](Char c) { return c < 0x80; }))
+            return false;
+    }
     UErrorCode status = U_ZERO_ERROR;
     int r = u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
                              reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()),
@@ -532,8 +559,14 @@ namespace {
 String foldSimple(StringView text)
 {
     String out(text);
-    for (Char& c : out)
-        c = static_cast<Char>(u_foldCase(c, U_FOLD_CASE_DEFAULT) <= 0xFFFF ? u_foldCase(c, U_FOLD_CASE_DEFAULT) : c);
+    for (Char& c : out) {
+        if (c < 0x80) {
+            c = asciiLower(c);
+            continue;
+        }
+        const UChar32 folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+        c = static_cast<Char>(folded <= 0xFFFF ? folded : c);
+    }
     return out;
 }
 

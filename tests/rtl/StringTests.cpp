@@ -69,6 +69,42 @@ TEST(Text, TrimCopyPosReplace)
     EXPECT_LT(CompareStr(u"@0001", u"00001"), 0);
 }
 
+TEST(SameText, PlainAsciiAndFullFoldingAgree)
+{
+    // ASCII texts compare without the folding library; as soon as one side has another
+    // character the full folding decides, whatever the ASCII part before it.
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        bool same;
+    };
+    static const Case kCases[] = {
+        { u"", u"", true },
+        { u"#Title", u"#TITLE", true },
+        { u"#Title", u"#Titel", false },
+        { u"abc", u"ab", false },
+        { u"ab", u"abc", false },
+        { u"@[", u"`{", false },                    // next to the letters, not letters
+        { u"Strasse", u"STRAẞE", true },            // the capital sharp s folds to "ss"
+        { u"straße", u"STRASSE", true },
+        { u"STRAS", u"straß", false },
+        { u"sß", u"ßs", true },                     // both fold to "sss"
+        { u"ss", u"ßx", false },
+        { u"\u212Aelvin", u"kelvin", true },        // the Kelvin sign folds to "k"
+        { u"\u017Fun", u"SUN", true },              // the long s folds to "s"
+        { u"ÄRGER", u"ärger", true },
+        { u"abc\u00E9", u"ABC\u00C9", true },
+        { u"abd\u00E9", u"ABC\u00C9", false },
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(SameText(c.a, c.b), c.same) << rtl::ToUtf8(c.a) << " / " << rtl::ToUtf8(c.b);
+        EXPECT_EQ(SameText(c.b, c.a), c.same) << rtl::ToUtf8(c.b) << " / " << rtl::ToUtf8(c.a);
+    }
+    // Replacing without regard to case finds ASCII and other letters alike.
+    EXPECT_EQ(StringReplace(u"CMAJ7 Cmaj7 c\u212Aj", u"maj", u"M", rfReplaceAll | rfIgnoreCase), u"CM7 CM7 c\u212Aj");
+    EXPECT_EQ(StringReplace(u"\u017Fus SUS", u"sus", u"-", rfReplaceAll | rfIgnoreCase), u"- -");
+}
+
 TEST(StringList, NamesValuesAndText)
 {
     TStringList list;
