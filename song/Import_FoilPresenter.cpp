@@ -3,9 +3,12 @@
 #include "Units/DUtil.h"
 #include "platform/xml/Xml.h"
 #include "song/XmlSongFile.h"
-#include "vlmac/Fonts.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/Windows.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lyrimax {
 
@@ -16,22 +19,34 @@ constexpr int32_t kMaxLineWidth = 400;
 
 constexpr StringView kBreakMarks = u"!,.:;?";
 
-// Measures with the font layout, summing the advances of the UTF-16 units in single
-// precision: the fit counts the bitmap canvas's GetTextExtentExPointW gives.
-class TFontLayoutMeasure final : public ITextMeasure {
+// The lyrics font on a bitmap canvas: "Arial" at 15 points, 20 pixels at the fixed 96
+// pixels per inch, measured through the canvas's device context.
+class TLyricsCanvas {
 public:
-    TFontLayoutMeasure() : FLayout(u"Arial", 20, {}) { }
-
-    int32_t FitCount(StringView line, int32_t maxExtent) const override
+    TLyricsCanvas()
     {
-        int32_t fit = 0;
-        rtl::TSize size;
-        FLayout.GetTextExtentExPoint(line, maxExtent, &fit, nullptr, size);
+        fmx::TCanvas& canvas = FBitmap.Canvas();
+        vlmac::TFont& font = vlmac::TCanvasCHelper::Font(canvas);
+        font.SetName(u"Arial");
+        font.SetSize(15);
+        FDC = vlmac::TCanvasCHelper::Handle(canvas);
+    }
+
+    // How many leading UTF-16 units of the line fit the width: those whose rounded
+    // running sum of advances stays within it (0 when the first alone is wider, all
+    // when the whole line fits).
+    int32_t FitCount(StringView line) const
+    {
+        const auto count = int(std::min<size_t>(line.size(), std::numeric_limits<int>::max()));
+        int fit = 0;
+        vlmac::SIZE size {};
+        vlmac::GetTextExtentExPointW(FDC, line.data(), count, kMaxLineWidth, &fit, nullptr, &size);
         return fit;
     }
 
 private:
-    vlmac::TVLFontLayout FLayout;
+    vlmac::TBitmap FBitmap;
+    vlmac::HDC FDC = 0;
 };
 
 // Title and copyright: a header value stays on one line.
@@ -79,9 +94,9 @@ size_t KeepSurrogatePair(StringView line, size_t position)
 // part or right after it, but after an earlier punctuation mark ending a word that is
 // not the first; inside the word when there is no blank; never less than one character,
 // and never inside a surrogate pair.
-size_t BreakPosition(StringView line, const ITextMeasure& measure)
+size_t BreakPosition(StringView line, const TLyricsCanvas& measure)
 {
-    const auto fit = size_t(measure.FitCount(line, kMaxLineWidth));
+    const auto fit = size_t(measure.FitCount(line));
     if (fit == line.size())
         return fit;
     size_t blank = 0;
@@ -108,13 +123,6 @@ String SongBookOf(const xml::TXmlNode& entry)
 }
 
 } // namespace
-
-const ITextMeasure& LyricsTextMeasure()
-{
-    // Opening the font and building its advance table happen once per run.
-    static const TFontLayoutMeasure measure;
-    return measure;
-}
 
 TFoilPresenterImport::TFoilPresenterImport()
     : FMarkers(std::make_unique<rtl::TStringList>())
@@ -198,7 +206,8 @@ void TFoilPresenterImport::ReadStrophe(const xml::TXmlNode& strophe)
 
 void TFoilPresenterImport::AddLinesBrokenToWidth(StringView lyrics)
 {
-    const ITextMeasure& measure = LyricsTextMeasure();
+    // A bitmap canvas of its own for each strophe text.
+    const TLyricsCanvas measure;
     rtl::TStringList& text = FSNG->Text();
     size_t start = 0;
     while (start <= lyrics.size()) {

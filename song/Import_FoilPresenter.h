@@ -16,19 +16,6 @@ namespace lyrimax {
 
 RTL_EXCEPTION_CLASS(EFoilPresenterImport, rtl::Exception);
 
-// How many leading characters of a line fit a width, in pixels of the lyrics font: the
-// last position whose rounded running sum of advances is at most `maxExtent` (0 when
-// the first character alone is wider, the length when the whole line fits).
-class ITextMeasure {
-public:
-    virtual ~ITextMeasure() = default;
-    virtual int32_t FitCount(StringView line, int32_t maxExtent) const = 0;
-};
-
-// The lyrics font as the reader measures it: "Arial" at 15 points, 20 pixels at 96
-// pixels per inch. Made on first use and kept for the rest of the run.
-const ITextMeasure& LyricsTextMeasure();
-
 class TFoilPresenterImport : public TSongFileImport {
     RTL_CLASS(TFoilPresenterImport)
 public:

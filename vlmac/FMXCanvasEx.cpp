@@ -2,6 +2,7 @@
 
 #include "platform/fmx/Bitmap.h"
 #include "vlmac/Fonts.h"
+#include "vlmac/MacOS/Graphics.Attributes.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
@@ -270,7 +271,14 @@ bool TCanvasQuartzEx::GetOutlineTextMetrics(_OUTLINETEXTMETRICW& metrics)
 
 void TCanvasQuartzEx::RequiredState(TCanvasState ReqState)
 {
-    State |= ReqState;
+    const TCanvasState needed = ReqState & ~State;
+    if (needed & csFontValid)
+        SelectCanvasFont();
+    if (needed & csPenValid)
+        SelectCanvasPen();
+    if (needed & csBrushValid)
+        SelectCanvasBrush();
+    State |= needed;
     // The platform objects follow whatever GDI object is selected now, also one selected
     // directly with SelectObject.
     if (ReqState & csPenValid)
@@ -279,6 +287,83 @@ void TCanvasQuartzEx::RequiredState(TCanvasState ReqState)
         FMXCanvasEx::CreateBrush(*this);
     if (ReqState & csFontValid)
         FMXCanvasEx::CreateFont(*this);
+}
+
+TKWBrush& TCanvasQuartzEx::VCLBrush()
+{
+    if (!FBrush) {
+        FBrush = std::make_unique<TKWBrush>();
+        FBrush->OnChange = rtl::TNotifyEvent(this, &TCanvasQuartzEx::BrushChanged);
+    }
+    return *FBrush;
+}
+
+TPen& TCanvasQuartzEx::VCLPen()
+{
+    if (!FPen) {
+        FPen = std::make_unique<TPen>();
+        FPen->OnChange = rtl::TNotifyEvent(this, &TCanvasQuartzEx::PenChanged);
+    }
+    return *FPen;
+}
+
+TFont& TCanvasQuartzEx::VCLFont()
+{
+    if (!FFont) {
+        FFont = std::make_unique<TFont>();
+        FFont->OnChange = rtl::TNotifyEvent(this, &TCanvasQuartzEx::FontChanged);
+    }
+    return *FFont;
+}
+
+void TCanvasQuartzEx::SelectCanvasFont()
+{
+    TFont& font = VCLFont();
+    SelectObject(Handle(), font.GetHandle());
+    FcrForegroundClr = COLORREF(ColorToRGB(font.GetColor()));
+}
+
+void TCanvasQuartzEx::SelectCanvasPen()
+{
+    const HPEN pen = VCLPen().GetHandle();
+    UnrealizeObject(pen);
+    SelectObject(Handle(), pen);
+}
+
+void TCanvasQuartzEx::SelectCanvasBrush()
+{
+    TKWBrush& brush = VCLBrush();
+    const HBRUSH handle = brush.GetHandle();
+    UnrealizeObject(handle);
+    SelectObject(Handle(), handle);
+    const auto color = COLORREF(ColorToRGB(brush.GetColor()));
+    if (brush.GetStyle() != bsSolid) {
+        FcrBackgroundClr = ~color;
+        FBkMode = TRANSPARENT;
+    } else {
+        FcrBackgroundClr = color;
+        FBkMode = OPAQUE;
+    }
+}
+
+void TCanvasQuartzEx::BrushChanged(rtl::TObject*)
+{
+    State &= TCanvasState(~csBrushValid);
+}
+
+void TCanvasQuartzEx::PenChanged(rtl::TObject*)
+{
+    State &= TCanvasState(~csPenValid);
+}
+
+void TCanvasQuartzEx::FontChanged(rtl::TObject*)
+{
+    if (State & csFontValid) {
+        State &= TCanvasState(~csFontValid);
+        // The font's old handle may go with its record: the device context holds the
+        // stock font until the next text operation selects the font again.
+        SelectObject(Handle(), FMXCanvasExStockFont());
+    }
 }
 
 namespace FMXCanvasEx {
@@ -365,12 +450,14 @@ void CreateFont(TCanvasQuartzEx& canvas)
     platformFont.Family = font->GetFaceName();
     const int64_t height = font->GetHeight();
     platformFont.Size = height > 0 ? float(double(height) / 1.3) : float(std::llabs(height));
+    // The weight decides bold over the style of the canvas's own font; above 900 the
+    // platform style stays.
     const int64_t weight = font->GetWeight();
     const uint8_t bold = uint8_t(fmx::TFontStyle::Bold);
-    if (weight <= 400)
-        platformFont.Style = uint8_t(platformFont.Style & ~bold);
-    else if (weight <= 900)
-        platformFont.Style = uint8_t(platformFont.Style | bold);
+    if (weight <= 900) {
+        const uint8_t style = canvas.VCLFont().GetStyle().Bits();
+        platformFont.Style = weight <= 400 ? uint8_t(style & ~bold) : uint8_t(style | bold);
+    }
     const auto setStyle = [&](fmx::TFontStyle style, bool on) {
         platformFont.Style = on ? uint8_t(platformFont.Style | uint8_t(style))
                                 : uint8_t(platformFont.Style & ~uint8_t(style));

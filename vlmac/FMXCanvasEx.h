@@ -24,6 +24,9 @@
 namespace vlmac {
 
 class TBitmap;
+class TFont;
+class TPen;
+class TKWBrush;
 struct tagTEXTMETRICW;
 struct _OUTLINETEXTMETRICW;
 
@@ -182,10 +185,26 @@ public:
     // name offsets keep what the caller put there. Always true.
     bool GetOutlineTextMetrics(_OUTLINETEXTMETRICW& metrics);
 
-    // [state] Makes the listed parts of the DC state valid: rebuilds the platform stroke,
-    // fill and font from the selected GDI objects for every part asked for.
+    // [state] Makes the listed parts of the DC state valid: selects the canvas's own
+    // font, pen and brush where their part is not valid yet, then rebuilds the platform
+    // stroke, fill and font from the selected GDI objects for every part asked for.
     void RequiredState(TCanvasState ReqState);
     TCanvasState GetState() const { return State; }
+
+    // The canvas's VCL-style brush, pen and font: made on the first call with the
+    // canvas's change handler as OnChange, owned by the canvas.
+    TKWBrush& VCLBrush();
+    TPen& VCLPen();
+    TFont& VCLFont();
+    // Select the canvas's VCL-style font, pen or brush into its device context.
+    void SelectCanvasFont();
+    void SelectCanvasPen();
+    void SelectCanvasBrush();
+    // Change handlers of the VCL-style objects: the part is no longer valid; the font's
+    // also puts the stock font into the device context while the part was valid.
+    void BrushChanged(rtl::TObject* Sender);
+    void PenChanged(rtl::TObject* Sender);
+    void FontChanged(rtl::TObject* Sender);
     int32_t LockCount() const { return FLockCount; }
 
     TBitmap* OwnedBitmap() const { return FOwnedBitmap.get(); }
@@ -215,6 +234,9 @@ protected:
     bool FLockInitialized = false;
     TCanvasState State = 0;
     int32_t FArcDirection = 0;
+    std::unique_ptr<TKWBrush> FBrush;
+    std::unique_ptr<TPen> FPen;
+    std::unique_ptr<TFont> FFont;
 };
 
 // The canvases the Win32-style functions make for their own device contexts.

@@ -7,6 +7,7 @@
 #include "tests/vlmac/WindowTestControls.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/Fonts.h"
+#include "vlmac/MacOS/Graphics.Attributes.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Units.h"
@@ -42,25 +43,16 @@ class CanvasDC : public ::testing::Test {
 protected:
     void SetUp() override { InitializeUnits(); }
 
-    // A bitmap canvas writing in the lyrics font: "Arial" at 15 points, 20 pixels.
-    HDC LyricsDC(TBitmap& bitmap)
+    // A bitmap canvas writing in the lyrics font as the FoilPresenter reader sets it up:
+    // the canvas's font "Arial" at 15 points (20 pixels), then its device context.
+    static HDC LyricsDC(TBitmap& bitmap)
     {
-        tagLOGFONTW lf {};
-        lf.lfHeight = -20;
-        lf.lfWeight = 400;
-        std::u16string_view(u"Arial").copy(lf.lfFaceName, 5);
-        FLyricsFont = CreateFontIndirectW(lf);
-        const HDC dc = TCanvasCHelper::Handle(bitmap.Canvas());
-        SelectObject(dc, FLyricsFont);
-        return dc;
+        TFont& font = TCanvasCHelper::Font(bitmap.Canvas());
+        font.SetName(u"Arial");
+        font.SetSize(15);
+        return TCanvasCHelper::Handle(bitmap.Canvas());
     }
-    void TearDown() override
-    {
-        if (FLyricsFont)
-            DeleteObject(FLyricsFont);
-        FinalizeUnits();
-    }
-    HFONT FLyricsFont = 0;
+    void TearDown() override { FinalizeUnits(); }
 };
 
 }
@@ -274,6 +266,89 @@ TEST_F(CanvasDC, RequiredStateTranslatesTheSelectedObjectsIntoThePlatformOnes)
 
     fmx::TCanvas plain(1, 1);
     EXPECT_THROW(CanvasRequiredState(plain, csFontValid), rtl::EInvalidCast);
+}
+
+TEST_F(CanvasDC, TheCanvasSelectsItsOwnFontPenAndBrush)
+{
+    // The first Handle makes the device context and the handles of the canvas's font,
+    // pen and brush, and selects them.
+    TBitmap bitmap;
+    fmx::TCanvas& canvas = bitmap.Canvas();
+    auto& ex = AsCanvasQuartzEx(canvas);
+    GetStockObject(BLACK_BRUSH);   // what a fresh canvas reports as its brush
+    const int count = GdiTable().HandleCount();
+    const HDC dc = TCanvasCHelper::Handle(canvas);
+    EXPECT_EQ(GdiTable().HandleCount(), count + 4);
+    TFont& font = TCanvasCHelper::Font(canvas);
+    EXPECT_EQ(&TCanvasCHelper::Font(canvas), &font);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font.GetHandle());
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), TCanvasCHelper::Pen(canvas).GetHandle());
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), TCanvasCHelper::Brush(canvas).GetHandle());
+    EXPECT_EQ(ex.GetState(), csHandleValid | csFontValid | csPenValid | csBrushValid);
+    EXPECT_EQ(ex.GetTextColor(), COLORREF(ColorToRGB(clWindowText)));
+    EXPECT_EQ(ex.GetBkColor(), 0xFFFFFFu);   // a solid white brush: opaque white
+    EXPECT_EQ(ex.GetBkMode(), OPAQUE);
+    EXPECT_EQ(ex.Font().Family, u"LucidaGrande");
+    EXPECT_FLOAT_EQ(ex.Font().Size, 11);
+
+    // Changing the selected font puts the stock font into the context; the next
+    // request selects the font with its new record and handle.
+    const HFONT old = font.GetHandle();
+    font.SetName(u"Arial");
+    font.SetSize(15);
+    EXPECT_EQ(ex.GetState() & csFontValid, 0);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
+    EXPECT_FALSE(GdiTable().IsHandleValid(DWORD(old)));   // its record went with its last user
+    EXPECT_EQ(TCanvasCHelper::Handle(canvas), dc);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font.GetHandle());
+    EXPECT_EQ(ex.Font().Family, u"Arial");
+    EXPECT_FLOAT_EQ(ex.Font().Size, 20);
+    EXPECT_EQ(TCanvasCHelper::TextExtent(canvas, String(22, u'W')), (rtl::TSize { 415, 22 }));
+
+    // A selected font object of weight 400 writes without bold, also when the canvas's
+    // own font is bold; 700 writes bold.
+    font.SetStyle({ fsBold });
+    TCanvasCHelper::Handle(canvas);
+    EXPECT_TRUE(fmx::HasStyle(ex.Font().Style, fmx::TFontStyle::Bold));
+    for (const LONG weight : { 400, 700 }) {
+        tagLOGFONTW lf {};
+        lf.lfHeight = -20;
+        lf.lfWeight = weight;
+        const HFONT handle = CreateFontIndirectW(lf);
+        const HGDIOBJ previous = SelectObject(dc, handle);
+        ex.RequiredState(csFontValid);
+        EXPECT_EQ(fmx::HasStyle(ex.Font().Style, fmx::TFontStyle::Bold), weight == 700) << weight;
+        SelectObject(dc, previous);
+        DeleteObject(handle);
+    }
+
+    // A pen or brush change is selected on the next request; a brush that is not solid
+    // leaves the background transparent in the complement of its colour.
+    TCanvasCHelper::Pen(canvas).SetColor(0x0000FF);
+    EXPECT_EQ(ex.GetState() & csPenValid, 0);
+    TKWBrush& brush = TCanvasCHelper::Brush(canvas);
+    brush.SetColor(0x00FF00);
+    brush.SetStyle(bsCross);
+    EXPECT_EQ(ex.GetState() & csBrushValid, 0);
+    TCanvasCHelper::Handle(canvas);
+    EXPECT_EQ(ex.Stroke().Color, 0xFFFF0000u);
+    EXPECT_EQ(ex.GetBkMode(), TRANSPARENT);
+    EXPECT_EQ(ex.GetBkColor(), ~COLORREF(0x00FF00));
+    EXPECT_EQ(GdiTable().GetBrush(DWORD(GetCurrentObject(dc, OBJ_BRUSH)))->GetlbStyle(), UINT(BS_HATCHED));
+
+    // Writing assigns: the canvas's objects stay, they share the given one's record.
+    TPen thick;
+    thick.SetWidth(3);
+    TCanvasCHelper::SetPen(canvas, &thick);
+    EXPECT_EQ(TCanvasCHelper::Pen(canvas).Resource(), thick.Resource());
+    TCanvasCHelper::Handle(canvas);
+    EXPECT_EQ(ex.Stroke().Thickness, 3);
+
+    // A canvas of another class has none of them.
+    fmx::TCanvas plain(1, 1);
+    expectRaises<EVLMACNotImplemented>([&] { TCanvasCHelper::Font(plain); }, u"Canvas is wrong class");
+    expectRaises<EVLMACNotImplemented>([&] { TCanvasCHelper::Pen(plain); }, u"Canvas is wrong class");
+    expectRaises<EVLMACNotImplemented>([&] { TCanvasCHelper::Brush(plain); }, u"Canvas is wrong class");
 }
 
 TEST_F(CanvasDC, HandlesAreMadeOnceAndTheTableFreesOnlyWhatItOwns)

@@ -66,6 +66,48 @@ TTextFormat TTextFormatFlags::FromFlags(uint32_t flags)
     return value;
 }
 
+namespace {
+
+TCanvasQuartzEx& attributeCanvas(fmx::TCanvas& canvas)
+{
+    auto* ex = dynamic_cast<TCanvasQuartzEx*>(&canvas);
+    if (!ex)
+        NotImplemented(u"Canvas is wrong class");
+    return *ex;
+}
+
+}
+
+TKWBrush& TCanvasCHelper::Brush(fmx::TCanvas& canvas)
+{
+    return attributeCanvas(canvas).VCLBrush();
+}
+
+TPen& TCanvasCHelper::Pen(fmx::TCanvas& canvas)
+{
+    return attributeCanvas(canvas).VCLPen();
+}
+
+TFont& TCanvasCHelper::Font(fmx::TCanvas& canvas)
+{
+    return attributeCanvas(canvas).VCLFont();
+}
+
+void TCanvasCHelper::SetBrush(fmx::TCanvas& canvas, TKWBrush* value)
+{
+    Brush(canvas).Assign(value);
+}
+
+void TCanvasCHelper::SetPen(fmx::TCanvas& canvas, TPen* value)
+{
+    Pen(canvas).Assign(value);
+}
+
+void TCanvasCHelper::SetFont(fmx::TCanvas& canvas, TFont* value)
+{
+    Font(canvas).Assign(value);
+}
+
 HDC TCanvasCHelper::Handle(fmx::TCanvas& canvas)
 {
     auto* ex = dynamic_cast<TCanvasQuartzEx*>(&canvas);

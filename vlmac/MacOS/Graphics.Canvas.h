@@ -3,12 +3,12 @@
 // offered for every platform canvas. All platform canvases of the program are
 // TCanvasQuartzEx objects; the attribute members raise "Canvas is wrong class" for any
 // other, the members that cast without a test raise the invalid-cast error.
-// The VCL-style font, pen and brush of a canvas come with those classes.
 #pragma once
 
 #include "platform/fmx/Canvas.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/Fonts.h"
+#include "vlmac/MacOS/Graphics.Attributes.h"
 
 #include <memory>
 #include <vector>
@@ -84,6 +84,15 @@ private:
 
 // TCanvasCHelper's members as functions over a platform canvas.
 struct TCanvasCHelper {
+    // The canvas's VCL-style brush, pen and font (made on the first read, owned by the
+    // canvas); raise EVLMACNotImplemented "Canvas is wrong class" for a canvas that is
+    // not a TCanvasQuartzEx. The setters assign the given object to the canvas's own.
+    static TKWBrush& Brush(fmx::TCanvas& canvas);
+    static TPen& Pen(fmx::TCanvas& canvas);
+    static TFont& Font(fmx::TCanvas& canvas);
+    static void SetBrush(fmx::TCanvas& canvas, TKWBrush* value);
+    static void SetPen(fmx::TCanvas& canvas, TPen* value);
+    static void SetFont(fmx::TCanvas& canvas, TFont* value);
     // The device-context handle (entered on first use), with the platform stroke, fill
     // and font following the selected pen, brush and font.
     static HDC Handle(fmx::TCanvas& canvas);
