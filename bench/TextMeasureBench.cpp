@@ -2,6 +2,7 @@
 // the route the FoilPresenter reader takes, beside the font layout's own measurement,
 // which it ends in. The difference is the cost of the device-context route.
 #include "vlmac/Fonts.h"
+#include "vlmac/MacOS/Graphics.Attributes.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Units.h"
@@ -51,15 +52,17 @@ void BM_BitmapCanvasGetTextExtentExPointW(benchmark::State& state)
     DeleteObject(font);
 }
 
-// A bitmap with a device context writing in the lyrics font.
+// A bitmap with a device context writing in the lyrics font, set up as the FoilPresenter
+// reader does for each strophe text: the canvas's font "Arial" at 15 points, then Handle.
 void BM_LyricsBitmapSetUp(benchmark::State& state)
 {
-    const HFONT font = lyricsFont();
     for (auto _ : state) {
         TBitmap bitmap;
-        benchmark::DoNotOptimize(SelectObject(TCanvasCHelper::Handle(bitmap.Canvas()), font));
+        TFont& font = TCanvasCHelper::Font(bitmap.Canvas());
+        font.SetName(u"Arial");
+        font.SetSize(15);
+        benchmark::DoNotOptimize(TCanvasCHelper::Handle(bitmap.Canvas()));
     }
-    DeleteObject(font);
 }
 
 }

@@ -19,35 +19,38 @@ constexpr int32_t kMaxLineWidth = 400;
 
 constexpr StringView kBreakMarks = u"!,.:;?";
 
+} // namespace
+
 // The lyrics font on a bitmap canvas: "Arial" at 15 points, 20 pixels at the fixed 96
 // pixels per inch, measured through the canvas's device context.
 class TLyricsCanvas {
 public:
     TLyricsCanvas()
     {
-        fmx::TCanvas& canvas = FBitmap.Canvas();
-        vlmac::TFont& font = vlmac::TCanvasCHelper::Font(canvas);
+        vlmac::TFont& font = vlmac::TCanvasCHelper::Font(FBitmap.Canvas());
         font.SetName(u"Arial");
         font.SetSize(15);
-        FDC = vlmac::TCanvasCHelper::Handle(canvas);
     }
 
     // How many leading UTF-16 units of the line fit the width: those whose rounded
     // running sum of advances stays within it (0 when the first alone is wider, all
     // when the whole line fits).
-    int32_t FitCount(StringView line) const
+    int32_t FitCount(StringView line)
     {
+        // The handle, with the canvas's font selected, before every measurement.
+        const vlmac::HDC dc = vlmac::TCanvasCHelper::Handle(FBitmap.Canvas());
         const auto count = int(std::min<size_t>(line.size(), std::numeric_limits<int>::max()));
         int fit = 0;
         vlmac::SIZE size {};
-        vlmac::GetTextExtentExPointW(FDC, line.data(), count, kMaxLineWidth, &fit, nullptr, &size);
+        vlmac::GetTextExtentExPointW(dc, line.data(), count, kMaxLineWidth, &fit, nullptr, &size);
         return fit;
     }
 
 private:
     vlmac::TBitmap FBitmap;
-    vlmac::HDC FDC = 0;
 };
+
+namespace {
 
 // Title and copyright: a header value stays on one line.
 String LineBreaksToBr(StringView text)
@@ -94,7 +97,7 @@ size_t KeepSurrogatePair(StringView line, size_t position)
 // part or right after it, but after an earlier punctuation mark ending a word that is
 // not the first; inside the word when there is no blank; never less than one character,
 // and never inside a surrogate pair.
-size_t BreakPosition(StringView line, const TLyricsCanvas& measure)
+size_t BreakPosition(StringView line, TLyricsCanvas& measure)
 {
     const auto fit = size_t(measure.FitCount(line));
     if (fit == line.size())
@@ -206,8 +209,9 @@ void TFoilPresenterImport::ReadStrophe(const xml::TXmlNode& strophe)
 
 void TFoilPresenterImport::AddLinesBrokenToWidth(StringView lyrics)
 {
-    // A bitmap canvas of its own for each strophe text.
-    const TLyricsCanvas measure;
+    if (!FMeasure)
+        FMeasure = std::make_unique<TLyricsCanvas>();
+    TLyricsCanvas& measure = *FMeasure;
     rtl::TStringList& text = FSNG->Text();
     size_t start = 0;
     while (start <= lyrics.size()) {

@@ -16,6 +16,8 @@ namespace lyrimax {
 
 RTL_EXCEPTION_CLASS(EFoilPresenterImport, rtl::Exception);
 
+class TLyricsCanvas;
+
 class TFoilPresenterImport : public TSongFileImport {
     RTL_CLASS(TFoilPresenterImport)
 public:
@@ -34,6 +36,9 @@ private:
     // The part name of each strophe in document order: the verse order refers to them
     // by index.
     std::unique_ptr<rtl::TStringList> FMarkers;
+    // The bitmap canvas the lines are measured on: made for the first strophe text and
+    // kept for every later one the reader object reads.
+    std::unique_ptr<TLyricsCanvas> FMeasure;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "vlmac/Windows.h"
 
+#include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
@@ -33,13 +34,32 @@ HPEN CreatePenIndirect(const tagLOGPEN& plpen)
 
 HBRUSH CreateBrushIndirect(const tagLOGBRUSH& plbrush)
 {
-    if (plbrush.lbStyle == BS_PATTERN)
-        NotImplemented(u"CreateBrushIndirect: BS_PATTERN");
     auto brush = std::make_unique<TBrushImpl>();
     brush->SetColor(TColor(plbrush.lbColor));
     brush->SetlbStyle(plbrush.lbStyle);
-    brush->SetlbHatch(INT_PTR(plbrush.lbHatch));
+    INT_PTR hatch = INT_PTR(plbrush.lbHatch);
+    if (plbrush.lbStyle == BS_PATTERN) {
+        // The brush keeps a copy of its own, which the table owns through the copy's
+        // handle and the brush deletes with itself.
+        TBitmap* pattern = GdiTable().GetBitmap(DWORD(plbrush.lbHatch));
+        if (!pattern)
+            return 0;
+        auto copy = std::make_unique<TBitmapImpl>();
+        copy->Assign(pattern);
+        const HBITMAP copyHandle = copy->Handle();
+        if (copyHandle == 0)
+            return 0;
+        GdiTable().AdoptObject(DWORD(copyHandle));
+        (void)copy.release();
+        hatch = INT_PTR(copyHandle);
+    }
+    brush->SetlbHatch(hatch);
     return GdiTable().CreateHandle(otBrush, std::move(brush), nullptr, false);
+}
+
+HBRUSH CreatePatternBrush(HBITMAP hbm)
+{
+    return CreateBrushIndirect({ BS_PATTERN, 0, UINT_PTR(hbm) });
 }
 
 BOOL UnrealizeObject(HGDIOBJ)

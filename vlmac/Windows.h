@@ -727,7 +727,11 @@ HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
 // CreatePen(lopnStyle, lopnWidth.x, lopnColor).
 HPEN CreatePenIndirect(const tagLOGPEN& plpen);
 // A brush (type 16) of the record's colour, style and hatch; 0 when the table is full.
+// A pattern brush (BS_PATTERN, lbHatch a bitmap of type 5, asserted) keeps a copy of the
+// bitmap behind a handle of its own; 0 when the bitmap handle is stale.
 HBRUSH CreateBrushIndirect(const tagLOGBRUSH& plbrush);
+// CreateBrushIndirect { BS_PATTERN, 0, hbm }.
+HBRUSH CreatePatternBrush(HBITMAP hbm);
 // TRUE; nothing to do.
 BOOL UnrealizeObject(HGDIOBJ h);
 

@@ -351,6 +351,66 @@ TEST_F(CanvasDC, TheCanvasSelectsItsOwnFontPenAndBrush)
     expectRaises<EVLMACNotImplemented>([&] { TCanvasCHelper::Brush(plain); }, u"Canvas is wrong class");
 }
 
+TEST_F(CanvasDC, APatternBrushKeepsACopyOfItsBitmap)
+{
+    const int before = GdiTable().HandleCount();
+    auto source = std::make_unique<TBitmap>(2, 2);
+    source->Canvas().BeginScene();
+    AsCanvasQuartzEx(source->Canvas()).SetPixel(1, 0, 0x0000FF);
+    source->Canvas().EndScene();
+    const HBITMAP sourceHandle = source->Handle();
+
+    const HBRUSH brushes[] = { CreatePatternBrush(sourceHandle),
+                               CreateBrushIndirect({ BS_PATTERN, 0x00FF00, UINT_PTR(sourceHandle) }) };
+    for (const HBRUSH brush : brushes) {
+        ASSERT_NE(brush, 0u);
+        const DWORD copy = DWORD(GdiTable().GetBrush(DWORD(brush))->GetlbHatch());
+        EXPECT_NE(copy, DWORD(sourceHandle));
+        EXPECT_EQ(GdiTable().GetType(copy), otBitmap);
+        EXPECT_TRUE(GdiTable().OwnsObject(copy));
+        EXPECT_NE(dynamic_cast<TBitmapImpl*>(GdiTable().GetBitmap(copy)), nullptr);
+    }
+    EXPECT_EQ(GdiTable().GetBrush(DWORD(brushes[1]))->GetColor(), 0x00FF00);
+
+    // The source may go; the brush's pattern stays, and a canvas fills with it.
+    source.reset();
+    EXPECT_FALSE(GdiTable().IsHandleValid(DWORD(sourceHandle)));
+    TBitmap target;
+    auto& canvas = AsCanvasQuartzEx(target.Canvas());
+    const HDC dc = TCanvasCHelper::Handle(canvas);
+    SelectObject(dc, brushes[0]);
+    canvas.RequiredState(csBrushValid);
+    TBitmap* pattern = GdiTable().GetBitmap(DWORD(GdiTable().GetBrush(DWORD(brushes[0]))->GetlbHatch()));
+    EXPECT_EQ(canvas.Fill().Kind, fmx::TBrushKind::Bitmap);
+    EXPECT_EQ(pattern->Width(), 2);
+    EXPECT_EQ(AsCanvasQuartzEx(pattern->Canvas()).GetPixel(1, 0), 0x0000FF);
+    cairo_surface_t* tile = canvas.Fill().BitmapPixels().get();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(cairo_image_surface_get_width(tile), 2);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, cairo_image_surface_get_data(tile) + 4, 4);
+    EXPECT_EQ(pixel & 0xFFFFFF, 0xFF0000u);   // red, in cairo's order
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+
+    // Deleting a brush deletes its copy. A handle that is no bitmap, stale or of another
+    // kind, fails the bitmap getter's assertion.
+    const DWORD copy = DWORD(GdiTable().GetBrush(DWORD(brushes[0]))->GetlbHatch());
+    SetLastError(Sentinel);
+    EXPECT_EQ(DeleteObject(brushes[0]), TRUE);
+    EXPECT_EQ(GetLastError(), Sentinel);
+    EXPECT_FALSE(GdiTable().IsHandleValid(copy));
+    EXPECT_EQ(DeleteObject(brushes[1]), TRUE);
+    const HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    EXPECT_THROW(CreatePatternBrush(HBITMAP(pen)), rtl::EAssertionFailed);
+    DeleteObject(pen);
+    target.Handle();
+    const HBITMAP stale = target.Handle();
+    DeleteObject(stale);   // lets the bitmap's own handle go
+    EXPECT_THROW(CreatePatternBrush(stale), rtl::EAssertionFailed);
+    // Left: the target's DC with its font, pen and brush, and the stock black brush.
+    EXPECT_EQ(GdiTable().HandleCount(), before + 5);
+}
+
 TEST_F(CanvasDC, HandlesAreMadeOnceAndTheTableFreesOnlyWhatItOwns)
 {
     // A second Handle with nothing changed makes no handle.

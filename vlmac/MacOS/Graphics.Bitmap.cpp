@@ -166,7 +166,8 @@ void TBitmapImage::FreeHandle()
 {
     std::unique_ptr<fmx::TBitmap> bitmap = std::move(FMXBitmap);
     bitmap.reset();
-    if (const HBITMAP handle = std::exchange(FHandle, 0); handle != 0)
+    // A handle the table is deleting (it owned the bitmap) is no longer valid here.
+    if (const HBITMAP handle = std::exchange(FHandle, 0); handle != 0 && GdiTable().IsHandleValid(DWORD(handle)))
         GdiTable().ReleaseHandle(DWORD(handle));
     if (const HBITMAP mask = std::exchange(FMaskHandle, 0); mask != 0)
         GdiTable().DeleteHandle(DWORD(mask));
