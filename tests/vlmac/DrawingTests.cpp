@@ -54,7 +54,9 @@ protected:
         FCanvas = &AsCanvasQuartzEx(FBitmap->Canvas());
         FCanvas->BeginScene();
         FCanvas->Clear(0xFFFFFFFF);
-        return FCanvas->Handle();
+        // A bitmap's device context as the library hands it out: the canvas's own font,
+        // pen and brush selected, so that what the test selects next stays selected.
+        return TCanvasCHelper::Handle(*FCanvas);
     }
     COLORREF Pixel(int x, int y) { return COLORREF(FCanvas->GetPixel(x, y)); }
     // A GDI object deleted with the test.
