@@ -1,0 +1,316 @@
+// VLMac.Windows [textout]: DrawTextW, DrawTextExW and ExtTextOutW on canvas device
+// contexts.
+#include "vlmac/Windows.h"
+
+#include "platform/fmx/Bitmap.h"
+#include "vlmac/FMXCanvasEx.h"
+#include "vlmac/Hotkeys.h"
+#include "vlmac/MacOS/Graphics.Attributes.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/WinInternal.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlmac {
+
+namespace {
+
+constexpr rtl::StringView kMissingSceneOrContext
+    = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
+
+// The text of a count: -1 reads up to the zero, any other count at most that many
+// units (a zero among them ends the text sooner). Nothing past them is read.
+rtl::String textOf(LPCWSTR text, int count)
+{
+    if (!text || count == 0 || count < -1)
+        return {};
+    size_t length = 0;
+    if (count == -1) {
+        while (text[length] != 0)
+            ++length;
+    } else {
+        while (length < size_t(count) && text[length] != 0)
+            ++length;
+    }
+    return rtl::String(text, length);
+}
+
+rtl::TRectF toRectF(const RECT& r)
+{
+    return { float(r.left), float(r.top), float(r.right), float(r.bottom) };
+}
+
+int32_t roundToInt(float value)
+{
+    return int32_t(rtl::Round(value));
+}
+
+RECT toRECT(const rtl::TRectF& r)
+{
+    return { roundToInt(r.Left), roundToInt(r.Top), roundToInt(r.Right), roundToInt(r.Bottom) };
+}
+
+// The horizontal and vertical alignment of DrawText formats.
+std::pair<TTextAlign, TTextAlign> alignmentsOf(UINT format)
+{
+    TTextAlign horizontal = TTextAlign::Leading;
+    if (format & DT_CENTER)
+        horizontal = TTextAlign::Center;
+    if (format & DT_RIGHT)
+        horizontal = TTextAlign::Trailing;
+    TTextAlign vertical = TTextAlign::Leading;
+    if (format & DT_BOTTOM)
+        vertical = TTextAlign::Trailing;
+    if (format & DT_VCENTER)
+        vertical = TTextAlign::Center;
+    return { horizontal, vertical };
+}
+
+// Fills the rectangle with a temporary brush of the DC's background colour.
+void fillBackground(HDC hdc, TCanvasQuartzEx& canvas, const RECT& rect)
+{
+    TKWBrush brush;
+    brush.SetColor(TColor(canvas.GetBkColor()));
+    FillRect(hdc, &rect, brush.GetHandle());
+}
+
+// Measures like TCanvasCHelper::MeasureText into an integer rectangle.
+void measure(TCanvasQuartzEx& canvas, RECT& rect, rtl::StringView text, bool wordWrap)
+{
+    rtl::TRectF r = toRectF(rect);
+    TCanvasCHelper::MeasureText(canvas, r, text, wordWrap);
+    rect = toRECT(r);
+}
+
+}
+
+// ---- DrawText -------------------------------------------------------------------------
+
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
+{
+    rtl::String text = textOf(lpchText, cchText);
+    std::erase(text, u'\n');
+    if (!GdiTable().IsDC(DWORD(hdc))) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    if (!canvas || !lprc) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!canvas->CGContext() && (format & DT_CALCRECT)) {
+        // Outside a scene the shared measuring canvas measures, in this DC's font.
+        auto& measuring = AsCanvasQuartzEx(fmx::TCanvasManager::MeasureCanvas());
+        const HDC measureDC = measuring.Handle();
+        const HGDIOBJ previous = SelectObject(measureDC, canvas->GetHFont());
+        measuring.BeginScene();
+        rtl::Assert(measuring.CGContext() != nullptr);
+        const int height = DrawTextW(measureDC, lpchText, cchText, lprc, format);
+        measuring.EndScene();
+        SelectObject(measureDC, previous);
+        return height;
+    }
+    if ((format & DT_WORDBREAK) && !canvas->CGContext())
+        rtl::AssertionFailed(kMissingSceneOrContext);
+    const auto [horizontal, vertical] = alignmentsOf(format);
+    if (format & DT_SINGLELINE)
+        std::erase(text, u'\r');
+    if (!(format & DT_NOPREFIX))
+        text = StripHotkey(text);
+    const bool wordWrap = (format & DT_WORDBREAK) != 0;
+    if (format & DT_CALCRECT) {
+        measure(*canvas, *lprc, text, wordWrap);
+        return lprc->bottom - lprc->top;
+    }
+    RECT measured = *lprc;
+    measure(*canvas, measured, text, wordWrap);
+    if (canvas->GetBkMode() == OPAQUE)
+        fillBackground(hdc, *canvas, *lprc);
+    canvas->FillText({ lprc->left, lprc->top, lprc->right, lprc->bottom }, text, wordWrap, 1,
+        TColor(canvas->GetTextColor()), 0, horizontal, vertical);
+    return measured.bottom - measured.top;
+}
+
+int DrawText(HDC hdc, const rtl::String& text, int cchText, RECT* lprc, UINT format)
+{
+    // The string's own length bounds the count: its zero is never read past.
+    const int count = cchText < 0 ? -1 : int(std::min<size_t>(size_t(cchText), text.size()));
+    return DrawTextW(hdc, text.c_str(), count, lprc, format);
+}
+
+int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format, tagDRAWTEXTPARAMS*)
+{
+    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    if (!canvas || !lprc)
+        return 0;
+    const rtl::String text = textOf(lpchText, cchText);
+    const auto [alignH, alignV] = alignmentsOf(format);
+    TTextAlign horizontal = alignH;
+    const TTextAlign vertical = alignV;
+    const bool wordWrap = (format & DT_WORDBREAK) != 0;
+    if (format & DT_CALCRECT) {
+        measure(*canvas, *lprc, text, wordWrap);
+        return lprc->bottom - lprc->top;
+    }
+    RECT measured = *lprc;
+    measure(*canvas, measured, text, wordWrap);
+    const int32_t width = measured.right - measured.left;
+    const int32_t height = measured.bottom - measured.top;
+    if (canvas->GetBkMode() == OPAQUE) {
+        // A box of the measured size, placed in the rectangle as the text is.
+        RECT box = *lprc;
+        const auto place = [](LONG& low, LONG& high, int32_t size, TTextAlign align) {
+            switch (align) {
+            case TTextAlign::Leading: high = low + size; break;
+            case TTextAlign::Trailing: low = high - size; break;
+            case TTextAlign::Center:
+                low = low + (high - low) / 2 - size / 2;
+                high = low + size;
+                break;
+            }
+        };
+        place(box.left, box.right, width, horizontal);
+        place(box.top, box.bottom, height, vertical);
+        RECT fill {};
+        if (IntersectRect(&fill, &box, lprc))
+            fillBackground(hdc, *canvas, fill);
+    }
+    RECT output = *lprc;
+    const UINT align = canvas->GetTextAlign();
+    if ((align & TA_BASELINE) == TA_BASELINE || (align & TA_BOTTOM)) {
+        tagTEXTMETRICW metrics {};
+        GetTextMetricsW(hdc, &metrics);
+        OffsetRect(&output, 0, (align & TA_BASELINE) == TA_BASELINE ? -metrics.tmAscent : -metrics.tmHeight);
+    }
+    if (horizontal == TTextAlign::Center && lprc->right - lprc->left < TCanvasCHelper::TextWidth(*canvas, text))
+        horizontal = TTextAlign::Leading;
+    canvas->FillText({ output.left, output.top, output.right, output.bottom }, text, wordWrap, 1,
+        TColor(canvas->GetTextColor()), 0, horizontal, vertical);
+    return height;
+}
+
+// ---- ExtTextOut -----------------------------------------------------------------------
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c, const int*)
+{
+    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    cairo_t* cr = canvas ? canvas->CGContext() : nullptr;
+    rtl::Assert(cr != nullptr, kMissingSceneOrContext);
+    cairo_save(cr);
+    struct TRestore {
+        cairo_t* Context;
+        ~TRestore() { cairo_restore(Context); }
+    } restore { cr };
+
+    if (!lprect)
+        options &= ~ETO_CLIPPED;
+    const UINT align = canvas->GetTextAlign();
+    if (align & TA_UPDATECP) {
+        POINT position {};
+        GetCurrentPositionEx(hdc, &position);
+        x = position.x;
+        y = position.y;
+    }
+    tagTEXTMETRICW metrics {};
+    GetTextMetricsW(hdc, &metrics);
+    const rtl::String text = textOf(lpString, c > UINT(INT32_MAX) ? INT32_MAX : int(c));
+    SIZE extent {};
+    if (!(options & ETO_GLYPH_INDEX))
+        GetTextExtentPoint32W(hdc, text.c_str(), int(text.size()), &extent);
+
+    RECT working {};
+    if (options & (ETO_OPAQUE | ETO_CLIPPED)) {
+        working = lprect ? *lprect : RECT { x, y, x + extent.cx, y + extent.cy };
+        if (working.left > working.right)
+            std::swap(working.left, working.right);
+        if (working.top > working.bottom)
+            std::swap(working.top, working.bottom);
+    }
+    if (lprect && (options & ETO_OPAQUE))
+        ExtTextOutCore(hdc, 0, 0, ETO_OPAQUE, &working, nullptr, 0);
+    if (c == 0)
+        return TRUE;
+
+    const int width = std::abs(extent.cx);
+    const int ascent = std::abs(metrics.tmAscent);
+    const int descent = std::abs(metrics.tmDescent);
+    if ((align & TA_CENTER) == TA_CENTER) {
+        x -= width / 2;
+    } else if (align & TA_RIGHT) {
+        x -= width;
+        if (align & TA_UPDATECP)
+            MoveToEx(hdc, x, y, nullptr);
+    } else if (align & TA_UPDATECP) {
+        MoveToEx(hdc, x + width, y, nullptr);
+    }
+    if ((align & TA_BASELINE) == TA_BASELINE) {
+        // The text is placed by its baseline already.
+    } else if (align & TA_BOTTOM) {
+        y -= descent;
+    } else {
+        y += ascent;
+    }
+
+    const bool clippedAndOpaque = (options & ETO_CLIPPED) && (options & ETO_OPAQUE);
+    const bool insideOpaque = (options & ETO_OPAQUE) && lprect && x >= working.left && x + width < working.right
+                              && y - ascent >= working.top && y + descent < working.bottom;
+    if (GetBkMode(hdc) != TRANSPARENT && !clippedAndOpaque && !insideOpaque) {
+        RECT box { x, y - ascent, x + width, y + descent };
+        if (options & ETO_CLIPPED) {
+            RECT cut {};
+            IntersectRect(&cut, &box, &working);
+            box = cut;
+        }
+        if (!IsRectEmpty(&box))
+            ExtTextOutCore(hdc, 0, 0, ETO_OPAQUE, &box, nullptr, 0);
+    }
+    return ExtTextOutCore(hdc, x, y, options & ~ETO_OPAQUE, &working, text.c_str(), UINT(text.size()));
+}
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c, const int* lpDx)
+{
+    return ExtTextOutW(hdc, x, y, options, lprect, lpString, c, lpDx);
+}
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, const rtl::String& text, UINT c,
+    const int* lpDx)
+{
+    return ExtTextOutW(hdc, x, y, options, lprect, text.c_str(), std::min<UINT>(c, UINT(text.size())), lpDx);
+}
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, const rtl::String& text)
+{
+    return ExtTextOutW(hdc, x, y, options, lprect, text.c_str(), UINT(text.size()), nullptr);
+}
+
+BOOL ExtTextOutCore(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c)
+{
+    tagTEXTMETRICW metrics {};
+    GetTextMetricsW(hdc, &metrics);
+    RECT rect = lprect ? *lprect : RECT {};
+    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    if (!canvas)
+        return FALSE;
+    if (options & ETO_OPAQUE)
+        FillRect(hdc, &rect, HBRUSH(canvas->GetHBrush()));
+    if (lpString) {
+        const rtl::String text = textOf(lpString, c > UINT(INT32_MAX) ? INT32_MAX : int(c));
+        const int top = y - metrics.tmAscent;
+        if (IsRectEmpty(&rect)) {
+            RECT measured { x, top, x + 10000, y + 10000 };
+            measure(*canvas, measured, text, false);
+            rect = { x, top, x + (measured.right - measured.left), top + (measured.bottom - measured.top) + 1 };
+        }
+        if (canvas->GetBkMode() == OPAQUE)
+            fillBackground(hdc, *canvas, rect);
+        canvas->FillText(x, top, { rect.left, rect.top, rect.right, rect.bottom }, text, 1,
+            TColor(canvas->GetTextColor()));
+    }
+    return TRUE;
+}
+
+}
