@@ -39,7 +39,13 @@ void Free(TObject* object)
 {
     if (!object)
         return;
-    object->BeforeDestruction();
+    // An object whose BeforeDestruction raises is still freed; the exception passes on.
+    try {
+        object->BeforeDestruction();
+    } catch (...) {
+        delete object;
+        throw;
+    }
     delete object;
 }
 

@@ -112,6 +112,8 @@ T* New(Args&&... args)
 }
 
 // The two-phase destruction: BeforeDestruction, then the destructors. Null does nothing.
+// When BeforeDestruction raises, the object is freed all the same and the exception
+// passes on.
 void Free(TObject* object);
 
 // Clears the variable before the object is freed, so nothing reaches it half-destroyed.

@@ -3,6 +3,7 @@
 #include "platform/fmx/Canvas.h"
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/MacOS/Graphics.Caret.h"
+#include "vlmac/MacOS/Graphics.Patterns.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
 
@@ -113,6 +114,7 @@ void InitializeGraphics()
     FontManager();
     PenManager();
     BrushManager();
+    CreatePatternManager();
     rtl::RegisterIntegerConsts(FontCharsetType(), [](const rtl::String& ident, int32_t& value) {
         return IdentToCharset(ident, value);
     }, [](int32_t value, rtl::String& ident) { return CharsetToIdent(value, ident); });
@@ -127,6 +129,7 @@ void FinalizeGraphics()
     UnregisterWinCaretShape();
     // The platform canvas manager's shared canvases go first.
     fmx::TCanvasManager::UnInitialize();
+    FreePatternManager();
     // Records still in use stay allocated; their objects release them into new
     // managers, which free them (and their handles) when the last user goes.
     fontManager.reset();

@@ -193,6 +193,9 @@ TBitmap::TBitmap(int32_t AWidth, int32_t AHeight) : TBitmap()
 
 TBitmap::~TBitmap()
 {
+    // Freed without Free (by the table or an owner): an open map closes quietly.
+    if (FMap)
+        FMXBitmap().Unmap(*FMap);
     // Deleted by the table that owns it, the handle is already gone; otherwise the
     // image lets it go.
     TSharedImage::Release(std::exchange(FImage, nullptr));
@@ -240,6 +243,7 @@ void TBitmap::SetWidth(int32_t Value)
 
 void TBitmap::SetSize(int32_t AWidth, int32_t AHeight)
 {
+    ScanLineDone();
     FSizeIsZero = AWidth == 0 || AHeight == 0;
     if (AWidth == 0)
         AWidth = 1;

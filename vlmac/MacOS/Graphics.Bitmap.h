@@ -17,6 +17,7 @@ class TBitmap;
 class TBitmapData;
 class TCanvas;
 enum class TMapAccess : uint8_t;
+enum class TPixelFormat : uint8_t;
 }
 namespace rtl {
 class TStream;
@@ -125,7 +126,12 @@ protected:
     void FreeHandle() override;
 };
 
+RTL_EXCEPTION_CLASS(EProgrammerNotFound, rtl::Exception);
+RTL_EXCEPTION_CLASS(EPixelFormatError, rtl::Exception);
+
 enum class TBitmapHandleType : uint8_t { bmDIB, bmDDB };
+enum class TTransparentMode : uint8_t { tmAuto, tmFixed };
+enum class TAlphaFormat : uint8_t { afIgnored, afDefined, afPremultiplied };
 enum class TPixelFormat : uint8_t { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 
 // The VCL-style bitmap: one platform bitmap with a canvas and a handle.
@@ -170,7 +176,60 @@ public:
     bool Map(fmx::TMapAccess Access, fmx::TBitmapData& Data);
     void Unmap(fmx::TBitmapData& Data);
 
+    // ---- pixels (Graphics.Pixels.cpp) ----
+    // A pixel map opened by GetScanline, GetPixels or SetPixels stays open until
+    // ScanLineDone (or SetSize); freeing the bitmap with it open raises
+    // "Unbalanced call to ScanLine / ScanLine Done" from BeforeDestruction, after
+    // closing it.
+    void BeforeDestruction() override;
+    // The start of the row's RGBA bytes; a row outside 0..Height-1 raises
+    // EInvalidGraphicOperation "Scan line index out of range".
+    uint8_t* GetScanline(int32_t Row);
+    // Writes the pixels back and closes the map; nothing when none is open.
+    void ScanLineDone();
+    // CLR_INVALID outside the bitmap; writes outside do nothing.
+    TColor GetPixels(int32_t X, int32_t Y);
+    void SetPixels(int32_t X, int32_t Y, TColor Value);
+    // 4: the platform's bytes per pixel of its format.
+    int32_t BytesPerPixel() const;
+    // The platform pixel format (RGBA).
+    fmx::TPixelFormat FMXPixelFormat() const;
+    // Opaque in the colour; Clear() is opaque black; ClearMakeTransparent transparent.
+    void Clear(TColor Color = 0);
+    void ClearMakeTransparent();
+    // Draws the bitmap scaled into the rectangle; a transparent bitmap leaves out the
+    // pixels of its transparent colour.
+    void Draw(fmx::TCanvas& ACanvas, const rtl::TRect& Rect) override;
+    // The colour set, white for a monochrome bitmap, else the bottom-left pixel; always
+    // with 0x02000000 added.
+    TColor GetTransparentColor();
+    // clDefault goes back to tmAuto, any other colour makes the mode tmFixed.
+    void SetTransparentColor(TColor Value);
+    TTransparentMode GetTransparentMode() const { return FTransparentMode; }
+    void SetTransparentMode(TTransparentMode Value);
+    bool TransparentColorStored() const { return FTransparentMode == TTransparentMode::tmFixed; }
+    TAlphaFormat GetAlphaFormat() const { return FAlphaFormat; }
+    // The mask (built once, for the transparent colour of that moment).
+    virtual HBITMAP GetMaskHandle();
+    HBITMAP MaskHandle() { return GetMaskHandle(); }
+    // The bitmap becomes its own mask for the colour.
+    void Mask(TColor TransparentColor);
+    // Pixel blocks between bitmaps of the same bytes per pixel (EPixelFormatError else).
+    void DrawBitmap(int32_t X, int32_t Y, TBitmap& Bitmap);
+    void DrawBlock(int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight, TBitmap& SrcBitmap, int32_t SrcX,
+        int32_t SrcY);
+    void CopyFromBitmap(TBitmap& Source, const rtl::TRect& SrcRect, int32_t DstX, int32_t DstY);
+
 private:
+    void MaskHandleNeeded();
+    fmx::TBitmapData& openMap();
+    std::unique_ptr<fmx::TBitmapData> FMap;
+    bool FMaskBitsValid = false;
+    bool FMaskValid = false;
+    TColor FTransparentColor = clDefault;
+    TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
+    TAlphaFormat FAlphaFormat = TAlphaFormat::afIgnored;
+
     TBitmapHandleType FHandleType = TBitmapHandleType::bmDIB;
     TBitmapImage* FImage = nullptr;   // one reference held
     bool FMonochrome = false;
@@ -183,6 +242,35 @@ class TBitmapImpl : public TBitmap {
 public:
     using TBitmap::TBitmap;
 };
+
+// The mask of the bitmap behind the handle: a new bitmap (owned by the table through the
+// handle returned) with 0xFF0000FF where the pixel is the colour (opaque), else
+// 0xFF000000, as little-endian RGBA words.
+HBITMAP CreateMaskBitmap(HBITMAP Bitmap, TColor Color);
+
+// The row size of pixels at a bit depth, padded to the alignment in bits.
+int32_t BytesPerScanline(int32_t PixelsPerScanline, int32_t BitsPerPixel, int32_t Alignment);
+
+// Operations on platform bitmaps.
+struct TBitmapHelper {
+    // 1 x 1; or the size, 1 x 1 when either side is 0.
+    static std::unique_ptr<fmx::TBitmap> Create();
+    static std::unique_ptr<fmx::TBitmap> Create(int32_t AWidth, int32_t AHeight);
+    // pf24bit for RGBA (the platform's 32-bit pixels), pf8bit for A, pfCustom otherwise.
+    static TPixelFormat PixelFormat(const fmx::TBitmap& bitmap);
+    // Opaque black.
+    static void Clear(fmx::TBitmap& bitmap);
+    static void DrawBitmap(fmx::TBitmap& bitmap, int32_t X, int32_t Y, fmx::TBitmap& Source);
+    // AWidth and AHeight are the right and bottom edges of the source rectangle.
+    static void DrawBlock(fmx::TBitmap& bitmap, int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight,
+        fmx::TBitmap& SrcBitmap, int32_t SrcX, int32_t SrcY);
+    // The source rectangle, cut to the source, to (DstX, DstY); only the part inside
+    // this bitmap is written, the source advancing with a cut destination edge.
+    static void CopyFromBitmap(fmx::TBitmap& bitmap, fmx::TBitmap& Source, const rtl::TRect& SrcRect, int32_t DstX,
+        int32_t DstY);
+};
+// PixelFormatBytes (format) of the platform formats is the platform's own table
+// (platform/fmx/Bitmap.h), found through the format's type.
 
 // The lock TBitmap::Assign holds while it copies pixels.
 std::recursive_mutex& BitmapImageLock();

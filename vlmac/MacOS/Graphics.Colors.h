@@ -14,6 +14,8 @@ using TColor = int32_t;
 using TAlphaColor = uint32_t;
 
 constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
 constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000);
