@@ -53,7 +53,7 @@ protected:
         lf.lfWeight = 400;
         std::u16string_view(u"Arial").copy(lf.lfFaceName, 5);
         FFont = CreateFontIndirectW(lf);
-        const HDC dc = FCanvas->Handle();
+        const HDC dc = TCanvasCHelper::Handle(*FCanvas);
         SelectObject(dc, FFont);
         return dc;
     }

@@ -2,7 +2,9 @@
 #include "vlmac/MacOS/Graphics.Canvas.h"
 
 #include "platform/fmx/Bitmap.h"
+#include "platform/quartz/Image.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.Layers.h"
 #include "vlmac/Windows.h"
 
 #include <cairo.h>
@@ -174,6 +176,31 @@ rtl::TRect TCanvasCHelper::ClipRect(fmx::TCanvas& canvas)
 void TCanvasCHelper::TextOut(fmx::TCanvas& canvas, float X, float Y, rtl::StringView Text)
 {
     AsCanvasQuartzEx(canvas).TextOut(X, Y, Text);
+}
+
+void TCanvasCHelper::Draw(fmx::TCanvas& canvas, float X, float Y, TGraphic& Graphic)
+{
+    const bool scene = canvas.BeginSceneCount() == 0;
+    if (scene)
+        canvas.BeginScene();
+    const auto round = [](float v) { return int32_t(rtl::Round(v)); };
+    Graphic.Draw(canvas, { round(X), round(Y), round(X + float(Graphic.Width())), round(Y + float(Graphic.Height())) });
+    if (scene)
+        canvas.EndScene();
+}
+
+void TCanvasCHelper::StretchDraw(fmx::TCanvas& canvas, const rtl::TRect& Rect, TGraphic& Graphic)
+{
+    Graphic.Draw(canvas, Rect);
+}
+
+void TCanvasCHelper::DrawLayerAtPoint(fmx::TCanvas& canvas, float X, float Y, const TCGLayerObject& Layer,
+    float Opacity)
+{
+    CanvasRequiredState(canvas, csHandleValid);
+    cairo_t* cr = AsCanvasQuartzEx(canvas).CGContext();
+    rtl::Assert(cr != nullptr, kMissingScene);
+    Layer.Layer()->DrawAtPoint(cr, X, Y, Opacity);
 }
 
 }

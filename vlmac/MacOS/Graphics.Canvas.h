@@ -16,6 +16,8 @@
 namespace vlmac {
 
 class TBitmap;
+class TGraphic;
+class TCGLayerObject;
 
 // The VCL text formats and their DT_* flags.
 enum TTextFormats : uint8_t {
@@ -166,6 +168,12 @@ struct TCanvasCHelper {
     static rtl::TRect ClipRect(fmx::TCanvas& canvas);
     static void Refresh(fmx::TCanvas&) { }
     static void TextOut(fmx::TCanvas& canvas, float X, float Y, rtl::StringView Text);
+    // The graphic's Draw at (X, Y) in its size, inside a scene (one is begun and ended
+    // when none is open).
+    static void Draw(fmx::TCanvas& canvas, float X, float Y, TGraphic& Graphic);
+    static void StretchDraw(fmx::TCanvas& canvas, const rtl::TRect& Rect, TGraphic& Graphic);
+    // The layer with its top-left corner at (X, Y), at the opacity. Scene.
+    static void DrawLayerAtPoint(fmx::TCanvas& canvas, float X, float Y, const TCGLayerObject& Layer, float Opacity);
 };
 
 }

@@ -1,0 +1,22 @@
+// VLMac.GraphUtil: the small filled triangle of scroll buttons and frame controls.
+#pragma once
+
+#include "platform/rtl/Types.h"
+
+#include <cstdint>
+
+namespace fmx {
+class TCanvas;
+}
+
+namespace vlmac {
+
+enum class TScrollDirection : uint8_t { sdLeft, sdRight, sdUp, sdDown };
+
+// The triangle of the direction with its corners at Location plus Size times the
+// direction's table points, filled and outlined one pixel wide in the colour of the
+// canvas's pen; the canvas's fill and stroke are as before afterwards. Nothing for a
+// null canvas.
+void DrawArrow(fmx::TCanvas* ACanvas, TScrollDirection Direction, rtl::TPoint Location, int32_t Size);
+
+}
