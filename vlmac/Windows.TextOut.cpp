@@ -105,7 +105,8 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
     if (!canvas->CGContext() && (format & DT_CALCRECT)) {
         // Outside a scene the shared measuring canvas measures, in this DC's font.
         auto& measuring = AsCanvasQuartzEx(fmx::TCanvasManager::MeasureCanvas());
-        const HDC measureDC = measuring.Handle();
+        // Through the helper, so that the canvas's own font is in before ours replaces it.
+        const HDC measureDC = TCanvasCHelper::Handle(measuring);
         const HGDIOBJ previous = SelectObject(measureDC, canvas->GetHFont());
         measuring.BeginScene();
         rtl::Assert(measuring.CGContext() != nullptr);
