@@ -1,6 +1,7 @@
 // Drawing on canvas device contexts: lines, shapes, fills, frames, pixels, inversion,
 // bitmaps behind handles, their bits and block transfers.
 #include "platform/fmx/Bitmap.h"
+#include "tests/vlmac/BitmapDCTest.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace vlmac;
+using testsupport::raised;
 
 namespace {
 
@@ -23,42 +25,17 @@ constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kBlue = 0xFF0000;
 
-template <class E, class F>
-rtl::String raised(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return u"(nothing raised)";
-}
-
-// A white bitmap whose canvas device context has a scene open.
-class Drawing : public ::testing::Test {
+// Drawing tests with GDI objects deleted at their end.
+class Drawing : public testsupport::BitmapDCTest {
 protected:
-    void SetUp() override { InitializeUnits(); }
     void TearDown() override
     {
-        if (FCanvas)
-            FCanvas->EndScene();
-        FBitmap.reset();
+        // The objects go once no canvas holds them selected.
+        CloseBitmap();
         for (HGDIOBJ h : FObjects)
             DeleteObject(h);
-        FinalizeUnits();
+        BitmapDCTest::TearDown();
     }
-
-    HDC Open(int width, int height)
-    {
-        FBitmap = std::make_unique<TBitmap>(width, height);
-        FCanvas = &AsCanvasQuartzEx(FBitmap->Canvas());
-        FCanvas->BeginScene();
-        FCanvas->Clear(0xFFFFFFFF);
-        // A bitmap's device context as the library hands it out: the canvas's own font,
-        // pen and brush selected, so that what the test selects next stays selected.
-        return TCanvasCHelper::Handle(*FCanvas);
-    }
-    COLORREF Pixel(int x, int y) { return COLORREF(FCanvas->GetPixel(x, y)); }
     // A GDI object deleted with the test.
     template <class H>
     H Keep(H handle)
@@ -67,8 +44,6 @@ protected:
         return handle;
     }
 
-    std::unique_ptr<TBitmap> FBitmap;
-    TCanvasQuartzEx* FCanvas = nullptr;
     std::vector<HGDIOBJ> FObjects;
 };
 

@@ -1,6 +1,7 @@
 // Edges, frame controls and arrows on canvas device contexts, and a gallery of them
 // saved as a picture (vlmac_gallery.png in the test build folder).
 #include "platform/fmx/Bitmap.h"
+#include "tests/vlmac/BitmapDCTest.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/GraphUtil.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
@@ -16,46 +17,13 @@
 #include <memory>
 
 using namespace vlmac;
+using testsupport::raised;
 
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-template <class E, class F>
-rtl::String raised(F&& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return u"(nothing raised)";
-}
-
-class Edges : public ::testing::Test {
-protected:
-    void SetUp() override { InitializeUnits(); }
-    void TearDown() override
-    {
-        if (FCanvas)
-            FCanvas->EndScene();
-        FCanvas = nullptr;
-        FBitmap.reset();
-        FinalizeUnits();
-    }
-    HDC Open(int width, int height)
-    {
-        FBitmap = std::make_unique<TBitmap>(width, height);
-        FCanvas = &AsCanvasQuartzEx(FBitmap->Canvas());
-        FCanvas->BeginScene();
-        FCanvas->Clear(0xFFFFFFFF);
-        return TCanvasCHelper::Handle(*FCanvas);
-    }
-    COLORREF Pixel(int x, int y) { return COLORREF(FCanvas->GetPixel(x, y)); }
-
-    std::unique_ptr<TBitmap> FBitmap;
-    TCanvasQuartzEx* FCanvas = nullptr;
-};
+class Edges : public testsupport::BitmapDCTest { };
 
 }
 
