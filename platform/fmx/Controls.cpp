@@ -183,6 +183,23 @@ TCursor TControl::InheritedCursor() const
     return crDefault;
 }
 
+void TControl::SetMargins(const TRectF& margins)
+{
+    if (margins == FMargins)
+        return;
+    FMargins = margins;
+    if (FAlign != TAlignLayout::None)
+        realignParent();
+}
+
+void TControl::SetPadding(const TRectF& padding)
+{
+    if (padding == FPadding)
+        return;
+    FPadding = padding;
+    Realign();
+}
+
 void TControl::SetAlign(TAlignLayout align)
 {
     if (align == FAlign)
@@ -465,41 +482,70 @@ void placeChild(TControl& child, float x, float y, float width, float height, bo
 
 }
 
+// The aligns the layout places; the rest keep their bounds like None.
+static bool IsLaidOut(TAlignLayout align)
+{
+    switch (align) {
+    case TAlignLayout::Top:
+    case TAlignLayout::Bottom:
+    case TAlignLayout::Left:
+    case TAlignLayout::Right:
+    case TAlignLayout::Client:
+    case TAlignLayout::Contents:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void RealignChildren(TFmxObject& parent, const TRectF& area)
 {
     std::vector<TControl*> controls;
     for (int i = 0; i < parent.ChildrenCount(); ++i)
         if (auto* control = dynamic_cast<TControl*>(parent.Children(i)))
-            if (control->FVisible && control->FAlign != TAlignLayout::None)
+            if (control->FVisible && IsLaidOut(control->FAlign))
                 controls.push_back(control);
     TRectF r = area;
-    auto pass = [&](TAlignLayout align, auto place) {
+    if (auto* control = dynamic_cast<TControl*>(&parent)) {
+        const TRectF& p = control->FPadding;
+        r = { r.Left + p.Left, r.Top + p.Top, r.Right - p.Right, r.Bottom - p.Bottom };
+    }
+    // Places a child in the box (x, y, w, h) less its margins.
+    auto place = [](TControl& c, float x, float y, float w, float h) {
+        const TRectF& m = c.FMargins;
+        placeChild(c, x + m.Left, y + m.Top, std::max(0.0f, w - m.Left - m.Right),
+            std::max(0.0f, h - m.Top - m.Bottom), c.FAligning);
+    };
+    auto pass = [&](TAlignLayout align, auto step) {
         for (TControl* c : controls)
             if (c->FAlign == align)
-                place(*c);
+                step(*c);
     };
     pass(TAlignLayout::Top, [&](TControl& c) {
-        const float h = c.GetHeight();
-        placeChild(c, r.Left, r.Top, r.Width(), h, c.FAligning);
+        const float h = c.GetHeight() + c.FMargins.Top + c.FMargins.Bottom;
+        place(c, r.Left, r.Top, r.Width(), h);
         r.Top += h;
     });
     pass(TAlignLayout::Bottom, [&](TControl& c) {
-        const float h = c.GetHeight();
-        placeChild(c, r.Left, r.Bottom - h, r.Width(), h, c.FAligning);
+        const float h = c.GetHeight() + c.FMargins.Top + c.FMargins.Bottom;
+        place(c, r.Left, r.Bottom - h, r.Width(), h);
         r.Bottom -= h;
     });
     pass(TAlignLayout::Left, [&](TControl& c) {
-        const float w = c.GetWidth();
-        placeChild(c, r.Left, r.Top, w, std::max(0.0f, r.Height()), c.FAligning);
+        const float w = c.GetWidth() + c.FMargins.Left + c.FMargins.Right;
+        place(c, r.Left, r.Top, w, std::max(0.0f, r.Height()));
         r.Left += w;
     });
     pass(TAlignLayout::Right, [&](TControl& c) {
-        const float w = c.GetWidth();
-        placeChild(c, r.Right - w, r.Top, w, std::max(0.0f, r.Height()), c.FAligning);
+        const float w = c.GetWidth() + c.FMargins.Left + c.FMargins.Right;
+        place(c, r.Right - w, r.Top, w, std::max(0.0f, r.Height()));
         r.Right -= w;
     });
     pass(TAlignLayout::Client, [&](TControl& c) {
-        placeChild(c, r.Left, r.Top, std::max(0.0f, r.Width()), std::max(0.0f, r.Height()), c.FAligning);
+        place(c, r.Left, r.Top, std::max(0.0f, r.Width()), std::max(0.0f, r.Height()));
+    });
+    pass(TAlignLayout::Contents, [&](TControl& c) {
+        place(c, area.Left, area.Top, area.Width(), area.Height());
     });
 }
 
@@ -507,7 +553,7 @@ void AnchorChildren(TFmxObject& parent, float dx, float dy)
 {
     for (int i = 0; i < parent.ChildrenCount(); ++i) {
         auto* c = dynamic_cast<TControl*>(parent.Children(i));
-        if (!c || c->FAlign != TAlignLayout::None)
+        if (!c || IsLaidOut(c->FAlign))
             continue;
         TRectF b = c->FBounds;
         auto follow = [](float& near, float& far, bool nearAnchored, bool farAnchored, float delta) {

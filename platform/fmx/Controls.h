@@ -135,6 +135,13 @@ public:
 
     TAlignLayout GetAlign() const { return FAlign; }
     void SetAlign(TAlignLayout align);
+    // Space kept around the control when its parent aligns it, and inside it around
+    // the children it aligns (Left, Top, Right, Bottom of the rectangle are the four
+    // widths). Changing either realigns.
+    const TRectF& GetMargins() const { return FMargins; }
+    void SetMargins(const TRectF& margins);
+    const TRectF& GetPadding() const { return FPadding; }
+    void SetPadding(const TRectF& padding);
     TAnchors GetAnchors() const { return FAnchors; }
     void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
 
@@ -234,6 +241,8 @@ private:
 
     TRectF FBounds { 0, 0, 50, 50 };
     TAlignLayout FAlign = TAlignLayout::None;
+    TRectF FMargins { 0, 0, 0, 0 };
+    TRectF FPadding { 0, 0, 0, 0 };
     TAnchors FAnchors = DefaultAnchors;
     bool FVisible = true;
     bool FEnabled = true;
@@ -257,8 +266,9 @@ private:
 };
 
 // Places the aligned controls among the children in `area` (the parent's local
-// coordinates): top ones stacked from the top, then bottom, left and right ones, the
-// client one in what is left. Controls without align keep their bounds.
+// coordinates, less a control parent's padding): top ones stacked from the top, then
+// bottom, left and right ones, the client one in what is left, each inside its margins;
+// contents ones fill the whole parent. Controls without align keep their bounds.
 void RealignChildren(TFmxObject& parent, const TRectF& area);
 // The parent grew by dx, dy: controls without align follow their anchors (both sides
 // anchored: they stretch; only the far side: they move; neither: they keep centred).

@@ -79,7 +79,13 @@ constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
 // How a control is placed in its parent when the parent's size changes.
-enum class TAlignLayout : uint8_t { None, Top, Left, Right, Bottom, Client };
+// How a control places itself in its parent. The layout places None, Top, Bottom, Left,
+// Right, Client and Contents; the others keep their bounds and follow their anchors, as
+// None does.
+enum class TAlignLayout : uint8_t {
+    None, Top, Left, Right, Bottom, MostTop, MostBottom, MostLeft, MostRight, Client,
+    Contents, Center, VertCenter, HorzCenter, Horizontal, Vertical, Scale, Fit, FitLeft, FitRight,
+};
 
 enum TAnchorKind : uint8_t {
     akLeft = 1 << 0,

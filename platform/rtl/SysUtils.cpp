@@ -211,6 +211,23 @@ String SysErrorMessage(int error)
     return FromUtf8(text);
 }
 
+void RaiseLastOSError(int lastError, StringView text)
+{
+    if (lastError == 0)
+        throw EOSError(u"A call to an OS function failed", 0);
+    throw EOSError(Format(u"System Error.  Code: %d.\n%s", { lastError, text }), unsigned(lastError));
+}
+
+void RaiseLastOSError(int lastError)
+{
+    RaiseLastOSError(lastError, SysErrorMessage(lastError));
+}
+
+void RaiseLastOSError()
+{
+    RaiseLastOSError(errno);
+}
+
 // ---- Numbers ------------------------------------------------------------------------
 
 namespace {

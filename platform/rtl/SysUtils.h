@@ -52,6 +52,10 @@ RTL_EXCEPTION_CLASS(EFCreateError, EStreamError);
 RTL_EXCEPTION_CLASS(EFOpenError, EStreamError);
 RTL_EXCEPTION_CLASS(EReadError, EStreamError);
 RTL_EXCEPTION_CLASS(EWriteError, EStreamError);
+// An operation the object's present state does not allow.
+RTL_EXCEPTION_CLASS(EInvalidOperation, Exception);
+// The silent exception: it ends an operation, and exception handlers never show it.
+RTL_EXCEPTION_CLASS(EAbort, Exception);
 // A call of a method that a class leaves abstract.
 RTL_EXCEPTION_CLASS(EAbstractError, Exception);
 // The one place EAbstractError ("Abstract Error") is raised.
@@ -72,6 +76,15 @@ public:
     String ClassName() const override { return u"EOSError"; }
     unsigned ErrorCode;
 };
+
+// Raises EOSError for an operating-system error code: "System Error.  Code: %d.\n%s"
+// with the error's text, or "A call to an OS function failed" for code 0. The one-argument
+// form takes the text from SysErrorMessage (an errno value); the Windows-style layer
+// passes its last-error code and text.
+[[noreturn]] void RaiseLastOSError(int lastError, StringView text);
+[[noreturn]] void RaiseLastOSError(int lastError);
+// The errno of the failed call.
+[[noreturn]] void RaiseLastOSError();
 
 // A broken internal assumption: raises EAssertionFailed with the text, or
 // "Assertion failure" when there is none.

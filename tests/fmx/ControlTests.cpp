@@ -122,6 +122,36 @@ TEST(ControlLayout, AlignedChildrenShareTheParentInVclOrder)
     EXPECT_EQ(children[2]->GetBoundsRect(), RectF(0, 0, 30, 130));
 }
 
+TEST(ControlLayout, MarginsAndPaddingShrinkTheAlignedBoxesAndContentsFillsTheParent)
+{
+    auto parent = Make<TControl>(nullptr);
+    parent->SetBounds(0, 0, 200, 100);
+    parent->SetPadding(RectF(4, 5, 6, 7));
+    TControl* top = addControl(parent.get(), 0, 0, 5, 10);
+    top->SetMargins(RectF(1, 2, 3, 4));
+    top->SetAlign(TAlignLayout::Top);
+    TControl* client = addControl(parent.get(), 0, 0, 5, 5);
+    client->SetAlign(TAlignLayout::Client);
+    TControl* contents = addControl(parent.get(), 0, 0, 5, 5);
+    contents->SetMargins(RectF(3, 3, 3, 3));
+    contents->SetAlign(TAlignLayout::Contents);
+    // An align the layout does not place keeps its bounds, like None.
+    TControl* centred = addControl(parent.get(), 20, 30, 5, 5);
+    centred->SetAlign(TAlignLayout::Center);
+
+    // Top: inside the padding (4, 5 .. 194, 93), its margins around a height of 10.
+    EXPECT_EQ(top->GetBoundsRect(), RectF(5, 7, 191, 17));
+    EXPECT_EQ(client->GetBoundsRect(), RectF(4, 21, 194, 93));
+    EXPECT_EQ(contents->GetBoundsRect(), RectF(3, 3, 197, 97));
+    EXPECT_EQ(centred->GetBoundsRect(), RectF(20, 30, 25, 35));
+
+    parent->SetPadding(RectF(0, 0, 0, 0));
+    EXPECT_EQ(client->GetBoundsRect(), RectF(0, 16, 200, 100));
+    top->SetMargins(RectF(0, 0, 0, 0));
+    EXPECT_EQ(top->GetBoundsRect(), RectF(0, 0, 200, 10));
+    EXPECT_EQ(client->GetBoundsRect(), RectF(0, 10, 200, 100));
+}
+
 TEST(ControlLayout, AnchorsDecideHowChildrenFollowTheParent)
 {
     struct Case {
