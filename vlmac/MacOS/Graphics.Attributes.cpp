@@ -4,6 +4,7 @@
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/MacOS/Graphics.Caret.h"
 #include "vlmac/MacOS/Graphics.Patterns.h"
+#include "vlmac/MacOS/Graphics.VCLCanvas.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
 
@@ -115,6 +116,7 @@ void InitializeGraphics()
     PenManager();
     BrushManager();
     CreatePatternManager();
+    CreateCanvasList();
     rtl::RegisterIntegerConsts(FontCharsetType(), [](const rtl::String& ident, int32_t& value) {
         return IdentToCharset(ident, value);
     }, [](int32_t value, rtl::String& ident) { return CharsetToIdent(value, ident); });
@@ -130,6 +132,7 @@ void FinalizeGraphics()
     // The platform canvas manager's shared canvases go first.
     fmx::TCanvasManager::UnInitialize();
     FreePatternManager();
+    FreeCanvasList();
     // Records still in use stay allocated; their objects release them into new
     // managers, which free them (and their handles) when the last user goes.
     fontManager.reset();
