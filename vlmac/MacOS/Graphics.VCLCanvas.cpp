@@ -1,5 +1,6 @@
 #include "vlmac/MacOS/Graphics.VCLCanvas.h"
 
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/Windows.h"
@@ -24,29 +25,8 @@ std::recursive_mutex& counterLock()
     return lock;
 }
 
-// Every TVCLCanvas alive, behind its own lock.
-struct TCanvasList {
-    std::recursive_mutex Lock;
-    std::vector<const TVCLCanvas*> Items;
-};
-std::unique_ptr<TCanvasList> canvasList;
-
-void addToCanvasList(const TVCLCanvas* canvas)
-{
-    if (!canvasList)
-        return;
-    std::lock_guard guard(canvasList->Lock);
-    canvasList->Items.push_back(canvas);
-}
-
-void removeFromCanvasList(const TVCLCanvas* canvas)
-{
-    if (!canvasList)
-        return;
-    std::lock_guard guard(canvasList->Lock);
-    auto& items = canvasList->Items;
-    items.erase(std::remove(items.begin(), items.end(), canvas), items.end());
-}
+// Every TVCLCanvas alive.
+std::unique_ptr<rtl::TThreadList> canvasList;
 
 // ROP2 code of each pen mode, in TPenMode order.
 constexpr std::array<int, 16> penModeRop2 {
@@ -100,7 +80,7 @@ int textCount(const rtl::String& text)
 void CreateCanvasList()
 {
     if (!canvasList)
-        canvasList = std::make_unique<TCanvasList>();
+        canvasList = std::make_unique<rtl::TThreadList>();
 }
 
 void FreeCanvasList()
@@ -112,17 +92,16 @@ int32_t CanvasListCount()
 {
     if (!canvasList)
         return 0;
-    std::lock_guard guard(canvasList->Lock);
-    return int32_t(canvasList->Items.size());
+    rtl::TThreadList::Locked list(*canvasList);
+    return list->Count();
 }
 
 bool CanvasListContains(const TVCLCanvas* canvas)
 {
     if (!canvasList)
         return false;
-    std::lock_guard guard(canvasList->Lock);
-    const auto& items = canvasList->Items;
-    return std::find(items.begin(), items.end(), canvas) != items.end();
+    rtl::TThreadList::Locked list(*canvasList);
+    return list->IndexOf(canvas) >= 0;
 }
 
 // ---- TCustomCanvas --------------------------------------------------------------------
@@ -224,12 +203,15 @@ TVCLCanvas::TVCLCanvas()
     FPen->OwnerCriticalSection = &FLock;
     FBrush->OnChange = rtl::TNotifyEvent(this, &TVCLCanvas::BrushChanged);
     FBrush->OwnerCriticalSection = &FLock;
-    addToCanvasList(this);
+    // A canvas made before start-up or after shut-down is in no list.
+    if (canvasList)
+        canvasList->Add(this);
 }
 
 TVCLCanvas::~TVCLCanvas()
 {
-    removeFromCanvasList(this);
+    if (canvasList)
+        canvasList->Remove(this);
     try {
         SetHandle(0);
     } catch (...) {
