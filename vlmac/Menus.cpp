@@ -1,6 +1,8 @@
 #include "vlmac/Menus.h"
 
 #include "platform/native/Menu.h"
+#include "vlmac/Hotkeys.h"
+#include "vlmac/Windows.h"
 
 namespace vlmac {
 
@@ -104,6 +106,42 @@ void ShortCutToKeyEquivalent(TShortCut ShortCut, char16_t& KeyChar, uint32_t& Mo
         Modifiers |= native::kKeyMaskShift;
     if (ShortCut & scCommand)
         Modifiers |= native::kKeyMaskCommand;
+}
+
+
+TShortCut ShortCut(uint16_t Key, fmx::TShiftState Shift)
+{
+    if (Key & 0xFF00)
+        return 0;
+    TShortCut result = Key;
+    if (Shift & fmx::ssShift)
+        result += scShift;
+    if (Shift & fmx::ssCtrl)
+        result += scCtrl;
+    if (Shift & fmx::ssCommand)
+        result += scCommand;
+    if (Shift & fmx::ssAlt)
+        result += scAlt;
+    return result;
+}
+
+TShortCut ShortCutFromMessage(const TWMKey& Message)
+{
+    TShortCut result = Message.CharCode();
+    if (GetKeyState(VK_SHIFT) < 0)
+        result += scShift;
+    if (GetKeyState(VK_CONTROL) < 0)
+        result += scCtrl;
+    if (GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0)
+        result += scCommand;
+    if (Message.KeyData() & 0x20000000)
+        result += scAlt;
+    return result;
+}
+
+bool AnsiSameCaption(rtl::StringView A, rtl::StringView B)
+{
+    return rtl::SameText(StripHotkey(A), StripHotkey(B));
 }
 
 }

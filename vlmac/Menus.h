@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/fmx/PlatformServices.h"
+#include "platform/fmx/Types.h"
 #include "platform/rtl/String.h"
+#include "vlmac/Messages.h"
 
 #include <cstdint>
 
@@ -29,5 +31,15 @@ TShortCut TextToShortCut(rtl::StringView Text);
 // keys' characters U+F700 and up for keys that type none) and the modifier mask
 // (native::kKeyMask*).
 void ShortCutToKeyEquivalent(TShortCut ShortCut, char16_t& KeyChar, uint32_t& Modifiers);
+
+// The shortcut of a key and shift state: 0 for a key with a high byte; otherwise the key
+// plus scShift, scCtrl, scCommand and scAlt for the modifiers held.
+TShortCut ShortCut(uint16_t Key, fmx::TShiftState Shift);
+// The shortcut of a key message: its key code plus the modifiers GetKeyState reports now
+// (Shift, Ctrl as the Super key, the Windows keys as the Ctrl key) and scAlt for key
+// data bit 29.
+TShortCut ShortCutFromMessage(const TWMKey& Message);
+// The captions are equal without their hotkey markers and without regard to case.
+bool AnsiSameCaption(rtl::StringView A, rtl::StringView B);
 
 }

@@ -1,9 +1,11 @@
 #include "vlmac/Units.h"
 
 #include "vlmac/Clipbrd.h"
+#include "vlmac/Controls.h"
 #include "vlmac/Fonts.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
+#include "vlmac/Themes.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/Windows.h"
 #include "vlmac/WinInternal.h"
@@ -34,6 +36,11 @@ constexpr std::array kUnits {
     // records and charset identifiers; at shut-down first the platform canvas manager's
     // shared canvases
     TUnitEntry { "VLMac.Graphics", InitializeGraphics, FinalizeGraphics },
+    // the theme object, made on first use; no start-up
+    TUnitEntry { "VLMac.Themes", nullptr, FinalizeThemes },
+    // the enumeration aliases and cursor names of form resources, the control-canvas
+    // list, the control class group; at shut-down also the mouse object
+    TUnitEntry { "VLMac.Controls", InitializeControls, FinalizeControls },
     // the cursor service; at shut-down also GetDC(0)'s shared bitmap
     TUnitEntry { "VLMac.Windows", InitializeWindows, FinalizeWindows },
 };

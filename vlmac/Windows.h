@@ -411,6 +411,7 @@ void SetWinTimerList(std::unique_ptr<TWinTimerList> list);
 
 // ---- [keyboard] -----------------------------------------------------------------------
 
+constexpr int VK_TAB = 0x09;
 constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
 constexpr int VK_MENU = 0x12;
@@ -888,6 +889,7 @@ constexpr UINT DT_WORDBREAK = 0x10;
 constexpr UINT DT_SINGLELINE = 0x20;
 constexpr UINT DT_CALCRECT = 0x400;
 constexpr UINT DT_NOPREFIX = 0x800;
+constexpr UINT DT_RTLREADING = 0x20000;
 
 // ExtTextOut options.
 constexpr UINT ETO_OPAQUE = 0x2;

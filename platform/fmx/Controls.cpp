@@ -2,6 +2,8 @@
 
 #include "platform/fmx/Canvas.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <map>
 
@@ -30,12 +32,14 @@ void TFmxObject::SetParent(TFmxObject* parent)
         if (IRoot* root = Root())
             root->ObjectLeaving(this);
         std::erase(old->FChildren, this);
+        std::erase(old->FTabList, this);
         FParent = nullptr;
         old->DoRemoveObject(this);
     }
     FParent = parent;
     if (parent) {
         parent->FChildren.push_back(this);
+        parent->FTabList.push_back(this);
         parent->DoAddObject(this);
     }
 }
@@ -43,6 +47,56 @@ void TFmxObject::SetParent(TFmxObject* parent)
 void TFmxObject::SetParentComponent(TComponent* parent)
 {
     SetParent(dynamic_cast<TFmxObject*>(parent));
+}
+
+void TFmxObject::BringToFront()
+{
+    if (!FParent)
+        return;
+    std::erase(FParent->FChildren, this);
+    FParent->FChildren.push_back(this);
+    if (auto* control = dynamic_cast<TControl*>(this))
+        control->Repaint();
+}
+
+void TFmxObject::SendToBack()
+{
+    if (!FParent)
+        return;
+    std::erase(FParent->FChildren, this);
+    FParent->FChildren.insert(FParent->FChildren.begin(), this);
+    if (auto* control = dynamic_cast<TControl*>(this))
+        control->Repaint();
+}
+
+int TFmxObject::TabIndexOf(const TFmxObject* child) const
+{
+    auto found = std::find(FTabList.begin(), FTabList.end(), child);
+    return found == FTabList.end() ? -1 : static_cast<int>(found - FTabList.begin());
+}
+
+void TFmxObject::TabMove(int from, int to)
+{
+    TFmxObject* item = FTabList.at(static_cast<size_t>(from));
+    (void)FTabList.at(static_cast<size_t>(to));
+    FTabList.erase(FTabList.begin() + from);
+    FTabList.insert(FTabList.begin() + to, item);
+}
+
+void TFmxObject::TabInsert(int index, TFmxObject* child)
+{
+    std::erase(FTabList, child);
+    index = std::clamp(index, 0, TabCount());
+    FTabList.insert(FTabList.begin() + index, child);
+}
+
+void TFmxObject::CollectTabOrder(std::vector<TControl*>& list) const
+{
+    for (TFmxObject* item : FTabList) {
+        if (auto* control = dynamic_cast<TControl*>(item))
+            list.push_back(control);
+        item->CollectTabOrder(list);
+    }
 }
 
 int TFmxObject::ChildIndex(const TFmxObject* child) const
@@ -286,10 +340,15 @@ bool TControl::IsFocused() const
     return root && root->GetFocused() == this;
 }
 
+bool TControl::CanTakeFocus() const
+{
+    return FCanFocus && IsVisibleInTree() && AbsoluteEnabled();
+}
+
 void TControl::SetFocus()
 {
     IRoot* root = Root();
-    if (root && FCanFocus && IsVisibleInTree() && AbsoluteEnabled())
+    if (root && CanTakeFocus())
         root->SetFocused(this);
 }
 
@@ -384,6 +443,16 @@ void TControl::InvalidateRect(const TRectF& local)
         scene->AddUpdateRect(OffsetRect(local, AbsoluteRect().Left, AbsoluteRect().Top));
 }
 
+void TControl::PaintTo(TCanvas& canvas, const TRectF& rect)
+{
+    TCanvasStateScope scope(canvas);
+    canvas.Translate(rect.Left, rect.Top);
+    if (FBounds.Width() > 0 && FBounds.Height() > 0 && canvas.Context())
+        cairo_scale(canvas.Context(), rect.Width() / FBounds.Width(), rect.Height() / FBounds.Height());
+    canvas.Translate(-FBounds.Left, -FBounds.Top);
+    PaintTree(canvas);
+}
+
 void TControl::PaintTree(TCanvas& canvas)
 {
     if (!FVisible)
@@ -443,6 +512,12 @@ void TControl::PlatformClick()
 {
     if (FOnClick)
         FOnClick(this);
+}
+
+void TControl::PlatformDblClick()
+{
+    if (FOnDblClick)
+        FOnDblClick(this);
 }
 
 void TControl::PlatformEnter()
@@ -628,7 +703,7 @@ rtl::String TStyledControl::GetDefaultStyleLookupName() const
 
 void TStyledControl::ApplyStyleLookup()
 {
-    if (FResourceLink)
+    if (FResourceLink || !UsesStyleObject())
         return;
     TControl* style = nullptr;
     if (!FStyleLookup.empty())

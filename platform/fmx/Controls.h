@@ -49,8 +49,9 @@ public:
     void BeforeDestruction() override;
 
     TFmxObject* GetParent() const { return FParent; }
-    // Moves the object to the end of the new parent's children (nullptr: no parent).
-    void SetParent(TFmxObject* parent);
+    // Moves the object to the end of the new parent's children and tab list (nullptr: no
+    // parent). A descendant of the object as its parent raises EArgumentException.
+    virtual void SetParent(TFmxObject* parent);
     int ChildrenCount() const { return static_cast<int>(FChildren.size()); }
     TFmxObject* Children(int index) const { return FChildren.at(static_cast<size_t>(index)); }
     int ChildIndex(const TFmxObject* child) const;
@@ -58,6 +59,22 @@ public:
     void RemoveObject(TFmxObject* child);
     // Frees every child, the last first.
     void DeleteChildren();
+    // Moves the object to the end of its parent's children (painted last, hit first) or
+    // to their start.
+    void BringToFront();
+    void SendToBack();
+
+    // The tab list: the children in the order Tab visits them (each child joins at the
+    // end when it arrives).
+    int TabCount() const { return static_cast<int>(FTabList.size()); }
+    TFmxObject* TabItem(int index) const { return FTabList.at(static_cast<size_t>(index)); }
+    int TabIndexOf(const TFmxObject* child) const;
+    // Moves the entry at `from` to `to`; indices out of range raise std::out_of_range.
+    void TabMove(int from, int to);
+    // Puts a child at a tab position (clamped); a child already listed moves there.
+    void TabInsert(int index, TFmxObject* child);
+    // The controls of the tab lists of this object and its descendants, depth first.
+    void CollectTabOrder(std::vector<TControl*>& list) const;
 
     // The name a style object is found by.
     const rtl::String& GetStyleName() const { return FStyleName; }
@@ -85,6 +102,7 @@ protected:
 private:
     TFmxObject* FParent = nullptr;
     std::vector<TFmxObject*> FChildren;
+    std::vector<TFmxObject*> FTabList;
     rtl::String FStyleName;
 };
 
@@ -147,11 +165,11 @@ public:
 
     // ---- State
     bool GetVisible() const { return FVisible; }
-    void SetVisible(bool visible);
+    virtual void SetVisible(bool visible);
     // Visible and every parent control visible.
     bool IsVisibleInTree() const;
     bool GetEnabled() const { return FEnabled; }
-    void SetEnabled(bool enabled);
+    virtual void SetEnabled(bool enabled);
     // Enabled and every parent control enabled.
     bool AbsoluteEnabled() const;
     bool GetHitTest() const { return FHitTest; }
@@ -159,8 +177,19 @@ public:
     bool GetCanFocus() const { return FCanFocus; }
     void SetCanFocus(bool canFocus) { FCanFocus = canFocus; }
     bool IsFocused() const;
-    // Takes the focus when it can (focusable, visible and enabled in a form).
+    // The control can take the focus now: focusable, visible and enabled.
+    virtual bool CanTakeFocus() const;
+    // Takes the focus when it can (CanTakeFocus, in a form).
     void SetFocus();
+    // A press captures the mouse for the control until the release (off by default).
+    bool GetAutoCapture() const { return FAutoCapture; }
+    void SetAutoCapture(bool value) { FAutoCapture = value; }
+    // Children are clipped to the control (every control clips here; the flag is kept).
+    bool GetClipChildren() const { return FClipChildren; }
+    void SetClipChildren(bool value) { FClipChildren = value; }
+    // A key the focused control left: each control from the focused one up the parents
+    // may take it (clearing the key). Does nothing by default.
+    virtual void DialogKey(uint16_t& key, TShiftState shift) { }
     // Gives the focus up, leaving none.
     void ResetFocus();
 
@@ -186,6 +215,9 @@ public:
     // Paints the control and its children on the canvas, whose origin is this
     // control's parent's; clipped to the control. The scene calls this.
     void PaintTree(TCanvas& canvas);
+    // Paints the control and its children on the canvas (inside a scene), scaled into
+    // the rectangle.
+    void PaintTo(TCanvas& canvas, const TRectF& rect);
 
     // ---- Events
     const TMouseEvent& GetOnMouseDown() const { return FOnMouseDown; }
@@ -200,6 +232,8 @@ public:
     void SetOnKeyDown(const TKeyEvent& e) { FOnKeyDown = e; }
     const TKeyEvent& GetOnKeyUp() const { return FOnKeyUp; }
     void SetOnKeyUp(const TKeyEvent& e) { FOnKeyUp = e; }
+    const rtl::TNotifyEvent& GetOnDblClick() const { return FOnDblClick; }
+    void SetOnDblClick(const rtl::TNotifyEvent& e) { FOnDblClick = e; }
     const rtl::TNotifyEvent& GetOnClick() const { return FOnClick; }
     void SetOnClick(const rtl::TNotifyEvent& e) { FOnClick = e; }
     const rtl::TNotifyEvent& GetOnEnter() const { return FOnEnter; }
@@ -222,6 +256,10 @@ protected:
     virtual void PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift);
     virtual void PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift);
     virtual void PlatformClick();
+    virtual void PlatformDblClick();
+    // The pointer came over the control, or left it.
+    virtual void PlatformMouseEnter() { }
+    virtual void PlatformMouseLeave() { }
     virtual void PlatformEnter();
     virtual void PlatformExit();
     virtual void PlatformResize();
@@ -248,6 +286,8 @@ private:
     bool FEnabled = true;
     bool FHitTest = true;
     bool FCanFocus = false;
+    bool FAutoCapture = false;
+    bool FClipChildren = false;
     bool FAligning = false;
     TCanvas* FTempCanvas = nullptr;
     int FUpdating = 0;
@@ -259,6 +299,7 @@ private:
     TKeyEvent FOnKeyDown;
     TKeyEvent FOnKeyUp;
     rtl::TNotifyEvent FOnClick;
+    rtl::TNotifyEvent FOnDblClick;
     rtl::TNotifyEvent FOnEnter;
     rtl::TNotifyEvent FOnExit;
     rtl::TNotifyEvent FOnResize;
@@ -302,7 +343,7 @@ public:
     void SetStyleLookup(const rtl::String& name);
     // The class's style name: the class name without "T", then "style", lower case.
     virtual rtl::String GetDefaultStyleLookupName() const;
-    // Looks the style object up now, unless it is there already.
+    // Looks the style object up now, unless it is there already or the control uses none.
     void ApplyStyleLookup();
     // Drops the style object; the next paint looks it up again.
     void NeedStyleLookup();
@@ -314,6 +355,8 @@ public:
     void SetBounds(float x, float y, float width, float height) override;
 
 protected:
+    // Whether the control is drawn by a style object (the default) or by its own code.
+    virtual bool UsesStyleObject() const { return true; }
     // The style object is in place: take its parts.
     virtual void ApplyStyle() { }
     // The style object is about to go: drop references to its parts.

@@ -325,6 +325,9 @@ void TCommonCustomForm::WindowInput(const native::TInputEvent& event)
     case native::TInputKind::MouseWheel:
         deliverMouse(event);
         break;
+    case native::TInputKind::MouseLeave:
+        setHovered(nullptr);
+        break;
     case native::TInputKind::KeyDown:
     case native::TInputKind::KeyUp:
         deliverKey(event);
@@ -363,6 +366,7 @@ void TCommonCustomForm::deliverMouse(const native::TInputEvent& event)
         break;
     case native::TInputKind::MouseMove:
         updateCursor(x, y);
+        setHovered(ObjectAtPoint({ x, y }));
         PlatformMouseMove(shift, x, y);
         break;
     default: {
@@ -424,8 +428,9 @@ void TCommonCustomForm::PlatformMouseDown(TMouseButton button, TShiftState shift
     FMouseTarget = target;
     if (target->GetCanFocus())
         target->SetFocus();
-    // The control that took the press gets the moves and the release, wherever they are.
-    if (FMouseTarget)
+    FPressed = FMouseTarget;
+    // A control that captures on press gets the moves and the release, wherever they are.
+    if (FMouseTarget && target->GetAutoCapture())
         SetCaptured(target);
     if (FMouseTarget) {
         TPointF local = target->AbsoluteToLocal({ x, y });
@@ -437,15 +442,17 @@ void TCommonCustomForm::PlatformMouseDown(TMouseButton button, TShiftState shift
 void TCommonCustomForm::PlatformMouseUp(TMouseButton button, TShiftState shift, float x, float y)
 {
     TControl* captured = FCaptured;
+    TControl* pressed = FPressed;
     TControl* target = captured ? captured : ObjectAtPoint({ x, y });
     SetCaptured(nullptr);
+    FPressed = nullptr;
     if (!target)
         return;
     FMouseTarget = target;
     TPointF local = target->AbsoluteToLocal({ x, y });
     target->PlatformMouseUp(button, shift, local.X, local.Y);
     // A click is a press and a release on the same control.
-    if (FMouseTarget && target == captured && button == TMouseButton::mbLeft && PtInRect(target->LocalRect(), local))
+    if (FMouseTarget && target == pressed && button == TMouseButton::mbLeft && PtInRect(target->LocalRect(), local))
         target->PlatformClick();
     FMouseTarget = nullptr;
 }
@@ -475,10 +482,52 @@ void TCommonCustomForm::PlatformMouseWheel(TShiftState shift, int wheelDelta, fl
 
 void TCommonCustomForm::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
 {
-    if (FFocused)
-        FFocused->PlatformKeyDown(key, keyChar, shift);
-    else if (FOnKeyDown)
-        FOnKeyDown(this, key, keyChar, shift);
+    if (!FFocused) {
+        if (FOnKeyDown)
+            FOnKeyDown(this, key, keyChar, shift);
+        if (key == kTabKey)
+            SelectNext(!(shift & ssShift));
+        return;
+    }
+    FFocused->PlatformKeyDown(key, keyChar, shift);
+    // What the focused control left goes to the dialog-key step of it and its parents.
+    for (TControl* control = FFocused; control && key != 0; control = control->ParentControl())
+        control->DialogKey(key, shift);
+    if (key == kTabKey) {
+        SelectNext(!(shift & ssShift));
+        key = 0;
+    }
+}
+
+void TCommonCustomForm::SelectNext(bool forward)
+{
+    std::vector<TControl*> order;
+    CollectTabOrder(order);
+    std::erase_if(order, [](TControl* c) { return !c->CanTakeFocus(); });
+    if (order.empty())
+        return;
+    const auto current = std::find(order.begin(), order.end(), FFocused);
+    size_t next = 0;
+    if (current == order.end())
+        next = forward ? 0 : order.size() - 1;
+    else if (forward)
+        next = (size_t(current - order.begin()) + 1) % order.size();
+    else
+        next = (size_t(current - order.begin()) + order.size() - 1) % order.size();
+    SetFocused(order[next]);
+}
+
+void TCommonCustomForm::setHovered(TControl* control)
+{
+    if (control == FHovered)
+        return;
+    TControl* old = FHovered;
+    FHovered = control;
+    if (old)
+        old->PlatformMouseLeave();
+    // The leave may have freed or moved the new one: only a control still hovered enters.
+    if (FHovered == control && control)
+        control->PlatformMouseEnter();
 }
 
 void TCommonCustomForm::PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift)
@@ -536,6 +585,10 @@ void TCommonCustomForm::ObjectLeaving(TFmxObject* object)
         FCaptured = nullptr;
     if (isWithin(FMouseTarget, object))
         FMouseTarget = nullptr;
+    if (isWithin(FPressed, object))
+        FPressed = nullptr;
+    if (isWithin(FHovered, object))
+        FHovered = nullptr;
 }
 
 // ---- Window events --------------------------------------------------------------------

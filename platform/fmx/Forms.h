@@ -94,6 +94,11 @@ public:
     void Invalidate();
     // The control at a point of the form's coordinates, or nullptr.
     TControl* ObjectAtPoint(const TPointF& point);
+    // Moves the focus to the next control in tab order that can take it (the previous
+    // one backwards), wrapping round.
+    void SelectNext(bool forward);
+    // The control under the pointer, as the last move saw it.
+    TControl* GetHovered() const { return FHovered; }
     // The form painted into a bitmap of its size, as it paints its window; an empty
     // bitmap when it is not shown.
     std::unique_ptr<TBitmap> MakeScreenshot();
@@ -169,6 +174,9 @@ private:
     void deliverKey(const native::TInputEvent& event);
     // Asks the cursor service for the cursor of the control under the pointer.
     void updateCursor(float x, float y);
+    // The pointer is over another control (nullptr: none): leave, then enter.
+    void setHovered(TControl* control);
+    static constexpr uint16_t kTabKey = 0x09;
 
     std::unique_ptr<TWindowHandle> FHandle;
     std::unique_ptr<TCanvas> FCanvas;
@@ -181,6 +189,10 @@ private:
     TControl* FCaptured = nullptr;
     // The control a mouse event is being delivered to; cleared when it leaves the tree.
     TControl* FMouseTarget = nullptr;
+    // The control a left press went to (a click needs the release there), and the one
+    // the pointer is over.
+    TControl* FPressed = nullptr;
+    TControl* FHovered = nullptr;
     std::vector<TCaretRectangle*> FFlashers;
     int FModalResult = 0;
     rtl::TNotifyEvent FOnCreate;

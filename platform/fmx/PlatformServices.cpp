@@ -1,5 +1,7 @@
 #include "platform/fmx/PlatformServices.h"
 
+#include "platform/native/Cursor.h"
+
 #include <array>
 #include <memory>
 
@@ -94,6 +96,19 @@ public:
     }
 };
 
+class TMouseService final : public IFMXMouseService {
+public:
+    rtl::TPointF GetMousePos() override
+    {
+        const rtl::TPoint p = native::PointerPosition();
+        return { float(p.X), float(p.Y) };
+    }
+    void SetMousePos(const rtl::TPointF& point) override
+    {
+        native::WarpPointer({ int(point.X), int(point.Y) });
+    }
+};
+
 }
 
 void TPlatformServices::AddPlatformService(rtl::StringView name, IPlatformService* service)
@@ -129,9 +144,11 @@ void TPlatformServices::unsupported(rtl::StringView name)
 TPlatformServices& PlatformServices()
 {
     static TMenuService menuService;
+    static TMouseService mouseService;
     static TPlatformServices services = [] {
         TPlatformServices s;
         s.AddPlatformService(kMenuServiceName, &menuService);
+        s.AddPlatformService(kMouseServiceName, &mouseService);
         return s;
     }();
     return services;

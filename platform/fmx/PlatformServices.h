@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/rtl/String.h"
+#include "platform/rtl/Types.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cstdint>
@@ -49,6 +50,19 @@ private:
 };
 
 TPlatformServices& PlatformServices();
+
+// ---- The mouse service ------------------------------------------------------------------
+
+inline constexpr const char16_t* kMouseServiceName = u"IFMXMouseService";
+
+// The pointer on the screen.
+class IFMXMouseService : public IPlatformService {
+public:
+    // The pointer's position in screen coordinates.
+    virtual rtl::TPointF GetMousePos() = 0;
+    // Moves the pointer there.
+    virtual void SetMousePos(const rtl::TPointF& point) = 0;
+};
 
 // ---- The menu service -------------------------------------------------------------------
 

@@ -138,6 +138,19 @@ rtl::TPoint PointerPosition()
     return { x, y };
 }
 
+void WarpPointer(const rtl::TPoint& point)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer)
+        return;
+    gdk_device_warp(pointer, gdk_display_get_default_screen(display), point.X, point.Y);
+    gdk_display_flush(display);
+}
+
 namespace {
 
 // The child of the root window that holds `window` (itself, or the frame around it).

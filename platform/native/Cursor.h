@@ -60,6 +60,8 @@ const TNativeCursor* ApplicationCursor();
 
 // The pointer's position in screen coordinates.
 rtl::TPoint PointerPosition();
+// Moves the pointer to a screen point (gdk_device_warp); nothing without a display.
+void WarpPointer(const rtl::TPoint& point);
 
 // The topmost top-level window of the screen at a screen point (X's stacking order; a
 // window manager's frame counts as the window it frames). Ours: that window; another

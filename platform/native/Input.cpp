@@ -3,123 +3,160 @@
 #include "platform/native/Callbacks.h"
 #include "platform/native/Window.h"
 
+#include <gdk/gdk.h>
+
 namespace native {
 
 namespace {
 
 TInputEvent currentEvent;
 
-// Keys whose key value does not follow from a range below. One row per key; the
-// punctuation rows are the US layout's, shifted and unshifted sharing their key.
-uint16_t virtualKeyOfSpecial(uint32_t keyValue)
+// Keys mapped by what they are, whatever the layout: the function keys F1 to F19, Tab,
+// the navigation keys, Insert and Help, Clear and Num Lock, Return and keypad Enter,
+// BackSpace and Escape. The keypad's navigation keys (Num Lock off) count as the
+// navigation keys they are. One row per key value.
+uint16_t virtualKeyByValue(uint32_t keyValue)
 {
+    if (keyValue >= 0xffbe && keyValue <= 0xffd0)   // F1..F19 -> VK_F1..VK_F19
+        return static_cast<uint16_t>(0x70 + keyValue - 0xffbe);
     switch (keyValue) {
-    case 0xff08: return 0x08;   // BackSpace -> VK_BACK
     case 0xff09: return 0x09;   // Tab -> VK_TAB
     case 0xfe20: return 0x09;   // ISO_Left_Tab (Shift+Tab) -> VK_TAB
-    case 0xff0b: return 0x0C;   // Clear -> VK_CLEAR
-    case 0xff9d: return 0x0C;   // KP_Begin -> VK_CLEAR
-    case 0xff0d: return 0x0D;   // Return -> VK_RETURN
-    case 0xff8d: return 0x0D;   // KP_Enter -> VK_RETURN
-    case 0xffe1: return 0x10;   // Shift_L -> VK_SHIFT
-    case 0xffe2: return 0x10;   // Shift_R -> VK_SHIFT
-    case 0xffe3: return 0x11;   // Control_L -> VK_CONTROL
-    case 0xffe4: return 0x11;   // Control_R -> VK_CONTROL
-    case 0xffe9: return 0x12;   // Alt_L -> VK_MENU
-    case 0xffea: return 0x12;   // Alt_R -> VK_MENU
-    case 0xff13: return 0x13;   // Pause -> VK_PAUSE
-    case 0xffe5: return 0x14;   // Caps_Lock -> VK_CAPITAL
-    case 0xff1b: return 0x1B;   // Escape -> VK_ESCAPE
-    case 0x0020: return 0x20;   // space -> VK_SPACE
+    case 0xff63: return 0x2D;   // Insert -> VK_INSERT
+    case 0xff9e: return 0x2D;   // KP_Insert
+    case 0xff6a: return 0x2D;   // Help (the Insert key's place on Mac keyboards) -> VK_INSERT
+    case 0xffff: return 0x2E;   // Delete -> VK_DELETE
+    case 0xff9f: return 0x2E;   // KP_Delete
+    case 0xff50: return 0x24;   // Home -> VK_HOME
+    case 0xff95: return 0x24;   // KP_Home
+    case 0xff57: return 0x23;   // End -> VK_END
+    case 0xff9c: return 0x23;   // KP_End
     case 0xff55: return 0x21;   // Prior -> VK_PRIOR
     case 0xff9a: return 0x21;   // KP_Prior
     case 0xff56: return 0x22;   // Next -> VK_NEXT
     case 0xff9b: return 0x22;   // KP_Next
-    case 0xff57: return 0x23;   // End -> VK_END
-    case 0xff9c: return 0x23;   // KP_End
-    case 0xff50: return 0x24;   // Home -> VK_HOME
-    case 0xff95: return 0x24;   // KP_Home
-    case 0xff51: return 0x25;   // Left -> VK_LEFT
-    case 0xff96: return 0x25;   // KP_Left
     case 0xff52: return 0x26;   // Up -> VK_UP
     case 0xff97: return 0x26;   // KP_Up
-    case 0xff53: return 0x27;   // Right -> VK_RIGHT
-    case 0xff98: return 0x27;   // KP_Right
     case 0xff54: return 0x28;   // Down -> VK_DOWN
     case 0xff99: return 0x28;   // KP_Down
-    case 0xff61: return 0x2C;   // Print -> VK_SNAPSHOT
-    case 0xff63: return 0x2D;   // Insert -> VK_INSERT
-    case 0xff9e: return 0x2D;   // KP_Insert
-    case 0xffff: return 0x2E;   // Delete -> VK_DELETE
-    case 0xff9f: return 0x2E;   // KP_Delete
-    case 0xff6a: return 0x2F;   // Help -> VK_HELP
-    case 0x0029: return 0x30;   // parenright -> '0'
-    case 0x0021: return 0x31;   // exclam -> '1'
-    case 0x0040: return 0x32;   // at -> '2'
-    case 0x0023: return 0x33;   // numbersign -> '3'
-    case 0x0024: return 0x34;   // dollar -> '4'
-    case 0x0025: return 0x35;   // percent -> '5'
-    case 0x005e: return 0x36;   // asciicircum -> '6'
-    case 0x0026: return 0x37;   // ampersand -> '7'
-    case 0x002a: return 0x38;   // asterisk -> '8'
-    case 0x0028: return 0x39;   // parenleft -> '9'
-    case 0xffeb: return 0x5B;   // Super_L -> VK_LWIN
-    case 0xffec: return 0x5C;   // Super_R -> VK_RWIN
-    case 0xff67: return 0x5D;   // Menu -> VK_APPS
-    case 0xffaa: return 0x6A;   // KP_Multiply -> VK_MULTIPLY
-    case 0xffab: return 0x6B;   // KP_Add -> VK_ADD
-    case 0xffac: return 0x6C;   // KP_Separator -> VK_SEPARATOR
-    case 0xffad: return 0x6D;   // KP_Subtract -> VK_SUBTRACT
-    case 0xffae: return 0x6E;   // KP_Decimal -> VK_DECIMAL
-    case 0xffaf: return 0x6F;   // KP_Divide -> VK_DIVIDE
+    case 0xff51: return 0x25;   // Left -> VK_LEFT
+    case 0xff96: return 0x25;   // KP_Left
+    case 0xff53: return 0x27;   // Right -> VK_RIGHT
+    case 0xff98: return 0x27;   // KP_Right
+    case 0xff0b: return 0x90;   // Clear (the Num Lock key's place on Mac keyboards) -> VK_NUMLOCK
     case 0xff7f: return 0x90;   // Num_Lock -> VK_NUMLOCK
-    case 0xff14: return 0x91;   // Scroll_Lock -> VK_SCROLL
-    case 0x003b: return 0xBA;   // semicolon -> VK_OEM_1
-    case 0x003a: return 0xBA;   // colon
-    case 0x003d: return 0xBB;   // equal -> VK_OEM_PLUS
-    case 0x002b: return 0xBB;   // plus
-    case 0x002c: return 0xBC;   // comma -> VK_OEM_COMMA
-    case 0x003c: return 0xBC;   // less
-    case 0x002d: return 0xBD;   // minus -> VK_OEM_MINUS
-    case 0x005f: return 0xBD;   // underscore
-    case 0x002e: return 0xBE;   // period -> VK_OEM_PERIOD
-    case 0x003e: return 0xBE;   // greater
-    case 0x002f: return 0xBF;   // slash -> VK_OEM_2
-    case 0x003f: return 0xBF;   // question
-    case 0x0060: return 0xC0;   // grave -> VK_OEM_3
-    case 0x007e: return 0xC0;   // asciitilde
-    case 0x005b: return 0xDB;   // bracketleft -> VK_OEM_4
-    case 0x007b: return 0xDB;   // braceleft
-    case 0x005c: return 0xDC;   // backslash -> VK_OEM_5
-    case 0x007c: return 0xDC;   // bar
-    case 0x005d: return 0xDD;   // bracketright -> VK_OEM_6
-    case 0x007d: return 0xDD;   // braceright
-    case 0x0027: return 0xDE;   // apostrophe -> VK_OEM_7
-    case 0x0022: return 0xDE;   // quotedbl
+    case 0xff8d: return 0x0D;   // KP_Enter -> VK_RETURN
+    case 0xff08: return 0x08;   // BackSpace -> VK_BACK
+    case 0xff0d: return 0x0D;   // Return -> VK_RETURN
+    case 0xff1b: return 0x1B;   // Escape -> VK_ESCAPE
+    default: return 0;
+    }
+}
+
+// Keys mapped by where they sit: the keypad, the digit row, the punctuation keys, the
+// ISO key beside the left Shift and the letter keys, by the Linux input code (the X key
+// code less 8) of the key in that place.
+uint16_t virtualKeyByPosition(uint16_t evdevCode)
+{
+    switch (evdevCode) {
+    case 82: return 0x60;   // KEY_KP0 -> VK_NUMPAD0
+    case 79: return 0x61;   // KEY_KP1
+    case 80: return 0x62;   // KEY_KP2
+    case 81: return 0x63;   // KEY_KP3
+    case 75: return 0x64;   // KEY_KP4
+    case 76: return 0x65;   // KEY_KP5
+    case 77: return 0x66;   // KEY_KP6
+    case 71: return 0x67;   // KEY_KP7
+    case 72: return 0x68;   // KEY_KP8
+    case 73: return 0x69;   // KEY_KP9
+    case 98: return 0x6F;   // KEY_KPSLASH -> VK_DIVIDE
+    case 55: return 0x6A;   // KEY_KPASTERISK -> VK_MULTIPLY
+    case 74: return 0x6D;   // KEY_KPMINUS -> VK_SUBTRACT
+    case 78: return 0x6B;   // KEY_KPPLUS -> VK_ADD
+    case 83: return 0x6E;   // KEY_KPDOT -> VK_DECIMAL
+    case 39: return 0xBA;   // KEY_SEMICOLON -> VK_OEM_1
+    case 13: return 0xBB;   // KEY_EQUAL -> VK_OEM_PLUS
+    case 51: return 0xBC;   // KEY_COMMA -> VK_OEM_COMMA
+    case 12: return 0xBD;   // KEY_MINUS -> VK_OEM_MINUS
+    case 52: return 0xBE;   // KEY_DOT -> VK_OEM_PERIOD
+    case 53: return 0xBF;   // KEY_SLASH -> VK_OEM_2
+    case 41: return 0xC0;   // KEY_GRAVE -> VK_OEM_3
+    case 26: return 0xDB;   // KEY_LEFTBRACE -> VK_OEM_4
+    case 43: return 0xDC;   // KEY_BACKSLASH -> VK_OEM_5
+    case 27: return 0xDD;   // KEY_RIGHTBRACE -> VK_OEM_6
+    case 40: return 0xDE;   // KEY_APOSTROPHE -> VK_OEM_7
+    case 86: return 0xA7;   // KEY_102ND, the ISO key
+    case 2: return 0x31;    // KEY_1
+    case 3: return 0x32;    // KEY_2
+    case 4: return 0x33;    // KEY_3
+    case 5: return 0x34;    // KEY_4
+    case 6: return 0x35;    // KEY_5
+    case 7: return 0x36;    // KEY_6
+    case 8: return 0x37;    // KEY_7
+    case 9: return 0x38;    // KEY_8
+    case 10: return 0x39;   // KEY_9
+    case 11: return 0x30;   // KEY_0
+    case 30: return 'A';    // KEY_A
+    case 31: return 'S';
+    case 32: return 'D';
+    case 33: return 'F';
+    case 34: return 'G';
+    case 35: return 'H';
+    case 36: return 'J';
+    case 37: return 'K';
+    case 38: return 'L';
+    case 44: return 'Z';
+    case 45: return 'X';
+    case 46: return 'C';
+    case 47: return 'V';
+    case 48: return 'B';
+    case 49: return 'N';
+    case 50: return 'M';
+    case 16: return 'Q';
+    case 17: return 'W';
+    case 18: return 'E';
+    case 19: return 'R';
+    case 20: return 'T';
+    case 21: return 'Y';
+    case 22: return 'U';
+    case 23: return 'I';
+    case 24: return 'O';
+    case 25: return 'P';
     default: return 0;
     }
 }
 
 }
 
-uint16_t VirtualKeyOf(uint32_t keyValue)
+char16_t CharacterOf(uint32_t keyValue)
 {
-    if (keyValue >= 'a' && keyValue <= 'z')
-        return static_cast<uint16_t>(keyValue - 'a' + 'A');   // VK_A..VK_Z are the capitals
-    if ((keyValue >= 'A' && keyValue <= 'Z') || (keyValue >= '0' && keyValue <= '9'))
-        return static_cast<uint16_t>(keyValue);
-    if (keyValue >= 0xffb0 && keyValue <= 0xffb9)   // KP_0..KP_9 -> VK_NUMPAD0..9
-        return static_cast<uint16_t>(0x60 + keyValue - 0xffb0);
-    if (keyValue >= 0xffbe && keyValue <= 0xffd5)   // F1..F24 -> VK_F1..VK_F24
-        return static_cast<uint16_t>(0x70 + keyValue - 0xffbe);
-    return virtualKeyOfSpecial(keyValue);
+    const uint32_t c = gdk_keyval_to_unicode(keyValue);
+    return c > 0 && c <= 0xFFFF ? static_cast<char16_t>(c) : u'\0';
+}
+
+uint16_t VirtualKeyOf(uint32_t keyValue, uint16_t hardwareCode)
+{
+    // Letters by the character the layout gives the key, so a German keyboard's Z key
+    // is VK_Z wherever it sits.
+    const char16_t c = CharacterOf(keyValue);
+    if (c >= u'a' && c <= u'z')
+        return static_cast<uint16_t>(c - u'a' + u'A');
+    if (c >= u'A' && c <= u'Z')
+        return static_cast<uint16_t>(c);
+    if (uint16_t vk = virtualKeyByValue(keyValue))
+        return vk;
+    // X key codes are the Linux input codes plus 8; an injected event without one has
+    // no position.
+    if (hardwareCode >= 8)
+        return virtualKeyByPosition(static_cast<uint16_t>(hardwareCode - 8));
+    return 0;
 }
 
 void DispatchInput(const TInputEvent& event)
 {
     currentEvent = event;
     if (event.Kind == TInputKind::KeyDown || event.Kind == TInputKind::KeyUp)
-        currentEvent.KeyCode = VirtualKeyOf(event.KeyValue);
+        currentEvent.KeyCode = VirtualKeyOf(event.KeyValue, event.HardwareCode);
     // Delivered from the recorded copy, so the client reads the very event that
     // CurrentEvent reports. Guarded here rather than in GTK's handlers alone, so an
     // injected event meets the same exception handling as a real one.

@@ -15,6 +15,7 @@ enum class TInputKind : uint8_t {
     MouseUp,
     MouseMove,
     MouseWheel,
+    MouseLeave,   // the pointer left the window's drawing area
     KeyDown,
     KeyUp,
     FocusIn,    // the window became the key window
@@ -37,7 +38,7 @@ struct TInputEvent {
     TInputKind Kind = TInputKind::MouseMove;
     // The window the event belongs to; an event without one only becomes current.
     TNativeWindow* Window = nullptr;
-    // Keys: the Windows-style virtual key, filled in by DispatchInput from KeyValue.
+    // Keys: the Windows-style virtual key, filled in by DispatchInput (VirtualKeyOf).
     uint16_t KeyCode = 0;
     // Keys: the GDK key value (keysym), as GTK reports it.
     uint32_t KeyValue = 0;
@@ -72,7 +73,15 @@ const TInputEvent& CurrentEvent();
 // Forgets the current event if it names this window (the window is going away).
 void ForgetWindow(const TNativeWindow* window);
 
-// The Windows-style virtual key (VK_*) of a GDK key value; 0 for keys without one.
-uint16_t VirtualKeyOf(uint32_t keyValue);
+// The Windows-style virtual key (VK_*) of a key: a letter by the character its key value
+// types (the layout decides); function keys, Tab, the navigation keys, Insert and Help,
+// Clear and Num Lock, Return, keypad Enter, BackSpace and Escape by key value; the keypad,
+// the digit row, the punctuation keys, the ISO key and letter keys that type no letter by
+// position (the X hardware key code); 0 for every other key (Space, the modifiers, Pause,
+// F20 and up, ...) and for a key without hardware code that the first two rules miss.
+uint16_t VirtualKeyOf(uint32_t keyValue, uint16_t hardwareCode);
+// The character a key value stands for (what the key types without modifiers other than
+// Shift); 0 for a key value without one.
+char16_t CharacterOf(uint32_t keyValue);
 
 }

@@ -134,6 +134,18 @@ struct TNativeWindow::Handlers {
         return TRUE;
     }
 
+    static gboolean leave(GtkWidget*, GdkEventCrossing* e, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        // A grab moving to a child window is no leaving.
+        if (e->mode != GDK_CROSSING_NORMAL || e->detail == GDK_NOTIFY_INFERIOR)
+            return FALSE;
+        Guarded([&] {
+            DispatchInput(pointerEvent(TInputKind::MouseLeave, self, e->x, e->y, e->state, e->time));
+        });
+        return FALSE;
+    }
+
     static gboolean scroll(GtkWidget*, GdkEventScroll* e, gpointer data)
     {
         auto* self = static_cast<TNativeWindow*>(data);
@@ -230,7 +242,7 @@ TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
     gtk_widget_set_can_focus(area, TRUE);
     gtk_container_add(GTK_CONTAINER(window), area);
     gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
-                                    | GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+                                    | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
     gtk_window_set_default_size(GTK_WINDOW(window), FBounds.Width(), FBounds.Height());
 
     g_signal_connect(area, "draw", G_CALLBACK(Handlers::draw), this);
@@ -238,6 +250,7 @@ TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
     g_signal_connect(area, "button-release-event", G_CALLBACK(Handlers::button), this);
     g_signal_connect(area, "motion-notify-event", G_CALLBACK(Handlers::motion), this);
     g_signal_connect(area, "scroll-event", G_CALLBACK(Handlers::scroll), this);
+    g_signal_connect(area, "leave-notify-event", G_CALLBACK(Handlers::leave), this);
     g_signal_connect(area, "size-allocate", G_CALLBACK(Handlers::sizeAllocate), this);
     // Keys and focus arrive at the top-level window, whichever widget has the focus.
     g_signal_connect(window, "key-press-event", G_CALLBACK(Handlers::key), this);

@@ -425,4 +425,25 @@ bool SysLocaleFarEast()
     return IsFarEastCodePage(DefaultSystemCodePage());
 }
 
+namespace {
+
+// -1: follow the locale; 0 or 1: what a test set.
+int middleEastOverride = -1;
+
+}
+
+bool SysLocaleMiddleEast()
+{
+    if (middleEastOverride >= 0)
+        return middleEastOverride != 0;
+    return IsMiddleEastCodePage(DefaultSystemCodePage());
+}
+
+bool SetSysLocaleMiddleEast(bool value)
+{
+    const bool previous = SysLocaleMiddleEast();
+    middleEastOverride = value ? 1 : 0;
+    return previous;
+}
+
 }

@@ -21,6 +21,16 @@ constexpr bool IsFarEastCodePage(unsigned codePage)
 }
 // The system locale is a far-east one: its default code page is.
 bool SysLocaleFarEast();
+// The middle-east code pages: 1255 (Hebrew) and 1256 (Arabic).
+constexpr bool IsMiddleEastCodePage(unsigned codePage)
+{
+    return codePage == 1255 || codePage == 1256;
+}
+// The system locale is a middle-east (right-to-left) one: its default code page is,
+// unless a test decided otherwise.
+bool SysLocaleMiddleEast();
+// Tests: SysLocaleMiddleEast answers `value` from now on; returns the previous answer.
+bool SetSysLocaleMiddleEast(bool value);
 
 // The code page an encoding name stands for, as XML declarations and MIME name them
 // ("windows-1252", "cp1250", "ISO-8859-1", "latin1", "UTF-8", "UTF-16LE"), without regard

@@ -11,7 +11,8 @@ namespace testsupport {
 class TProbeControl : public fmx::TStyledControl {
     RTL_CLASS(TProbeControl, fmx::TStyledControl)
 public:
-    explicit TProbeControl(rtl::TComponent* owner) : TStyledControl(owner) { }
+    // It captures the mouse on a press, as the controls the probe stands for do.
+    explicit TProbeControl(rtl::TComponent* owner) : TStyledControl(owner) { SetAutoCapture(true); }
 
     std::vector<std::string> Log;
     bool HandleWheel = true;

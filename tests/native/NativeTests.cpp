@@ -68,37 +68,54 @@ void recordHandled()
 
 }
 
-TEST(VirtualKeys, GdkKeyValuesMapToWindowsVirtualKeys)
+TEST(VirtualKeys, LettersByCharacterNamedKeysByValueTheRestByPosition)
 {
     struct Case {
         uint32_t keyValue;
+        uint16_t hardwareCode;   // X key code: the Linux input code + 8; 0 when injected without one
         uint16_t vk;
     };
     static const Case cases[] = {
-        { 'a', 0x41 },        // letters: the capital's code, shifted or not
-        { 'Z', 0x5A },
-        { '7', 0x37 },
-        { '&', 0x37 },        // shifted digit on the US layout
-        { 0xff0d, 0x0D },     // Return
-        { 0xff8d, 0x0D },     // KP_Enter
-        { 0xfe20, 0x09 },     // ISO_Left_Tab: Shift+Tab is still Tab
-        { 0xff1b, 0x1B },     // Escape
-        { 0xff51, 0x25 },     // Left
-        { 0xff96, 0x25 },     // KP_Left (Num Lock off)
-        { 0xffff, 0x2E },     // Delete
-        { 0xffb3, 0x63 },     // KP_3 -> VK_NUMPAD3
-        { 0xffbe, 0x70 },     // F1
-        { 0xffd5, 0x87 },     // F24
-        { 0xffe3, 0x11 },     // Control_L
-        { 0xffeb, 0x5B },     // Super_L -> VK_LWIN
-        { ';', 0xBA },
-        { '?', 0xBF },
-        { 0x00e4, 0 },        // adiaeresis: no virtual key of its own
-        { 0, 0 },
+        { 'a', 38, 0x41 },        // letters: the capital of the character typed
+        { 'Z', 52, 0x5A },
+        { 'z', 29, 0x5A },        // German layout: z where the US layout has y
+        { 'a', 0, 0x41 },         // ... with or without a position
+        { '7', 16, 0x37 },        // the digit row by position
+        { '&', 16, 0x37 },        // shifted digit on the US layout
+        { '/', 16, 0x37 },        // shifted 7 on the German layout
+        { '7', 0, 0 },            // no position: no virtual key
+        { 0x00df, 20, 0xBD },     // German sharp s where US has minus
+        { 0x00e4, 48, 0xDE },     // German a-umlaut where US has the apostrophe
+        { ';', 47, 0xBA },
+        { '?', 61, 0xBF },
+        { '<', 94, 0xA7 },        // the ISO key beside the left Shift
+        { 0xffb3, 89, 0x63 },     // KP_3 -> VK_NUMPAD3
+        { 0xffab, 86, 0x6B },     // KP_Add
+        { 0xff0d, 36, 0x0D },     // Return
+        { 0xff8d, 104, 0x0D },    // KP_Enter
+        { 0xff09, 23, 0x09 },     // Tab
+        { 0xfe20, 23, 0x09 },     // ISO_Left_Tab: Shift+Tab is still Tab
+        { 0xff08, 22, 0x08 },     // BackSpace
+        { 0xff1b, 9, 0x1B },      // Escape
+        { 0xff51, 113, 0x25 },    // Left
+        { 0xff96, 83, 0x25 },     // KP_Left (Num Lock off): a navigation key
+        { 0xffff, 119, 0x2E },    // Delete
+        { 0xff63, 118, 0x2D },    // Insert
+        { 0xff6a, 146, 0x2D },    // Help plays Insert
+        { 0xff0b, 0, 0x90 },      // Clear plays Num Lock
+        { 0xff7f, 77, 0x90 },     // Num_Lock
+        { 0xffbe, 67, 0x70 },     // F1
+        { 0xffd0, 0, 0x82 },      // F19
+        { 0xffd1, 0, 0 },         // F20: in neither table
+        { ' ', 65, 0 },           // Space, the modifiers and Pause: none either
+        { 0xffe3, 37, 0 },        // Control_L
+        { 0xffeb, 133, 0 },       // Super_L
+        { 0xff13, 127, 0 },       // Pause
+        { 0, 0, 0 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keyValue);
-        EXPECT_EQ(VirtualKeyOf(c.keyValue), c.vk);
+        SCOPED_TRACE(testing::Message() << std::hex << c.keyValue << " at " << std::dec << c.hardwareCode);
+        EXPECT_EQ(VirtualKeyOf(c.keyValue, c.hardwareCode), c.vk);
     }
 }
 

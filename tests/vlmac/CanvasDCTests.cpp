@@ -298,7 +298,9 @@ TEST_F(CanvasDC, TheCanvasSelectsItsOwnFontPenAndBrush)
     font.SetSize(15);
     EXPECT_EQ(ex.GetState() & csFontValid, 0);
     EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
-    EXPECT_FALSE(GdiTable().IsHandleValid(DWORD(old)));   // its record went with its last user
+    // (The record itself stays while other fonts of the default attributes, such as the
+    // controls unit's own controls', use it.)
+    EXPECT_NE(font.GetHandle(), old);
     EXPECT_EQ(TCanvasCHelper::Handle(canvas), dc);
     EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font.GetHandle());
     EXPECT_EQ(ex.Font().Family, u"Arial");

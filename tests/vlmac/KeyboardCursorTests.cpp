@@ -87,13 +87,18 @@ TEST_F(Keys, KeyStateReadsTheEventBeingHandled)
     using native::modControl;
     using native::modShift;
     using native::modSuper;
+    // A digit key is known by its position: the X key code of the 4 key is 13.
+    auto keyAt = [](native::TInputEvent event, uint16_t hardwareCode) {
+        event.HardwareCode = hardwareCode;
+        return event;
+    };
     const Case cases[] = {
         { "Shift during a mouse event", Mouse(*form, TInputKind::MouseMove, 5, 5, 0, modShift), VK_SHIFT,
           int16_t(0xFF80) },
         { "A on its key-down", Key(*form, TInputKind::KeyDown, 'a', u"a"), 'A', int16_t(0xFF80) },
         { "A on its key-up", Key(*form, TInputKind::KeyUp, 'a', u"a"), 'A', 0 },
         { "B during the key-down of A", Key(*form, TInputKind::KeyDown, 'a', u"a"), 'B', 0 },
-        { "4 on its key-down", Key(*form, TInputKind::KeyDown, '4', u"4"), '4', int16_t(0xFF80) },
+        { "4 on its key-down", keyAt(Key(*form, TInputKind::KeyDown, '4', u"4"), 13), '4', int16_t(0xFF80) },
         { "Ctrl: the Windows key", Mouse(*form, TInputKind::MouseMove, 5, 5, 0, modControl), VK_LWIN,
           int16_t(0xFF80) },
         { "Ctrl: the right Windows key", Mouse(*form, TInputKind::MouseMove, 5, 5, 0, modControl), VK_RWIN,

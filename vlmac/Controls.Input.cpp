@@ -1,0 +1,276 @@
+// [input] The bridge from platform events to Win32-style messages, and the key
+// translation the form and the controls share.
+#include "vlmac/Controls.h"
+
+#include "platform/native/Input.h"
+#include "vlmac/MacOS/Forms.h"
+
+#include <cmath>
+
+namespace vlmac {
+
+namespace {
+
+// One mouse message for a platform mouse event: Keys in WParam, the client point
+// (rounded, 16 bits each) in LParam.
+TMessage mouseMessage(UINT Msg, WORD Keys, float X, float Y)
+{
+    TMessage message;
+    message.Msg = Msg;
+    message.WParam = Keys;
+    message.LParam = MakeLParam(WORD(int16_t(std::lround(X))), WORD(int16_t(std::lround(Y))));
+    return message;
+}
+
+bool hasClassDoubleClicks(TVclControl& control)
+{
+    auto* windowed = dynamic_cast<TWinControl*>(&control);
+    return windowed && (WinControlClassStyle(*windowed) & CS_DBLCLKS);
+}
+
+}
+
+WORD MouseKeysOf(TShiftState Shift)
+{
+    WORD keys = 0;
+    if (Shift & fmx::ssLeft)
+        keys |= MK_LBUTTON;
+    if (Shift & fmx::ssRight)
+        keys |= MK_RBUTTON;
+    if (Shift & fmx::ssShift)
+        keys |= MK_SHIFT;
+    if (Shift & fmx::ssCtrl)
+        keys |= MK_CONTROL;
+    if (Shift & fmx::ssMiddle)
+        keys |= MK_MBUTTON;
+    if (Shift & fmx::ssCommand)
+        keys |= 0x0020;
+    if (Shift & fmx::ssDouble)
+        keys |= 0x0200;
+    return keys;
+}
+
+void MapFMXKeyToVirtualKey(WORD, char16_t KeyChar, TShiftState Shift, char16_t& NewKeyChar, WORD& VirtualKey)
+{
+    VirtualKey = 0;
+    const native::TInputEvent& event = native::CurrentEvent();
+    if (event.Kind == native::TInputKind::KeyDown || event.Kind == native::TInputKind::KeyUp) {
+        // The key's character without modifiers, as the native event has it.
+        const char16_t plain = native::CharacterOf(event.KeyValue);
+        if (KeyChar == 0 && plain != 0)
+            KeyChar = plain;
+        VirtualKey = event.KeyCode;
+    }
+    NewKeyChar = KeyChar;
+    if (Shift == fmx::ssCtrl) {
+        if (VirtualKey == 0x08)
+            NewKeyChar = 0x7F;
+        else if (VirtualKey == 0x0D)
+            NewKeyChar = 0x0D;
+        else if (VirtualKey >= 0x41 && VirtualKey <= 0x5A)
+            NewKeyChar = char16_t(VirtualKey - 0x40);
+    } else if (Shift == 0) {
+        if (VirtualKey == 0x0D)
+            NewKeyChar = 0x0D;
+        else if (NewKeyChar != 0) {
+            const char16_t c = NewKeyChar;
+            if (c == u' ')
+                VirtualKey = 0x20;
+            else if (c == u'+')
+                VirtualKey = 0xBB;
+            else if (c == u'-')
+                VirtualKey = 0xBD;
+            else if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
+                VirtualKey = c;
+            else if (c >= u'a' && c <= u'z')
+                VirtualKey = WORD(c & ~0x20);
+        } else if (VirtualKey == 0x08)
+            NewKeyChar = 0x08;
+        else if (VirtualKey == 0x1B)
+            NewKeyChar = 0x1B;
+    }
+}
+
+void DispatchKeyMessages(TVclControl& Control, TShiftState Shift, char16_t& KeyChar, WORD& Key, bool IsKeyDown,
+    bool SendChar, bool CheckShortCut)
+{
+    Control.FKeyEventShiftState = Shift;
+    TMessage message;
+    message.Msg = IsKeyDown ? WM_KEYDOWN : WM_KEYUP;
+    message.WParam = Key;
+    if (Shift & fmx::ssAlt)
+        message.LParam = 0x20000000;
+    // Shortcut checks before the key: no caller asks for them here; the form runs its
+    // own (its key handling offers keys to the menu and the shortcuts first).
+    (void)CheckShortCut;
+    Control.Dispatch(message);
+    Key = TWMKey(message).CharCode();
+    if (IsKeyDown && SendChar) {
+        message = TMessage {};
+        message.Msg = WM_CHAR;
+        message.WParam = KeyChar;
+        Control.Dispatch(message);
+        KeyChar = char16_t(TWMKey(message).CharCode());
+    }
+}
+
+void KeyEventToWMKey(WORD Key, char16_t KeyChar, TShiftState Shift, TMessage& Message)
+{
+    char16_t newChar = 0;
+    WORD vk = 0;
+    MapFMXKeyToVirtualKey(Key, KeyChar, Shift, newChar, vk);
+    Message = TMessage {};
+    Message.Msg = WM_KEYDOWN;
+    Message.WParam = vk;
+}
+
+// ---- TStyledControlIntermediate -----------------------------------------------------
+
+TVclControl& TStyledControlIntermediate::vcl()
+{
+    // Every instance is a TVclControl: the class adds nothing public of its own.
+    return static_cast<TVclControl&>(*this);
+}
+
+void TStyledControlIntermediate::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_KEYDOWN: {
+        // Where a key reaches the platform's default key handling.
+        uint16_t key = TWMKey(Message).CharCode();
+        char16_t keyChar = TWMKey(Message).Unused();
+        fmx::TStyledControl::PlatformKeyDown(key, keyChar, FKeyEventShiftState);
+        return;
+    }
+    case WM_KEYUP: {
+        uint16_t key = TWMKey(Message).CharCode();
+        char16_t keyChar = TWMKey(Message).Unused();
+        fmx::TStyledControl::PlatformKeyUp(key, keyChar, FKeyEventShiftState);
+        return;
+    }
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        return;
+    case WM_RBUTTONUP: {
+        // The platform's right-button release still happens.
+        const TWMMouse mouse(Message);
+        const WORD keys = WORD(mouse.Keys());
+        TShiftState shift = 0;
+        if (keys & MK_LBUTTON)
+            shift |= fmx::ssLeft;
+        if (keys & MK_RBUTTON)
+            shift |= fmx::ssRight;
+        if (keys & MK_MBUTTON)
+            shift |= fmx::ssMiddle;
+        if (keys & MK_SHIFT)
+            shift |= fmx::ssShift;
+        if (keys & MK_CONTROL)
+            shift |= fmx::ssCtrl;
+        if (keys & 0x0200)
+            shift |= fmx::ssDouble;
+        if (keys & 0x0020)
+            shift |= fmx::ssCommand;
+        fmx::TStyledControl::PlatformMouseUp(TMouseButton::mbRight, shift, mouse.XPos(), mouse.YPos());
+        return;
+    }
+    default:
+        fmx::TStyledControl::Dispatch(Message);
+    }
+}
+
+void TStyledControlIntermediate::SetBounds(float X, float Y, float Width, float Height)
+{
+    vcl().SetBounds(int(std::lround(X)), int(std::lround(Y)), int(std::lround(Width)), int(std::lround(Height)));
+}
+
+void TStyledControlIntermediate::PlatformMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y)
+{
+    UINT msg = Button == TMouseButton::mbLeft ? WM_LBUTTONDOWN
+        : Button == TMouseButton::mbRight     ? WM_RBUTTONDOWN
+                                              : WM_MBUTTONDOWN;
+    // Only a window class with double clicks turns the second click into a double-click
+    // message; anywhere else it stays a button-down whose Keys carry 0x0200.
+    if ((Shift & fmx::ssDouble) && hasClassDoubleClicks(vcl()))
+        msg = Button == TMouseButton::mbLeft ? WM_LBUTTONDBLCLK
+            : Button == TMouseButton::mbRight ? WM_RBUTTONDBLCLK
+                                              : WM_MBUTTONDBLCLK;
+    TMessage message = mouseMessage(msg, MouseKeysOf(Shift), X, Y);
+    Dispatch(message);
+}
+
+void TStyledControlIntermediate::PlatformMouseMove(TShiftState Shift, float X, float Y)
+{
+    TMessage message = mouseMessage(WM_MOUSEMOVE, MouseKeysOf(Shift), X, Y);
+    Dispatch(message);
+}
+
+void TStyledControlIntermediate::PlatformMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y)
+{
+    UINT msg = WM_LBUTTONUP;
+    WORD released = MK_LBUTTON;
+    if (Button == TMouseButton::mbRight) {
+        msg = WM_RBUTTONUP;
+        released = MK_RBUTTON;
+    } else if (Button == TMouseButton::mbMiddle) {
+        msg = WM_MBUTTONUP;
+        released = MK_MBUTTON;
+    }
+    TMessage message = mouseMessage(msg, WORD(MouseKeysOf(Shift) & ~released), X, Y);
+    Dispatch(message);
+}
+
+void TStyledControlIntermediate::PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)
+{
+    char16_t newChar = 0;
+    WORD vk = 0;
+    MapFMXKeyToVirtualKey(Key, KeyChar, Shift, newChar, vk);
+    const bool sendChar = KeyChar != 0 || (newChar >= 1 && newChar <= 31);
+    DispatchKeyMessages(vcl(), Shift, newChar, vk, true, sendChar, false);
+}
+
+void TStyledControlIntermediate::PlatformKeyUp(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)
+{
+    char16_t newChar = 0;
+    WORD vk = 0;
+    MapFMXKeyToVirtualKey(Key, KeyChar, Shift, newChar, vk);
+    DispatchKeyMessages(vcl(), Shift, newChar, vk, false, false, false);
+}
+
+void TStyledControlIntermediate::PlatformEnter()
+{
+    fmx::TStyledControl::PlatformEnter();
+    TMessage message;
+    message.Msg = WM_SETFOCUS;
+    Dispatch(message);
+    FFocused = true;
+}
+
+void TStyledControlIntermediate::PlatformExit()
+{
+    fmx::TStyledControl::PlatformExit();
+    TMessage message;
+    message.Msg = WM_KILLFOCUS;
+    Dispatch(message);
+    FFocused = false;
+}
+
+void TStyledControlIntermediate::PlatformMouseEnter()
+{
+    fmx::TStyledControl::PlatformMouseEnter();
+    TMessage message;
+    message.Msg = CM_MOUSEENTER;
+    Dispatch(message);
+}
+
+void TStyledControlIntermediate::PlatformMouseLeave()
+{
+    fmx::TStyledControl::PlatformMouseLeave();
+    TMessage message;
+    message.Msg = WM_MOUSELEAVE;
+    Dispatch(message);
+}
+
+}
