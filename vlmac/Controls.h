@@ -14,6 +14,7 @@
 #include "platform/rtl/Lists.h"
 #include "vlmac/ControlServices.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
+#include "vlmac/MacOS/Graphics.VCLCanvas.h"
 #include "vlmac/Messages.h"
 #include "vlmac/Windows.h"
 
@@ -985,6 +986,37 @@ public:
 private:
     bool FParentAligning = false;
 };
+
+// ---- [canvas] ------------------------------------------------------------------------
+
+// A VCL-style canvas on a control: it takes a device context from the control when it
+// first needs one and gives it back when freed or moved to another control. At most
+// four idle control canvases keep a context: the one that needs a fifth first makes the
+// oldest listed canvas not in use give its context up.
+class TControlCanvas : public TVCLCanvas {
+    RTL_CLASS(TControlCanvas, TVCLCanvas)
+public:
+    TControlCanvas() = default;
+    ~TControlCanvas() override;
+    TVclControl* GetControl() const { return FControl; }
+    // Another control: the context is given back first.
+    void SetControl(TVclControl* Value);
+    // Gives the context back and leaves the list.
+    void FreeHandle();
+    // Right-to-left reading as the control reads.
+    void UpdateTextFlags();
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TVclControl* FControl = nullptr;
+    HDC FDeviceContext = 0;
+    HWND FWindowHandle = 0;
+};
+
+// Makes the first listed control canvas that is not in use give its context up.
+void FreeDeviceContext();
 
 // ---- [unit] ----------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using namespace vlmac;
@@ -1133,4 +1134,79 @@ TEST_F(Controls, AFormWithAWindowedControlAndItsChildrenGetsInputAsMessages)
     native::DispatchInput(Mouse(*form, native::TInputKind::MouseMove, 25, 25));
     native::DispatchInput(Input(*form, native::TInputKind::MouseLeave));
     EXPECT_EQ(seenMessages(graphic), (std::vector<UINT> { CM_MOUSEENTER, WM_MOUSEMOVE, WM_MOUSELEAVE, CM_MOUSELEAVE }));
+}
+
+// ---- Control canvas --------------------------------------------------------------------------
+
+TEST_F(Controls, TheFifthControlCanvasTakesTheContextOfTheFirstOneNotInUse)
+{
+    auto form = ShowTestForm(100, 100, 300, 200);
+    std::vector<TVclControl*> controls;
+    std::vector<std::unique_ptr<TControlCanvas>> canvases;
+    for (int i = 0; i < 6; ++i) {
+        controls.push_back(Add<TVclControl>(form.get(), i * 40, 0, 30, 30));
+        canvases.push_back(std::make_unique<TControlCanvas>());
+        canvases.back()->SetControl(controls.back());
+    }
+    const int listed = ControlCanvasList()->LockList()->Count();
+    ControlCanvasList()->UnlockList();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(canvases[size_t(i)]->GetHandle(), HDC(0));
+    auto count = [] {
+        const int n = ControlCanvasList()->LockList()->Count();
+        ControlCanvasList()->UnlockList();
+        return n;
+    };
+    EXPECT_EQ(count(), listed + 4);
+    canvases[4]->GetHandle();
+    EXPECT_FALSE(canvases[0]->HandleAllocated());   // the oldest idle one gave it up
+    EXPECT_TRUE(canvases[1]->HandleAllocated());
+    EXPECT_EQ(count(), listed + 4);
+
+    // A canvas in use keeps its context: the next idle one goes instead.
+    canvases[1]->Lock();
+    canvases[5]->GetHandle();
+    canvases[1]->Unlock();
+    EXPECT_TRUE(canvases[1]->HandleAllocated());
+    EXPECT_FALSE(canvases[2]->HandleAllocated());
+
+    // The same control keeps the context; another gives it back.
+    canvases[3]->SetControl(controls[3]);
+    EXPECT_TRUE(canvases[3]->HandleAllocated());
+    canvases[3]->SetControl(controls[0]);
+    EXPECT_FALSE(canvases[3]->HandleAllocated());
+    canvases.clear();
+    EXPECT_EQ(count(), listed);
+}
+
+TEST_F(Controls, AControlCanvasWithoutControlOrParent)
+{
+    auto count = [] {
+        const int n = ControlCanvasList()->LockList()->Count();
+        ControlCanvasList()->UnlockList();
+        return n;
+    };
+    const int listed = count();
+    TControlCanvas plain;
+    EXPECT_THROW(plain.GetHandle(), rtl::EInvalidOperation);   // as a plain canvas: none to draw on
+    EXPECT_EQ(count(), listed);
+
+    auto loose = Make<TVclControl>(nullptr);
+    loose->SetName(u"Loose");
+    TControlCanvas canvas;
+    canvas.SetControl(loose.get());
+    try {
+        canvas.GetHandle();
+        ADD_FAILURE() << "no exception";
+    } catch (const rtl::EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), u"Control 'Loose' has no parent window");
+    }
+    EXPECT_FALSE(canvas.HandleAllocated());
+    EXPECT_EQ(count(), listed);
+    // The list lock was given back: another thread takes it.
+    std::thread other([] {
+        ControlCanvasList()->LockList();
+        ControlCanvasList()->UnlockList();
+    });
+    other.join();
 }
