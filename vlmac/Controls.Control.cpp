@@ -4,6 +4,7 @@
 
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/Forms.h"
+#include "platform/fmx/TypeInfo.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Reader.h"
@@ -206,6 +207,22 @@ void TMargins::SetControlBounds(const rtl::TRect& R, bool Aligning)
 
 // ---- [control] construction -----------------------------------------------------------
 
+void TVclControl::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Boolean(u"AlignWithMargins", &TVclControl::GetAlignWithMargins, &TVclControl::SetAlignWithMargins)
+        .Default(0);
+    builder.Object(u"Margins", &TVclControl::GetMargins, &TVclControl::SetMargins);
+    builder.Text(u"Hint", &TVclControl::GetHint, &TVclControl::SetHint);
+    builder.Boolean(u"ParentCustomHint", &TVclControl::GetParentCustomHint, &TVclControl::SetParentCustomHint)
+        .Default(1);
+    builder.Integer(u"Left", &TVclControl::GetLeft, &TVclControl::SetLeft);
+    builder.Integer(u"Top", &TVclControl::GetTop, &TVclControl::SetTop);
+    builder.Integer(u"Width", &TVclControl::GetWidth, &TVclControl::SetWidth);
+    builder.Integer(u"Height", &TVclControl::GetHeight, &TVclControl::SetHeight);
+    builder.Integer(u"Cursor", &TVclControl::GetCursor, &TVclControl::SetCursor, &fmx::TypeInfoCursor()).Default(0);
+}
+
+
 TVclControl::TVclControl(rtl::TComponent* AOwner) : TStyledControlIntermediate(AOwner)
 {
     FIsStyledControl = false;
@@ -359,7 +376,8 @@ void TVclControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         return;
     InvalidateControl(fmx::TControl::GetVisible(), false);
     fmx::TStyledControl::SetBounds(float(ALeft), float(ATop), float(AWidth), float(AHeight));
-    if (!(ComponentState() & rtl::csReading))
+    // The bounds the layout gives an aligned control are not its own.
+    if (!(ComponentState() & rtl::csReading) && !IsAligning() && !(FControlState & csAligning))
         updateExplicitBounds();
     Invalidate();
     Perform(WM_WINDOWPOSCHANGED, 0, 0);

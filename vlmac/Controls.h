@@ -658,6 +658,9 @@ private:
     bool loading() const { return ComponentState() & rtl::csLoading; }
     bool designing() const { return ComponentState() & rtl::csDesigning; }
     bool wheelSteps(int& accumulator, int WheelDelta, TShiftState Shift, rtl::TPoint MousePos, bool horizontal);
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
 };
 
 // ---- [windowed] ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/fmx/Controls.h"
 
 #include "platform/fmx/Canvas.h"
+#include "platform/fmx/TypeInfo.h"
 
 #include <cairo.h>
 
@@ -441,6 +442,11 @@ void TControl::InvalidateRect(const TRectF& local)
         return;
     if (IScene* scene = Scene())
         scene->AddUpdateRect(OffsetRect(local, AbsoluteRect().Left, AbsoluteRect().Top));
+}
+
+void TControl::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Enumeration(u"Align", TypeInfoAlignLayout(), &TControl::GetAlign, &TControl::SetAlign).Default(0);
 }
 
 void TControl::PaintTo(TCanvas& canvas, const TRectF& rect)

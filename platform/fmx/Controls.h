@@ -161,6 +161,8 @@ public:
     const TRectF& GetPadding() const { return FPadding; }
     void SetPadding(const TRectF& padding);
     TAnchors GetAnchors() const { return FAnchors; }
+    // The parent's layout is placing the control now.
+    bool IsAligning() const { return FAligning; }
     void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
 
     // ---- State
@@ -268,6 +270,7 @@ protected:
 
     void DoAddObject(TFmxObject* child) override;
     void DoRemoveObject(TFmxObject* child) override;
+    static void Publish(rtl::TClassBuilder& builder);
 
 private:
     // The form delivers input and focus changes through the Platform* steps.

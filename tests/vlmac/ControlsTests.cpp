@@ -4,6 +4,9 @@
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/TypeInfo.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/TextForm.h"
 #include "vlmac/Controls.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
@@ -13,6 +16,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -957,6 +961,10 @@ TEST_F(Controls, AliasesAndCursorNamesOfFormResources)
     InitializeUnits();
     EXPECT_TRUE(rtl::FindIdentToInt(fmx::TypeInfoCursor())(u"crOwn", cursor));
     EXPECT_EQ(cursor, 99);
+    // The controls unit's names again for the tests after this one.
+    FinalizeUnits();
+    rtl::RegisterIntegerConsts(fmx::TypeInfoCursor(), nullptr, nullptr);
+    InitializeUnits();
 }
 
 TEST_F(Controls, HintWindowAndListBases)
@@ -1209,4 +1217,103 @@ TEST_F(Controls, AControlCanvasWithoutControlOrParent)
         ControlCanvasList()->UnlockList();
     });
     other.join();
+}
+
+// ---- Form resources --------------------------------------------------------------------------
+
+namespace {
+
+// Controls a form resource can name.
+class TStreamedPanel : public TWinControl {
+    RTL_CLASS(TStreamedPanel, TWinControl)
+public:
+    using TWinControl::TWinControl;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder) { builder.Factory(rtl::ComponentFactory<TStreamedPanel>); }
+};
+
+class TStreamedChild : public TVclControl {
+    RTL_CLASS(TStreamedChild, TVclControl)
+public:
+    using TVclControl::TVclControl;
+    void Dispatch(TMessage& Message) override
+    {
+        Seen().push_back({ this, Message.Msg, Message.WParam, Message.LParam });
+        TVclControl::Dispatch(Message);
+    }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder) { builder.Factory(rtl::ComponentFactory<TStreamedChild>); }
+};
+
+rtl::TComponent* readForm(const std::string& text)
+{
+    rtl::RegisterClasses({ TStreamedPanel::StaticClassType(), TStreamedChild::StaticClassType() });
+    rtl::TMemoryStream in { text };
+    rtl::TMemoryStream binary;
+    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
+    rtl::ObjectTextToBinary(in, binary, format);
+    binary.SetPosition(0);
+    rtl::TReader reader(binary);
+    return reader.ReadRootComponent(nullptr);
+}
+
+}
+
+TEST_F(Controls, FormResourcesUseTheOlderIdentifiersAndReportBadOnes)
+{
+    Seen().clear();
+    TOwned<rtl::TComponent> root(readForm(R"(object Panel1: TStreamedPanel
+  Left = 4
+  Top = 5
+  Width = 200
+  Height = 100
+  object Child1: TStreamedChild
+    Left = 10
+    Top = 12
+    Width = 50
+    Height = 20
+    Align = alClient
+    Cursor = crHandPoint
+    ExplicitLeft = 7
+    IsControl = True
+  end
+end
+)"));
+    auto* panel = dynamic_cast<TStreamedPanel*>(root.get());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->ChildrenCount(), 1);
+    auto* child = dynamic_cast<TStreamedChild*>(panel->Children(0));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetAlign(), TAlignLayout::Client);
+    EXPECT_EQ(child->GetCursor(), -21);
+    EXPECT_EQ(child->GetExplicitLeft(), 7);
+    EXPECT_TRUE(child->GetIsControl());
+    // After reading, the parent's values reach the child in this order.
+    std::vector<UINT> after;
+    for (const TSeen& s : Seen())
+        if (s.Control == child && s.Msg >= CM_BASE && s.Msg != CM_REQUESTALIGN && s.Msg != CM_CONTROLCHANGE)
+            after.push_back(s.Msg);
+    const std::vector<UINT> order { CM_PARENTCOLORCHANGED, CM_PARENTFONTCHANGED, CM_PARENTSHOWHINTCHANGED,
+        CM_SYSFONTCHANGED, CM_PARENTBIDIMODECHANGED, CM_PARENTDOUBLEBUFFEREDCHANGED, CM_PARENTTABLETOPTIONSCHANGED };
+    ASSERT_GE(after.size(), order.size());
+    EXPECT_EQ(std::vector<UINT>(after.end() - order.size(), after.end()), order);
+
+    struct Case {
+        const char* property;
+        const char* value;
+    };
+    const Case bad[] = { { "Align", "alNowhere" }, { "Cursor", "crNowhere" } };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.property);
+        const std::string text = std::string("object Child1: TStreamedChild\n  ") + c.property + " = " + c.value + "\nend\n";
+        try {
+            TOwned<rtl::TComponent> failed(readForm(text));
+            ADD_FAILURE() << "read without error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message().find(rtl::String(c.property, c.property + std::strlen(c.property))), rtl::String::npos)
+                << rtl::ToUtf8(e.Message());
+        }
+    }
 }
