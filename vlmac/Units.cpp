@@ -5,7 +5,10 @@
 #include "vlmac/Fonts.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
+#include "vlmac/MacOS/Graphics.Picture.h"
+#include "vlmac/NativeBitmap.h"
 #include "vlmac/Themes.h"
+#include "vlmac/pngimage.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/Windows.h"
 #include "vlmac/WinInternal.h"
@@ -30,12 +33,18 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.Fonts", nullptr, FinalizeFonts },                // font layout cache; no start-up
     // the formats "Vantrel Picture" and "Vantrel Component"; at shut-down the singleton
     TUnitEntry { "VLMac.Clipbrd", InitializeClipbrd, FinalizeClipbrd },
+    // "PNG" with the picture class
+    TUnitEntry { "VLMac.pngimage", InitializePngImage, FinalizePngImage },
     // the canvas class behind every platform canvas, the stock font
     TUnitEntry { "VLMac.FMXCanvasEx", InitializeFMXCanvasEx, FinalizeFMXCanvasEx },
+    // the palette BMP reader in front of the platform's image decoders
+    TUnitEntry { "VLMac.NativeBitmap", InitializeNativeBitmap, FinalizeNativeBitmap },
     // graphics: the screen resolution, stock handles, default font, shared attribute
     // records and charset identifiers; at shut-down first the platform canvas manager's
     // shared canvases
     TUnitEntry { "VLMac.Graphics", InitializeGraphics, FinalizeGraphics },
+    // the registries of picture file formats and clipboard formats, made on first use
+    TUnitEntry { "VLMac.Graphics.Formats", nullptr, FreeGraphicFormats },
     // the theme object, made on first use; no start-up
     TUnitEntry { "VLMac.Themes", nullptr, FinalizeThemes },
     // the enumeration aliases and cursor names of form resources, the control-canvas

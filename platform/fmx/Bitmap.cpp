@@ -1,5 +1,7 @@
 #include "platform/fmx/Bitmap.h"
 
+#include "platform/fmx/BitmapCodec.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -236,9 +238,24 @@ void TBitmap::Unmap(TBitmapData& data)
 
 void TBitmap::SaveToFile(const rtl::String& fileName) const
 {
-    // An empty bitmap has no pixels for a PNG file to hold.
-    if (!FSurface
-        || cairo_surface_write_to_png(FSurface.get(), rtl::ToSystemPath(fileName).c_str()) != CAIRO_STATUS_SUCCESS)
+    // An empty bitmap has no pixels for a file to hold.
+    if (!FSurface)
+        throw rtl::EFCreateError(rtl::Format(u"Cannot create file \"%s\"", { fileName }));
+    const size_t dot = fileName.find_last_of(u"./");
+    const rtl::String extension =
+        dot != rtl::String::npos && fileName[dot] == u'.' ? rtl::LowerCase(fileName.substr(dot)) : rtl::String();
+    if (extension == u".jpg" || extension == u".jpeg" || extension == u".bmp" || extension == u".gif") {
+        rtl::TMemoryStream bytes;
+        SaveBitmapToStream(*this, bytes, extension);
+        try {
+            bytes.SaveToFile(fileName);
+        } catch (const rtl::Exception&) {
+            throw rtl::EFCreateError(rtl::Format(u"Cannot create file \"%s\"", { fileName }));
+        }
+        return;
+    }
+    // PNG for ".png" and every other name.
+    if (cairo_surface_write_to_png(FSurface.get(), rtl::ToSystemPath(fileName).c_str()) != CAIRO_STATUS_SUCCESS)
         throw rtl::EFCreateError(rtl::Format(u"Cannot create file \"%s\"", { fileName }));
 }
 

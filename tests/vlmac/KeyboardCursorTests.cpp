@@ -1,6 +1,7 @@
 #include "platform/native/Cursor.h"
 #include "platform/rtl/Resources.h"
 #include "tests/vlmac/GdkProbe.h"
+#include "tests/vlmac/TestResources.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 #include "vlmac/WinInternal.Cursors.h"
 #include "vlmac/WinInternal.Graphics.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-extern "C" void lyrimax_vlmac_test_resources_register_resource(void);
 
 using namespace vlmac;
 using namespace testsupport;
@@ -20,10 +20,7 @@ namespace {
 
 void registerTestResources()
 {
-    static bool registered = false;
-    if (!registered)
-        lyrimax_vlmac_test_resources_register_resource();
-    registered = true;
+    RegisterTestResources();
 }
 
 class Keys : public VlmacTest { };

@@ -20,6 +20,7 @@ enum class TMapAccess : uint8_t;
 enum class TPixelFormat : uint8_t;
 }
 namespace rtl {
+class TFiler;
 class TStream;
 }
 
@@ -71,6 +72,9 @@ public:
     virtual void SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& APalette);
     // SetWidth, then SetHeight.
     virtual void SetSize(int32_t AWidth, int32_t AHeight);
+    // The "Data" property (ReadData, WriteData), written when the graphic is not empty
+    // (Graphics.Picture.cpp).
+    void DefineProperties(rtl::TFiler& Filer) override;
 
     bool Empty() { return GetEmpty(); }
     int32_t Height() { return GetHeight(); }
@@ -220,6 +224,48 @@ public:
         int32_t SrcY);
     void CopyFromBitmap(TBitmap& Source, const rtl::TRect& SrcRect, int32_t DstX, int32_t DstY);
 
+    // ---- streams, files, clipboard and resources (Graphics.BitmapStreams.cpp) ----
+    // Decoding failures raise with the decoder's reason and leave the pixels as they were.
+    void LoadFromStream(rtl::TStream& Stream) override;
+    // Size 0: 1 x 1. Otherwise the image in the next Size bytes (at most to the stream's
+    // end) is decoded: palette BMPs by the own reader, the rest by the platform.
+    void ReadBitmapStream(rtl::TStream& Stream, int64_t Size);
+    // A 32-bit length, then that many bytes of image (ReadBitmapStream).
+    void ReadData(rtl::TStream& Stream) override;
+    // The length, then the image as SaveToStream writes it, so ReadData reads it back.
+    void WriteData(rtl::TStream& Stream) override;
+    // BMP.
+    void SaveToStream(rtl::TStream& Stream) override;
+    void SaveToStreamPng(rtl::TStream& Stream);
+    void SaveToStreamJPG(rtl::TStream& Stream);
+    // No GIF encoder is available here: raises fmx::EBitmapCodecError.
+    void SaveToStreamGIF(rtl::TStream& Stream);
+    void SaveToStreamBMP(rtl::TStream& Stream);
+    // The encoder is chosen by the file's extension (PNG for unknown ones).
+    void SaveToFile(const rtl::String& Filename) override;
+    // CF_BITMAP (2) only, with data: any image the platform decodes; else
+    // EInvalidGraphic "Unsupported clipboard format".
+    void LoadFromClipboardFormat(uint16_t AFormat, HANDLE AData, HPALETTE APalette) override;
+    // Format 2 and a moveable block with the PNG bytes.
+    void SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& APalette) override;
+    // An RT_BITMAP resource (a BMP without file header) when there is one, else the
+    // RT_RCDATA resource of the name (EResNotFound when missing).
+    void LoadFromResourceName(uintptr_t Instance, rtl::StringView ResName);
+    // The resource named "#" and the decimal number.
+    void LoadFromResourceID(uintptr_t Instance, int32_t ResID);
+    // A bitmap resource's bytes (info header, colour table, rows) given a file header;
+    // a header, colour table or size that does not fit the bytes raises EInvalidGraphic
+    // "Bitmap image is not valid".
+    void LoadDIBResource(rtl::TStream& Stream, int64_t ImageSize);
+    // The image file scaled down to fit (aspect kept, never enlarged); UseEmbedded fits
+    // the longest side to Round(max(AFitWidth, AFitHeight)). An unreadable file leaves an
+    // empty (0 x 0) bitmap.
+    void LoadThumbnailFromFile(const rtl::String& AFileName, float AFitWidth, float AFitHeight, bool UseEmbedded);
+    void Dormant() { }
+    // Saves the bitmap as PNG into a new file of a unique name in the temporary folder
+    // (created exclusively) and prints a time-stamped line naming it.
+    void DebugSave();
+
 private:
     void MaskHandleNeeded();
     fmx::TBitmapData& openMap();
@@ -234,6 +280,13 @@ private:
     TBitmapImage* FImage = nullptr;   // one reference held
     bool FMonochrome = false;
     bool FSizeIsZero = false;
+};
+
+// A bitmap that the file extensions "jpg" and "jpeg" name.
+class TJPEGImage : public TBitmap {
+    RTL_CLASS(TJPEGImage, TBitmap)
+public:
+    using TBitmap::TBitmap;
 };
 
 // The bitmaps the Win32-style bitmap functions make; the GDI table owns them.

@@ -1,0 +1,45 @@
+// The bitmap codec: decoding image streams into platform bitmaps and encoding platform
+// bitmaps as PNG, JPEG or BMP files. Every stream is first offered to the pre-decoder
+// that the library above installs (its own reader of palette BMPs); what that declines
+// goes to gdk-pixbuf (PNG, JPEG, GIF's first frame, BMP, ICO and the rest it knows).
+#pragma once
+
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace fmx {
+
+class TBitmap;
+
+// A stream no decoder accepts, or a bitmap no encoder can write: the message is the
+// decoder's or encoder's reason.
+RTL_EXCEPTION_CLASS(EBitmapCodecError, rtl::Exception);
+
+// A decoder put in front of the platform's: it gets a memory copy of the image, rewound.
+class IBitmapPreDecoder {
+public:
+    virtual ~IBitmapPreDecoder() = default;
+    // True when it filled the surface; False leaves the image to the platform decoders
+    // (whatever it did to the surface is then discarded).
+    virtual bool DecodeBitmap(rtl::TStream& stream, TBitmap& surface) = 0;
+};
+
+// The pre-decoder (not owned); null removes it.
+void SetBitmapPreDecoder(IBitmapPreDecoder* decoder);
+
+// Decodes the image from the stream's position to its end into the bitmap (size and
+// pixels). On failure raises EBitmapCodecError and the bitmap keeps its pixels.
+void LoadBitmapFromStream(TBitmap& bitmap, rtl::TStream& stream);
+
+// The image file at the path, scaled down to fit within fitWidth x fitHeight (aspect
+// kept, never enlarged; a non-positive fit leaves the size). False, and the bitmap
+// unchanged, when the file cannot be decoded.
+bool LoadBitmapThumbnail(TBitmap& bitmap, const rtl::String& fileName, int fitWidth, int fitHeight);
+
+// Encodes the bitmap for the file extension (".png", ".jpg", ".jpeg", ".bmp", case
+// ignored, the dot optional) into the stream at its position. An empty bitmap is
+// written as 1 x 1 transparent. Raises EBitmapCodecError for an extension no encoder
+// writes.
+void SaveBitmapToStream(const TBitmap& bitmap, rtl::TStream& stream, const rtl::String& extension);
+
+}
