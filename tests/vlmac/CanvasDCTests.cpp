@@ -502,8 +502,10 @@ TEST_F(CanvasDC, ABitmapStartsEmptyAndKeepsItsCanvasAndHandleAcrossSetSize)
     EXPECT_EQ(copy.Height(), 10);
     copy.Assign(nullptr);
     EXPECT_EQ(copy.Height(), 1);
+    // An empty stream gives 1 x 1.
     rtl::TMemoryStream stream;
-    EXPECT_THROW(copy.LoadFromStream(stream), rtl::EAbstractError);
+    copy.LoadFromStream(stream);
+    EXPECT_EQ(copy.Width(), 1);
 }
 
 TEST_F(CanvasDC, DeviceCapsAndStateAttributes)
