@@ -3,6 +3,9 @@
 #include "tests/fmx/PlatformTest.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 using namespace fmx;
@@ -129,22 +132,38 @@ TEST_F(ApplicationLoop, HandleExceptionShowsForeignExceptionsByTheirText)
     EXPECT_EQ(Shown(), std::vector<rtl::String> { u"disk on fire" });
 }
 
+// Once Run has ended, the process-wide application stays terminated, as in a real program
+// (a later ShowModal returns at once). So the loop runs in a child process of its own and
+// leaves the application of the other tests untouched.
 TEST_F(ApplicationLoop, RunShowsTheMainFormAndEndsWhenItIsClosed)
 {
-    TListener listener;
-    TForm* form = nullptr;
-    Application().CreateForm(form);
-    EXPECT_EQ(Application().GetMainForm(), form);
-    EXPECT_EQ(form->Owner(), &Application());
-    listener.CloseOnTick = form;
-    auto closer = makeTimer(listener, &TListener::Tick, 20);
-    auto safety = makeTimer(listener, &TListener::Stop, 3000);   // the test never hangs
-    Application().Run();
-    EXPECT_EQ(listener.Ticks, 1);
-    EXPECT_TRUE(form->GetVisible());   // the main form's close ends the loop, not the form
-    EXPECT_TRUE(Application().Terminated());
-    rtl::Free(form);
-    EXPECT_EQ(Application().GetMainForm(), nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string failed;
+            auto check = [&](bool ok, const char* what) {
+                if (!ok)
+                    failed += std::string(what) + "\n";
+            };
+            TListener listener;
+            TForm* form = nullptr;
+            Application().CreateForm(form);
+            check(Application().GetMainForm() == form, "the first form is the main form");
+            check(form->Owner() == &Application(), "the application owns the form");
+            listener.CloseOnTick = form;
+            auto closer = makeTimer(listener, &TListener::Tick, 20);
+            auto safety = makeTimer(listener, &TListener::Stop, 3000);   // the test never hangs
+            Application().Run();
+            check(listener.Ticks == 1, "one tick closed the form");
+            check(form->GetVisible(), "the main form's close ends the loop, not the form");
+            check(Application().Terminated(), "the application is terminated");
+            rtl::Free(form);
+            check(Application().GetMainForm() == nullptr, "the freed main form is forgotten");
+            std::fputs(failed.c_str(), stderr);
+            std::fflush(stderr);
+            std::_Exit(failed.empty() ? 0 : 1);   // no exit handlers: the parent reports
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ApplicationLoop, SynchronizeRunsOnTheMainThreadAndRaisesInTheCaller)
