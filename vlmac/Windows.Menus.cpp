@@ -5,7 +5,11 @@
 #include "platform/native/Menu.h"
 #include "vlmac/ControlServices.h"
 #include "vlmac/Hotkeys.h"
+#include "vlmac/MacOS/Graphics.Layers.h"
 #include "vlmac/Menus.h"
+#include "vlmac/WinInternal.h"
+
+#include <glib-object.h>
 
 namespace vlmac {
 
@@ -14,6 +18,18 @@ namespace {
 native::TMenu* menuOf(HMENU hMenu)
 {
     return native::TMenu::FromHandle(hMenu);
+}
+
+// The item shows the bitmap of the handle. A value that is no bitmap of ours (Win32's
+// system menu pictures, a freed handle) leaves the item without a picture.
+void setImageOf(native::TMenuItem& item, HBITMAP hbmp)
+{
+    const DWORD handle = DWORD(hbmp);
+    if (GdiTable().GetType(handle) != otBitmap)
+        return;
+    GdkPixbuf* image = BitmapToNSImage(*GdiTable().GetBitmap(handle));
+    item.SetImage(image);
+    g_object_unref(image);
 }
 
 HMENU handleOf(native::TMenu* menu)
@@ -175,7 +191,7 @@ BOOL InsertMenuItemW(HMENU hMenu, UINT, BOOL fByPosition, native::IMenuTarget* t
     item->Target = target;
     item->Tag = intptr_t(lpmii->wID);
     if ((lpmii->fMask & MIIM_BITMAP) && lpmii->hbmpItem)
-        ReportUnsupported(u"InsertMenuItemW: item images");
+        setImageOf(*item, lpmii->hbmpItem);
     if (lpmii->fState & MFS_CHECKED)
         item->State = native::TMenuItemState::On;
     if (lpmii->fState & MFS_DISABLED)

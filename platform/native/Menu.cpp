@@ -76,6 +76,44 @@ std::string gtkLabelOf(const TMenuItem& item)
     return rtl::ToUtf8(label);
 }
 
+// The first widget of the type in the box a GTK item holds when it shows a picture.
+GtkWidget* inItemBox(GtkWidget* item, GType type)
+{
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
+    if (!GTK_IS_BOX(child))
+        return nullptr;
+    GtkWidget* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(child));
+    for (GList* node = children; node && !found; node = node->next) {
+        if (G_TYPE_CHECK_INSTANCE_TYPE(node->data, type))
+            found = GTK_WIDGET(node->data);
+    }
+    g_list_free(children);
+    return found;
+}
+
+// The label of a GTK item: its child, or the label beside its picture.
+GtkWidget* labelOf(GtkWidget* item)
+{
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
+    return GTK_IS_LABEL(child) ? child : inItemBox(item, GTK_TYPE_LABEL);
+}
+
+// Puts the picture before the item's label. GTK 3 menu items have no picture of their own
+// (the image item is deprecated), so the label moves into a box beside it.
+void addImage(GtkWidget* item, GdkPixbuf* pixbuf)
+{
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
+    g_object_ref(label);
+    gtk_container_remove(GTK_CONTAINER(item), label);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_box_pack_start(GTK_BOX(box), gtk_image_new_from_pixbuf(pixbuf), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+    g_object_unref(label);
+    gtk_container_add(GTK_CONTAINER(item), box);
+    gtk_widget_show_all(box);
+}
+
 // What a GTK item stands for. The model item may go while the menu is shown (a timer
 // runs in the loop), so it is looked up again before use.
 struct TItemBinding {
@@ -149,6 +187,8 @@ GtkWidget* realise(TMenu& menu, std::vector<GtkWidget*>* items)
                 if (GTK_IS_ACCEL_LABEL(child))
                     gtk_accel_label_set_accel(GTK_ACCEL_LABEL(child), keyValue, GdkModifierType(modifiers));
             }
+            if (item.Image())
+                addImage(widget, item.Image());
             if (item.Submenu())
                 gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), realise(*item.Submenu(), nullptr));
             auto connect = [&](const char* signal, GCallback handler) {
@@ -186,18 +226,50 @@ public:
     void Cancel() override { gtk_menu_shell_cancel(GTK_MENU_SHELL(FGtkMenu)); }
     rtl::String Label(int index) const override
     {
-        GtkWidget* child = gtk_bin_get_child(GTK_BIN(FItems.at(size_t(index))));
-        return GTK_IS_LABEL(child) ? rtl::FromUtf8(gtk_label_get_label(GTK_LABEL(child))) : rtl::String();
+        GtkWidget* label = labelOf(FItems.at(size_t(index)));
+        return label ? rtl::FromUtf8(gtk_label_get_label(GTK_LABEL(label))) : rtl::String();
     }
     void Accelerator(int index, uint32_t& keyValue, uint32_t& gdkModifiers) const override
     {
         guint key = 0;
         GdkModifierType mods = GdkModifierType(0);
-        GtkWidget* child = gtk_bin_get_child(GTK_BIN(FItems.at(size_t(index))));
-        if (GTK_IS_ACCEL_LABEL(child))
-            gtk_accel_label_get_accel(GTK_ACCEL_LABEL(child), &key, &mods);
+        GtkWidget* label = labelOf(FItems.at(size_t(index)));
+        if (GTK_IS_ACCEL_LABEL(label))
+            gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &key, &mods);
         keyValue = key;
         gdkModifiers = mods;
+    }
+    bool ImageSize(int index, int& width, int& height) const override
+    {
+        GtkWidget* image = inItemBox(FItems.at(size_t(index)), GTK_TYPE_IMAGE);
+        GdkPixbuf* pixbuf = image ? gtk_image_get_pixbuf(GTK_IMAGE(image)) : nullptr;
+        width = pixbuf ? gdk_pixbuf_get_width(pixbuf) : 0;
+        height = pixbuf ? gdk_pixbuf_get_height(pixbuf) : 0;
+        return pixbuf != nullptr;
+    }
+    bool SaveSnapshot(const char* path) const override
+    {
+        // The pop-up maps and draws a few turns of the loop after it is asked to show.
+        bool drawn = false;
+        const gulong handler = g_signal_connect_after(FGtkMenu, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) {
+            *static_cast<bool*>(data) = true;
+            return FALSE;
+        }), &drawn);
+        gtk_widget_queue_draw(FGtkMenu);
+        const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+        while (!drawn && g_get_monotonic_time() < deadline)
+            g_main_context_iteration(nullptr, FALSE);
+        g_signal_handler_disconnect(FGtkMenu, handler);
+        GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(FGtkMenu));
+        if (!drawn || !window)
+            return false;
+        gdk_display_sync(gdk_window_get_display(window));
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
+                                                     gdk_window_get_height(window));
+        const bool saved = shot && gdk_pixbuf_save(shot, path, "png", nullptr, nullptr);
+        if (shot)
+            g_object_unref(shot);
+        return saved;
     }
 
     void Run()
@@ -274,6 +346,16 @@ bool AcceleratorOf(char16_t keyChar, uint32_t keyMask, uint32_t& keyValue, uint3
 TMenuItem::~TMenuItem()
 {
     SetSubmenu(nullptr);
+    SetImage(nullptr);
+}
+
+void TMenuItem::SetImage(GdkPixbuf* image)
+{
+    if (image)
+        g_object_ref(image);
+    if (FImage)
+        g_object_unref(FImage);
+    FImage = image;
 }
 
 void TMenuItem::SetSubmenu(TMenu* menu)

@@ -74,8 +74,14 @@ public:
     // Holds a reference on the new submenu and gives back the one on the old.
     void SetSubmenu(TMenu* menu);
 
+    // The picture shown before the title, or nullptr.
+    GdkPixbuf* Image() const { return FImage; }
+    // Holds a reference on the new image and gives back the one on the old.
+    void SetImage(GdkPixbuf* image);
+
 private:
     TMenu* FSubmenu = nullptr;
+    GdkPixbuf* FImage = nullptr;
 };
 
 class TMenu {
@@ -138,6 +144,11 @@ public:
     // The GTK label text (with its "_" mnemonic marks) and accelerator of an item.
     virtual rtl::String Label(int index) const = 0;
     virtual void Accelerator(int index, uint32_t& keyValue, uint32_t& gdkModifiers) const = 0;
+    // The size of the picture the GTK item shows before its label; false when it shows none.
+    virtual bool ImageSize(int index, int& width, int& height) const = 0;
+    // Saves what the shown menu looks like as a PNG file, once GTK has drawn it; false
+    // when the menu has no window on the screen.
+    virtual bool SaveSnapshot(const char* path) const = 0;
 };
 
 // Called once from inside the pop-up's loop, after the menu is shown; it answers the

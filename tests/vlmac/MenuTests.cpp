@@ -2,9 +2,11 @@
 // through GTK (those read the X server's grabs: "OnScreen").
 #include "platform/native/Menu.h"
 #include "tests/vlmac/VlmacTestFixture.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/Menus.h"
 #include "vlmac/Windows.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -47,6 +49,19 @@ tagMENUITEMINFOW ItemInfo(const char16_t* text, UINT id, UINT type = MFT_STRING,
     info.hSubMenu = submenu;
     info.dwTypeData = const_cast<LPWSTR>(text);
     return info;
+}
+
+// A 16 x 16 menu picture of our own: a blue square with a white diagonal on white.
+std::unique_ptr<TBitmap> MenuPicture()
+{
+    auto bitmap = std::make_unique<TBitmap>(16, 16);
+    bitmap->Clear(0xFFFFFF);
+    for (int y = 2; y < 14; ++y) {
+        for (int x = 2; x < 14; ++x)
+            bitmap->SetPixels(x, y, x == y ? 0xFFFFFF : 0xC04000);   // 0xBBGGRR
+    }
+    bitmap->ScanLineDone();
+    return bitmap;
 }
 
 // A menu that is destroyed with the test.
@@ -437,6 +452,51 @@ TEST(Menus, TrackPopupMenuWithoutAKeyWindowFormShowsNothing)
     EXPECT_EQ(EndMenu(), FALSE);
 }
 
+class MenuImages : public testsupport::VlmacTest { };
+
+TEST_F(MenuImages, AnItemShowsTheBitmapOfItsHandleAndNothingForOtherValues)
+{
+    auto picture = MenuPicture();
+    const HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    struct Case {
+        const char* what;
+        UINT mask;
+        HBITMAP bitmap;
+        bool shows;
+    };
+    const Case cases[] = {
+        { "a bitmap with the bitmap part", MIIM_BITMAP, picture->Handle(), true },
+        { "a bitmap without the bitmap part", 0, picture->Handle(), false },
+        { "a system picture value", MIIM_BITMAP, HBITMAP(2), false },
+        { "a pen handle", MIIM_BITMAP, HBITMAP(pen), false },
+    };
+    for (const Case& c : cases) {
+        TMenuHandle menu;
+        tagMENUITEMINFOW info = ItemInfo(u"&Open", 1);
+        info.fMask |= c.mask;
+        info.hbmpItem = c.bitmap;
+        ASSERT_EQ(menu.Insert(info), TRUE) << c.what;
+        GdkPixbuf* image = menu.Model().Item(0).Image();
+        ASSERT_EQ(image != nullptr, c.shows) << c.what;
+        if (!image)
+            continue;
+        EXPECT_EQ(gdk_pixbuf_get_width(image), 16);
+        EXPECT_EQ(gdk_pixbuf_get_height(image), 16);
+        const guchar* p = gdk_pixbuf_get_pixels(image) + 4 * gdk_pixbuf_get_rowstride(image) + 4 * 5;
+        EXPECT_EQ((std::vector<int> { p[0], p[1], p[2], p[3] }), (std::vector<int> { 0x00, 0x40, 0xC0, 0xFF }))
+            << "the pixel (5, 4) is blue and opaque";
+    }
+    DeleteObject(pen);
+    // The item keeps its own reference: the bitmap may go first.
+    TMenuHandle menu;
+    tagMENUITEMINFOW info = ItemInfo(u"Save", 2);
+    info.fMask |= MIIM_BITMAP;
+    info.hbmpItem = picture->Handle();
+    menu.Insert(info);
+    picture.reset();
+    EXPECT_EQ(gdk_pixbuf_get_width(menu.Model().Item(0).Image()), 16);
+}
+
 // ---- Pop-ups through GTK -------------------------------------------------------------------
 
 class MenuPopupOnScreen : public testsupport::VlmacTest {
@@ -488,6 +548,35 @@ TEST_F(MenuPopupOnScreen, AChosenItemCallsItsTargetBeforeTheCallReturns)
     EXPECT_EQ(TrackPopupMenu(menu, 0, 150, 150, 0, ObjectToHWND(form.get()), nullptr), TRUE);
     EXPECT_EQ(FTarget.Tags, std::vector<intptr_t> { 12 });
     EXPECT_EQ(GetMenuState(menu, 2, MF_BYPOSITION), MF_CHECKED);   // no longer highlighted
+}
+
+TEST_F(MenuPopupOnScreen, AnItemWithAPictureShowsItBeforeItsLabel)
+{
+    auto form = ShowTestForm(100, 100, 300, 200);
+    auto picture = MenuPicture();
+    TMenuHandle menu;
+    tagMENUITEMINFOW open = ItemInfo(u"&Öffnen…\tCtrl+O", 11);
+    open.fMask |= MIIM_BITMAP;
+    open.hbmpItem = picture->Handle();
+    menu.Insert(open, &FTarget);
+    menu.Insert(ItemInfo(u"Lied.speichern", 12), &FTarget);
+    FAnswers.push_back([&](native::TMenuPopup& popup) {
+        int width = 0, height = 0;
+        EXPECT_TRUE(popup.ImageSize(0, width, height));
+        EXPECT_EQ(width, 16);
+        EXPECT_EQ(height, 16);
+        EXPECT_FALSE(popup.ImageSize(1, width, height));
+        // The label and its accelerator stay as they were beside the picture.
+        EXPECT_EQ(popup.Label(0), u"_Öffnen…");
+        uint32_t key = 0, modifiers = 0;
+        popup.Accelerator(0, key, modifiers);
+        EXPECT_EQ(key, kGdkKey_o);
+        EXPECT_EQ(modifiers, kGdkControlMask);
+        EXPECT_TRUE(popup.SaveSnapshot(LYRIMAX_TEST_OUTPUT "/menu_popup.png"));
+        popup.Choose(0);
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, 0, 150, 150, 0, ObjectToHWND(form.get()), nullptr), TRUE);
+    EXPECT_EQ(FTarget.Tags, std::vector<intptr_t> { 11 });
 }
 
 TEST_F(MenuPopupOnScreen, CancellingCallsNothing)
