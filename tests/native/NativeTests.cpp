@@ -190,6 +190,8 @@ TEST_F(NativeWindow, EventsSentThroughGtkPassTheFunnel)
     window.SetBounds({ 0, 0, 80, 60 });
     window.Show();
     ASSERT_TRUE(RunLoopUntil([&] { return client.Paints > 0; }));
+    // What came while the window was shown (the pointer crossing it) is not the key's.
+    client.Inputs.clear();
 
     // A key event as the X server would deliver it, put into GTK's own event path.
     auto* gtkWindow = static_cast<GtkWidget*>(window.GtkHandle());

@@ -1099,6 +1099,15 @@ TEST_F(Controls, TheMouseObject)
     EXPECT_TRUE(mouse.GetDragImmediate());
     EXPECT_EQ(mouse.GetDragThreshold(), 5);
     EXPECT_FALSE(mouse.GetIsDragging());
+}
+
+// Moving the pointer sends crossing events to the windows of tests running beside this one:
+// it gets a display of its own.
+class ControlsOnScreen : public Controls { };
+
+TEST_F(ControlsOnScreen, TheMouseObjectMovesThePointer)
+{
+    TMouse& mouse = vlmac::Mouse();
     mouse.SetCursorPos({ 37, 41 });
     EXPECT_EQ(mouse.GetCursorPos(), (rtl::TPoint { 37, 41 }));
 }
