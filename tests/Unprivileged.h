@@ -5,14 +5,11 @@
 // that user.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "tests/ChildProcess.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <exception>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lyrimax::test {
@@ -30,36 +27,14 @@ void RunAsOrdinaryUser(Body&& body)
         user = nobody->pw_uid;
         group = nobody->pw_gid;
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0) << "fork failed";
-    if (child == 0) {
-        int result = 2;
-        if (::setgroups(0, nullptr) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0 && ::geteuid() != 0) {
-            try {
-                body();
-                result = ::testing::Test::HasFailure() ? 1 : 0;
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "exception in the unprivileged part: %s\n", e.what());
-                result = 3;
-            } catch (...) {
-                std::fprintf(stderr, "exception in the unprivileged part\n");
-                result = 3;
-            }
-        } else {
+    RunInChildProcess("the part run as an ordinary user", [&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0 || ::geteuid() == 0) {
             std::fprintf(stderr, "could not become an ordinary user\n");
+            return 2;
         }
-        std::fflush(stdout);
-        std::fflush(stderr);
-        // No exit handlers: they belong to the parent's test run.
-        ::_exit(result);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the part run as an ordinary user failed (status " << status << ")";
+        body();
+        return 0;
+    });
 }
 
 }

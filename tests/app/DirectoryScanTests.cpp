@@ -3,17 +3,20 @@
 #include "platform/rtl/Writer.h"
 
 #include "TempTree.h"
+#include "tests/FolderReadFault.h"
 #include "tests/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace lyrimax;
 using lyrimax::test::RunAsOrdinaryUser;
+using lyrimax::test::RunWithFolderReadFailing;
 using lyrimax::test::TempTree;
 
 namespace {
@@ -248,6 +251,51 @@ TEST(DirectoryScan, SubfolderClosedByPermissionIsSkipped)
         ::chmod((tree.Root() / "lost+found").c_str(), 0755);
         EXPECT_EQ(sortedNames(scan), (Names { "a.xml", "sub/c.xml" }));
     });
+}
+
+// Enough files with long names that reading the folder's entries takes several reads.
+static void writeManyEntries(const TempTree& tree, const std::string& folder)
+{
+    for (int i = 0; i < 300; ++i)
+        tree.Write(folder + "Lied " + std::to_string(i) + " " + std::string(190, 'a') + ".xml", "x");
+}
+
+TEST(DirectoryScan, FolderReadFailingPartWayRaisesNamingTheFolder)
+{
+    // The items found before the failure are not the folder's entries: a scan that
+    // answered with them would let a command report success with songs left out. A
+    // folder that opened and then failed is no folder closed by permission: it raises too.
+    TempTree tree;
+    writeManyEntries(tree, "");
+    writeManyEntries(tree, "sub/");
+    struct Case {
+        const char* folder;
+        int failingRead;
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "", 2, EIO, "Input/output error" },
+        { "", 1, EIO, "Input/output error" },
+        { "sub", 2, EIO, "Input/output error" },
+        { "sub", 3, EACCES, "Permission denied" },
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = *c.folder ? tree.Root() / c.folder : tree.Root();
+        RunWithFolderReadFailing(folder, c.failingRead, c.error, [&] {
+            TDirectoryScan scan;
+            try {
+                scan.Scan(tree.RootText(), u".xml", { dsScanSubDirs, dsRelativePaths }, 3);
+                ADD_FAILURE() << "no exception; " << scan.Count() << " items";
+            } catch (const rtl::EInOutError& e) {
+                EXPECT_EQ(rtl::ToUtf8(e.Message()), "Cannot read the folder \"" + folder.string() + "\". " + c.reason);
+            }
+        });
+    }
+    // Without the fault every entry is there.
+    TDirectoryScan scan;
+    scan.Scan(tree.RootText(), u".xml", { dsScanSubDirs, dsRelativePaths }, 3);
+    EXPECT_EQ(scan.Count(), 600);
 }
 
 namespace {

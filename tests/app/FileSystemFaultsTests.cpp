@@ -8,10 +8,12 @@
 #include "RunRecorder.h"
 #include "SongSources.h"
 #include "TempTree.h"
+#include "tests/FolderReadFault.h"
 #include "tests/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
@@ -321,6 +323,25 @@ TEST(FileSystemFaults, SourceVanishingDuringTheFolderCommandIsNamed)
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(tree.Read("out/" + written[0]), cleanConversion("Same", OpenSongSource("Same")));
     EXPECT_FALSE(hasTemporaryFile(tree));
+}
+
+TEST(FileSystemFaults, FolderCommandEndsWhenAFolderReadFailsPartWay)
+{
+    // A song book on a share that drops away while its folder is read: the command names
+    // the folder and shows no "Import finished"; it writes nothing, and the songs of an
+    // earlier run stay as they were.
+    TempTree tree;
+    for (int i = 0; i < 300; ++i)
+        tree.Write("in/Lieder/" + std::to_string(i) + ". Lied " + std::string(180, 'a'), OpenSongSource("Lied"));
+    tree.Write("in/Psalm 23", OpenSongSource("Psalm"));
+    tree.Write("out/Psalm 23.sng", "from an earlier run");
+    RunWithFolderReadFailing(tree.Root() / "in/Lieder", 2, EIO, [&] {
+        EXPECT_EQ(importFolder(tree, "in", "out", SongReaders()),
+                  (Lines { "folder: Select Folder",
+                           "error: Cannot read the folder \"" + shown(tree, "in/Lieder") + "\". Input/output error" }));
+    });
+    EXPECT_EQ(tree.Files("out"), (Lines { "Psalm 23.sng" }));
+    EXPECT_EQ(tree.Read("out/Psalm 23.sng"), "from an earlier run");
 }
 
 TEST(FileSystemFaults, NamesThatAreNotUtf8AreFoundAndWritten)
