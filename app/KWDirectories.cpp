@@ -43,11 +43,13 @@ TγFileTime fileTime(const struct statx_timestamp& t)
     return { t.tv_nsec, uint32_t(uint64_t(t.tv_sec)) };
 }
 
-bool readStatus(const std::string& path, bool followLinks, FileStatus& status)
+// The status of `path`, taken relative to the folder `folder` refers to unless it is
+// AT_FDCWD.
+bool readStatus(int folder, const char* path, bool followLinks, FileStatus& status)
 {
     struct statx sx;
     int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+    if (::statx(folder, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
         return false;
     status.inode = sx.stx_ino;
     status.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -146,7 +148,7 @@ void TγFileInfo::AssignFromFileName(const String& fileName)
 {
     FFileName = fileName;
     FileStatus status;
-    if (readStatus(rtl::ToSystemPath(fileName), true, status))
+    if (readStatus(AT_FDCWD, rtl::ToSystemPath(fileName).c_str(), true, status))
         FillFromStatus(status);
 }
 
@@ -390,11 +392,13 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
             continue;
 
         const String name = rtl::FromSystemPath(entry->d_name);
-        const std::string pathBytes = folderBytes + entry->d_name;
         // Links are followed, so a link to a folder is walked like the folder; a link
-        // that leads nowhere is described by its own status.
+        // that leads nowhere is described by its own status. The status is read in the
+        // folder being read, by the entry's name: the same file as by its full path,
+        // without looking up every folder on the way again.
         FileStatus status;
-        if (!readStatus(pathBytes, true, status) && !readStatus(pathBytes, false, status))
+        const int folderFd = ::dirfd(dir.get());
+        if (!readStatus(folderFd, entry->d_name, true, status) && !readStatus(folderFd, entry->d_name, false, status))
             continue;
         const bool isFolder = status.isFolder;
         const bool isPackage = isFolder && IsPackage(folderPath + name);
@@ -411,8 +415,8 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
 
         String itemName = options.Contains(dsRelativePaths) ? subFolder + name : folderPath + name;
         TγFileInfo* item = Add();
-        // The status always comes from the entry's full path, also for relative names,
-        // so that items do not depend on the current folder.
+        // The status always comes from the entry in the folder read, also for relative
+        // names, so that items do not depend on the current folder.
         item->FFileName = std::move(itemName);
         item->FillFromStatus(status);
         // Filled from the directory entry unless file ids are wanted; the fill by file

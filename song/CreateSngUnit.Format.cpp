@@ -113,13 +113,15 @@ void TSimpleSNG::FormatChords()
             ++i;
             continue;
         }
-        std::vector<String> chordLines;
-        while (i < text.Count() && isChordLine(text[i])) {
-            chordLines.push_back(text[i].substr(kChordLinePrefix.size()));
+        // The run of chord lines from i on; the lyric line after it moves up to i once
+        // they are gone.
+        int end = i;
+        while (end < text.Count() && isChordLine(text[end]))
+            ++end;
+        for (int k = i; k < end; ++k)
+            ParseChordLine(StringView(text[k]).substr(kChordLinePrefix.size()), i);
+        for (int k = i; k < end; ++k)
             text.Delete(i);
-        }
-        for (const String& chords : chordLines)
-            ParseChordLine(chords, i);
     }
 }
 

@@ -161,7 +161,8 @@ TSongFileImport::~TSongFileImport() = default;
 
 TSimpleSNG& TSongFileImport::NewSong(const String& fileName)
 {
-    FSNG = std::make_unique<TSimpleSNG>();
+    // One song object serves every file of the reader: emptied, it is what a new song
+    // is after Clear, and its lists keep the room the songs before needed.
     FSNG->Clear();
     FFileName = fileName;
     return *FSNG;

@@ -53,7 +53,7 @@ public:
 protected:
     TSongFileImport();
     ~TSongFileImport() override;
-    // Replaces the song by a new, cleared one (no "#LangCount" line) for `fileName`.
+    // Empties the song (no "#LangCount" line either) for `fileName`.
     TSimpleSNG& NewSong(const String& fileName);
 
     std::unique_ptr<TSimpleSNG> FSNG;

@@ -29,8 +29,9 @@ namespace {
 
 // No network, no DTD loading, no default attributes from a DTD, no entity substitution
 // (XML_PARSE_NOENT), no XML_PARSE_HUGE: the parser's own limits on depth and text size
-// stay in force.
-constexpr int kParseOptions = XML_PARSE_NONET;
+// stay in force. Short texts are kept inside their nodes (XML_PARSE_COMPACT), which
+// saves an allocation for each.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_COMPACT;
 
 // Every external resource (DTD, external entity) is refused. The options above already
 // keep the parser from asking; this makes sure nothing is read even if one slips through.
@@ -167,6 +168,35 @@ private:
     std::string FReason;
     int FLine = 0;
     int FLevel = XML_ERR_NONE;
+};
+
+// One parser context per thread, reset for each document instead of made anew: a context
+// and its name dictionary cost about a tenth of parsing a song. Documents keep a reference
+// to the dictionary they were parsed with, so a fresh context may replace this one at any
+// time. It is replaced once its dictionary has grown large, so that names of many
+// documents do not pile up in a long run.
+class ParserContext {
+public:
+    ~ParserContext() { Release(); }
+
+    xmlParserCtxtPtr Get()
+    {
+        constexpr int kMaxNames = 20000;
+        if (FContext && FContext->dict && xmlDictSize(FContext->dict) > kMaxNames)
+            Release();
+        if (!FContext)
+            FContext = xmlNewParserCtxt();
+        return FContext;
+    }
+
+private:
+    void Release()
+    {
+        if (FContext)
+            xmlFreeParserCtxt(FContext);
+        FContext = nullptr;
+    }
+    xmlParserCtxtPtr FContext = nullptr;
 };
 
 // ---- Node helpers -------------------------------------------------------------------------
@@ -307,9 +337,23 @@ String TXmlNode::Value() const
     bool hasElements = false;
     for (const xmlNode* child = FNode->children; child && !hasElements; child = child->next)
         hasElements = child->type == XML_ELEMENT_NODE;
-    std::string text;
-    for (const xmlNode* child = FNode->children; child; child = child->next)
-        if (isCharacterData(child) && !(hasElements && child->type == XML_TEXT_NODE && isBlankText(child)))
+    auto counts = [hasElements](const xmlNode* child) {
+        return isCharacterData(child) && !(hasElements && child->type == XML_TEXT_NODE && isBlankText(child));
+    };
+    const xmlNode* child = FNode->children;
+    while (child && !counts(child))
+        child = child->next;
+    if (!child)
+        return {};
+    const xmlNode* first = child;
+    for (child = child->next; child && !counts(child); child = child->next) {
+    }
+    // Most elements hold one text: it is decoded where it stands.
+    if (!child)
+        return rtl::FromUtf8(contentOf(first));
+    std::string text(contentOf(first));
+    for (; child; child = child->next)
+        if (counts(child))
             text.append(contentOf(child));
     return rtl::FromUtf8(text);
 }
@@ -443,12 +487,14 @@ void TXmlDocument::LoadFromBytes(std::string_view bytes, const String& name)
     initParser();
 
     ErrorCapture errors;
-    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    thread_local ParserContext parser;
+    xmlParserCtxtPtr context = parser.Get();
     if (!context)
         throw EXmlError(name + u": out of memory");
     // The encoding comes from the byte-order mark or the declaration; UTF-8 otherwise.
-    xmlDocPtr doc = xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
-                                      nullptr, nullptr, kParseOptions);
+    // Reading resets the context first, whatever the document before it left there.
+    xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                      kParseOptions);
     // The parser can also stop early without marking the document ill-formed: past its
     // size limit for one text node it reports an error, drops the rest of the input and
     // hands back a truncated tree that would read as if it were whole.
@@ -563,15 +609,17 @@ int base64Digit(char16_t c)
 
 String EncodeBase64(std::string_view bytes)
 {
-    String text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+    // Sized once and written in place: chord blocks of every song go through here.
+    String text((bytes.size() + 2) / 3 * 4, u'=');
+    char16_t* out = text.data();
+    auto byte = [&bytes](size_t i) { return i < bytes.size() ? uint32_t(static_cast<unsigned char>(bytes[i])) : 0u; };
     for (size_t i = 0; i < bytes.size(); i += 3) {
-        size_t count = std::min<size_t>(3, bytes.size() - i);
-        uint32_t group = 0;
-        for (size_t k = 0; k < 3; ++k)
-            group = group << 8 | (k < count ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (size_t k = 0; k < 4; ++k)
-            text.push_back(k <= count ? char16_t(kBase64Alphabet[group >> (18 - 6 * k) & 63]) : u'=');
+        const size_t count = std::min<size_t>(3, bytes.size() - i);
+        const uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        // One digit more than the bytes of the group; the rest stays "=".
+        for (size_t k = 0; k <= count; ++k)
+            out[k] = char16_t(kBase64Alphabet[group >> (18 - 6 * k) & 63]);
+        out += 4;
     }
     return text;
 }
