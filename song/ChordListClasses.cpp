@@ -13,12 +13,12 @@ TChordItem& TChordList::Items(int index) const
 {
     if (index < 0 || index >= Count())
         throw rtl::EListError(rtl::Format(u"List index out of bounds (%d)", { index }));
-    return *FItems[static_cast<size_t>(index)];
+    return FItems[static_cast<size_t>(index)];
 }
 
 int TChordList::Add(std::unique_ptr<TChordItem> item)
 {
-    FItems.push_back(std::move(item));
+    FItems.push_back(std::move(*item));
     return Count() - 1;
 }
 
@@ -27,27 +27,28 @@ int TChordList::Add(int32_t aChar, int32_t aLine, bool halfStep, StringView chor
     // A chord of blanks only (up to U+0020, as Trim has it) is no chord.
     if (std::all_of(chord.begin(), chord.end(), [](Char c) { return c <= u' '; }))
         return -1;
-    return Add(std::make_unique<TChordItem>(aChar, aLine, halfStep, String(chord)));
+    FItems.emplace_back(aChar, aLine, halfStep, String(chord));
+    return Count() - 1;
 }
 
 void TChordList::Delete(int32_t aChar, int32_t aLine)
 {
-    std::erase_if(FItems, [&](const auto& item) { return item->Char == aChar && item->Line == aLine; });
+    std::erase_if(FItems, [&](const TChordItem& item) { return item.Char == aChar && item.Line == aLine; });
 }
 
 void TChordList::DeleteLine(int32_t aLine)
 {
-    std::erase_if(FItems, [&](const auto& item) { return item->Line == aLine; });
-    for (auto& item : FItems)
-        if (item->Line > aLine)
-            --item->Line;
+    std::erase_if(FItems, [&](const TChordItem& item) { return item.Line == aLine; });
+    for (TChordItem& item : FItems)
+        if (item.Line > aLine)
+            --item.Line;
 }
 
 void TChordList::InsertLine(int32_t aLine)
 {
-    for (auto& item : FItems)
-        if (item->Line >= aLine)
-            ++item->Line;
+    for (TChordItem& item : FItems)
+        if (item.Line >= aLine)
+            ++item.Line;
 }
 
 TChordItem& TChordList::Last() const
@@ -94,10 +95,10 @@ String takeBefore(String& text, Char delimiter)
 
 void TChordList::Sort()
 {
-    std::vector<std::pair<String, std::unique_ptr<TChordItem>>> keyed;
+    std::vector<std::pair<String, TChordItem>> keyed;
     keyed.reserve(FItems.size());
-    for (auto& item : FItems)
-        keyed.emplace_back(sortKey(*item), std::move(item));
+    for (TChordItem& item : FItems)
+        keyed.emplace_back(sortKey(item), std::move(item));
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return rtl::CompareStr(a.first, b.first) < 0; });
     FItems.clear();
     for (auto& [key, item] : keyed)
@@ -109,7 +110,7 @@ namespace {
 // The records of a chord block in the system's 8-bit code page. Numbers and ASCII chords
 // are the same bytes in every page and go in as they are; only another chord goes
 // through the page, character by character as the whole block would.
-std::string blockBytes(const std::vector<std::unique_ptr<TChordItem>>& items)
+std::string blockBytes(const std::vector<TChordItem>& items)
 {
     std::string bytes;
     bytes.reserve(items.size() * 16);
@@ -117,14 +118,14 @@ std::string blockBytes(const std::vector<std::unique_ptr<TChordItem>>& items)
         char digits[16];
         bytes.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
     };
-    for (const auto& item : items) {
-        addNumber(item->Char);
-        if (item->HalfStep)
+    for (const TChordItem& item : items) {
+        addNumber(item.Char);
+        if (item.HalfStep)
             bytes += ".5";
         bytes += ',';
-        addNumber(item->Line);
+        addNumber(item.Line);
         bytes += ',';
-        const String& chord = item->Chord;
+        const String& chord = item.Chord;
         if (std::all_of(chord.begin(), chord.end(), [](Char c) { return c < 0x80; }))
             bytes.append(chord.begin(), chord.end());
         else

@@ -36,7 +36,7 @@ public:
     TChordItem& Items(int index) const;
     void Clear() { FItems.clear(); }
 
-    // Appends the item; returns its index.
+    // Appends the item's values; returns its index.
     int Add(std::unique_ptr<TChordItem> item);
     // Appends a new item unless `chord` is blank after trimming (then -1, nothing added).
     // The chord text is stored as given, untrimmed.
@@ -63,7 +63,9 @@ public:
     void LoadFromMimeNew(StringView mime);
 
 private:
-    std::vector<std::unique_ptr<TChordItem>> FItems;
+    // Kept by value, one allocation fewer for each chord of a song. Items() hands them
+    // out for change also through a constant list, as the list always has.
+    mutable std::vector<TChordItem> FItems;
 };
 
 }
