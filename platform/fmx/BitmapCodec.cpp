@@ -46,8 +46,10 @@ std::unique_ptr<TBitmap> bitmapFromPixbuf(GdkPixbuf* pixbuf)
     if (gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || (channels != 3 && channels != 4))
         throw EBitmapCodecError(u"Unsupported pixel layout of a decoded image");
     auto bitmap = std::make_unique<TBitmap>(width, height);
+    // Cairo makes no surface past its size limit; the bitmap is then empty, not of the
+    // decoded size, and its pixels must not be written.
     TBitmapData data;
-    if (!bitmap->Map(TMapAccess::Write, data))
+    if (bitmap->Width() != width || bitmap->Height() != height || !bitmap->Map(TMapAccess::Write, data))
         throw EBitmapCodecError(u"The decoded image is too large");
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
     const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);

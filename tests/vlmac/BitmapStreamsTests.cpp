@@ -142,6 +142,9 @@ TEST_F(BitmapStreams, PaletteReaderDeclinesWhatItDoesNotDecode)
         { "negative width", MakeBmp({ .Bits = 8, .Width = -5, .Height = 1, .Palette = Grey256, .Rows = { { 0 } } }),
             0 },
         { "zero height", MakeBmp({ .Bits = 8, .Width = 1, .Height = 0, .Palette = Grey256 }), 0 },
+        // The platform's decoder takes it, truncated, but no surface is that tall.
+        { "taller than a surface",
+            MakeBmp({ .Bits = 8, .Width = 2, .Height = 0x800002, .Palette = Grey256, .Rows = { { 1, 2 } } }), 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
