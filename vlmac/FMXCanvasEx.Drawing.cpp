@@ -27,6 +27,17 @@ rtl::TRectF toRectF(const rtl::TRect& r)
     return { float(r.Left), float(r.Top), float(r.Right), float(r.Bottom) };
 }
 
+// A solid fill of the rectangle straight on the context.
+void fillSolid(cairo_t* cr, const CGRect& rect, const CGColor& color)
+{
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, color.Red, color.Green, color.Blue, color.Alpha);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 }
 
 void TCanvasQuartzEx::LineTo(int32_t X, int32_t Y)
@@ -78,12 +89,15 @@ void TCanvasQuartzEx::FillRect2(const rtl::TRectF& rect, TAlphaColor color)
     if (!cr)
         return;
     const TCGComponents c = ColorToCGComponents(color, 1);
-    cairo_save(cr);
-    cairo_set_source_rgba(cr, c.Red, c.Green, c.Blue, c.Alpha);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, rect.Left, rect.Top, rect.Width(), rect.Height());
-    cairo_fill(cr);
-    cairo_restore(cr);
+    fillSolid(cr, RectToCGRect(rect), { c.Red, c.Green, c.Blue, c.Alpha });
+}
+
+void TCanvasQuartzEx::FillRectNS(const rtl::TRect& rect, const native::TRGBAColor& color)
+{
+    cairo_t* cr = CGContext();
+    if (!cr)
+        return;
+    fillSolid(cr, RectToCGRect(toRectF(rect)), AlphaColorToCGColor(color));
 }
 
 void TCanvasQuartzEx::ClearRect(const rtl::TRectF& rect, TAlphaColor color)

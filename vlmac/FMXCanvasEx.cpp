@@ -477,6 +477,13 @@ TCGComponents ColorToCGComponents(TAlphaColor color, float opacity)
              float(c >> 24) / 255 };
 }
 
+CGColor AlphaColorToCGColor(const native::TRGBAColor& color)
+{
+    if (std::isnan(color.Red) || std::isnan(color.Green) || std::isnan(color.Blue) || std::isnan(color.Alpha))
+        throw rtl::EInvalidArgument(u"Color invalid");
+    return { color.Red, color.Green, color.Blue, color.Alpha };
+}
+
 CGRect RectToCGRect(const rtl::TRectF& rect)
 {
     return { rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top };

@@ -53,6 +53,16 @@ struct CGRect {
     friend bool operator==(const CGRect&, const CGRect&) = default;
 };
 
+// A colour of a drawing context in the device RGB space: red, green, blue and alpha
+// from 0 to 1.
+struct CGColor {
+    double Red = 0;
+    double Green = 0;
+    double Blue = 0;
+    double Alpha = 1;
+    friend bool operator==(const CGColor&, const CGColor&) = default;
+};
+
 // ---- [canvas] -------------------------------------------------------------------------
 
 class TCanvasImpl;
@@ -162,6 +172,8 @@ public:
     void Rectangle(const rtl::TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     // A solid fill straight on the context; nothing outside a scene.
     void FillRect2(const rtl::TRectF& rect, TAlphaColor color);
+    // A fill in the native colour straight on the context; nothing outside a scene.
+    void FillRectNS(const rtl::TRect& rect, const native::TRGBAColor& color);
     // Clears the rectangle to transparent, then fills it with the colour (nothing
     // outside a scene): a colour with alpha below 255 leaves it partly transparent.
     void ClearRect(const rtl::TRectF& rect, TAlphaColor color);
@@ -271,6 +283,9 @@ struct TCGComponents {
     float Alpha = 0;
 };
 TCGComponents ColorToCGComponents(TAlphaColor color, float opacity);
+// The native colour in the device RGB space. A colour that has no form there (a
+// component that is not a number) raises EInvalidArgument "Color invalid".
+CGColor AlphaColorToCGColor(const native::TRGBAColor& color);
 CGRect RectToCGRect(const rtl::TRectF& rect);
 CGRect MakeCGRect(float x, float y, float width, float height);
 

@@ -46,6 +46,8 @@ RTL_EXCEPTION_CLASS(EOutOfMemory, Exception);
 // A system resource (a handle, a memory block) could not be had.
 RTL_EXCEPTION_CLASS(EOutOfResources, EOutOfMemory);
 RTL_EXCEPTION_CLASS(EDivByZero, Exception);
+// An argument a conversion or mathematical routine has no result for.
+RTL_EXCEPTION_CLASS(EInvalidArgument, Exception);
 RTL_EXCEPTION_CLASS(EAssertionFailed, Exception);
 RTL_EXCEPTION_CLASS(EStreamError, Exception);
 RTL_EXCEPTION_CLASS(EFCreateError, EStreamError);

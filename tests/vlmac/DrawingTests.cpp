@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -414,4 +415,99 @@ TEST_F(Drawing, BlockTransfersFillCopyAndScale)
     EXPECT_EQ(BitBlt(dc, 1, 4, 4, 1, dc, 0, 4, SRCCOPY), TRUE);
     EXPECT_EQ(Pixel(1, 4), kBlue);
     EXPECT_EQ(Pixel(4, 4), kBlue);
+}
+
+TEST_F(Drawing, APatternBrushTilesItsBitmapFromTheCanvasOrigin)
+{
+    const HDC dc = Open(10, 8);
+    // A 2 x 2 pattern: red at the top left, blue elsewhere.
+    TBitmap pattern(2, 2);
+    TCanvasQuartzEx& patternCanvas = AsCanvasQuartzEx(pattern.Canvas());
+    patternCanvas.Clear(0xFF0000FF);
+    patternCanvas.BeginScene();
+    patternCanvas.SetPixel(0, 0, TColor(kRed));
+    patternCanvas.EndScene();
+    const HBRUSH brush = Keep(CreatePatternBrush(pattern.Handle()));
+
+    const RECT r { 1, 1, 7, 5 };
+    EXPECT_EQ(FillRect(dc, &r, brush), 1);
+    const struct {
+        int x, y;
+        COLORREF expected;
+    } probes[] = {
+        { 2, 2, kRed }, { 4, 4, kRed }, { 6, 2, kRed },   // even, even
+        { 3, 2, kBlue }, { 2, 3, kBlue }, { 1, 1, kBlue }, { 5, 3, kBlue },
+        { 0, 0, kWhite }, { 7, 4, kWhite }, { 2, 5, kWhite },   // outside the rectangle
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST_F(Drawing, FillRectNSFillsInTheNativeColourInsideAScene)
+{
+    const HDC dc = Open(6, 6);
+    (void)dc;
+    FCanvas->FillRectNS({ 1, 1, 4, 3 }, ToNSColor(TColor(kRed)));
+    EXPECT_EQ(Pixel(1, 1), kRed);
+    EXPECT_EQ(Pixel(3, 2), kRed);
+    EXPECT_EQ(Pixel(4, 2), kWhite);
+    EXPECT_EQ(Pixel(3, 3), kWhite);
+    // Half transparent black over white.
+    FCanvas->FillRectNS({ 0, 4, 2, 6 }, native::TRGBAColor { 0, 0, 0, 0.5 });
+    EXPECT_NEAR(Grey(Pixel(0, 4)), 0x80, 2);
+    // A colour that is no colour raises; outside a scene nothing is drawn.
+    EXPECT_EQ(raised<rtl::EInvalidArgument>([&] {
+        FCanvas->FillRectNS({ 0, 0, 1, 1 }, native::TRGBAColor { std::nan(""), 0, 0, 1 });
+    }), u"Color invalid");
+    EXPECT_EQ(AlphaColorToCGColor(ToNSColor(TColor(kBlue))), (CGColor { 0, 0, 1, 1 }));
+    FCanvas->EndScene();
+    FCanvas->FillRectNS({ 5, 5, 6, 6 }, ToNSColor(TColor(kRed)));
+    EXPECT_EQ(Pixel(5, 5), kWhite);
+    FCanvas->BeginScene();
+}
+
+TEST_F(Drawing, BrushCopyCopiesTheBitmapAndItsMaskPutsNoPixels)
+{
+    const HDC dc = Open(8, 8);
+    TBitmap bitmap(2, 2);
+    TCanvasQuartzEx& source = AsCanvasQuartzEx(bitmap.Canvas());
+    source.Clear(0xFF0000FF);
+    source.BeginScene();
+    source.SetPixel(1, 1, TColor(kRed));
+    source.EndScene();
+    SetTextColor(dc, 0x123456);
+    SetBkColor(dc, 0x654321);
+
+    TCanvasCHelper::BrushCopy(*FCanvas, { 2, 2, 6, 6 }, &bitmap, { 0, 0, 2, 2 }, TColor(kRed));
+    EXPECT_EQ(Pixel(2, 2), kBlue);
+    EXPECT_EQ(Pixel(5, 5), kRed);
+    EXPECT_EQ(Pixel(6, 6), kWhite);
+    EXPECT_EQ(FCanvas->GetTextColor(), 0x123456u);
+    EXPECT_EQ(FCanvas->GetBkColor(), 0x654321u);
+    EXPECT_EQ(FCanvas->LockCount(), 0);
+    EXPECT_EQ(source.LockCount(), 0);
+    TCanvasCHelper::BrushCopy(*FCanvas, { 0, 0, 1, 1 }, nullptr, { 0, 0, 2, 2 }, 0);
+    EXPECT_EQ(Pixel(0, 0), kWhite);
+
+    // A clear brush raises, leaving both canvases unlocked and nothing drawn. The
+    // bitmap's own mask would have to be selected into a memory device context, which
+    // takes no bitmaps: SelectObject raises, and the context goes again.
+    TCanvasCHelper::Brush(*FCanvas).SetStyle(bsClear);
+    EXPECT_EQ(raised<EVLMACNotImplemented>([&] {
+        TCanvasCHelper::BrushCopy(*FCanvas, { 0, 0, 2, 2 }, &bitmap, { 0, 0, 2, 2 }, TColor(kRed));
+    }), u"BrushCopy (Brush.Style = bsClear)");
+    EXPECT_EQ(Pixel(0, 0), kWhite);
+    TCanvasCHelper::Brush(*FCanvas).SetStyle(bsSolid);
+    const auto ownMask = [&] {
+        return raised<EVLMACNotImplemented>([&] {
+            TCanvasCHelper::BrushCopy(*FCanvas, { 0, 0, 2, 2 }, &bitmap, { 0, 0, 2, 2 },
+                bitmap.GetTransparentColor());
+        });
+    };
+    EXPECT_EQ(ownMask(), u"SelectObject");
+    const int handles = GdiTable().HandleCount();
+    EXPECT_EQ(ownMask(), u"SelectObject");
+    EXPECT_EQ(GdiTable().HandleCount(), handles);
+    EXPECT_EQ(FCanvas->LockCount(), 0);
+    EXPECT_EQ(source.LockCount(), 0);
 }

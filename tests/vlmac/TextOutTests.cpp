@@ -252,3 +252,45 @@ TEST_F(TextOutput, ExtTextOutWithoutTextOnlyFills)
     EXPECT_THROW(ExtTextOutW(dc, 0, 0, 0, nullptr, u"x", 1, nullptr), rtl::EAssertionFailed);
     FCanvas->BeginScene();
 }
+
+TEST_F(TextOutput, TheCanvasHelperFillsTextInTheFontColourAlignedInItsRectangle)
+{
+    Open(60, 30);
+    TFont& font = TCanvasCHelper::Font(*FCanvas);
+    font.SetName(u"Arial");
+    font.SetHeight(-20);
+    font.SetColor(TColor(0xFF0000));
+    TCanvasCHelper::FillText(*FCanvas, { 0, 0, 60, 30 }, u"Hg", false, 1, 0, TTextAlign::Trailing,
+        TTextAlign::Center);
+    const InkBox ink = Ink(0, 0, 60, 30);
+    ASSERT_FALSE(ink.empty());
+    // Right-aligned: the ink ends near the right edge and starts past the middle.
+    EXPECT_GE(ink.right, 54);
+    EXPECT_GT(ink.left, 30);
+    // Blue ink: the darkest pixel of the box keeps its blue.
+    COLORREF darkest = kWhite;
+    for (int y = ink.top; y <= ink.bottom; ++y)
+        for (int x = ink.left; x <= ink.right; ++x)
+            if ((Pixel(x, y) & 0xFF) < (darkest & 0xFF))
+                darkest = Pixel(x, y);
+    EXPECT_GT(darkest >> 16, 0xC0u);
+    EXPECT_LT(darkest & 0xFF, 0x40u);
+
+    // A lone zero-width space draws nothing, even outside a scene; other text there
+    // fails the scene check.
+    FCanvas->Clear(0xFFFFFFFF);
+    FCanvas->EndScene();
+    TCanvasCHelper::FillText(*FCanvas, { 0, 0, 60, 30 }, u"\u200B", false, 1, 0, TTextAlign::Leading,
+        TTextAlign::Leading);
+    EXPECT_EQ(rtl::String(u"Missing call to BeginScene"), [&] {
+        try {
+            TCanvasCHelper::FillText(*FCanvas, { 0, 0, 60, 30 }, u"a", false, 1, 0, TTextAlign::Leading,
+                TTextAlign::Leading);
+        } catch (const rtl::EAssertionFailed& e) {
+            return e.Message().substr(0, 26);
+        }
+        return rtl::String();
+    }());
+    FCanvas->BeginScene();
+    EXPECT_TRUE(Ink(0, 0, 60, 30).empty());
+}

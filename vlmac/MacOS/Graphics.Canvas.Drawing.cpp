@@ -143,6 +143,56 @@ void TCanvasCHelper::CopyRect(fmx::TCanvas& canvas, const rtl::TRect& Dest, fmx:
         SourceRect.Top, SourceRect.Width(), SourceRect.Height(), SRCCOPY);
 }
 
+void TCanvasCHelper::BrushCopy(fmx::TCanvas& canvas, const rtl::TRect& Dest, TBitmap* Bitmap,
+    const rtl::TRect& Source, TColor Color)
+{
+    if (!Bitmap)
+        return;
+    fmx::TCanvas& source = Bitmap->Canvas();
+    Lock(canvas);
+    Lock(source);
+    std::unique_ptr<TBitmap> maskBitmap;
+    HDC maskDC = 0;
+    HGDIOBJ previousMask = 0;
+    // Also when the brush style raised.
+    const auto release = [&] {
+        if (maskDC != 0) {
+            if (previousMask != 0)
+                SelectObject(maskDC, previousMask);
+            DeleteDC(maskDC);
+        }
+        maskBitmap.reset();
+        Unlock(source);
+        Unlock(canvas);
+    };
+    try {
+        if (Bitmap->GetTransparentColor() == Color) {
+            maskDC = CreateCompatibleDC(0);
+            previousMask = SelectObject(maskDC, Bitmap->MaskHandle());
+        } else {
+            maskBitmap = std::make_unique<TBitmap>();
+            maskBitmap->Assign(Bitmap);
+            maskBitmap->Mask(Color);
+        }
+        if (Brush(canvas).GetStyle() == bsClear)
+            NotImplemented(u"BrushCopy (Brush.Style = bsClear)");
+        const HDC dc = Handle(canvas);
+        const HDC mask = maskBitmap ? Handle(maskBitmap->Canvas()) : maskDC;
+        StretchBlt(dc, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Handle(source), Source.Left, Source.Top,
+            Source.Width(), Source.Height(), SRCCOPY);
+        const COLORREF textColor = SetTextColor(dc, 0);
+        const COLORREF backColor = SetBkColor(dc, 0xFFFFFF);
+        StretchBlt(dc, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), mask, Source.Left, Source.Top,
+            Source.Width(), Source.Height(), 0xE20746);
+        SetTextColor(dc, textColor);
+        SetBkColor(dc, backColor);
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+}
+
 void TCanvasCHelper::DrawBitmap(fmx::TCanvas& canvas, TBitmap& ABitmap, const rtl::TRectF& SrcRect,
     const rtl::TRectF& DstRect, float AOpacity, bool HighSpeed)
 {
@@ -176,6 +226,17 @@ rtl::TRect TCanvasCHelper::ClipRect(fmx::TCanvas& canvas)
 void TCanvasCHelper::TextOut(fmx::TCanvas& canvas, float X, float Y, rtl::StringView Text)
 {
     AsCanvasQuartzEx(canvas).TextOut(X, Y, Text);
+}
+
+void TCanvasCHelper::FillText(fmx::TCanvas& canvas, const rtl::TRect& ARect, rtl::StringView AText, bool WordWrap,
+    float AOpacity, uint32_t Flags, TTextAlign ATextAlign, TTextAlign AVTextAlign)
+{
+    if (AText == u"\u200B")
+        return;
+    CanvasRequiredState(canvas, csHandleValid | csFontValid | csBrushValid);
+    sceneCheck(canvas);
+    AsCanvasQuartzEx(canvas).FillText(ARect, AText, WordWrap, AOpacity, Font(canvas).GetColor(), Flags, ATextAlign,
+        AVTextAlign);
 }
 
 void TCanvasCHelper::Draw(fmx::TCanvas& canvas, float X, float Y, TGraphic& Graphic)

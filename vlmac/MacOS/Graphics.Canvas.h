@@ -159,6 +159,13 @@ struct TCanvasCHelper {
     static void DrawFocusRect(fmx::TCanvas& canvas, const rtl::TRect& R);
     // The source rectangle of the other canvas scaled into Dest (StretchBlt, SRCCOPY).
     static void CopyRect(fmx::TCanvas& canvas, const rtl::TRect& Dest, fmx::TCanvas& Source, const rtl::TRect& SourceRect);
+    // The source rectangle of the bitmap scaled into Dest, then its mask for Color
+    // (the bitmap's own mask when Color is its transparent colour) with raster
+    // operation 0xE20746, which puts no pixels here. Both canvases are locked meanwhile.
+    // A null bitmap does nothing; a bsClear brush raises "BrushCopy (Brush.Style =
+    // bsClear)".
+    static void BrushCopy(fmx::TCanvas& canvas, const rtl::TRect& Dest, TBitmap* Bitmap, const rtl::TRect& Source,
+        TColor Color);
     static void DrawBitmap(fmx::TCanvas& canvas, TBitmap& ABitmap, const rtl::TRectF& SrcRect,
         const rtl::TRectF& DstRect, float AOpacity, bool HighSpeed = false);
     // Scene.
@@ -168,6 +175,10 @@ struct TCanvasCHelper {
     static rtl::TRect ClipRect(fmx::TCanvas& canvas);
     static void Refresh(fmx::TCanvas&) { }
     static void TextOut(fmx::TCanvas& canvas, float X, float Y, rtl::StringView Text);
+    // Scene. The text aligned in the rectangle in the font's colour; a text of exactly
+    // U+200B draws nothing. Opacity and flags are not used.
+    static void FillText(fmx::TCanvas& canvas, const rtl::TRect& ARect, rtl::StringView AText, bool WordWrap,
+        float AOpacity, uint32_t Flags, TTextAlign ATextAlign, TTextAlign AVTextAlign);
     // The graphic's Draw at (X, Y) in its size, inside a scene (one is begun and ended
     // when none is open).
     static void Draw(fmx::TCanvas& canvas, float X, float Y, TGraphic& Graphic);
