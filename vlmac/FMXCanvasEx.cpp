@@ -602,9 +602,7 @@ void TVLFontLayoutManager::TextOut(TCanvasQuartzEx& canvas, int32_t x, int32_t y
 void TVLFontLayoutManager::TextRect(TCanvasQuartzEx& canvas, const TRect& rect, StringView text, bool wordWrap,
     TTextAlign horizontal, TTextAlign vertical, TColor color)
 {
-    TVLFontLayout* layout = GetFontLayout(canvas);
-    if (canvas.Context())
-        layout->TextRect(canvas.Context(), rect, text, wordWrap, horizontal, vertical, color);
+    GetFontLayout(canvas)->TextRect(canvas, rect, text, wordWrap, horizontal, vertical, color);
 }
 
 void TVLFontLayoutManager::MeasureText(TCanvasQuartzEx& canvas, TRect& rect, StringView text, bool wordWrap)

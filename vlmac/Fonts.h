@@ -20,6 +20,9 @@
 #include <vector>
 
 typedef struct _cairo cairo_t;
+namespace fmx {
+class TCanvas;
+}
 namespace text {
 class Font;
 }
@@ -96,6 +99,10 @@ public:
     // Draws text aligned in a rectangle, broken into lines no wider than it; nothing is
     // clipped. Raises EVLMACNotImplemented "unknown TextAlign" for another alignment.
     void TextRect(cairo_t* context, const TRect& rect, StringView text, bool wordWrap, TTextAlign horizontal,
+        TTextAlign vertical, TColor color) const;
+    // The same on the canvas's context while a scene is open; nothing outside one.
+    // Graphics.Canvas.cpp.
+    void TextRect(fmx::TCanvas& canvas, const TRect& rect, StringView text, bool wordWrap, TTextAlign horizontal,
         TTextAlign vertical, TColor color) const;
     // Moves Right and Bottom so the rectangle has the size the text needs when broken
     // into lines no wider than the rectangle.

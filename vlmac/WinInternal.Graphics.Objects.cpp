@@ -77,40 +77,48 @@ void TBitmapImpl2::createContext(int64_t bytesPerRow)
         throw rtl::EOutOfMemory(u"CGBitmapContextCreate failed");
 }
 
-std::unique_ptr<TBitmapImpl2> TBitmapImpl2::CreateBitmap(const TBitmapCreationParams& P)
+std::unique_ptr<TBitmapImpl2> TBitmapImpl2::create(int32_t width, int32_t height, int32_t planes, int32_t bitCount,
+    int32_t scale, bool dibSection, int64_t widthBytes)
 {
+    rtl::Assert(scale >= 1);
     std::unique_ptr<TBitmapImpl2> bitmap(new TBitmapImpl2);
-    bitmap->FWidth = P.Width;
-    bitmap->FHeight = P.Height;
-    bitmap->FPlanes = P.Planes;
-    bitmap->FBitsPerPixel = P.BitCount;
-    bitmap->FScale = P.Scale;
-    rtl::Assert(P.Scale >= 1);
+    bitmap->FPlanes = planes;
+    bitmap->FBitsPerPixel = bitCount;
+    bitmap->FScale = scale;
     // Either side below 1 makes the bitmap 1 x 1: two negative sizes must not pass as a
     // positive area.
-    if (P.Width < 1 || P.Height < 1) {
-        bitmap->FWidth = 1;
-        bitmap->FHeight = 1;
-    }
-    const int64_t scale = P.Scale;
-    const int64_t width = bitmap->FWidth;
-    int64_t bytesPerRow;
-    switch (P.BitCount) {
+    const bool tooSmall = width < 1 || height < 1;
+    bitmap->FWidth = tooSmall ? 1 : width;
+    bitmap->FHeight = tooSmall ? 1 : height;
+    // A DIB section's rows are measured for the size the bitmap gets.
+    int64_t bytesPerRow = dibSection ? BitmapStride(int64_t(bitmap->FWidth) * scale, bitCount, 32) : widthBytes;
+    const int64_t pixels = int64_t(bitmap->FWidth) * scale;
+    switch (bitCount) {
     case 1:
-        bytesPerRow = int64_t(P.WidthBytes) * scale * 4;
-        rtl::Assert(bytesPerRow >= width * scale);
+        bytesPerRow = bytesPerRow * scale * 4;
+        rtl::Assert(bytesPerRow >= pixels);
         break;
+    case 24:
+        if (!dibSection)
+            BitCountNotImplemented();
+        [[fallthrough]];
     case 32:
-        bytesPerRow = P.WidthBytes;
-        rtl::Assert(bytesPerRow >= width * scale * 4);
+        rtl::Assert(bytesPerRow >= pixels * 4);
         break;
     default:
         BitCountNotImplemented();
     }
     bitmap->createContext(bytesPerRow);
+    return bitmap;
+}
+
+std::unique_ptr<TBitmapImpl2> TBitmapImpl2::CreateBitmap(const TBitmapCreationParams& P)
+{
+    std::unique_ptr<TBitmapImpl2> bitmap = create(P.Width, P.Height, P.Planes, P.BitCount, P.Scale, false,
+        P.WidthBytes);
     if (P.Bits) {
         rtl::Assert(P.BitCount == 32);
-        const int64_t bytes = width * scale * scale * bitmap->FHeight * 4;
+        const int64_t bytes = int64_t(bitmap->FWidth) * P.Scale * P.Scale * bitmap->FHeight * 4;
         std::memcpy(bitmap->Data(), P.Bits, size_t(std::min<int64_t>(bytes, int64_t(bitmap->FContext->DataSize()))));
         bitmap->FContext->MarkDirty();
     }
@@ -120,39 +128,11 @@ std::unique_ptr<TBitmapImpl2> TBitmapImpl2::CreateBitmap(const TBitmapCreationPa
 std::unique_ptr<TBitmapImpl2> TBitmapImpl2::CreateDIBSection(const TBitmapCreationParamsDIBSection& P, UINT usage,
     void** bits, HANDLE section, DWORD offset)
 {
-    std::unique_ptr<TBitmapImpl2> bitmap(new TBitmapImpl2);
-    bitmap->FWidth = P.Width;
-    bitmap->FHeight = P.Height;
-    bitmap->FPlanes = P.Planes;
-    bitmap->FBitsPerPixel = P.BitCount;
-    bitmap->FScale = P.Scale;
-    rtl::Assert(P.Scale >= 1);
-    const int64_t scale = P.Scale;
-    // The rows are measured for the size the bitmap gets, so that a size below 1 makes
-    // a 1 x 1 bitmap here as in CreateBitmap.
-    if (P.Width < 1 || P.Height < 1) {
-        bitmap->FWidth = 1;
-        bitmap->FHeight = 1;
-    }
-    int64_t bytesPerRow = BitmapStride(int64_t(bitmap->FWidth) * scale, P.BitCount, 32);
     if (usage != DIB_RGB_COLORS)
         throw rtl::ENotImplemented(u"CreateDibSection: Palette images not supported");
     if (section != 0 || offset != 0)
         throw rtl::ENotImplemented(u"CreateDIBSection: hSection, dwOffset not implemented (must be 0)");
-    const int64_t width = bitmap->FWidth;
-    switch (P.BitCount) {
-    case 1:
-        bytesPerRow = bytesPerRow * scale * 4;
-        rtl::Assert(bytesPerRow >= width * scale);
-        break;
-    case 24:
-    case 32:
-        rtl::Assert(bytesPerRow >= width * scale * 4);
-        break;
-    default:
-        BitCountNotImplemented();
-    }
-    bitmap->createContext(bytesPerRow);
+    std::unique_ptr<TBitmapImpl2> bitmap = create(P.Width, P.Height, P.Planes, P.BitCount, P.Scale, true, 0);
     if (bits)
         *bits = bitmap->Data();
     if (P.Bits) {

@@ -237,6 +237,14 @@ public:
 
 private:
     TBitmapImpl2() = default;
+    // The step CreateBitmap and CreateDIBSection share: the bitmap of the given size and
+    // format, 1 x 1 when either side is below 1, with its context made for a row base
+    // (CreateBitmap: widthBytes; a DIB section: the 32-bit aligned stride of the size it
+    // got): for 1 bit per pixel the base x Scale x 4 bytes, at least Width x Scale; for
+    // 32 bits (and 24 in a DIB section) the base, at least Width x Scale x 4
+    // (assertions). Other bit counts raise; no context raises EOutOfMemory.
+    static std::unique_ptr<TBitmapImpl2> create(int32_t width, int32_t height, int32_t planes, int32_t bitCount,
+        int32_t scale, bool dibSection, int64_t widthBytes);
     void createContext(int64_t bytesPerRow);
     // Byte offset of a pixel, or -1 outside the bitmap or its memory.
     int64_t pixelOffset(int32_t X, int32_t Y) const;

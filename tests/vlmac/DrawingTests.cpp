@@ -511,3 +511,52 @@ TEST_F(Drawing, BrushCopyCopiesTheBitmapAndItsMaskPutsNoPixels)
     EXPECT_EQ(FCanvas->LockCount(), 0);
     EXPECT_EQ(source.LockCount(), 0);
 }
+
+TEST_F(Drawing, HelperFillsWithAGivenBrushFramesWithAGivenPenAndWritesTextInRectangles)
+{
+    Open(40, 20);
+    TKWBrush red;
+    red.SetColor(TColor(kRed));
+    TCanvasCHelper::FillRect(*FCanvas, rtl::TRect { 1, 1, 4, 4 }, red);
+    EXPECT_EQ(Pixel(1, 1), kRed);
+    EXPECT_EQ(Pixel(3, 3), kRed);
+    EXPECT_EQ(Pixel(4, 4), kWhite);
+    TPen blue;
+    blue.SetColor(TColor(kBlue));
+    TCanvasCHelper::FrameRect(*FCanvas, { 5, 0, 10, 5 }, blue);
+    EXPECT_EQ(Pixel(5, 0), kBlue);
+    EXPECT_EQ(Pixel(9, 4), kBlue);
+    EXPECT_EQ(Pixel(7, 2), kWhite);
+
+    // Opaque unless the brush is clear, clipped to the rectangle.
+    TCanvasCHelper::Brush(*FCanvas).SetColor(TColor(kRed));
+    TCanvasCHelper::TextRect(*FCanvas, { 12, 0, 20, 10 }, 12, 0, u"");
+    EXPECT_EQ(Pixel(12, 0), kRed);
+    EXPECT_EQ(Pixel(19, 9), kRed);
+    EXPECT_EQ(Pixel(20, 9), kWhite);
+    TCanvasCHelper::Brush(*FCanvas).SetStyle(bsClear);
+    TCanvasCHelper::TextRect(*FCanvas, { 22, 0, 30, 10 }, 22, 0, u"");
+    EXPECT_EQ(Pixel(25, 5), kWhite);
+
+    rtl::TRect rect { 0, 0, 40, 20 };
+    rtl::String text(u"Ab\0cd", 5);
+    TCanvasCHelper::TextRect(*FCanvas, rect, text, { tfCalcRect, tfModifyString });
+    EXPECT_EQ(text, u"Ab");
+    EXPECT_GT(rect.Right, 0);
+    EXPECT_LT(rect.Right, 40);
+
+    // The layout's canvas form draws only inside a scene.
+    EXPECT_NE(TCanvasCHelper::GetCGContext(*FCanvas), nullptr);
+    FCanvas->EndScene();
+    EXPECT_EQ(TCanvasCHelper::GetCGContext(*FCanvas), nullptr);
+    TVLFontLayout* layout = GetFontLayoutManager().GetFontLayout(u"Liberation Sans", 20, {});
+    layout->TextRect(*FCanvas, { 0, 10, 40, 20 }, u"W", false, TTextAlign::Leading, TTextAlign::Leading, 0);
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(Pixel(x, 15), kWhite) << x;
+    FCanvas->BeginScene();
+    layout->TextRect(*FCanvas, { 0, 0, 40, 20 }, u"W", false, TTextAlign::Leading, TTextAlign::Leading, 0);
+    int ink = 0;
+    for (int x = 0; x < 20; ++x)
+        ink += Grey(Pixel(x, 10)) < 0x80;
+    EXPECT_GT(ink, 0);
+}

@@ -1,6 +1,7 @@
 #include "vlmac/MacOS/Graphics.Attributes.h"
 
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/Units.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.h"
@@ -300,4 +301,156 @@ TEST(ResourceManager, RecordsAreSharedByValueAndHashedByByte)
     EXPECT_EQ(other->Next, nullptr);
     manager.FreeResource(other);
     EXPECT_EQ(manager.ResList, nullptr);
+}
+
+TEST_F(GraphicsAttributes, PlatformObjectsFollowTheAttributes)
+{
+    TFont font;
+    font.SetName(u"Arial");
+    font.SetHeight(26);
+    font.SetStyle(TFontStyles { fsBold });
+    const fmx::TFont& platformFont = font.FMXFont();
+    EXPECT_EQ(platformFont.Family, u"Arial");
+    EXPECT_FLOAT_EQ(platformFont.Size, 20);
+    EXPECT_EQ(platformFont.Style, uint8_t(fmx::TFontStyle::Bold));
+    fmx::TFont copy;
+    font.AssignTo(copy);
+    EXPECT_EQ(copy, platformFont);
+    TFont fromPlatform;
+    fromPlatform.Assign(fmx::TFont { u"DejaVu Sans", 14.6f, uint8_t(fmx::TFontStyle::Italic) });
+    EXPECT_EQ(fromPlatform.GetName(), u"DejaVu Sans");
+    EXPECT_EQ(fromPlatform.GetSize(), 15);
+    EXPECT_TRUE(fromPlatform.GetStyle().Contains(fsItalic));
+
+    // Pens are always opaque; a dark red of 5 stays a colour, not a system colour.
+    TPen pen;
+    pen.SetColor(0x0000FF);
+    pen.SetAlpha(128);
+    EXPECT_EQ(pen.FMXPen().Color, 0xFFFF0000u);
+    pen.SetColor(0x000005);
+    pen.SetAlpha(255);
+    EXPECT_EQ(pen.FMXPen().Color, 0xFF050000u);
+    pen.SetStyle(psClear);
+    EXPECT_EQ(pen.FMXPen().Kind, fmx::TBrushKind::None);
+
+    TKWBrush brush;
+    brush.SetColor(0x0000FF);
+    brush.SetAlpha(128);
+    EXPECT_EQ(brush.FMXBrush().Color, 0x80FF0000u);
+    EXPECT_EQ(brush.FMXBrush().Kind, fmx::TBrushKind::Solid);
+    brush.SetStyle(bsClear);
+    EXPECT_EQ(brush.FMXBrush().Kind, fmx::TBrushKind::None);
+    TKWBrush fromFill;
+    fromFill.Assign(fmx::TBrush { fmx::TBrushKind::None, 0xFF00FF00 });
+    EXPECT_EQ(fromFill.GetStyle(), bsClear);
+    EXPECT_EQ(fromFill.GetColor(), 0xFFFFFF);
+    fromFill.Assign(fmx::TBrush { fmx::TBrushKind::Solid, 0x8000FF00 });
+    EXPECT_EQ(fromFill.GetStyle(), bsSolid);
+    EXPECT_EQ(fromFill.GetAlphaColor(), 0x8000FF00u);
+}
+
+TEST_F(GraphicsAttributes, BrushAndPenHelpersOnPlatformObjects)
+{
+    fmx::TBrush fill { fmx::TBrushKind::None, 0 };
+    EXPECT_EQ(TBrushHelper::Style(fill), bsClear);
+    TBrushHelper::SetColor(fill, TColor(0x0000FF));
+    EXPECT_EQ(fill.Kind, fmx::TBrushKind::Solid);
+    EXPECT_EQ(fill.Color, 0xFFFF0000u);
+    EXPECT_EQ(TBrushHelper::Color(fill), TColor(0x0000FF));
+    TBrushHelper::SetStyle(fill, bsImage);
+    EXPECT_EQ(TBrushHelper::Style(fill), bsImage);
+    TBrushHelper::SetStyle(fill, bsCross);   // no kind of its own
+    EXPECT_EQ(TBrushHelper::Style(fill), bsImage);
+
+    fmx::TStrokeBrush stroke = TPenHelper::Create();
+    const struct {
+        TPenStyle written;
+        TPenStyle read;
+        fmx::TBrushKind kind;
+    } styles[] = {
+        { psDash, psDash, fmx::TBrushKind::Solid },
+        { psDashDot, psDashDotDot, fmx::TBrushKind::Solid },
+        { psClear, psDashDotDot, fmx::TBrushKind::None },
+        { psAlternate, psDashDotDot, fmx::TBrushKind::Solid },
+        { psUserStyle, psUserStyle, fmx::TBrushKind::Solid },
+        { psDot, psDot, fmx::TBrushKind::Solid },
+    };
+    for (const auto& row : styles) {
+        TPenHelper::SetStyle(stroke, row.written);
+        EXPECT_EQ(TPenHelper::Style(stroke), row.read) << int(row.written);
+        EXPECT_EQ(stroke.Kind, row.kind) << int(row.written);
+    }
+    TPenHelper::SetWidth(stroke, 3);
+    EXPECT_EQ(TPenHelper::Width(stroke), 3);
+}
+
+TEST_F(GraphicsAttributes, HandlesGivenToAttributesAreTakenOverAndPatternsUsed)
+{
+    const int before = GdiTable().HandleCount();
+    {
+        tagLOGFONTW lf {};
+        lf.lfHeight = -17;
+        lf.lfWeight = 700;
+        lf.lfItalic = 1;
+        lf.lfUnderline = 2;   // only exactly 1 counts
+        lf.lfCharSet = 204;
+        lf.lfPitchAndFamily = 0x31;
+        std::u16string_view(u"Liberation Serif").copy(lf.lfFaceName, 16);
+        TFont font;
+        const HFONT handle = CreateFontIndirectW(lf);
+        font.SetHandle(handle);
+        EXPECT_EQ(font.GetHandle(), handle);
+        EXPECT_EQ(font.GetHeight(), -17);
+        EXPECT_EQ(font.GetName(), u"Liberation Serif");
+        EXPECT_TRUE(font.GetStyle().Contains(fsBold));
+        EXPECT_TRUE(font.GetStyle().Contains(fsItalic));
+        EXPECT_FALSE(font.GetStyle().Contains(fsUnderline));
+        EXPECT_EQ(font.GetCharset(), 204);
+        EXPECT_EQ(font.GetPitch(), fpFixed);
+
+        TPen pen;
+        const HPEN penHandle = CreatePen(PS_DOT, 3, 0x00FF00);
+        pen.SetHandle(penHandle);
+        EXPECT_EQ(pen.GetHandle(), penHandle);
+        EXPECT_EQ(pen.GetStyle(), psDot);
+        EXPECT_EQ(pen.GetWidth(), 3);
+        EXPECT_EQ(pen.GetColor(), 0x00FF00);
+
+        TKWBrush brush;
+        const HBRUSH brushHandle = CreateBrushIndirect({ BS_HATCHED, 0x0000FF, 4 });
+        brush.SetHandle(brushHandle);
+        EXPECT_EQ(brush.GetHandle(), brushHandle);
+        EXPECT_EQ(brush.GetStyle(), bsCross);
+        EXPECT_EQ(brush.GetColor(), 0x0000FF);
+
+        // A pattern brush's handle gives the brush an empty bitmap of its own.
+        TBitmap source(2, 2);
+        TKWBrush patterned;
+        patterned.SetHandle(CreatePatternBrush(source.Handle()));
+        ASSERT_NE(patterned.GetBitmap(), nullptr);
+        EXPECT_NE(patterned.GetBitmap(), &source);
+
+        // Handle 0 gives the defaults.
+        TKWBrush plain;
+        plain.SetColor(TColor(0x0000FF));
+        plain.SetHandle(0);
+        EXPECT_EQ(plain.GetColor(), 0xFFFFFF);
+        EXPECT_EQ(plain.GetStyle(), bsSolid);
+    }
+    // Every handle given went with its record, the pattern bitmap with it.
+    EXPECT_EQ(GdiTable().HandleCount(), before);
+
+    // A pattern bitmap set on a brush makes a pattern brush of it; a change drops it.
+    TBitmap pattern(2, 2);
+    TKWBrush brush;
+    brush.SetBitmap(&pattern);
+    EXPECT_EQ(brush.GetColor(), 0xFFFFFF);
+    const HBRUSH handle = brush.GetHandle();
+    EXPECT_EQ(pattern.GetHandleType(), TBitmapHandleType::bmDDB);
+    EXPECT_EQ(GdiTable().GetBrush(DWORD(handle))->GetlbStyle(), BS_PATTERN);
+    EXPECT_EQ(brush.FMXBrush().Kind, fmx::TBrushKind::Bitmap);
+    EXPECT_NE(brush.FMXBrush().BitmapPixels(), nullptr);
+    brush.SetColor(TColor(0x0000FF));
+    EXPECT_EQ(brush.GetBitmap(), nullptr);
+    EXPECT_EQ(brush.FMXBrush().BitmapPixels(), nullptr);
 }

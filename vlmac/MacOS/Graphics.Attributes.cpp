@@ -2,6 +2,7 @@
 
 #include "platform/fmx/Canvas.h"
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Caret.h"
 #include "vlmac/MacOS/Graphics.Patterns.h"
 #include "vlmac/MacOS/Graphics.VCLCanvas.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace vlmac {
 
@@ -324,6 +326,49 @@ void TFont::Assign(rtl::TPersistent* source)
     TGraphicsObject::Assign(source);
 }
 
+void TFont::Assign(const fmx::TFont& source)
+{
+    SetName(source.Family);
+    SetSize(int32_t(rtl::Round(source.Size)));
+    SetStyle(TFontStyles::FromBits(source.Style));
+}
+
+fmx::TFont& TFont::FMXFont()
+{
+    FFMXFont.Family = GetName();
+    FFMXFont.Size = CocoaSize();
+    FFMXFont.Style = data().Style;
+    return FFMXFont;
+}
+
+void TFont::SetHandle(HFONT value)
+{
+    TFontData changed = DefFontData;
+    changed.Handle = 0;
+    tagLOGFONTW lf {};
+    if (value != 0 && GetObject(value, sizeof lf, &lf) == int(sizeof lf)) {
+        changed.Height = lf.lfHeight;
+        uint8_t style = 0;
+        if (lf.lfWeight >= 700)
+            style |= 1 << fsBold;
+        if (lf.lfItalic == 1)
+            style |= 1 << fsItalic;
+        if (lf.lfUnderline == 1)
+            style |= 1 << fsUnderline;
+        if (lf.lfStrikeOut == 1)
+            style |= 1 << fsStrikeOut;
+        changed.Style = style;
+        changed.Charset = lf.lfCharSet;
+        const WCHAR* end = std::find(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
+        storeName(changed.Name, rtl::StringView(lf.lfFaceName, size_t(end - std::begin(lf.lfFaceName))));
+        const uint8_t pitch = lf.lfPitchAndFamily & 0xF;
+        changed.Pitch = pitch == 1 ? fpFixed : (pitch == 2 ? fpVariable : fpDefault);
+        changed.Orientation = lf.lfOrientation;
+        changed.Handle = value;
+    }
+    commit(FontManager(), &changed);
+}
+
 void TFont::Changed()
 {
     TGraphicsObject::Changed();
@@ -403,6 +448,47 @@ HPEN TPen::GetHandle()
     return FResource->Handle;
 }
 
+void TPen::SetHandle(HPEN value)
+{
+    TPenData changed = DefPenData;
+    const int size = value != 0 ? GetObject(value, 0, nullptr) : 0;
+    const auto takeStyle = [&](DWORD style) {
+        // Styles above PS_ALTERNATE have no pen style of their own: they read solid.
+        changed.Style = (style & 0xF) <= psAlternate ? TPenStyle(style & 0xF) : psSolid;
+    };
+    if (size == int(sizeof(tagLOGPEN))) {
+        tagLOGPEN lp {};
+        if (GetObject(value, sizeof lp, &lp) == size) {
+            takeStyle(lp.lopnStyle);
+            changed.Width = lp.lopnWidth.x;
+            changed.Color = TColor(lp.lopnColor);
+            changed.Handle = value;
+        }
+    } else if (size >= 28) {
+        std::vector<uint8_t> buffer(std::max<size_t>(size_t(size), 32));
+        if (GetObject(value, size, buffer.data()) == size) {
+            tagEXTLOGPEN ep {};
+            std::memcpy(&ep, buffer.data(), std::min(buffer.size(), sizeof ep));
+            takeStyle(ep.elpPenStyle);
+            changed.Width = int32_t(ep.elpWidth);
+            changed.Color = TColor(ep.elpColor);
+            changed.Handle = value;
+        }
+    }
+    commitData(changed);
+}
+
+fmx::TStrokeBrush& TPen::FMXPen()
+{
+    // The pen's own colour, system colours resolved, opaque.
+    TBrushHelper::SetColor(FFMXPen, data().Color);
+    if (data().Style == psSolid)
+        FFMXPen.Kind = fmx::TBrushKind::Solid;
+    else if (data().Style == psClear)
+        FFMXPen.Kind = fmx::TBrushKind::None;
+    return FFMXPen;
+}
+
 void TPen::Assign(rtl::TPersistent* source)
 {
     if (auto* pen = dynamic_cast<TPen*>(source)) {
@@ -476,6 +562,13 @@ void TKWBrush::SetAlphaColor(TAlphaColor value)
     SetAlpha(uint8_t(value >> 24));
 }
 
+void TKWBrush::SetBitmap(TBitmap* value)
+{
+    TBrushData changed = DefBrushData;
+    changed.Bitmap = value;
+    commitData(changed);
+}
+
 HBRUSH TKWBrush::GetHandle()
 {
     if (FResource->Handle != 0)
@@ -484,7 +577,11 @@ HBRUSH TKWBrush::GetHandle()
     if (FResource->Handle == 0) {
         const TBrushData& d = data();
         tagLOGBRUSH lb { BS_SOLID, COLORREF(ColorToRGB(d.Color)), 0 };
-        if (d.Style == bsClear) {
+        if (d.Bitmap) {
+            d.Bitmap->SetHandleType(TBitmapHandleType::bmDDB);
+            lb.lbStyle = BS_PATTERN;
+            lb.lbHatch = UINT_PTR(d.Bitmap->Handle());
+        } else if (d.Style == bsClear) {
             lb.lbStyle = BS_HOLLOW;
         } else if (d.Style != bsSolid) {
             lb.lbStyle = BS_HATCHED;
@@ -495,6 +592,65 @@ HBRUSH TKWBrush::GetHandle()
     return FResource->Handle;
 }
 
+void TKWBrush::SetHandle(HBRUSH value)
+{
+    TBrushData changed = DefBrushData;
+    tagLOGBRUSH lb {};
+    std::unique_ptr<TBitmap> pattern;
+    if (value != 0 && GetObject(value, sizeof lb, &lb) == int(sizeof lb)) {
+        switch (lb.lbStyle) {
+        case BS_SOLID:
+            changed.Style = bsSolid;
+            break;
+        case BS_NULL:
+            changed.Style = bsClear;
+            break;
+        case BS_PATTERN:
+            // The pattern's pixels are not copied.
+            pattern = std::make_unique<TBitmap>();
+            changed.Bitmap = pattern.get();
+            changed.OwnsBitmap = 1;
+            break;
+        default:
+            changed.Style = TBrushStyle(bsHorizontal + lb.lbHatch);
+            break;
+        }
+        changed.Color = TColor(lb.lbColor);
+        changed.Handle = value;
+    }
+    commitData(changed);
+    // The record owns the bitmap now.
+    pattern.release();
+}
+
+fmx::TBrush& TKWBrush::FMXBrush()
+{
+    FFMXBrush.Color = GetAlphaColor();
+    switch (data().Style) {
+    case bsSolid: FFMXBrush.Kind = fmx::TBrushKind::Solid; break;
+    case bsClear: FFMXBrush.Kind = fmx::TBrushKind::None; break;
+    case bsImage: FFMXBrush.Kind = fmx::TBrushKind::Bitmap; break;
+    default: break;
+    }
+    if (TBitmap* bitmap = data().Bitmap) {
+        FFMXBrush.SetBitmap(&bitmap->FMXBitmap());
+        FFMXBrush.Kind = fmx::TBrushKind::Bitmap;
+    } else {
+        FFMXBrush.SetBitmap(nullptr);
+    }
+    return FFMXBrush;
+}
+
+void TKWBrush::Assign(const fmx::TBrush& source)
+{
+    SetAlphaColor(source.Color);
+    switch (source.Kind) {
+    case fmx::TBrushKind::None: SetStyle(bsClear); break;
+    case fmx::TBrushKind::Solid: SetStyle(bsSolid); break;
+    case fmx::TBrushKind::Bitmap: SetStyle(bsImage); break;
+    }
+}
+
 void TKWBrush::Assign(rtl::TPersistent* source)
 {
     if (auto* brush = dynamic_cast<TKWBrush*>(source)) {
@@ -502,6 +658,71 @@ void TKWBrush::Assign(rtl::TPersistent* source)
         return;
     }
     TGraphicsObject::Assign(source);
+}
+
+// ---- platform fills and strokes -------------------------------------------------------
+
+TBrushStyle TBrushHelper::Style(const fmx::TBrush& brush)
+{
+    switch (brush.Kind) {
+    case fmx::TBrushKind::None: return bsClear;
+    case fmx::TBrushKind::Bitmap: return bsImage;
+    case fmx::TBrushKind::Solid: break;
+    }
+    return bsSolid;
+}
+
+void TBrushHelper::SetStyle(fmx::TBrush& brush, TBrushStyle value)
+{
+    switch (value) {
+    case bsSolid: brush.Kind = fmx::TBrushKind::Solid; break;
+    case bsClear: brush.Kind = fmx::TBrushKind::None; break;
+    case bsImage: brush.Kind = fmx::TBrushKind::Bitmap; break;
+    default: break;
+    }
+}
+
+void TBrushHelper::SetColor(fmx::TBrush& brush, TColor value)
+{
+    if (brush.Kind == fmx::TBrushKind::None)
+        brush.Kind = fmx::TBrushKind::Solid;
+    brush.Color = ColorToAlphaColor(value);
+}
+
+TPenStyle TPenHelper::Style(const fmx::TStrokeBrush& pen)
+{
+    switch (pen.Dash) {
+    case fmx::TStrokeDash::Solid: return psSolid;
+    case fmx::TStrokeDash::Dash: return psDash;
+    case fmx::TStrokeDash::Dot: return psDot;
+    case fmx::TStrokeDash::DashDot: return psDashDot;
+    case fmx::TStrokeDash::DashDotDot: return psDashDotDot;
+    case fmx::TStrokeDash::Custom: return psUserStyle;
+    }
+    return psSolid;
+}
+
+void TPenHelper::SetStyle(fmx::TStrokeBrush& pen, TPenStyle value)
+{
+    switch (value) {
+    case psSolid: pen.Dash = fmx::TStrokeDash::Solid; break;
+    case psDash: pen.Dash = fmx::TStrokeDash::Dash; break;
+    case psDot: pen.Dash = fmx::TStrokeDash::Dot; break;
+    case psDashDot:
+    case psDashDotDot: pen.Dash = fmx::TStrokeDash::DashDotDot; break;
+    case psUserStyle: pen.Dash = fmx::TStrokeDash::Custom; break;
+    case psClear:
+        pen.Kind = fmx::TBrushKind::None;
+        return;
+    case psInsideFrame:
+    case psAlternate: break;
+    }
+    pen.Kind = fmx::TBrushKind::Solid;
+}
+
+int32_t TPenHelper::Width(const fmx::TStrokeBrush& pen)
+{
+    return int32_t(rtl::Round(pen.Thickness));
 }
 
 // ---- character sets -------------------------------------------------------------------

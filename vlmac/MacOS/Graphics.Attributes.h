@@ -4,6 +4,7 @@
 // shut-down; the recall classes and the character-set identifiers.
 #pragma once
 
+#include "platform/fmx/Canvas.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Recall.h"
@@ -110,13 +111,24 @@ public:
     // The size in pixels: -Height, Height / 1.3, 17 for 0.
     float CocoaSize() const;
 
+    // Takes the attributes of a font handle (the default ones when it is 0 or no font);
+    // the font then owns the handle through its record.
+    void SetHandle(HFONT value);
+    // The platform font with this font's name, CocoaSize and style.
+    fmx::TFont& FMXFont();
+
     void Assign(rtl::TPersistent* source) override;
+    // Name, rounded size and style of a platform font.
+    void Assign(const fmx::TFont& source);
+    // The platform font gets FMXFont.
+    void AssignTo(fmx::TFont& dest) { dest = FMXFont(); }
     void Changed() override;
 
 private:
     const TFontData& data() const { return FResource->Data.Font; }
     void change(void (*edit)(TFontData&, const void*), const void* value);
     TColor FColor = clWindowText;
+    fmx::TFont FFMXFont { u"Helvetica", 11, 0 };
 };
 
 enum TPenMode : uint8_t {
@@ -143,6 +155,11 @@ public:
     void SetWidth(int32_t value);
     // The record's HPEN, made on the first read.
     HPEN GetHandle();
+    // Takes the attributes of a pen handle (LOGPEN or EXTLOGPEN; the default ones when
+    // it is 0 or neither); the pen then owns the handle through its record.
+    void SetHandle(HPEN value);
+    // The platform stroke in the pen's colour (always opaque) and kind; no dash is set.
+    fmx::TStrokeBrush& FMXPen();
 
     void Assign(rtl::TPersistent* source) override;
 
@@ -150,6 +167,7 @@ private:
     const TPenData& data() const { return FResource->Data.Pen; }
     void commitData(const TPenData& changed) { commit(PenManager(), &changed); }
     TPenMode FMode = pmCopy;
+    fmx::TStrokeBrush FFMXPen { fmx::TBrushKind::Solid, 0xFF000000 };
 };
 
 class TKWBrush : public TGraphicsObject {
@@ -167,19 +185,60 @@ public:
     uint8_t GetAlpha() const { return data().Alpha; }
     void SetAlpha(uint8_t value);
     TBitmap* GetBitmap() const { return data().Bitmap; }
+    // The default brush with this pattern bitmap (not owned).
+    void SetBitmap(TBitmap* value);
     // (Alpha shl 24) or the colour's platform RGB.
     TAlphaColor GetAlphaColor() const;
     void SetAlphaColor(TAlphaColor value);
-    // The record's HBRUSH, made on the first read.
+    // The record's HBRUSH, made on the first read; a pattern bitmap's brush is a
+    // pattern brush of it.
     HBRUSH GetHandle();
+    // Takes the attributes of a brush handle (the default ones when it is 0 or no
+    // brush); a pattern brush gets a new empty bitmap of its own. The brush then owns
+    // the handle through its record.
+    void SetHandle(HBRUSH value);
+    // The platform fill in AlphaColor, with the style's kind and the pattern bitmap.
+    fmx::TBrush& FMXBrush();
 
     void Assign(rtl::TPersistent* source) override;
+    // AlphaColor and the style of a platform fill's kind.
+    void Assign(const fmx::TBrush& source);
 
 private:
     const TBrushData& data() const { return FResource->Data.Brush; }
+    fmx::TBrush FFMXBrush { fmx::TBrushKind::Solid, 0xFF000000 };
     // A change of colour, style or alpha drops a pattern bitmap.
     TBrushData changeable() const;
     void commitData(const TBrushData& changed) { commit(BrushManager(), &changed); }
+};
+
+// ---- platform fills and strokes -------------------------------------------------------
+
+// TBrushHelper: the VCL vocabulary on a platform fill.
+struct TBrushHelper {
+    static std::unique_ptr<TKWBrush> Create() { return std::make_unique<TKWBrush>(); }
+    // None reads bsClear, Bitmap bsImage, Solid bsSolid; bsSolid, bsClear and bsImage
+    // write Solid, None and Bitmap, other styles change nothing.
+    static TBrushStyle Style(const fmx::TBrush& brush);
+    static void SetStyle(fmx::TBrush& brush, TBrushStyle value);
+    static TColor Color(const fmx::TBrush& brush) { return AlphaColorToColor(brush.Color); }
+    // A fill of kind None becomes Solid; the colour is ColorToAlphaColor's (opaque).
+    static void SetColor(fmx::TBrush& brush, TColor value);
+    static TAlphaColor AlphaColor(const fmx::TBrush& brush) { return brush.Color; }
+    static void SetAlphaColor(fmx::TBrush& brush, TAlphaColor value) { brush.Color = value; }
+};
+
+// TPenHelper: the VCL vocabulary on a platform stroke.
+struct TPenHelper {
+    // Solid and black.
+    static fmx::TStrokeBrush Create() { return { fmx::TBrushKind::Solid, 0xFF000000 }; }
+    // The dash as a pen style (Custom reads psUserStyle).
+    static TPenStyle Style(const fmx::TStrokeBrush& pen);
+    // psDashDot and psDashDotDot both give the dash-dot-dot dash; psClear makes the kind
+    // None, every other style Solid; psInsideFrame and psAlternate keep the dash.
+    static void SetStyle(fmx::TStrokeBrush& pen, TPenStyle value);
+    static int32_t Width(const fmx::TStrokeBrush& pen);
+    static void SetWidth(fmx::TStrokeBrush& pen, int32_t value) { pen.Thickness = float(value); }
 };
 
 // ---- recall classes -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vlmac {
@@ -62,6 +63,23 @@ void TCanvasCHelper::FrameRect(fmx::TCanvas& canvas, const rtl::TRect& R)
 {
     sceneCheck(canvas);
     AsCanvasQuartzEx(canvas).FrameRect(R);
+}
+
+void TCanvasCHelper::FrameRect(fmx::TCanvas& canvas, const rtl::TRect& R, TPen& APen)
+{
+    AsCanvasQuartzEx(canvas).FrameRect(R, APen.FMXPen());
+}
+
+void TCanvasCHelper::FillRect(fmx::TCanvas& canvas, const rtl::TRectF& R, TKWBrush& ABrush)
+{
+    sceneCheck(canvas);
+    CanvasRequiredState(canvas, csBrushValid);
+    canvas.FillRect(R, ABrush.FMXBrush(), 1);
+}
+
+void TCanvasCHelper::FillRect(fmx::TCanvas& canvas, const rtl::TRect& R, TKWBrush& ABrush)
+{
+    FillRect(canvas, rtl::TRectF { float(R.Left), float(R.Top), float(R.Right), float(R.Bottom) }, ABrush);
 }
 
 void TCanvasCHelper::FillRect(fmx::TCanvas& canvas, const rtl::TRectF& R)
@@ -226,6 +244,32 @@ rtl::TRect TCanvasCHelper::ClipRect(fmx::TCanvas& canvas)
 void TCanvasCHelper::TextOut(fmx::TCanvas& canvas, float X, float Y, rtl::StringView Text)
 {
     AsCanvasQuartzEx(canvas).TextOut(X, Y, Text);
+}
+
+void TCanvasCHelper::TextRect(fmx::TCanvas& canvas, rtl::TRect& Rect, rtl::String& Text, TTextFormat TextFormat)
+{
+    CanvasRequiredState(canvas, csHandleValid | csFontValid | csBrushValid);
+    RECT r { Rect.Left, Rect.Top, Rect.Right, Rect.Bottom };
+    DrawTextExW(Handle(canvas), Text.c_str(), int(std::min<size_t>(Text.size(), INT32_MAX)), &r,
+        TTextFormatFlags::ToFlags(TextFormat), nullptr);
+    Rect = { r.left, r.top, r.right, r.bottom };
+    if (TextFormat.Contains(tfModifyString)) {
+        const size_t zero = Text.find(u'\0');
+        if (zero != rtl::String::npos)
+            Text.resize(zero);
+    }
+}
+
+void TCanvasCHelper::TextRect(fmx::TCanvas& canvas, const rtl::TRect& Rect, int32_t X, int32_t Y,
+    rtl::StringView Text)
+{
+    CanvasRequiredState(canvas, csHandleValid | csFontValid | csBrushValid);
+    UINT options = ETO_CLIPPED;
+    if (Brush(canvas).GetStyle() != bsClear)
+        options |= ETO_OPAQUE;
+    const RECT r { Rect.Left, Rect.Top, Rect.Right, Rect.Bottom };
+    ExtTextOutW(Handle(canvas), X, Y, options, &r, Text.data(), UINT(std::min<size_t>(Text.size(), INT32_MAX)),
+        nullptr);
 }
 
 void TCanvasCHelper::FillText(fmx::TCanvas& canvas, const rtl::TRect& ARect, rtl::StringView AText, bool WordWrap,

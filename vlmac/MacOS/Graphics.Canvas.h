@@ -112,7 +112,10 @@ struct TCanvasCHelper {
     // A canvas of the registered class on the bitmap's platform bitmap.
     static std::unique_ptr<fmx::TCanvas> CreateForBitmap(TBitmap& Bmp);
     // The drawing context, null outside a scene.
-    static cairo_t* GetCGContext(fmx::TCanvas& canvas) { return canvas.Context(); }
+    static cairo_t* GetCGContext(fmx::TCanvas& canvas)
+    {
+        return canvas.BeginSceneCount() > 0 ? canvas.Context() : nullptr;
+    }
 
     static rtl::TSize TextExtent(fmx::TCanvas& canvas, rtl::StringView text);
     static int32_t TextWidth(fmx::TCanvas& canvas, rtl::StringView text);
@@ -142,10 +145,15 @@ struct TCanvasCHelper {
     static void Rectangle(fmx::TCanvas& canvas, const rtl::TRect& R) { Rectangle(canvas, R.Left, R.Top, R.Right, R.Bottom); }
     // Scene; in the brush's colour.
     static void FrameRect(fmx::TCanvas& canvas, const rtl::TRect& R);
+    // Scene; with the pen's platform stroke, no change events.
+    static void FrameRect(fmx::TCanvas& canvas, const rtl::TRect& R, TPen& APen);
     // With the brush.
     static void FillRect(fmx::TCanvas& canvas, const rtl::TRectF& R);
     // Scene; with the brush.
     static void FillRect(fmx::TCanvas& canvas, const rtl::TRect& R);
+    // Scene; with the given brush's platform fill.
+    static void FillRect(fmx::TCanvas& canvas, const rtl::TRectF& R, TKWBrush& ABrush);
+    static void FillRect(fmx::TCanvas& canvas, const rtl::TRect& R, TKWBrush& ABrush);
     // Fewer than two points draw nothing. Integer points are stroked through pixel
     // centres; float points as they are.
     static void Polygon(fmx::TCanvas& canvas, const std::vector<rtl::TPoint>& Points);
@@ -175,6 +183,11 @@ struct TCanvasCHelper {
     static rtl::TRect ClipRect(fmx::TCanvas& canvas);
     static void Refresh(fmx::TCanvas&) { }
     static void TextOut(fmx::TCanvas& canvas, float X, float Y, rtl::StringView Text);
+    // DrawTextExW on Handle with the format's flags; with tfModifyString the text is
+    // then cut at its first #0.
+    static void TextRect(fmx::TCanvas& canvas, rtl::TRect& Rect, rtl::String& Text, TTextFormat TextFormat);
+    // ExtTextOutW at (X, Y) clipped to the rectangle, opaque unless the brush is bsClear.
+    static void TextRect(fmx::TCanvas& canvas, const rtl::TRect& Rect, int32_t X, int32_t Y, rtl::StringView Text);
     // Scene. The text aligned in the rectangle in the font's colour; a text of exactly
     // U+200B draws nothing. Opacity and flags are not used.
     static void FillText(fmx::TCanvas& canvas, const rtl::TRect& ARect, rtl::StringView AText, bool WordWrap,

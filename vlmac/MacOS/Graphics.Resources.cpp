@@ -1,6 +1,7 @@
 #include "vlmac/MacOS/Graphics.Resources.h"
 
 #include "vlmac/MacOS/Graphics.Attributes.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/Windows.h"
 
 #include <cstring>
@@ -63,6 +64,14 @@ void TResourceManager::FreeResource(PResource resource)
         DeleteObject(resource->Handle);
     FreeObjects(resource);
     delete resource;
+}
+
+void TBrushResourceManager::FreeObjects(PResource resource)
+{
+    TBrushData& brush = resource->Data.Brush;
+    if (brush.OwnsBitmap && brush.Bitmap)
+        rtl::Free(brush.Bitmap);
+    brush.Bitmap = nullptr;
 }
 
 void TResourceManager::ChangeResource(TGraphicsObject& object, const void* data)

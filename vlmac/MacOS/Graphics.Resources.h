@@ -132,6 +132,10 @@ private:
 class TBrushResourceManager : public TResourceManager {
 public:
     TBrushResourceManager() : TResourceManager(sizeof(TBrushData)) { }
+
+protected:
+    // Frees a pattern bitmap the record owns.
+    void FreeObjects(PResource resource) override;
 };
 
 // The lock of the scope on a manager.
