@@ -4,21 +4,20 @@
 // platform's decoders.
 #pragma once
 
+#include "platform/fmx/BitmapCodec.h"
+
 #include <cstdint>
 
 namespace fmx {
 class TBitmap;
 }
-namespace rtl {
-class TStream;
-}
 
 namespace vlmac {
 
-// The most pixels the reader decodes (64 Mi, 256 MiB of 32-bit pixels) and the longest
-// side (the platform surface's limit); larger images are declined.
-inline constexpr int64_t MaxPaletteBitmapPixels = int64_t(1) << 26;
-inline constexpr int32_t MaxPaletteBitmapSide = 32767;
+// The most pixels the reader decodes and the longest side: the platform decoders'
+// limits; larger images are declined.
+inline constexpr int64_t MaxPaletteBitmapPixels = fmx::MaxDecodedPixels;
+inline constexpr int32_t MaxPaletteBitmapSide = fmx::MaxDecodedSide;
 
 // True when it filled the surface (resized to the image, pixels 0xAABBGGRR words);
 // False leaves the stream to the platform. Reads from the stream's position and leaves

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace fmx {
 
@@ -71,18 +72,151 @@ std::unique_ptr<TBitmap> bitmapFromPixbuf(GdkPixbuf* pixbuf)
     return bitmap;
 }
 
-std::unique_ptr<TBitmap> decodeWithPixbuf(const std::string& bytes)
+uint32_t readLE32(const std::string& bytes, size_t at)
 {
-    std::unique_ptr<GdkPixbufLoader, TObjectUnref> loader(gdk_pixbuf_loader_new());
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8
+        | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16
+        | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+}
+
+// The gdk-pixbuf loader for the formats we decode, told by their signatures. Naming the
+// loader keeps every other format gdk-pixbuf knows away from outside bytes.
+const char* pixbufLoaderFor(const std::string& bytes)
+{
+    auto startsWith = [&bytes](std::string_view signature) { return bytes.compare(0, signature.size(), signature) == 0; };
+    if (startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (startsWith("GIF87a") || startsWith("GIF89a"))
+        return "gif";
+    if (startsWith("BM"))
+        return "bmp";
+    if (startsWith(std::string_view("\0\0\1\0", 4)) || startsWith(std::string_view("\0\0\2\0", 4)))
+        return "ico";
+    return nullptr;
+}
+
+uint16_t readLE16(const std::string& bytes, size_t at)
+{
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+// The BMP loader sizes its buffers from the file's own fields before it checks them: an
+// info header, colour count or gap before the pixels that claims more than the file holds
+// would have it allocate up to 16 GiB for a few dozen bytes. Such a file is damaged
+// whatever it claims; a file cut short after an honest header is still decoded as far as
+// it goes.
+const char* damagedBitmapHeader(const std::string& bytes)
+{
+    constexpr size_t fileHeader = 14;
+    if (bytes.size() < fileHeader + 4)
+        return "the bitmap header is longer than the image";
+    const uint32_t infoSize = readLE32(bytes, fileHeader);
+    switch (infoSize) {
+    case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124:
+        break;
+    default:
+        return infoSize > bytes.size() - fileHeader ? "the bitmap header is longer than the image"
+                                                    : "the bitmap header is of an unknown kind";
+    }
+    if (infoSize > bytes.size() - fileHeader)
+        return "the bitmap header is longer than the image";
+    const bool core = infoSize == 12;
+    const int64_t width = core ? readLE16(bytes, 18) : static_cast<int32_t>(readLE32(bytes, 18));
+    const int64_t height = core ? readLE16(bytes, 20) : static_cast<int32_t>(readLE32(bytes, 22));
+    const unsigned bits = readLE16(bytes, core ? 24 : 28);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return "the bitmap has an unknown pixel depth";
+    if (width > MaxDecodedSide || width < -MaxDecodedSide || height > MaxDecodedSide || height < -MaxDecodedSide)
+        return "the bitmap is larger than an image can be";
+    const uint64_t colorsUsed = infoSize >= 40 ? readLE32(bytes, 46) : 0;
+    if (colorsUsed > 256 || (bits <= 8 && colorsUsed > (1u << bits)))
+        return "the bitmap has more colours than its depth holds";
+    const uint64_t colors = colorsUsed != 0 ? colorsUsed : bits <= 8 ? (1u << bits) : 0;
+    const uint64_t pixelsExpected = fileHeader + infoSize + colors * (core ? 3 : 4);
+    if (readLE32(bytes, 10) > pixelsExpected && readLE32(bytes, 10) > bytes.size())
+        return "the bitmap's pixels lie outside the file";
+    return nullptr;
+}
+
+// The ICO loader reads its directory and sizes a buffer up to the chosen image's header
+// from the offsets in it; each must lie inside the file.
+const char* damagedIconHeader(const std::string& bytes)
+{
+    constexpr size_t iconDirectory = 6, iconEntry = 16, infoHeader = 40;
+    const size_t count = bytes.size() >= iconDirectory ? readLE16(bytes, 4) : 0;
+    if (count == 0 || iconDirectory + count * iconEntry > bytes.size())
+        return "the icon directory is longer than the image";
+    for (size_t entry = 0; entry < count; ++entry) {
+        const uint64_t offset = readLE32(bytes, iconDirectory + entry * iconEntry + 12);
+        if (offset + infoHeader > bytes.size())
+            return "an icon image lies outside the file";
+    }
+    return nullptr;
+}
+
+const char* damagedHeader(const char* type, const std::string& bytes)
+{
+    if (std::strcmp(type, "bmp") == 0)
+        return damagedBitmapHeader(bytes);
+    if (std::strcmp(type, "ico") == 0)
+        return damagedIconHeader(bytes);
+    return nullptr;
+}
+
+// What the loader reports of the image's size before it allocates its pixels: larger
+// than the decoding limits, the loader is told to stop (a size of 0 ends every loader we
+// use); within them, the wished size scales the image down.
+struct TSizeGate {
+    int fitWidth = 0;
+    int fitHeight = 0;
+    bool tooLarge = false;
+};
+
+void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data)
+{
+    auto* gate = static_cast<TSizeGate*>(data);
+    if (width <= 0 || height <= 0 || width > MaxDecodedSide || height > MaxDecodedSide
+        || static_cast<int64_t>(width) * height > MaxDecodedPixels) {
+        gate->tooLarge = true;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+        return;
+    }
+    if (gate->fitWidth > 0 && gate->fitHeight > 0 && (width > gate->fitWidth || height > gate->fitHeight)) {
+        const double scale = std::min(static_cast<double>(gate->fitWidth) / width, static_cast<double>(gate->fitHeight) / height);
+        gdk_pixbuf_loader_set_size(loader, std::max(1, static_cast<int>(std::nearbyint(width * scale))),
+            std::max(1, static_cast<int>(std::nearbyint(height * scale))));
+    }
+}
+
+// Decodes PNG, JPEG, GIF (its first frame), BMP or ICO bytes, scaled down to fit the
+// wished size when one is given.
+std::unique_ptr<TBitmap> decodeWithPixbuf(const std::string& bytes, int fitWidth = 0, int fitHeight = 0)
+{
+    const char* type = pixbufLoaderFor(bytes);
+    if (!type)
+        throw EBitmapCodecError(u"The image cannot be decoded: it is not a PNG, JPEG, GIF, BMP or ICO image");
+    if (const char* damage = damagedHeader(type, bytes))
+        throw EBitmapCodecError(rtl::FromUtf8(std::string("The image cannot be decoded: ") + damage));
     GError* error = nullptr;
+    std::unique_ptr<GdkPixbufLoader, TObjectUnref> loader(gdk_pixbuf_loader_new_with_type(type, &error));
+    if (!loader)
+        raiseCodec("The image cannot be decoded", error);
+    TSizeGate gate { fitWidth, fitHeight };
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(onSizePrepared), &gate);
     const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
         bytes.size(), &error);
     // Closing is required either way; its error matters only after a good write.
     GError* closeError = nullptr;
     const bool closed = gdk_pixbuf_loader_close(loader.get(), &closeError);
+    if (gate.tooLarge) {
+        g_clear_error(&error);
+        g_clear_error(&closeError);
+        throw EBitmapCodecError(u"The decoded image is too large");
+    }
     if (!written) {
-        if (closeError)
-            g_error_free(closeError);
+        g_clear_error(&closeError);
         raiseCodec("The image cannot be decoded", error);
     }
     if (!closed)
@@ -121,26 +255,17 @@ void LoadBitmapFromStream(TBitmap& bitmap, rtl::TStream& stream)
 
 bool LoadBitmapThumbnail(TBitmap& bitmap, const rtl::String& fileName, int fitWidth, int fitHeight)
 {
-    const std::string path = rtl::ToSystemPath(fileName);
-    int width = 0;
-    int height = 0;
-    if (!gdk_pixbuf_get_file_info(path.c_str(), &width, &height) || width <= 0 || height <= 0)
+    gchar* contents = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(rtl::ToSystemPath(fileName).c_str(), &contents, &length, nullptr))
         return false;
-    GError* error = nullptr;
-    TPixbufPtr pixbuf;
-    if (fitWidth > 0 && fitHeight > 0 && (width > fitWidth || height > fitHeight)) {
-        const double scale = std::min(static_cast<double>(fitWidth) / width, static_cast<double>(fitHeight) / height);
-        const int scaledWidth = std::max(1, static_cast<int>(std::nearbyint(width * scale)));
-        const int scaledHeight = std::max(1, static_cast<int>(std::nearbyint(height * scale)));
-        pixbuf.reset(gdk_pixbuf_new_from_file_at_scale(path.c_str(), scaledWidth, scaledHeight, false, &error));
-    } else {
-        pixbuf.reset(gdk_pixbuf_new_from_file(path.c_str(), &error));
+    const std::string bytes(contents, length);
+    g_free(contents);
+    try {
+        bitmap.CopyFrom(*decodeWithPixbuf(bytes, fitWidth, fitHeight));
+    } catch (const EBitmapCodecError&) {
+        return false;
     }
-    if (error)
-        g_error_free(error);
-    if (!pixbuf)
-        return false;
-    bitmap.CopyFrom(*bitmapFromPixbuf(pixbuf.get()));
     return true;
 }
 

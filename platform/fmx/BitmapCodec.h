@@ -1,7 +1,7 @@
 // The bitmap codec: decoding image streams into platform bitmaps and encoding platform
 // bitmaps as PNG, JPEG or BMP files. Every stream is first offered to the pre-decoder
 // that the library above installs (its own reader of palette BMPs); what that declines
-// goes to gdk-pixbuf (PNG, JPEG, GIF's first frame, BMP, ICO and the rest it knows).
+// goes to gdk-pixbuf (PNG, JPEG, GIF's first frame, BMP and ICO, told by their signatures).
 #pragma once
 
 #include "platform/rtl/Streams.h"
@@ -10,6 +10,12 @@
 namespace fmx {
 
 class TBitmap;
+
+// The largest image any decoder produces: the longest side a surface can have, and
+// 64 Mi pixels (256 MiB of 32-bit pixels) in all. A few bytes of a compressed image can
+// declare far more.
+inline constexpr int MaxDecodedSide = 32767;
+inline constexpr int64_t MaxDecodedPixels = int64_t(1) << 26;
 
 // A stream no decoder accepts, or a bitmap no encoder can write: the message is the
 // decoder's or encoder's reason.
@@ -28,7 +34,8 @@ public:
 void SetBitmapPreDecoder(IBitmapPreDecoder* decoder);
 
 // Decodes the image from the stream's position to its end into the bitmap (size and
-// pixels). On failure raises EBitmapCodecError and the bitmap keeps its pixels.
+// pixels). On failure raises EBitmapCodecError and the bitmap keeps its pixels; an image
+// beyond the limits above raises "The decoded image is too large".
 void LoadBitmapFromStream(TBitmap& bitmap, rtl::TStream& stream);
 
 // The image file at the path, scaled down to fit within fitWidth x fitHeight (aspect

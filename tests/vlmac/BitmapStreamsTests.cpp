@@ -166,6 +166,59 @@ TEST_F(BitmapStreams, PaletteReaderDeclinesWhatItDoesNotDecode)
     }
 }
 
+// What reaches the platform's decoders is bounded before they allocate: header fields
+// pointing past the bytes, and sizes beyond a surface or the pixel budget.
+TEST_F(BitmapStreams, PlatformDecodersRefuseDamagedAndOversizedImages)
+{
+    std::string longHeader = MakeBmp({ .Bits = 24, .Width = 1, .Height = 1, .Rows = { { 1, 2, 3 } } });
+    longHeader.replace(14, 4, "\x00\x08\x00\xF6", 4);   // an info header of 4 GiB
+    std::string icon("\0\0\1\0\1\0", 6);
+    icon += std::string("\x10\x10\0\0\1\0\x20\0", 8);
+    put32(icon, 40);
+    put32(icon, 0x7FFFFFF0);   // the image's offset, far past the file
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        const char16_t* Reason;
+    } cases[] = {
+        { "info header longer than the file", longHeader, u"the bitmap header is longer than the image" },
+        { "icon entry outside the file", icon, u"an icon image lies outside the file" },
+        { "icon directory longer than the file", icon.substr(0, 12), u"the icon directory is longer than the image" },
+        // (The palette reader takes 256 of an 8-bit image's; the platform's never see it.)
+        { "a colour count beyond the depth",
+            MakeBmp({ .Bits = 24, .Width = 1, .Height = 1, .Rows = { { 1, 2, 3 } }, .ColorsUsed = 0xFFFFFFFF }),
+            u"more colours than its depth holds" },
+        { "a depth of 7 bits", MakeBmp({ .Bits = 7, .Width = 1, .Height = 1, .Rows = { { 1 } } }),
+            u"unknown pixel depth" },
+        { "an info header of 41 bytes", MakeBmp({ .Bits = 24, .Width = 1, .Height = 1, .Rows = { { 1, 2, 3 } },
+            .HeaderSize = 41 }), u"unknown kind" },
+        { "pixels far past the end", [] {
+             std::string bytes = MakeBmp({ .Bits = 24, .Width = 1, .Height = 1, .Rows = { { 1, 2, 3 } } });
+             bytes.replace(10, 4, "\x00\x00\x00\x40", 4);
+             return bytes;
+         }(), u"pixels lie outside the file" },
+        { "a format we do not decode", "P3\n1 1\n255\n0 0 0\n", u"it is not a PNG, JPEG, GIF, BMP or ICO image" },
+        { "wider than a surface",
+            MakeBmp({ .Bits = 24, .Width = 40000, .Height = 1, .Rows = { { 1, 2, 3 } } }), u"larger than an image can be" },
+        { "more pixels than the budget",
+            MakeBmp({ .Bits = 24, .Width = 10000, .Height = 10000, .Rows = { { 1, 2, 3 } } }), u"too large" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap bitmap(3, 3);
+        bitmap.Clear(0x00FF00);
+        rtl::TMemoryStream stream(c.Bytes);
+        try {
+            bitmap.LoadFromStream(stream);
+            ADD_FAILURE() << "no exception";
+        } catch (const fmx::EBitmapCodecError& error) {
+            EXPECT_NE(rtl::String::npos, error.Message().find(c.Reason)) << rtl::ToUtf8(error.Message());
+        }
+        ASSERT_EQ(3, bitmap.Width());
+        EXPECT_EQ(0xFF00FF00u, Word(bitmap.FMXBitmap(), 2, 2));
+    }
+}
+
 TEST_F(BitmapStreams, PaletteReaderDecodesPaletteImages)
 {
     struct Case {
