@@ -2,6 +2,9 @@
 // it takes over. [sizing] The constraints, margins and padding objects.
 #include "vlmac/Controls.h"
 
+#include "vlmac/ActnList.h"
+#include "vlmac/Menus.h"
+
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/Forms.h"
 #include "platform/fmx/TypeInfo.h"
@@ -220,6 +223,8 @@ void TVclControl::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"Width", &TVclControl::GetWidth, &TVclControl::SetWidth);
     builder.Integer(u"Height", &TVclControl::GetHeight, &TVclControl::SetHeight);
     builder.Integer(u"Cursor", &TVclControl::GetCursor, &TVclControl::SetCursor, &fmx::TypeInfoCursor()).Default(0);
+    builder.Object(u"Action", &TVclControl::GetAction, &TVclControl::SetAction);
+    builder.Object(u"PopupMenu", &TVclControl::GetPopupMenuProperty, &TVclControl::SetPopupMenu);
 }
 
 
@@ -241,6 +246,7 @@ TVclControl::TVclControl(rtl::TComponent* AOwner) : TStyledControlIntermediate(A
 
 TVclControl::~TVclControl()
 {
+    delete std::exchange(FActionLink, nullptr);
     delete std::exchange(FConstraints, nullptr);
     rtl::Free(std::exchange(FMargins, nullptr));
     delete std::exchange(FFont, nullptr);
@@ -345,8 +351,13 @@ void TVclControl::SetBiDiMode(TBiDiMode Value)
 
 void TVclControl::Click()
 {
-    // Actions join with the actions unit; until then OnClick is the click.
-    if (const rtl::TNotifyEvent& onClick = fmx::TControl::GetOnClick())
+    const rtl::TNotifyEvent onClick = fmx::TControl::GetOnClick();
+    rtl::TBasicAction* action = GetAction();
+    if (onClick && action && !(onClick == action->GetOnExecute()))
+        onClick(this);
+    else if (!designing() && FActionLink)
+        FActionLink->Execute(this);
+    else if (onClick)
         onClick(this);
 }
 
@@ -434,6 +445,74 @@ void TVclControl::DefineProperties(rtl::TFiler& Filer)
 void TVclControl::Loaded()
 {
     TStyledControlIntermediate::Loaded();
+    if (rtl::TBasicAction* action = GetAction())
+        ActionChange(action, true);
+}
+
+void TVclControl::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation)
+{
+    TStyledControlIntermediate::Notification(AComponent, Operation);
+    if (Operation != rtl::TOperation::opRemove)
+        return;
+    if (AComponent == FPopupMenu)
+        SetPopupMenu(nullptr);
+    if (FActionLink && AComponent == GetAction())
+        SetAction(nullptr);
+}
+
+rtl::TBasicAction* TVclControl::GetAction() const
+{
+    return FActionLink ? FActionLink->GetAction() : nullptr;
+}
+
+void TVclControl::SetAction(rtl::TBasicAction* Value)
+{
+    if (!Value) {
+        delete std::exchange(FActionLink, nullptr);
+        FControlStyle &= ~csActionClient;
+        return;
+    }
+    FControlStyle |= csActionClient;
+    if (!FActionLink)
+        FActionLink = new TControlActionLink(this);
+    FActionLink->SetAction(Value);
+    FActionLink->OnChange = rtl::TNotifyEvent(this, &TVclControl::DoActionChange);
+    ActionChange(Value, Value->ComponentState() & rtl::csLoading);
+    Value->FreeNotification(this);
+}
+
+void TVclControl::DoActionChange(rtl::TObject* Sender)
+{
+    if (Sender == GetAction())
+        ActionChange(Sender, false);
+}
+
+void TVclControl::ActionChange(rtl::TObject* Sender, bool CheckDefaults)
+{
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action)
+        return;
+    if (!CheckDefaults || GetText().empty() || GetText() == GetName())
+        SetText(action->GetCaption());
+    if (!CheckDefaults || GetEnabled())
+        SetEnabled(action->GetEnabled());
+    if (!CheckDefaults || GetHint().empty())
+        SetHint(action->GetHint());
+    if (!CheckDefaults || GetVisible())
+        SetVisible(action->GetVisible());
+    if (!CheckDefaults || !GetOnClick())
+        SetOnClick(action->GetOnExecute());
+}
+
+void TVclControl::SetPopupMenu(TPopupMenu* Value)
+{
+    if (FPopupMenu && FPopupMenu != Value)
+        FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = Value;
+    if (Value) {
+        Value->ParentBiDiModeChanged(this);
+        Value->FreeNotification(this);
+    }
 }
 
 void TVclControl::ReadState(rtl::TReader& Reader)

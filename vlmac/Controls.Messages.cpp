@@ -4,6 +4,7 @@
 #include "platform/fmx/Forms.h"
 #include "platform/rtl/Encoding.h"
 #include "vlmac/MacOS/Forms.h"
+#include "vlmac/Menus.h"
 
 namespace vlmac {
 
@@ -149,7 +150,15 @@ void TVclControl::WMContextMenu(TMessage& Message)
             Message.Result = handled ? 1 : 0;
             if (handled)
                 return;
-            // The popup menu joins with the menus unit.
+            TPopupMenu* popup = GetPopupMenu();
+            if (popup && popup->GetAutoPopup()) {
+                SendCancelMode(this);
+                popup->SetPopupComponent(this);
+                const rtl::TPoint original { menu.XPos(), menu.YPos() };
+                const rtl::TPoint at = (original.X == -1 && original.Y == -1) ? ClientToScreen(rtl::TPoint { 0, 0 }) : original;
+                popup->Popup(at.X, at.Y);
+                Message.Result = 1;
+            }
             if (Message.Result != 0)
                 return;
         }

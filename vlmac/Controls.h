@@ -31,6 +31,7 @@ class TVclControl;
 class TWinControl;
 class TWinCaret;
 class TPopupMenu;
+class TControlActionLink;
 
 using fmx::TAlignLayout;
 using fmx::TCursor;
@@ -482,7 +483,7 @@ public:
     virtual void AdjustSize();
     virtual void BeginAutoDrag() { }
     virtual HPALETTE GetPalette() { return 0; }
-    virtual TPopupMenu* GetPopupMenu() { return nullptr; }
+    virtual TPopupMenu* GetPopupMenu() { return FPopupMenu; }
     virtual void ChangeScale(int, int) { }
     virtual void SetZOrder(bool TopMost);
     virtual void VisibleChanging() { }
@@ -506,6 +507,16 @@ public:
     virtual int GetControlsAlignment() { return 0; }
     virtual void MouseWheelHandler(TMessage& Message);
     void SetParentComponent(rtl::TComponent* Value) override;
+
+    // ---- Action and popup menu
+    rtl::TBasicAction* GetAction() const;
+    // Links the control to the action (nullptr unlinks): its caption, state, hint and
+    // click follow the action while they show the action's values.
+    void SetAction(rtl::TBasicAction* Value);
+    TControlActionLink* ActionLink() const { return FActionLink; }
+    // Stores the menu (not owned, free-notified).
+    void SetPopupMenu(TPopupMenu* Value);
+    TPopupMenu* GetPopupMenuProperty() const { return FPopupMenu; }
 
     // ---- Size check
     bool CheckNewSize(int& NewWidth, int& NewHeight);
@@ -548,6 +559,11 @@ public:
     int HWheelAccumulator() const { return FHWheelAccumulator; }
 
 protected:
+    // The action's values: each one, or with CheckDefaults only over the control's
+    // defaults (an empty caption or the name, enabled, no hint, visible, no OnClick).
+    virtual void ActionChange(rtl::TObject* Sender, bool CheckDefaults);
+    void DoActionChange(rtl::TObject* Sender);
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
     // The font's, the constraints' and the margins' OnChange.
     void FontChanged(rtl::TObject* Sender);
     void ConstraintsChanged(rtl::TObject*) { AdjustSize(); }
@@ -631,6 +647,8 @@ protected:
     float FScaleFactor = 1.0f;
     rtl::String FHint;
     rtl::TRect FExplicitBounds;
+    TPopupMenu* FPopupMenu = nullptr;
+    TControlActionLink* FActionLink = nullptr;
 
     TMouseWheelUpDownEvent FOnMouseWheelDown;
     TMouseWheelUpDownEvent FOnMouseWheelUp;

@@ -1,9 +1,11 @@
 #include "vlmac/Units.h"
 
+#include "vlmac/ActnList.h"
 #include "vlmac/Clipbrd.h"
 #include "vlmac/Controls.h"
 #include "vlmac/Fonts.h"
 #include "vlmac/FMXCanvasEx.h"
+#include "vlmac/Menus.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
 #include "vlmac/MacOS/Graphics.Picture.h"
 #include "vlmac/NativeBitmap.h"
@@ -31,6 +33,10 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.WinInternal", nullptr, FinalizeWinInternal },   // handle tables; no start-up
     TUnitEntry { "VLMac.WinInternal.WinDC", nullptr, FinalizeWinDC },   // stock objects; no start-up
     TUnitEntry { "VLMac.Fonts", nullptr, FinalizeFonts },                // font layout cache; no start-up
+    // the command-id pool, the popup list and the item stack; the menu classes
+    TUnitEntry { "VLMac.Menus", InitializeMenus, FinalizeMenus },
+    // the action classes for form resources
+    TUnitEntry { "VLMac.ActnList", RegisterActionClasses, nullptr },
     // the formats "Vantrel Picture" and "Vantrel Component"; at shut-down the singleton
     TUnitEntry { "VLMac.Clipbrd", InitializeClipbrd, FinalizeClipbrd },
     // "PNG" with the picture class

@@ -186,6 +186,22 @@ void TApplication::freeReleased()
     }
 }
 
+bool TApplication::ExecuteAction(rtl::TBasicAction* Action)
+{
+    bool handled = false;
+    if (FOnActionExecute)
+        FOnActionExecute(Action, handled);
+    return handled;
+}
+
+bool TApplication::UpdateAction(rtl::TBasicAction* Action)
+{
+    bool handled = false;
+    if (FOnActionUpdate)
+        FOnActionUpdate(Action, handled);
+    return handled;
+}
+
 void TApplication::HandleException(rtl::TObject* sender)
 {
     auto deliver = [&](const rtl::Exception& e) {

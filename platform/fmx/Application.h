@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/fmx/Forward.h"
+#include "platform/rtl/Actions.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
 
@@ -64,6 +65,15 @@ public:
     const TExceptionEvent& GetOnException() const { return FOnException; }
     void SetOnException(const TExceptionEvent& handler) { FOnException = handler; }
 
+    // An action's hooks before its own handlers: OnActionExecute / OnActionUpdate, their
+    // Handled (False without a handler). One handler each; setting one replaces it.
+    bool ExecuteAction(rtl::TBasicAction* Action);
+    bool UpdateAction(rtl::TBasicAction* Action);
+    const rtl::TActionEvent& GetOnActionExecute() const { return FOnActionExecute; }
+    void SetOnActionExecute(const rtl::TActionEvent& handler) { FOnActionExecute = handler; }
+    const rtl::TActionEvent& GetOnActionUpdate() const { return FOnActionUpdate; }
+    void SetOnActionUpdate(const rtl::TActionEvent& handler) { FOnActionUpdate = handler; }
+
     // Further idle handlers (the application-events components), called after OnIdle
     // in the order they were added.
     void AddIdleHandler(const TIdleEvent& handler);
@@ -103,6 +113,8 @@ private:
     rtl::String FTitle;
     TIdleEvent FOnIdle;
     TExceptionEvent FOnException;
+    rtl::TActionEvent FOnActionExecute;
+    rtl::TActionEvent FOnActionUpdate;
     std::vector<TIdleEvent> FIdleHandlers;
     std::vector<rtl::TComponent*> FReleased;
     std::vector<TCommonCustomForm*> FModalForms;

@@ -6,6 +6,7 @@
 
 #include "platform/fmx/Forward.h"
 #include "platform/fmx/Types.h"
+#include "platform/rtl/Actions.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
 
@@ -195,6 +196,14 @@ public:
     // Gives the focus up, leaving none.
     void ResetFocus();
 
+    // Help data that a control's action may carry.
+    int GetHelpContext() const { return FHelpContext; }
+    void SetHelpContext(int value) { FHelpContext = value; }
+    const rtl::String& GetHelpKeyword() const { return FHelpKeyword; }
+    void SetHelpKeyword(const rtl::String& value) { FHelpKeyword = value; }
+    rtl::THelpType GetHelpType() const { return FHelpType; }
+    void SetHelpType(rtl::THelpType value) { FHelpType = value; }
+
     // ---- Tree
     TControl* ParentControl() const;
     int ControlsCount() const;
@@ -295,6 +304,9 @@ private:
     TCanvas* FTempCanvas = nullptr;
     int FUpdating = 0;
     TCursor FCursor = crDefault;
+    int FHelpContext = 0;
+    rtl::String FHelpKeyword;
+    rtl::THelpType FHelpType = rtl::THelpType::htContext;
     TMouseEvent FOnMouseDown;
     TMouseEvent FOnMouseUp;
     TMouseMoveEvent FOnMouseMove;
