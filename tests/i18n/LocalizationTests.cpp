@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/TextForm.h"
 #include "platform/rtl/TypInfo.h"
@@ -152,17 +153,22 @@ std::string WindowForm(const std::string& tableBytes)
            "end\n";
 }
 
-Owned<TTestWindow> LoadWindow(const std::string& tableBytes)
+Owned<TTestWindow> ReadWindow(const std::string& binaryForm)
 {
     RegisterLocalizationClasses();
     rtl::RegisterClasses({ TTestWindow::StaticClassType(), TTestLabel::StaticClassType(), TTestDialog::StaticClassType() });
+    rtl::TMemoryStream binary(binaryForm);
+    rtl::TReader reader(binary);
+    return Owned<TTestWindow>(static_cast<TTestWindow*>(reader.ReadRootComponent(nullptr)));
+}
+
+Owned<TTestWindow> LoadWindow(const std::string& tableBytes)
+{
     rtl::TMemoryStream text(WindowForm(tableBytes));
     rtl::TMemoryStream binary;
     rtl::TStreamOriginalFormat format = rtl::sofUnknown;
     rtl::ObjectTextToBinary(text, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    return Owned<TTestWindow>(static_cast<TTestWindow*>(reader.ReadRootComponent(nullptr)));
+    return ReadWindow(binary.Bytes());
 }
 
 }
@@ -262,4 +268,17 @@ TEST(Localization, DispatcherAndComponentForgetEachOtherWhenFreed)
     EXPECT_EQ(nullptr, otherLang->GetDispatcher());
     otherLang->SetActiveLanguage(2);
     EXPECT_EQ(1, other->Changes);
+}
+
+// The build chain: the readable table compiled into the stored form, and a form text
+// taking it with @file, give the same table and the same language switch.
+TEST(Localization, TheBuildChainGivesTheStoredTableInTheForm)
+{
+    EXPECT_EQ(Utf16Le(StoredTable), rtl::ReadFileBytes(rtl::FromUtf8(LYRIMAX_STORED_TABLE)));
+    auto window = ReadWindow(rtl::ReadFileBytes(rtl::FromUtf8(LYRIMAX_LOCALIZED_FORM)));
+    auto* lang = static_cast<TsiLang*>(window->FindComponent(u"siLang1"));
+    ASSERT_NE(nullptr, lang);
+    EXPECT_EQ(TTranslationTable::FromStored(Utf16Le(StoredTable)), lang->Table());
+    static_cast<TsiLangDispatcher*>(window->FindComponent(u"siLangDispatcher1"))->SetActiveLanguage(2);
+    EXPECT_EQ(u"Songs, die importiert werden sollen:", static_cast<TTestLabel*>(window->FindComponent(u"Label1"))->Caption);
 }
