@@ -56,7 +56,9 @@ function(lyrimax_test name)
     cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${LYRIMAX_WARNINGS})
+    # Test code is compiled without optimisation: it is two thirds of the build's compile
+    # time and little of the tests' run time. The code under test keeps the build's flags.
+    target_compile_options(${name} PRIVATE ${LYRIMAX_WARNINGS} -O0)
     target_compile_definitions(${name} PRIVATE LYRIMAX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     target_link_libraries(${name} PRIVATE ${T_DEPS} lyrimax_test_main GTest::gtest)
     # Parsing GoogleTest's headers is most of a small test file's compile time.

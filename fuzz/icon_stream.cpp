@@ -2,6 +2,7 @@
 // and leaves the icon as it was; asking the width checks the directory against the bytes
 // and ends in the library's exception. Every device context and bitmap taken is given
 // back.
+#include "platform/fmx/BitmapCodec.h"
 #include "vlmac/MacOS/Graphics.Icon.h"
 #include "vlmac/Units.h"
 #include "vlmac/WinInternal.h"
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool started = [] {
         vlmac::InitializeUnits();
+        // Images of up to 1 Mi pixels: the same paths as larger ones, each input quick.
+        fmx::SetMaxDecodedPixels(int64_t(1) << 20);
         std::atexit(vlmac::FinalizeUnits);
         // The screen context's shared bitmap is made once and kept.
         vlmac::ReleaseDC(0, vlmac::GetDC(0));

@@ -1,5 +1,6 @@
 // Any bytes as the "Data" property of a picture: reading either gives a graphic of a
 // registered class (or none) or raises and leaves the picture's graphic as it was.
+#include "platform/fmx/BitmapCodec.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "vlmac/MacOS/Graphics.Picture.h"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool started = [] {
         vlmac::InitializeUnits();
+        // Images of up to 1 Mi pixels: the same paths as larger ones, each input quick.
+        fmx::SetMaxDecodedPixels(int64_t(1) << 20);
         std::atexit(vlmac::FinalizeUnits);
         return true;
     }();

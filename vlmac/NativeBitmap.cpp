@@ -76,8 +76,8 @@ bool LoadPaletteBitmap(rtl::TStream& Stream, fmx::TBitmap& Surface)
     const bool topDown = heightField < 0;
     if (bitCount >= 9)
         return false;
-    if (width <= 0 || height == 0 || width > MaxPaletteBitmapSide || height > MaxPaletteBitmapSide
-        || width * height > MaxPaletteBitmapPixels)
+    if (width <= 0 || height == 0 || width > fmx::MaxDecodedSide || height > fmx::MaxDecodedSide
+        || width * height > fmx::MaxDecodedPixels())
         return false;
     if ((bitCount == 4 || bitCount == 8) && compression != 0)
         return false;

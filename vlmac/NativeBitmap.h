@@ -4,26 +4,23 @@
 // platform's decoders.
 #pragma once
 
-#include "platform/fmx/BitmapCodec.h"
-
 #include <cstdint>
 
 namespace fmx {
 class TBitmap;
 }
+namespace rtl {
+class TStream;
+}
 
 namespace vlmac {
-
-// The most pixels the reader decodes and the longest side: the platform decoders'
-// limits; larger images are declined.
-inline constexpr int64_t MaxPaletteBitmapPixels = fmx::MaxDecodedPixels;
-inline constexpr int32_t MaxPaletteBitmapSide = fmx::MaxDecodedSide;
 
 // True when it filled the surface (resized to the image, pixels 0xAABBGGRR words);
 // False leaves the stream to the platform. Reads from the stream's position and leaves
 // the position where its reads ended. Declined: fewer than 14 bytes, not "BM", an info
 // header other than 40 bytes, more than 8 bits per pixel, compressed 4- and 8-bit
-// images, a width of 0 or less, a height of 0, images beyond the limits above and
+// images, a width of 0 or less, a height of 0, images beyond the platform decoders'
+// limits (fmx::MaxDecodedSide a side, fmx::MaxDecodedPixels() in all) and
 // streams shorter than their colour table and rows. A pixel index beyond the colour
 // table gives transparent black.
 bool LoadPaletteBitmap(rtl::TStream& Stream, fmx::TBitmap& Surface);

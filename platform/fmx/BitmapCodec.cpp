@@ -16,6 +16,7 @@ namespace fmx {
 namespace {
 
 IBitmapPreDecoder* gPreDecoder = nullptr;
+int64_t gMaxDecodedPixels = DefaultMaxDecodedPixels;
 
 struct TObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
@@ -178,7 +179,7 @@ void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
 {
     auto* gate = static_cast<TSizeGate*>(data);
     if (width <= 0 || height <= 0 || width > MaxDecodedSide || height > MaxDecodedSide
-        || static_cast<int64_t>(width) * height > MaxDecodedPixels) {
+        || static_cast<int64_t>(width) * height > gMaxDecodedPixels) {
         gate->tooLarge = true;
         gdk_pixbuf_loader_set_size(loader, 0, 0);
         return;
@@ -227,6 +228,16 @@ std::unique_ptr<TBitmap> decodeWithPixbuf(const std::string& bytes, int fitWidth
     return bitmapFromPixbuf(pixbuf);
 }
 
+}
+
+int64_t MaxDecodedPixels()
+{
+    return gMaxDecodedPixels;
+}
+
+void SetMaxDecodedPixels(int64_t pixels)
+{
+    gMaxDecodedPixels = pixels;
 }
 
 void SetBitmapPreDecoder(IBitmapPreDecoder* decoder)

@@ -15,7 +15,10 @@ class TBitmap;
 // 64 Mi pixels (256 MiB of 32-bit pixels) in all. A few bytes of a compressed image can
 // declare far more.
 inline constexpr int MaxDecodedSide = 32767;
-inline constexpr int64_t MaxDecodedPixels = int64_t(1) << 26;
+inline constexpr int64_t DefaultMaxDecodedPixels = int64_t(1) << 26;
+int64_t MaxDecodedPixels();
+// Fuzz targets lower the pixel limit so that each input stays quick under the sanitizers.
+void SetMaxDecodedPixels(int64_t pixels);
 
 // A stream no decoder accepts, or a bitmap no encoder can write: the message is the
 // decoder's or encoder's reason.

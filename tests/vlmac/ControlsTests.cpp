@@ -364,8 +364,9 @@ TEST_F(Controls, WheelDeltasAccumulateIntoSteps)
         }
         EXPECT_EQ(control->Calls, c.steps);
         EXPECT_EQ(control->WheelAccumulator(), c.left);
-        if (c.deltas.size() == 3)
+        if (c.deltas.size() == 3) {
             EXPECT_EQ(stepsAfter, (std::vector<size_t> { 0, 0, 1 }));   // on the third event
+        }
     }
 }
 

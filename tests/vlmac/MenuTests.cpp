@@ -26,7 +26,7 @@ constexpr uint32_t kGdkAltMask = 1 << 3;
 constexpr uint32_t kGdkSuperMask = 1 << 26;
 
 // What choosing an item calls: it writes down the item's tag.
-struct TRecordingTarget : native::IMenuTarget {
+struct TRecordingTarget final : native::IMenuTarget {
     std::vector<intptr_t> Tags;
     std::function<void()> OnDispatch;
     void DispatchItem(native::TMenuItem& item) override
