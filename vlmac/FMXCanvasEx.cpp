@@ -237,33 +237,13 @@ rtl::TSizeF TCanvasQuartzEx::GetTextExtentPoint32F(rtl::StringView text)
 
 bool TCanvasQuartzEx::GetTextMetrics(tagTEXTMETRICW& metrics)
 {
-    metrics = {};
-    const TVLFontLayout& layout = *GetFontLayoutManager().GetFontLayout(*this);
-    metrics.tmHeight = layout.Ascent() + layout.Descent();
-    metrics.tmAscent = layout.Ascent();
-    metrics.tmDescent = layout.Descent();
-    metrics.tmInternalLeading = float(layout.Leading());
-    metrics.tmExternalLeading = float(layout.ExternalLeading());
-    metrics.tmAveCharWidth = layout.AveCharWidth();
-    metrics.tmOverhang = layout.Overhang();
-    metrics.tmBreakChar = 32;
+    LayoutTextMetrics(*GetFontLayoutManager().GetFontLayout(*this), metrics);
     return true;
 }
 
 bool TCanvasQuartzEx::GetOutlineTextMetrics(_OUTLINETEXTMETRICW& metrics)
 {
-    GetTextMetrics(metrics.otmTextMetrics);
-    const TVLFontLayout& layout = *GetFontLayoutManager().GetFontLayout(*this);
-    metrics.otmAscent = float(metrics.otmTextMetrics.tmAscent);
-    metrics.otmDescent = float(metrics.otmTextMetrics.tmDescent);
-    metrics.otmEMSquare = layout.EmSquare();
-    metrics.otmsUnderscoreSize = layout.UnderlineThickness();
-    metrics.otmsUnderscorePosition = layout.UnderlinePos();
-    metrics.otmsXHeight = UINT(layout.XHeight());
-    metrics.otmsCapEmHeight = UINT(layout.CapHeight());
-    const rtl::TRect& box = layout.BBox();
-    metrics.otmrcFontBox = { box.Left, box.Top, box.Right, box.Bottom };
-    metrics.otmItalicAngle = layout.ItalicAngle();
+    LayoutOutlineTextMetrics(*GetFontLayoutManager().GetFontLayout(*this), metrics);
     return true;
 }
 

@@ -680,3 +680,62 @@ bool TVLFontLayoutManager::GetTextExtentExPoint(HFONT font, StringView text, int
 }
 
 }
+
+namespace vlmac {
+
+std::pair<TTextAlign, TTextAlign> DrawTextAlignments(UINT format)
+{
+    TTextAlign horizontal = TTextAlign::Leading;
+    if (format & 0x1)   // DT_CENTER
+        horizontal = TTextAlign::Center;
+    if (format & 0x2)   // DT_RIGHT
+        horizontal = TTextAlign::Trailing;
+    TTextAlign vertical = TTextAlign::Leading;
+    if (format & 0x8)   // DT_BOTTOM
+        vertical = TTextAlign::Trailing;
+    if (format & 0x4)   // DT_VCENTER
+        vertical = TTextAlign::Center;
+    return { horizontal, vertical };
+}
+
+void PlaceTextBox(int32_t& low, int32_t& high, int32_t size, TTextAlign align)
+{
+    switch (align) {
+    case TTextAlign::Leading: high = low + size; break;
+    case TTextAlign::Trailing: low = high - size; break;
+    case TTextAlign::Center:
+        low = low + (high - low) / 2 - size / 2;
+        high = low + size;
+        break;
+    }
+}
+
+void LayoutTextMetrics(const TVLFontLayout& layout, tagTEXTMETRICW& metrics)
+{
+    metrics = {};
+    metrics.tmHeight = layout.Ascent() + layout.Descent();
+    metrics.tmAscent = layout.Ascent();
+    metrics.tmDescent = layout.Descent();
+    metrics.tmInternalLeading = float(layout.Leading());
+    metrics.tmExternalLeading = float(layout.ExternalLeading());
+    metrics.tmAveCharWidth = layout.AveCharWidth();
+    metrics.tmOverhang = layout.Overhang();
+    metrics.tmBreakChar = 32;
+}
+
+void LayoutOutlineTextMetrics(const TVLFontLayout& layout, _OUTLINETEXTMETRICW& metrics)
+{
+    LayoutTextMetrics(layout, metrics.otmTextMetrics);
+    metrics.otmAscent = float(metrics.otmTextMetrics.tmAscent);
+    metrics.otmDescent = float(metrics.otmTextMetrics.tmDescent);
+    metrics.otmEMSquare = layout.EmSquare();
+    metrics.otmsUnderscoreSize = layout.UnderlineThickness();
+    metrics.otmsUnderscorePosition = layout.UnderlinePos();
+    metrics.otmsXHeight = UINT(layout.XHeight());
+    metrics.otmsCapEmHeight = UINT(layout.CapHeight());
+    const rtl::TRect& box = layout.BBox();
+    metrics.otmrcFontBox = { box.Left, box.Top, box.Right, box.Bottom };
+    metrics.otmItalicAngle = layout.ItalicAngle();
+}
+
+}

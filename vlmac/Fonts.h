@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -76,6 +77,14 @@ private:
 
 // The platform's text alignment: left or top is Leading, right or bottom Trailing.
 enum class TTextAlign : uint8_t { Center = 0, Leading = 1, Trailing = 2 };
+
+// The horizontal and vertical alignment of DrawText formats: Leading, DT_CENTER (1)
+// Center, DT_RIGHT (2, winning) Trailing; down: Leading, DT_BOTTOM (8) Trailing,
+// DT_VCENTER (4, winning) Center.
+std::pair<TTextAlign, TTextAlign> DrawTextAlignments(UINT format);
+// Places a box of `size` between low and high as text of that alignment is placed: at
+// low, ending at high, or centred (low + (high - low) div 2 - size div 2).
+void PlaceTextBox(int32_t& low, int32_t& high, int32_t size, TTextAlign align);
 
 // Cumulative extents of the characters of a text, as GetTextExtentExPoint reports them.
 using TVLFontCharWidths = std::vector<int32_t>;
@@ -363,6 +372,13 @@ private:
 
 // Made on the first call; freed by FinalizeFonts.
 TVLFontLayoutManager& GetFontLayoutManager();
+
+// A layout's metrics as GetTextMetrics reports them (the record zeroed first):
+// ascent, descent, their sum as height, leadings, average width, overhang, break char 32.
+void LayoutTextMetrics(const TVLFontLayout& layout, tagTEXTMETRICW& metrics);
+// The text metrics and the outline fields (ascent, descent, em square, underscore, x and
+// cap heights, font box, italic angle); names and otmSize are left alone.
+void LayoutOutlineTextMetrics(const TVLFontLayout& layout, _OUTLINETEXTMETRICW& metrics);
 void FinalizeFonts();
 
 // The size in pixels of a font height: -Height for a negative height (pixels), Height / 1.3

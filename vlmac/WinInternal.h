@@ -32,6 +32,8 @@ class TBrushImpl;
 class TFontImpl;
 class TCanvasQuartzEx;
 class TBitmap;
+class TDCImpl;
+class TWinRegion;
 
 // ---- [handles] ------------------------------------------------------------------------
 
@@ -159,6 +161,10 @@ public:
     TCanvasQuartzEx* GetDC(DWORD handle);
     // A VCL-style bitmap (type 5): the bitmap itself (MacOS/Graphics.Bitmap.cpp).
     TBitmap* GetBitmap(DWORD handle);
+    // An own device context (type 1026) (WinInternal.WinDC.cpp).
+    TDCImpl* GetDC2(DWORD handle);
+    // A region (type 4) (WinRegions.cpp).
+    TWinRegion* GetRegion(DWORD handle);
 };
 
 // Windows and timer ids.

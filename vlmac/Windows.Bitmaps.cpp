@@ -1,5 +1,5 @@
 // VLMac.Windows [bitmaps]: bitmaps behind handles, their bits, and block transfers
-// between canvas device contexts.
+// between device contexts.
 #include "vlmac/Windows.h"
 
 #include "platform/fmx/Bitmap.h"
@@ -8,6 +8,7 @@
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
 
 #include <cairo.h>
@@ -42,13 +43,11 @@ size_t rowBytes16(int64_t width, unsigned bitsPerPixel)
     return size_t((width * bitsPerPixel + 15) / 16 * 2);
 }
 
-// The drawing context of a device context: a canvas's while it has a scene open.
+// The drawing context of a device context: a canvas's while it has a scene open, an
+// own device context's target.
 cairo_t* contextOf(HDC hdc)
 {
-    if (GdiTable().GetType(DWORD(hdc)) != otDC)
-        return nullptr;
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
-    return canvas ? canvas->CGContext() : nullptr;
+    return TDCImpl::GetCGContextOfDC(hdc);
 }
 
 // BLACKNESS, WHITENESS and DSTINVERT on the destination; false for other operations.
@@ -291,6 +290,10 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
     int wSrc, int hSrc, DWORD rop)
 {
+    if (TDCImpl* dc = OwnDCOf(hdcDest)) {
+        TDCImpl* source = GdiTable().IsDC(DWORD(hdcSrc)) ? GdiTable().GetDC2(DWORD(hdcSrc)) : nullptr;
+        return dc->StretchBlt(xDest, yDest, wDest, hDest, source, xSrc, ySrc, wSrc, hSrc, rop);
+    }
     TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdcDest));
     TCanvasQuartzEx* source = hdcSrc != 0 ? GdiTable().GetDC(DWORD(hdcSrc)) : nullptr;
     cairo_t* destination = canvas ? canvas->CGContext() : nullptr;

@@ -8,6 +8,7 @@
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Messages.h"
 #include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
 
 #include <cairo.h>
@@ -64,7 +65,7 @@ HDC GetDC(HWND hWnd)
 int ReleaseDC(HWND hWnd, HDC hdc)
 {
     rtl::Assert(hWnd == 0);
-    if (GdiTable().GetType(DWORD(hdc)) != otDC)
+    if (!GdiTable().IsDC(DWORD(hdc)))
         return 0;
     return GdiTable().DeleteHandle(DWORD(hdc)) ? 1 : 0;
 }
@@ -128,6 +129,8 @@ BOOL DeleteDC(HDC hdc)
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc))
+        return dc->SelectObject(h);
     if (GdiTable().GetType(DWORD(hdc)) != otDC)
         return failWith(ERROR_INVALID_HANDLE);
     TCanvasQuartzEx* canvas = canvasOf(hdc);
@@ -299,6 +302,10 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
     if (!GdiTable().IsDC(DWORD(hdc)))
         return 0xFFFFFFFF;
+    if (GdiTable().GetType(DWORD(hdc)) == otDC2) {
+        TDCImpl* dc = GdiTable().GetDC2(DWORD(hdc));
+        return dc ? dc->SetBkColor(color) : 0xFFFFFFFF;
+    }
     TCanvasQuartzEx* canvas = canvasOf(hdc);
     if (!canvas)
         return 0xFFFFFFFF;
@@ -309,6 +316,11 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
 
 int SetBkMode(HDC hdc, int mode)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        const int previous = dc->GetBkMode();
+        dc->SetBkMode(mode);
+        return previous;
+    }
     if (GdiTable().GetType(DWORD(hdc)) != otDC) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
@@ -335,6 +347,13 @@ int SetROP2(HDC hdc, int rop2)
 
 BOOL GetWindowOrgEx(HDC hdc, POINT* lppoint)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        rtl::TPoint origin;
+        dc->GetWindowOrgEx(origin);
+        if (lppoint)
+            *lppoint = { origin.X, origin.Y };
+        return TRUE;
+    }
     TCanvasQuartzEx* canvas = canvasOf(hdc);
     if (!canvas)
         return FALSE;
@@ -347,6 +366,14 @@ BOOL GetWindowOrgEx(HDC hdc, POINT* lppoint)
 
 int GetClipBox(HDC hdc, RECT* lprect)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        if (!lprect)
+            return ERROR_REGION;
+        rtl::TRect box { lprect->left, lprect->top, lprect->right, lprect->bottom };
+        const int kind = dc->GetClipBox(box);
+        *lprect = { box.Left, box.Top, box.Right, box.Bottom };
+        return kind;
+    }
     TCanvasQuartzEx* canvas = canvasOf(hdc);
     if (!canvas || !lprect)
         return ERROR_REGION;
@@ -360,6 +387,8 @@ BOOL RectVisible(HDC hdc, const RECT* lprect)
 {
     if (!GdiTable().IsDC(DWORD(hdc)))
         return FALSE;
+    if (TDCImpl* dc = OwnDCOf(hdc))
+        return lprect ? dc->RectVisible({ lprect->left, lprect->top, lprect->right, lprect->bottom }) : FALSE;
     TCanvasQuartzEx* canvas = canvasOf(hdc);
     if (!canvas || !canvas->Context() || !lprect)
         return FALSE;

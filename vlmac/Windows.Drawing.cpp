@@ -1,11 +1,12 @@
 // VLMac.Windows [drawing]: lines, shapes, fills, frames, edges, frame controls, pixels and
-// the rectangle helpers, on canvas device contexts.
+// the rectangle helpers, on canvas device contexts and own ones.
 #include "vlmac/Windows.h"
 
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
 
 #include <cairo.h>
@@ -34,10 +35,27 @@ TCanvasQuartzEx* canvasIfDC(HDC hdc)
 }
 
 // Functions of own device contexts only: a canvas device context (or any handle that
-// is not an own one) fails the type assertion.
-void requireOwnDC(HDC hdc)
+// is not an own one) fails the type assertion; a stale one gives null.
+TDCImpl* requireOwnDC(HDC hdc)
 {
-    rtl::Assert(GdiTable().GetType(DWORD(hdc)) == otDC2);
+    return GdiTable().GetDC2(DWORD(hdc));
+}
+
+// Win32 points as the own device context takes them.
+std::vector<rtl::TPoint> points(const POINT* apt, int64_t count)
+{
+    std::vector<rtl::TPoint> result;
+    if (apt && count > 0) {
+        result.reserve(size_t(count));
+        for (int64_t i = 0; i < count; ++i)
+            result.push_back({ apt[i].x, apt[i].y });
+    }
+    return result;
+}
+
+rtl::TRect rectOf(const RECT& r)
+{
+    return { r.left, r.top, r.right, r.bottom };
 }
 
 // A stroke as a one-pixel solid VCL-style pen of the colour gives it.
@@ -54,6 +72,13 @@ fmx::TStrokeBrush solidPen(COLORREF color)
 
 BOOL MoveToEx(HDC hdc, int x, int y, POINT* lppt)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        if (lppt) {
+            const rtl::TPoint previous = dc->GetLastPoint();
+            *lppt = { previous.X, previous.Y };
+        }
+        return dc->MoveTo(x, y);
+    }
     TCanvasQuartzEx* canvas = canvasOf(hdc);
     if (!canvas)
         return FALSE;
@@ -67,6 +92,10 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* lppt)
 
 BOOL LineTo(HDC hdc, int x, int y)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        dc->LineTo(x, y);
+        return TRUE;
+    }
     TCanvasQuartzEx* canvas = canvasIfDC(hdc);
     if (!canvas)
         return FALSE;
@@ -76,6 +105,8 @@ BOOL LineTo(HDC hdc, int x, int y)
 
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc))
+        return dc->Polygon(points(apt, cpt).data(), cpt);
     TCanvasQuartzEx* canvas = canvasIfDC(hdc);
     if (!canvas)
         return FALSE;
@@ -90,6 +121,8 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
 
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc))
+        return dc->Polyline(points(apt, cpt).data(), cpt);
     TCanvasQuartzEx* canvas = canvasIfDC(hdc);
     if (!canvas)
         return FALSE;
@@ -101,38 +134,40 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
     return TRUE;
 }
 
-BOOL PolyBezier(HDC hdc, const POINT*, DWORD)
+BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt)
 {
-    requireOwnDC(hdc);
-    return FALSE;
+    TDCImpl* dc = requireOwnDC(hdc);
+    return dc ? dc->PolyBezier(points(apt, cpt).data(), cpt) : FALSE;
 }
 
-BOOL PolyBezierTo(HDC hdc, const POINT*, DWORD)
+BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt)
 {
-    requireOwnDC(hdc);
-    return FALSE;
+    TDCImpl* dc = requireOwnDC(hdc);
+    return dc ? dc->PolyBezierTo(points(apt, cpt).data(), cpt) : FALSE;
 }
 
-BOOL AngleArc(HDC hdc, int, int, DWORD, float, float)
+BOOL AngleArc(HDC hdc, int x, int y, DWORD r, float StartAngle, float SweepAngle)
 {
-    requireOwnDC(hdc);
-    return FALSE;
+    TDCImpl* dc = requireOwnDC(hdc);
+    return dc ? dc->AngleArc(x, y, r, StartAngle, SweepAngle) : FALSE;
 }
 
-BOOL RoundRect(HDC hdc, int, int, int, int, int, int)
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
 {
-    requireOwnDC(hdc);
-    return FALSE;
+    TDCImpl* dc = requireOwnDC(hdc);
+    return dc ? dc->RoundRect(left, top, right, bottom, width, height) : FALSE;
 }
 
-BOOL ExtFloodFill(HDC hdc, int, int, COLORREF, UINT)
+BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type)
 {
-    requireOwnDC(hdc);
-    return FALSE;
+    TDCImpl* dc = requireOwnDC(hdc);
+    return dc ? dc->ExtFloodFill(x, y, color, type) : FALSE;
 }
 
 BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc))
+        return dc->Arc(x1, y1, x2, y2, x3, y3, x4, y4);
     TCanvasQuartzEx* canvas = canvasIfDC(hdc);
     if (!canvas)
         return FALSE;
@@ -142,6 +177,8 @@ BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 
 BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc))
+        return dc->ArcTo(left, top, right, bottom, xr1, yr1, xr2, yr2);
     TCanvasQuartzEx* canvas = canvasIfDC(hdc);
     if (!canvas)
         return FALSE;
@@ -153,6 +190,10 @@ BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, 
 
 BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        dc->Chord(x1, y1, x2, y2, x3, y3, x4, y4);
+        return TRUE;
+    }
     TCanvasQuartzEx* canvas = canvasOf(hdc);
     if (canvas)
         canvas->Chord(x1, y1, x2, y2, x3, y3, x4, y4);
@@ -170,6 +211,10 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
     if (!GdiTable().IsDC(DWORD(hdc)))
         return FALSE;
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        dc->Rectangle(left, top, right, bottom);
+        return TRUE;
+    }
     TCanvasQuartzEx* canvas = canvasOf(hdc);
     if (!canvas)
         return FALSE;
@@ -208,6 +253,11 @@ TBrushTarget brushTarget(HDC hDC, const RECT* lprc, HBRUSH hbr)
 
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 {
+    if (TDCImpl* dc = OwnDCOf(hDC)) {
+        if (!GdiTable().GetBrush(DWORD(hbr)) || !lprc)
+            return 0;
+        return dc->FillRect(rectOf(*lprc), hbr);
+    }
     const auto [canvas, brush] = brushTarget(hDC, lprc, hbr);
     if (!canvas)
         return 0;
@@ -236,6 +286,11 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 
 int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 {
+    if (TDCImpl* dc = OwnDCOf(hDC)) {
+        if (!GdiTable().GetBrush(DWORD(hbr)) || !lprc)
+            return 0;
+        return dc->FrameRect(rectOf(*lprc), hbr);
+    }
     const auto [canvas, brush] = brushTarget(hDC, lprc, hbr);
     if (!canvas)
         return 0;
@@ -246,6 +301,8 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
 {
+    if (TDCImpl* dc = OwnDCOf(hDC))
+        return lprc ? dc->DrawFocusRect(rectOf(*lprc)) : FALSE;
     TCanvasQuartzEx* canvas = canvasOf(hDC);
     if (!canvas || !lprc)
         return FALSE;
@@ -264,6 +321,8 @@ BOOL InvertRect(HDC hDC, const RECT* lprc)
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc))
+        return dc->SetPixel(x, y, color);
     TCanvasQuartzEx* canvas = canvasIfDC(hdc);
     if (!canvas)
         return CLR_INVALID;
@@ -273,6 +332,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc))
+        return dc->GetPixel(x, y);
     TCanvasQuartzEx* canvas = canvasIfDC(hdc);
     if (!canvas)
         return CLR_INVALID;

@@ -7,6 +7,7 @@
 #include "vlmac/Hotkeys.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
 
 #include <cairo.h>
@@ -53,22 +54,6 @@ RECT toRECT(const rtl::TRectF& r)
     return { roundToInt(r.Left), roundToInt(r.Top), roundToInt(r.Right), roundToInt(r.Bottom) };
 }
 
-// The horizontal and vertical alignment of DrawText formats.
-std::pair<TTextAlign, TTextAlign> alignmentsOf(UINT format)
-{
-    TTextAlign horizontal = TTextAlign::Leading;
-    if (format & DT_CENTER)
-        horizontal = TTextAlign::Center;
-    if (format & DT_RIGHT)
-        horizontal = TTextAlign::Trailing;
-    TTextAlign vertical = TTextAlign::Leading;
-    if (format & DT_BOTTOM)
-        vertical = TTextAlign::Trailing;
-    if (format & DT_VCENTER)
-        vertical = TTextAlign::Center;
-    return { horizontal, vertical };
-}
-
 // Fills the rectangle with a temporary brush of the DC's background colour.
 void fillBackground(HDC hdc, TCanvasQuartzEx& canvas, const RECT& rect)
 {
@@ -97,6 +82,14 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        if (!lprc)
+            return 0;
+        rtl::TRect rect { lprc->left, lprc->top, lprc->right, lprc->bottom };
+        const int height = dc->DrawText(text, rect, format);
+        *lprc = { rect.Left, rect.Top, rect.Right, rect.Bottom };
+        return height;
+    }
     TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
     if (!canvas || !lprc) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -117,7 +110,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
     }
     if ((format & DT_WORDBREAK) && !canvas->CGContext())
         rtl::AssertionFailed(kMissingSceneOrContext);
-    const auto [horizontal, vertical] = alignmentsOf(format);
+    const auto [horizontal, vertical] = DrawTextAlignments(format);
     if (format & DT_SINGLELINE)
         std::erase(text, u'\r');
     if (!(format & DT_NOPREFIX))
@@ -143,13 +136,21 @@ int DrawText(HDC hdc, const rtl::String& text, int cchText, RECT* lprc, UINT for
     return DrawTextW(hdc, text.c_str(), count, lprc, format);
 }
 
-int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format, tagDRAWTEXTPARAMS*)
+int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format, tagDRAWTEXTPARAMS* lpdtp)
 {
+    if (TDCImpl* dc = OwnDCOf(hdc)) {
+        if (!lprc)
+            return 0;
+        rtl::TRect rect { lprc->left, lprc->top, lprc->right, lprc->bottom };
+        const int height = dc->DrawTextEx(textOf(lpchText, cchText), rect, format, lpdtp);
+        *lprc = { rect.Left, rect.Top, rect.Right, rect.Bottom };
+        return height;
+    }
     TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
     if (!canvas || !lprc)
         return 0;
     const rtl::String text = textOf(lpchText, cchText);
-    const auto [alignH, alignV] = alignmentsOf(format);
+    const auto [alignH, alignV] = DrawTextAlignments(format);
     TTextAlign horizontal = alignH;
     const TTextAlign vertical = alignV;
     const bool wordWrap = (format & DT_WORDBREAK) != 0;
@@ -164,18 +165,8 @@ int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format,
     if (canvas->GetBkMode() == OPAQUE) {
         // A box of the measured size, placed in the rectangle as the text is.
         RECT box = *lprc;
-        const auto place = [](LONG& low, LONG& high, int32_t size, TTextAlign align) {
-            switch (align) {
-            case TTextAlign::Leading: high = low + size; break;
-            case TTextAlign::Trailing: low = high - size; break;
-            case TTextAlign::Center:
-                low = low + (high - low) / 2 - size / 2;
-                high = low + size;
-                break;
-            }
-        };
-        place(box.left, box.right, width, horizontal);
-        place(box.top, box.bottom, height, vertical);
+        PlaceTextBox(box.left, box.right, width, horizontal);
+        PlaceTextBox(box.top, box.bottom, height, vertical);
         RECT fill {};
         if (IntersectRect(&fill, &box, lprc))
             fillBackground(hdc, *canvas, fill);

@@ -763,7 +763,10 @@ HFONT CreateFontIndirectW(const tagLOGFONTW& lplf);
 // CloneDC) belong to the table and go with ReleaseDC or DeleteDC; the canvas of a paint
 // or of a bitmap belongs to its owner, and deleting its handle only lets the handle go.
 // Functions that look a handle up as a canvas fail the GDI table's type assertion for a
-// handle of another type.
+// handle of another type. An own device context (type 1026, TDCImpl of
+// vlmac/WinInternal.WinDC.h) is handed to its method of the same name by ReleaseDC,
+// DeleteDC, SelectObject, SetBkColor, SetBkMode, GetWindowOrgEx, GetClipBox and
+// RectVisible.
 
 struct tagPAINTSTRUCT;
 struct tagTEXTMETRICW;
@@ -874,7 +877,8 @@ BOOL GetTextExtentPoint32(HDC hdc, const rtl::String& lpString, int c, SIZE* psi
 BOOL GetTextMetricsW(HDC hdc, tagTEXTMETRICW* lptm);
 
 // ---- [textout] ------------------------------------------------------------------------
-// Canvas device contexts only. Texts are read up to `count` units (-1: up to the zero).
+// Canvas device contexts; DrawTextW and DrawTextExW hand own device contexts (type 1026)
+// to TDCImpl. Texts are read up to `count` units (-1: up to the zero).
 
 struct tagDRAWTEXTPARAMS;
 
@@ -922,8 +926,10 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* lprect, const r
 BOOL ExtTextOutCore(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c);
 
 // ---- [drawing] ------------------------------------------------------------------------
-// Canvas device contexts draw through their canvas; functions for other device
-// contexts fail the GDI table's type assertion. Drawing needs an open scene.
+// Canvas device contexts draw through their canvas (drawing needs an open scene); own
+// device contexts (type 1026) are handed to the TDCImpl method of the same name, except
+// in Ellipse, DrawEdge and DrawFrameControl, which are for canvases only. Functions for
+// one kind fail the GDI table's type assertion for the other.
 
 // DrawEdge borders and sides.
 constexpr UINT BDR_RAISEDOUTER = 0x1;
@@ -961,6 +967,7 @@ BOOL LineTo(HDC hdc, int x, int y);
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt);
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
 // Own device contexts only: a canvas device context fails the type assertion.
+// Bezier calls take 3n + 1 points (PolyBezierTo 3n), else FALSE.
 BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt);
 BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt);
 BOOL AngleArc(HDC hdc, int x, int y, DWORD r, float StartAngle, float SweepAngle);
@@ -1053,7 +1060,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
 // source: from its origin the whole source scaled into cx x cy, else the cx x cy part at
 // (x1, y1). hdc may be a bitmap handle (its canvas is used). TRUE.
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-// As BitBlt with the source rectangle scaled into the destination's.
+// As BitBlt with the source rectangle scaled into the destination's. An own device
+// context as destination takes an own one as source (TDCImpl::StretchBlt).
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
     int wSrc, int hSrc, DWORD rop);
 
