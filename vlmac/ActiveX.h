@@ -9,6 +9,10 @@
 
 #include <cstddef>
 
+namespace rtl {
+class TStream;
+}
+
 namespace vlmac {
 
 struct GUID {
@@ -212,5 +216,38 @@ protected:
 // Releases what the medium holds (only unkForRelease when it is set), then zeroes the
 // record. A metafile picture with a handle raises EVLMACNotImplemented.
 void ReleaseStgMedium(tagSTGMEDIUM& medium);
+
+// An IStream over a run-time library stream, which it does not own and must not outlive.
+// Reading, writing, seeking and Stat work; the storage operations answer E_NOTIMPL or
+// do nothing. It goes with its last Release.
+class TStreamAdapter final : public IStream {
+public:
+    explicit TStreamAdapter(rtl::TStream& Stream) : FStream(Stream) { }
+    TStreamAdapter(const TStreamAdapter&) = delete;
+    TStreamAdapter& operator=(const TStreamAdapter&) = delete;
+
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG AddRef() override { return ++FRefCount; }
+    ULONG Release() override;
+
+    // Reads what is there; S_OK (also for fewer bytes than asked at the end).
+    HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override;
+    HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override;
+    HRESULT Seek(int64_t dlibMove, DWORD dwOrigin, uint64_t* plibNewPosition) override;
+    HRESULT SetSize(uint64_t libNewSize) override;
+    HRESULT CopyTo(IStream*, uint64_t, uint64_t*, uint64_t*) override { return E_NOTIMPL; }
+    HRESULT Commit(DWORD) override { return S_OK; }
+    HRESULT Revert() override { return E_NOTIMPL; }
+    HRESULT LockRegion(uint64_t, uint64_t, DWORD) override { return E_NOTIMPL; }
+    HRESULT UnlockRegion(uint64_t, uint64_t, DWORD) override { return E_NOTIMPL; }
+    // The stream's size; no name, whatever the flag.
+    HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
+    HRESULT Clone(IStream** ppstm) override;
+
+private:
+    ~TStreamAdapter() = default;
+    rtl::TStream& FStream;
+    ULONG FRefCount = 1;
+};
 
 }

@@ -1,6 +1,7 @@
 // [unit] The mouse capture, the hint window, the list-control bases, the mouse object and
 // the controls unit's start-up and shut-down.
 #include "vlmac/Controls.h"
+#include "vlmac/Controls.ImageList.h"
 
 #include "platform/fmx/PlatformServices.h"
 #include "platform/fmx/TypeInfo.h"
@@ -299,6 +300,7 @@ void InitializeControls()
         rtl::RegisterIntegerConsts(fmx::TypeInfoCursor(), identToCursor, cursorToIdent);
     rtl::StartClassGroup(TVclControl::StaticClassType());
     rtl::ActivateClassGroup(TVclControl::StaticClassType());
+    RegisterImageListClasses();
 }
 
 void FinalizeControls()
