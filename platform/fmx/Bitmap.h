@@ -80,8 +80,8 @@ public:
     void Unmap(TBitmapData& data);
 
     // Writes an image file, the encoder chosen by the extension (".jpg", ".jpeg", ".bmp",
-    // ".gif" which no encoder writes here;
-    // PNG for any other); EFCreateError when it cannot be written or the bitmap is empty.
+    // ".gif"; PNG for any other); EFCreateError when it cannot be written or the bitmap
+    // is empty.
     void SaveToFile(const rtl::String& fileName) const;
 
     // The surface, for layers that draw with cairo directly; null when empty.

@@ -2,6 +2,7 @@
 // platform decoders behind it, the encoders and thumbnails.
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/BitmapCodec.h"
+#include "platform/fmx/GifEncoder.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
 #include "tests/TempFolder.h"
@@ -99,9 +100,16 @@ uint32_t Word(fmx::TBitmap& bitmap, int x, int y)
 std::vector<uint32_t> AllWords(fmx::TBitmap& bitmap)
 {
     std::vector<uint32_t> words;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x)
-            words.push_back(Word(bitmap, x, y));
+    fmx::TBitmapData data;
+    if (!bitmap.Map(fmx::TMapAccess::Read, data))
+        return words;
+    for (int y = 0; y < data.Height; ++y)
+        for (int x = 0; x < data.Width; ++x) {
+            uint32_t word = 0;
+            std::memcpy(&word, data.Data + y * data.Pitch + 4 * x, 4);
+            words.push_back(word);
+        }
+    bitmap.Unmap(data);
     return words;
 }
 
@@ -342,7 +350,89 @@ TEST_F(BitmapStreams, RoundTripsThroughTheEncoders)
             }
         }
     }
-    EXPECT_THROW(source.SaveToStreamGIF(*std::make_unique<rtl::TMemoryStream>()), fmx::EBitmapCodecError);
+}
+
+TEST_F(BitmapStreams, GifKeepsUpTo256ColoursExactly)
+{
+    // RGBA words of each pixel, by a rule over the pixel number.
+    struct Case {
+        const char* Name;
+        int Width, Height;
+        uint32_t (*Pixel)(int i);
+        int Tolerance;   // per channel, opaque pixels
+    } cases[] = {
+        // 255 colours and transparent pixels: 256 palette entries.
+        { "255 colours and clear", 32, 16,
+            [](int i) {
+                const uint32_t k = uint32_t(i / 2 % 255);
+                return i % 2 ? k | (255 - k) << 8 | (k * 7 % 256) << 16 | 0xFF000000u : 0u;
+            },
+            0 },
+        // 256 opaque colours, no transparency.
+        { "256 colours", 16, 16,
+            [](int i) { return uint32_t(i) | uint32_t(i * 3 % 256) << 8 | uint32_t(255 - i) << 16 | 0xFF000000u; }, 0 },
+        // Alpha from 128 up is opaque, below it clear; the colour under it is kept.
+        { "alpha threshold", 4, 1,
+            [](int i) { return i < 2 ? 0x80336699u : (i == 2 ? 0x7F336699u : 0x01FFFFFFu); }, 0 },
+        // A smooth ramp of 4096 colours is cut to 256 by median cut: each channel stays
+        // within 12 of its value (11 measured).
+        { "4096 colours", 64, 64,
+            [](int i) { return uint32_t(i % 64 * 4) | uint32_t(i / 64 * 4) << 8 | uint32_t((i % 64 + i / 64) * 2) << 16
+                                | 0xFF000000u; },
+            12 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap source(c.Width, c.Height);
+        fmx::TBitmapData data;
+        ASSERT_TRUE(source.Map(fmx::TMapAccess::Write, data));
+        for (int i = 0; i < c.Width * c.Height; ++i) {
+            const uint32_t word = c.Pixel(i);
+            std::memcpy(data.Data + i / c.Width * data.Pitch + 4 * (i % c.Width), &word, 4);
+        }
+        source.Unmap(data);
+        const std::vector<uint32_t> original = AllWords(source.FMXBitmap());
+
+        rtl::TMemoryStream stream;
+        source.SaveToStreamGIF(stream);
+        ASSERT_EQ(0, std::memcmp(stream.Memory(), "GIF8", 4));
+        stream.SetPosition(0);
+        TBitmap copy;
+        copy.LoadFromStream(stream);
+        ASSERT_EQ(c.Width, copy.Width());
+        ASSERT_EQ(c.Height, copy.Height());
+        const std::vector<uint32_t> loaded = AllWords(copy.FMXBitmap());
+        int worst = 0;
+        for (size_t i = 0; i < original.size(); ++i) {
+            const uint32_t a = original[i];
+            const uint32_t b = loaded[i];
+            if (a >> 24 < 0x80) {
+                EXPECT_EQ(0u, b >> 24) << i;
+                continue;
+            }
+            EXPECT_EQ(0xFFu, b >> 24) << i;
+            for (int shift = 0; shift < 24; shift += 8)
+                worst = std::max(worst, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+        }
+        EXPECT_LE(worst, c.Tolerance);
+    }
+
+    // Files named .gif are GIF files; an empty bitmap is one clear pixel.
+    lyrimax::test::TempFolder folder;
+    TBitmap opaque(3, 2);
+    opaque.Clear(0x336699);
+    opaque.SaveToFile(folder.Text("Bild.GIF"));
+    TBitmap loaded;
+    loaded.LoadFromFile(folder.Text("Bild.GIF"));
+    EXPECT_EQ(3, loaded.Width());
+    EXPECT_EQ(0xFF336699u, Word(loaded.FMXBitmap(), 2, 1));
+    fmx::TBitmap empty(0, 0);
+    rtl::TMemoryStream one;
+    fmx::SaveBitmapToGifStream(empty, one);
+    one.SetPosition(0);
+    loaded.LoadFromStream(one);
+    EXPECT_EQ(1, loaded.Width());
+    EXPECT_EQ(0u, Word(loaded.FMXBitmap(), 0, 0));
 }
 
 TEST_F(BitmapStreams, DataPropertyReadsBackWhatItWrites)

@@ -238,7 +238,7 @@ public:
     void SaveToStream(rtl::TStream& Stream) override;
     void SaveToStreamPng(rtl::TStream& Stream);
     void SaveToStreamJPG(rtl::TStream& Stream);
-    // No GIF encoder is available here: raises fmx::EBitmapCodecError.
+    // Up to 256 colours exactly; alpha below 128 is transparent, the rest opaque.
     void SaveToStreamGIF(rtl::TStream& Stream);
     void SaveToStreamBMP(rtl::TStream& Stream);
     // The encoder is chosen by the file's extension (PNG for unknown ones).

@@ -4,6 +4,7 @@
 
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/BitmapCodec.h"
+#include "platform/fmx/GifEncoder.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
 #include "vlmac/Windows.h"
@@ -107,7 +108,7 @@ void TBitmap::SaveToStreamJPG(rtl::TStream& Stream)
 void TBitmap::SaveToStreamGIF(rtl::TStream& Stream)
 {
     ScanLineDone();
-    fmx::SaveBitmapToStream(FMXBitmap(), Stream, u".gif");
+    fmx::SaveBitmapToGifStream(FMXBitmap(), Stream);
 }
 
 void TBitmap::SaveToStreamBMP(rtl::TStream& Stream)
