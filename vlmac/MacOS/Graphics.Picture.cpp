@@ -1,5 +1,7 @@
 #include "vlmac/MacOS/Graphics.Picture.h"
 
+#include "vlmac/MacOS/Graphics.Metafile.h"
+
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/TypInfo.h"
@@ -16,7 +18,6 @@ namespace {
 
 std::unique_ptr<TFileFormatsList> fileFormats;
 std::unique_ptr<TClipboardFormats> clipboardFormats;
-TGraphicClass metafileClass;
 
 rtl::String lowerExtension(rtl::StringView ext)
 {
@@ -130,10 +131,8 @@ void TFileFormatsList::BuildFilterStrings(const TGraphicClass& AGraphicClass, rt
 
 TClipboardFormats::TClipboardFormats()
 {
-    if (metafileClass) {
-        Add(3, metafileClass);
-        Add(14, metafileClass);
-    }
+    Add(3, GraphicClassOf<TMetafile>());
+    Add(14, GraphicClassOf<TMetafile>());
     Add(2, GraphicClassOf<TBitmap>());
     Add(6, GraphicClassOf<TBitmap>());
 }
@@ -179,11 +178,6 @@ void FreeGraphicFormats()
 {
     fileFormats.reset();
     clipboardFormats.reset();
-}
-
-void SetMetafileGraphicClass(const TGraphicClass& AClass)
-{
-    metafileClass = AClass;
 }
 
 // ---- TPicture --------------------------------------------------------------------------
@@ -262,6 +256,17 @@ TBitmap* TPicture::GetBitmap()
 {
     ForceType(GraphicClassOf<TBitmap>());
     return static_cast<TBitmap*>(FGraphic);
+}
+
+TMetafile* TPicture::GetMetafile()
+{
+    ForceType(GraphicClassOf<TMetafile>());
+    return static_cast<TMetafile*>(FGraphic);
+}
+
+void TPicture::SetMetafile(TMetafile* Value)
+{
+    SetGraphic(Value);
 }
 
 void TPicture::LoadFromFile(const rtl::String& Filename)

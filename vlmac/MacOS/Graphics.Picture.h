@@ -11,6 +11,8 @@
 
 namespace vlmac {
 
+class TMetafile;
+
 // A class of TGraphic that the registries can create.
 struct TGraphicClass {
     rtl::TClass Type = nullptr;
@@ -61,7 +63,7 @@ private:
 
 class TClipboardFormats {
 public:
-    // 3 and 14 for TMetafile (once it is registered), 2 and 6 for TBitmap.
+    // 3 and 14 for TMetafile, 2 and 6 for TBitmap.
     TClipboardFormats();
     void Add(uint16_t Fmt, const TGraphicClass& AClass);
     TGraphicClass FindFormat(uint16_t Fmt) const;
@@ -76,8 +78,6 @@ private:
 TFileFormatsList& GetFileFormats();
 TClipboardFormats& GetClipboardFormats();
 void FreeGraphicFormats();
-// The class behind the clipboard formats 3 and 14, registered by the metafile module.
-void SetMetafileGraphicClass(const TGraphicClass& AClass);
 
 class TPicture : public rtl::TPersistent {
     RTL_CLASS(TPicture, rtl::TPersistent)
@@ -91,6 +91,9 @@ public:
     // Forces a TBitmap.
     TBitmap* GetBitmap();
     void SetBitmap(TBitmap* Value) { SetGraphic(Value); }
+    // Forces a TMetafile.
+    TMetafile* GetMetafile();
+    void SetMetafile(TMetafile* Value);
     int32_t GetWidth() const { return FGraphic ? FGraphic->Width() : 0; }
     int32_t GetHeight() const { return FGraphic ? FGraphic->Height() : 0; }
 
