@@ -3,6 +3,8 @@
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
+#include "vlmac/MacOS/Graphics.Metafile.h"
+#include "vlmac/MacOS/Graphics.Picture.h"
 #include "vlmac/Windows.h"
 
 #include <algorithm>
@@ -108,9 +110,106 @@ void TClipboard::PutBuffer(uint16_t format, const void* buffer, size_t size)
 
 bool TClipboard::HasFormat(uint16_t format)
 {
-    // Pictures in the formats of the picture classes are not recognised yet: only the
-    // format itself counts.
-    return IsClipboardFormatAvailable(format) != FALSE;
+    if (IsClipboardFormatAvailable(format))
+        return true;
+    return format == PictureFormat() && HasPictureFormat();
+}
+
+uint16_t TClipboard::firstPictureFormat()
+{
+    TOpenScope open(*this);
+    const int count = CountClipboardFormats();
+    for (int position = 0; position < count; ++position) {
+        const UINT format = EnumClipboardFormats(UINT(position));
+        // A type that no format number is registered for (0xFFFFFFFF) is passed over.
+        if (format == 0 || format > 0xFFFF)
+            continue;
+        if (TPicture::SupportsClipboardFormat(uint16_t(format)))
+            return uint16_t(format);
+    }
+    return 0;
+}
+
+bool TClipboard::HasPictureFormat()
+{
+    return firstPictureFormat() != 0;
+}
+
+void TClipboard::ReadPicture(TPicture& Picture)
+{
+    TOpenScope open(*this);
+    const uint16_t format = firstPictureFormat();
+    if (format == 0)
+        throw EClipboardException(u"Invalid clipboard format");
+    Picture.LoadFromClipboardFormat(format, GetClipboardData(format), HPALETTE(GetClipboardData(CF_PALETTE)));
+}
+
+void TClipboard::ReadBitmap(TBitmap& Bitmap)
+{
+    TOpenScope open(*this);
+    Bitmap.LoadFromClipboardFormat(CF_BITMAP, GetClipboardData(CF_BITMAP), HPALETTE(GetClipboardData(CF_PALETTE)));
+}
+
+void TClipboard::ReadMetafile(TMetafile& Metafile)
+{
+    // A metafile reads no clipboard format: its LoadFromClipboardFormat raises the
+    // abstract-call error.
+    TOpenScope open(*this);
+    Metafile.LoadFromClipboardFormat(
+        CF_METAFILEPICT, GetClipboardData(CF_METAFILEPICT), HPALETTE(GetClipboardData(CF_PALETTE)));
+}
+
+template <class Source>
+void TClipboard::writeSaved(Source& source)
+{
+    TOpenScope open(*this);
+    PrepareWrite();
+    uint16_t format = 0;
+    HANDLE data = 0;
+    HPALETTE palette = 0;
+    source.SaveToClipboardFormat(format, data, palette);
+    // An empty picture saves nothing.
+    if (!data)
+        return;
+    if (!SetClipboardData(format, data)) {
+        // The clipboard did not take the block: it is still ours to free.
+        GlobalFree(HGLOBAL(data));
+        throw rtl::EOutOfResources(u"Out of system resources");
+    }
+    if (palette != 0)
+        SetClipboardData(CF_PALETTE, HANDLE(palette));
+}
+
+void TClipboard::WritePicture(TPicture& Picture)
+{
+    writeSaved(Picture);
+}
+
+void TClipboard::WriteGraphic(TGraphic& Graphic)
+{
+    writeSaved(Graphic);
+}
+
+void TClipboard::Assign(rtl::TPersistent* Source)
+{
+    if (auto* picture = dynamic_cast<TPicture*>(Source))
+        WritePicture(*picture);
+    else if (auto* graphic = dynamic_cast<TGraphic*>(Source))
+        WriteGraphic(*graphic);
+    else
+        rtl::TPersistent::Assign(Source);
+}
+
+void TClipboard::AssignTo(rtl::TPersistent* Dest)
+{
+    if (auto* picture = dynamic_cast<TPicture*>(Dest))
+        ReadPicture(*picture);
+    else if (auto* bitmap = dynamic_cast<TBitmap*>(Dest))
+        ReadBitmap(*bitmap);
+    else if (auto* metafile = dynamic_cast<TMetafile*>(Dest))
+        ReadMetafile(*metafile);
+    else
+        rtl::TPersistent::AssignTo(Dest);
 }
 
 HANDLE TClipboard::GetAsHandle(uint16_t format)

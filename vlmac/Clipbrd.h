@@ -9,14 +9,22 @@
 
 namespace vlmac {
 
+class TBitmap;
+class TGraphic;
+class TMetafile;
+class TPicture;
+
 // The clipboard's own exception ("Cannot open clipboard: %s", "Invalid clipboard format").
 RTL_EXCEPTION_CLASS(EClipboardException, rtl::Exception);
 
 // Nests opens and closes, clears the clipboard once before the first write of an open
-// period, and moves text, raw blocks and components in and out. (Pictures are not moved
-// yet: Assign and AssignTo are the persistent base's.) Every operation that
-// touches the clipboard opens and closes it around its work, also when the work raises.
-// Main thread only.
+// period, and moves text, raw blocks, components and pictures in and out. Every
+// operation that touches the clipboard opens and closes it around its work, also when
+// the work raises. Main thread only.
+//
+// The formats on the clipboard are walked by position (0 to CountFormats - 1), as
+// EnumClipboardFormats here takes a position; types no format number is registered for
+// are passed over.
 class TClipboard : public rtl::TPersistent {
     RTL_CLASS(TClipboard, rtl::TPersistent)
 public:
@@ -33,7 +41,8 @@ public:
     // when it cannot be opened.
     virtual void Open();
 
-    // The format is on the clipboard.
+    // The format is on the clipboard; PictureFormat also when a format a picture class
+    // reads is there.
     bool HasFormat(uint16_t format);
     // The clipboard's block of the format (the clipboard frees it); 0 when none.
     HANDLE GetAsHandle(uint16_t format);
@@ -65,12 +74,34 @@ public:
     // system resources" when no block can be had or the clipboard refuses it. (Public:
     // the file clipboard puts its private format through it.)
     void PutBuffer(uint16_t format, const void* buffer, size_t size);
+    // A picture (its graphic) or a graphic goes onto the clipboard in the format its
+    // SaveToClipboardFormat chooses; anything else: the persistent base's error.
+    void Assign(rtl::TPersistent* Source) override;
 
 protected:
+    // Into a picture: from the first format on the clipboard that a picture class reads
+    // (EClipboardException "Invalid clipboard format" when there is none); into a
+    // bitmap: from CF_BITMAP; into a metafile: from CF_METAFILEPICT. Anything else: the
+    // persistent base's error.
+    void AssignTo(rtl::TPersistent* Dest) override;
     // Clears the clipboard once per open period, before its first write.
     void PrepareWrite();
 
 private:
+    void ReadPicture(TPicture& Picture);
+    void ReadBitmap(TBitmap& Bitmap);
+    void ReadMetafile(TMetafile& Metafile);
+    void WritePicture(TPicture& Picture);
+    void WriteGraphic(TGraphic& Graphic);
+    // Puts what the picture's or graphic's SaveToClipboardFormat gives on the clipboard
+    // (nothing when it gives no block); a block the clipboard refuses is freed and
+    // raises "Out of system resources".
+    template <class Source>
+    void writeSaved(Source& source);
+    bool HasPictureFormat();
+    // The first format on the clipboard that a picture class reads, 0 when none.
+    uint16_t firstPictureFormat();
+
     int32_t FOpenRefCount = 0;
     HWND FClipboardWindow = 0;
     bool FEmptied = false;

@@ -3,8 +3,13 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/fmx/Bitmap.h"
+#include "platform/rtl/Streams.h"
 #include "tests/native/TestDisplay.h"
+#include "tests/vlmac/ForeignClipboard.h"
 #include "vlmac/Clipbrd.h"
+#include "vlmac/MacOS/Graphics.Metafile.h"
+#include "vlmac/MacOS/Graphics.Picture.h"
 #include "vlmac/Units.h"
 #include "vlmac/Windows.h"
 
@@ -12,6 +17,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace vlmac;
 
@@ -220,6 +227,115 @@ TEST_F(ClipboardObjectOnScreen, AFormatTheClipboardRefusesRaisesOutOfResources)
     TProbe probe;
     EXPECT_THROW(probe.Put(0x100), rtl::EOutOfResources);
     // The clipboard was closed on the way out, and the refused block freed (ASan).
+    EXPECT_EQ(CloseClipboard(), FALSE);
+}
+
+// A bitmap of distinct opaque colours.
+std::unique_ptr<TBitmap> ColourBitmap()
+{
+    auto bitmap = std::make_unique<TBitmap>(3, 2);
+    const TColor colours[] = { 0x0000FF, 0x00FF00, 0xFF0000, 0x123456, 0xFFFFFF, 0x000000 };
+    for (int i = 0; i < 6; ++i)
+        bitmap->SetPixels(i % 3, i / 3, colours[i]);
+    bitmap->ScanLineDone();
+    return bitmap;
+}
+
+std::vector<TAlphaColor> PixelsOf(TBitmap& bitmap)
+{
+    std::vector<TAlphaColor> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            pixels.push_back(bitmap.FMXBitmap().GetPixel(x, y));
+    return pixels;
+}
+
+TEST_F(ClipboardObjectOnScreen, APictureGoesOutAndComesBackWithItsPixels)
+{
+    auto bitmap = ColourBitmap();
+    TPicture source;
+    source.SetBitmap(bitmap.get());
+    Clipboard()->PutText(u"replaced by the picture");
+    Clipboard()->Assign(&source);
+    EXPECT_FALSE(Clipboard()->HasFormat(CF_UNICODETEXT));
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+
+    TPicture target;
+    target.Assign(Clipboard());
+    ASSERT_NE(nullptr, dynamic_cast<TBitmap*>(target.GetGraphic()));
+    EXPECT_EQ(PixelsOf(*bitmap), PixelsOf(*target.GetBitmap()));
+
+    // A bitmap reads CF_BITMAP itself; a graphic goes out as its own format.
+    TBitmap copy;
+    copy.Assign(Clipboard());
+    EXPECT_EQ(PixelsOf(*bitmap), PixelsOf(copy));
+    Clipboard()->Clear();
+    Clipboard()->Assign(bitmap.get());
+    TBitmap again;
+    again.Assign(Clipboard());
+    EXPECT_EQ(PixelsOf(*bitmap), PixelsOf(again));
+    EXPECT_EQ(CloseClipboard(), FALSE);
+}
+
+TEST_F(ClipboardObjectOnScreen, ThePictureFormatStandsForEveryPictureFormat)
+{
+    // Nothing is ever written under "Vantrel Picture"; a picture class's format counts.
+    Clipboard()->PutText(u"text only");
+    EXPECT_FALSE(Clipboard()->HasFormat(PictureFormat()));
+    Clipboard()->Assign(ColourBitmap().get());
+    EXPECT_TRUE(Clipboard()->HasFormat(PictureFormat()));
+    EXPECT_FALSE(IsClipboardFormatAvailable(PictureFormat()));
+
+    // Another program's PNG behind a type no format is registered for: the walk passes
+    // over the unknown type and finds the picture.
+    rtl::TMemoryStream png;
+    ColourBitmap()->SaveToStreamPng(png);
+    testsupport::TForeignClipboard foreign;
+    ASSERT_TRUE(foreign.Valid());
+    ASSERT_TRUE(foreign.Own("", { { "application/x-unknown-to-us", "?" }, { "image/png", png.Bytes() } }));
+    EXPECT_TRUE(Clipboard()->HasFormat(PictureFormat()));
+    TPicture picture;
+    picture.Assign(Clipboard());
+    ASSERT_NE(nullptr, picture.GetGraphic());
+    EXPECT_EQ(PixelsOf(*ColourBitmap()), PixelsOf(*picture.GetBitmap()));
+}
+
+TEST_F(ClipboardObjectOnScreen, NoPictureFormatIsAnInvalidClipboardFormat)
+{
+    Clipboard()->PutText(u"no picture here");
+    TPicture picture;
+    TBitmap* kept = picture.GetBitmap();
+    try {
+        picture.Assign(Clipboard());
+        FAIL() << "nothing raised";
+    } catch (const EClipboardException& e) {
+        EXPECT_EQ(e.Message(), u"Invalid clipboard format");
+    }
+    EXPECT_EQ(picture.GetGraphic(), kept);
+    EXPECT_EQ(CloseClipboard(), FALSE);
+    EXPECT_EQ(Clipboard()->ReadText(), u"no picture here");
+}
+
+TEST_F(ClipboardObjectOnScreen, MetafilesReadAndWriteNoClipboardFormat)
+{
+    // The metafile leaves its clipboard slots abstract: both directions raise the
+    // abstract-call error, and the clipboard is closed on the way out.
+    TMetafile metafile;
+    metafile.SetSize(20, 10);
+    rtl::Free(rtl::New<TMetafileCanvas>(metafile, 0));
+    EXPECT_THROW(metafile.Assign(Clipboard()), rtl::EAbstractError);
+    EXPECT_EQ(CloseClipboard(), FALSE);
+    EXPECT_THROW(Clipboard()->Assign(&metafile), rtl::EAbstractError);
+    EXPECT_EQ(CloseClipboard(), FALSE);
+    TPicture picture;
+    picture.SetGraphic(&metafile);
+    EXPECT_THROW(Clipboard()->Assign(&picture), rtl::EAbstractError);
+    EXPECT_EQ(CloseClipboard(), FALSE);
+
+    // Neither a picture nor a graphic.
+    rtl::TStringList list;
+    EXPECT_THROW(Clipboard()->Assign(&list), rtl::EConvertError);
+    EXPECT_THROW(list.Assign(Clipboard()), rtl::EConvertError);
     EXPECT_EQ(CloseClipboard(), FALSE);
 }
 
