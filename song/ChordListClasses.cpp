@@ -112,26 +112,41 @@ namespace {
 // through the page, character by character as the whole block would.
 std::string blockBytes(const std::vector<TChordItem>& items)
 {
-    std::string bytes;
-    bytes.reserve(items.size() * 16);
-    auto addNumber = [&bytes](int32_t n) {
-        char digits[16];
-        bytes.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    // Sized for the longest records up front and written in place, cut to length at the
+    // end; a chord outside ASCII makes room for its bytes as it comes.
+    constexpr size_t kNumberRoom = 11; // "-2147483648"
+    size_t room = 0;
+    for (const TChordItem& item : items)
+        room += 2 * kNumberRoom + 5 + item.Chord.size();
+    std::string bytes(room, '\0');
+    size_t at = 0;
+    auto addNumber = [&bytes, &at](int32_t n) {
+        char* to = bytes.data() + at;
+        at = size_t(std::to_chars(to, to + kNumberRoom, n).ptr - bytes.data());
     };
     for (const TChordItem& item : items) {
         addNumber(item.Char);
-        if (item.HalfStep)
-            bytes += ".5";
-        bytes += ',';
+        if (item.HalfStep) {
+            bytes[at++] = '.';
+            bytes[at++] = '5';
+        }
+        bytes[at++] = ',';
         addNumber(item.Line);
-        bytes += ',';
+        bytes[at++] = ',';
         const String& chord = item.Chord;
-        if (std::all_of(chord.begin(), chord.end(), [](Char c) { return c < 0x80; }))
-            bytes.append(chord.begin(), chord.end());
-        else
-            bytes += rtl::UnicodeToCodePage(chord, rtl::DefaultSystemCodePage());
-        bytes += '\r';
+        if (std::all_of(chord.begin(), chord.end(), [](Char c) { return c < 0x80; })) {
+            for (Char c : chord)
+                bytes[at++] = char(c);
+        } else {
+            const std::string encoded = rtl::UnicodeToCodePage(chord, rtl::DefaultSystemCodePage());
+            if (encoded.size() > chord.size())
+                bytes.resize(bytes.size() + encoded.size() - chord.size());
+            encoded.copy(bytes.data() + at, encoded.size());
+            at += encoded.size();
+        }
+        bytes[at++] = '\r';
     }
+    bytes.resize(at);
     return bytes;
 }
 
@@ -142,6 +157,12 @@ String TChordList::SaveToMime() const
     if (FItems.empty())
         return String();
     return xml::EncodeBase64(blockBytes(FItems));
+}
+
+void TChordList::AppendMime(std::string& out) const
+{
+    if (!FItems.empty())
+        xml::AppendBase64(out, blockBytes(FItems));
 }
 
 void TChordList::LoadFromMime(StringView mime)

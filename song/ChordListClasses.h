@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lyrimax {
@@ -55,6 +56,8 @@ public:
     // The text of the "#Chords=" line: Base64 of the records "col[.5],line,chord" CR,
     // in the system's default 8-bit code page; "" for an empty list.
     String SaveToMime() const;
+    // The same text appended to `out` (it is ASCII); nothing for an empty list.
+    void AppendMime(std::string& out) const;
     // Clears, reads a block of either layout, then sorts.
     void LoadFromMime(StringView mime);
     // Clear and read the packed layout: records number "%" chord "&".

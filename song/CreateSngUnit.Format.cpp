@@ -105,57 +105,51 @@ void TSimpleSNG::FormatChords()
 {
     // A chord line belongs to the lyric line after it. Several chord lines in a row all
     // belong to the lyric line after the last of them: none may stay in the text, and
-    // their chords keep their columns on that line.
+    // their chords keep their columns on that line. The lines that stay move up over the
+    // chord lines in one pass; `kept` is the index the next of them gets.
     rtl::TStringList& text = *FText;
-    int i = 0;
-    while (i < text.Count()) {
-        if (!isChordLine(text[i])) {
-            ++i;
+    const int count = text.Count();
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const String& line = text[i];
+        if (isChordLine(line)) {
+            ParseChordLine(StringView(line).substr(kChordLinePrefix.size()), kept);
             continue;
         }
-        // The run of chord lines from i on; the lyric line after it moves up to i once
-        // they are gone.
-        int end = i;
-        while (end < text.Count() && isChordLine(text[end]))
-            ++end;
-        for (int k = i; k < end; ++k)
-            ParseChordLine(StringView(text[k]).substr(kChordLinePrefix.size()), i);
-        for (int k = i; k < end; ++k)
-            text.Delete(i);
+        if (kept != i)
+            text.Exchange(kept, i);
+        ++kept;
     }
+    for (int i = count - 1; i >= kept; --i)
+        text.Delete(i);
 }
 
 void TSimpleSNG::ParseChordLine(StringView chordText, int lineIndex)
 {
     int line = lineIndex < 2 ? 1 : lineIndex;
-    int column = 0;
-    String word;
-    for (size_t i = 0; i < chordText.size(); ++i) {
-        if (!isChordSeparator(chordText[i])) {
-            word.push_back(chordText[i]);
+    // Each chord is the run of characters between separators, at its 0-based column.
+    size_t start = 0;
+    for (size_t i = 0; i <= chordText.size(); ++i) {
+        if (i < chordText.size() && !isChordSeparator(chordText[i]))
             continue;
-        }
-        if (!word.empty())
-            AddChord(column, line, word);
-        column = static_cast<int>(i) + 1; // the next chord's 0-based column
-        word.clear();
+        if (i > start)
+            AddChord(static_cast<int>(start), line, chordText.substr(start, i - start));
+        start = i + 1;
     }
-    if (!word.empty())
-        AddChord(column, line, word);
 }
 
 void TSimpleSNG::AddChord(int column, int line, StringView chord)
 {
     rtl::Assert(!chord.empty(), u"Cannot add an empty chord.");
-    String result;
     if (chord.find(u'/') == StringView::npos) {
-        result = NormaliseChord(chord);
-    } else {
-        for (const String& part : SplitString(chord, u'/').Items) {
-            if (!result.empty())
-                result += u'/';
-            result += NormaliseChord(part);
-        }
+        FChords->Add(column, line, false, NormaliseChord(chord));
+        return;
+    }
+    String result;
+    for (const String& part : SplitString(chord, u'/').Items) {
+        if (!result.empty())
+            result += u'/';
+        result += NormaliseChord(part);
     }
     FChords->Add(column, line, false, result);
 }

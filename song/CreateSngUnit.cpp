@@ -89,7 +89,11 @@ String TSimpleSNG::GetTag(StringView key) const
 
 void TSimpleSNG::SetTag(StringView key, StringView value)
 {
-    FTags->SetValue(key, withoutLineBreaks(value));
+    // Most values are one line and go in as they are.
+    if (value.find_first_of(u"\r\n") == StringView::npos)
+        FTags->SetValue(key, value);
+    else
+        FTags->SetValue(key, withoutLineBreaks(value));
 }
 
 String TSimpleSNG::GetTitle()
@@ -148,16 +152,23 @@ SNG_TEXT_PROPERTY(BackgroundImage, u"#BackgroundImage")
 
 std::string TSimpleSNG::SongFileBytes() const
 {
+    std::string bytes;
+    SongFileBytes(bytes);
+    return bytes;
+}
+
+void TSimpleSNG::SongFileBytes(std::string& bytes) const
+{
     // Each line goes straight into the bytes, without a joined copy of the song first.
     size_t units = 0;
     for (int i = 0; i < FTags->Count(); ++i)
         units += (*FTags)[i].size() + 1;
     for (int i = 0; i < FText->Count(); ++i)
         units += (*FText)[i].size() + 1;
-    const String chords = FChords->SaveToMime();
-    // Room for the most a unit can take (three bytes), so that no line moves the bytes.
-    std::string bytes;
-    bytes.reserve(3 + 3 * units + chords.size() + 16);
+    // Room for the most a unit can take (three bytes), so that no line moves the bytes;
+    // the chord block takes about 22 digits a chord.
+    bytes.clear();
+    bytes.reserve(3 + 3 * units + 24 * size_t(FChords->Count()) + 16);
     bytes = "\xEF\xBB\xBF";
     auto addLine = [&bytes](StringView line) {
         rtl::AppendUtf8(bytes, line);
@@ -165,14 +176,14 @@ std::string TSimpleSNG::SongFileBytes() const
     };
     for (int i = 0; i < FTags->Count(); ++i)
         addLine((*FTags)[i]);
-    if (!chords.empty()) {
+    if (FChords->Count() > 0) {
         bytes += "#Chords=";
-        addLine(chords);
+        FChords->AppendMime(bytes);
+        bytes.push_back('\n');
     }
     addLine(u"---");
     for (int i = 0; i < FText->Count(); ++i)
         addLine((*FText)[i]);
-    return bytes;
 }
 
 bool TSimpleSNG::OverwriteQuestion(const String& fileName)
@@ -185,7 +196,12 @@ void TSimpleSNG::SaveToFile(const String& fileName)
     // Written beside the target and renamed over it: a failed write leaves an existing
     // song whole and no partial file behind. The writer's own look at the target decides
     // whether the question is asked, so the target is looked up once.
-    rtl::WriteFileReplacing(fileName, SongFileBytes(), [&] { return OverwriteQuestion(fileName); });
+    SongFileBytes(FFileBytes);
+    rtl::WriteFileReplacing(fileName, FFileBytes, [&] { return OverwriteQuestion(fileName); });
+    // The room of an unusually large song is given back.
+    constexpr size_t kKeptRoom = size_t(1) << 20;
+    if (FFileBytes.capacity() > kKeptRoom)
+        std::string().swap(FFileBytes);
 }
 
 void TSimpleSNG::SaveToDir(const String& path)

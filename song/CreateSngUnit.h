@@ -40,6 +40,8 @@ public:
     // The exact bytes of the song file: UTF-8 with byte-order mark, the tags, "#Chords="
     // when there are chords, "---", the lyric lines; every line ends with LF.
     std::string SongFileBytes() const;
+    // The same bytes in `bytes`, whose earlier content they replace.
+    void SongFileBytes(std::string& bytes) const;
     // Writes the song file. An existing file is replaced only when OverwriteQuestion
     // agrees, and only as a whole: on failure it stays as it was. Raises EFCreateError
     // "Cannot create file "%s". %s" or EWriteError.
@@ -136,6 +138,9 @@ private:
     std::unique_ptr<rtl::TStringList> FTags;
     std::unique_ptr<rtl::TStringList> FText;
     std::unique_ptr<TChordList> FChords;
+    // The bytes of the last file written, kept for their room: every song of a run is
+    // built in the same buffer.
+    std::string FFileBytes;
 };
 
 }

@@ -3,6 +3,7 @@
 #include "platform/xml/Xml.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lyrimax {
 
@@ -32,7 +33,10 @@ bool FileHasXmlRoot(const rtl::String& fileName, rtl::StringView rootName)
     return root && rtl::SameText(root.Name(), rootName);
 }
 
-rtl::String HeaderValue(rtl::StringView text)
+namespace {
+
+// Where the header value within `text` starts and ends.
+std::pair<size_t, size_t> headerBounds(rtl::StringView text)
 {
     size_t start = 0;
     while (start < text.size() && isXmlSpace(text[start]))
@@ -44,12 +48,25 @@ rtl::String HeaderValue(rtl::StringView text)
         --end;
     if (std::none_of(text.begin() + end, text.end(), isLineBreak))
         end = text.size();
+    return { start, end };
+}
+
+}
+
+rtl::String HeaderValue(rtl::StringView text)
+{
+    auto [start, end] = headerBounds(text);
     return rtl::String(text.substr(start, end - start));
 }
 
 rtl::String ReadHeader(const xml::TXmlNode& parent, rtl::StringView name)
 {
-    return HeaderValue(parent.ReadString(name));
+    // A value without indentation, as most are, is handed on as read.
+    rtl::String text = parent.ReadString(name);
+    auto [start, end] = headerBounds(text);
+    if (start == 0 && end == text.size())
+        return text;
+    return text.substr(start, end - start);
 }
 
 }

@@ -252,7 +252,11 @@ void TStringList::SetValue(StringView name, StringView value)
             Delete(i);
         return;
     }
-    String line = String(name) + NameValueSeparator + String(value);
+    String line;
+    line.reserve(name.size() + 1 + value.size());
+    line.append(name);
+    line.push_back(NameValueSeparator);
+    line.append(value);
     if (i >= 0)
         FItems[i].text = std::move(line);
     else

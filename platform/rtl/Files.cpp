@@ -59,6 +59,13 @@ std::string temporarySibling(const std::string& target)
 
 std::string ReadFileBytes(const String& fileName)
 {
+    std::string bytes;
+    ReadFileBytes(fileName, bytes);
+    return bytes;
+}
+
+void ReadFileBytes(const String& fileName, std::string& bytes)
+{
     std::string path = ToSystemPath(fileName);
     Fd file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC) };
     struct stat st;
@@ -73,7 +80,8 @@ std::string ReadFileBytes(const String& fileName)
     // promised size and no more has met the end, without a further read to learn it. A file
     // that grew meanwhile fills the spare byte and is read on to its end.
     const size_t expected = static_cast<size_t>(st.st_size);
-    std::string bytes(expected + 1, '\0');
+    bytes.clear();
+    bytes.resize(expected + 1);
     size_t got = 0;
     while (true) {
         if (got == bytes.size())
@@ -89,7 +97,6 @@ std::string ReadFileBytes(const String& fileName)
             break;
     }
     bytes.resize(got);
-    return bytes;
 }
 
 namespace {
@@ -113,9 +120,16 @@ NewFileResult writeNewFile(const String& fileName, const std::string& target, st
         return NewFileResult::NotDone;
     if (!writeAll(file.fd, bytes))
         throw EWriteError(Format(u"Cannot write file \"%s\". %s", { fileName, SysErrorMessage(errno) }));
-    char procPath[32];
-    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", file.fd);
-    if (::linkat(AT_FDCWD, procPath, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    // Linked through the descriptor itself where the kernel lets this process (Linux 6.10
+    // on for the file's opener, older ones with CAP_DAC_READ_SEARCH): that spares the walk
+    // through /proc. Elsewhere it answers ENOENT or EPERM, and the /proc name serves.
+    int linked = ::linkat(file.fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && (errno == ENOENT || errno == EPERM)) {
+        char procPath[32];
+        std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", file.fd);
+        linked = ::linkat(AT_FDCWD, procPath, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (linked != 0)
         return errno == EEXIST ? NewFileResult::TargetExists : NewFileResult::NotDone;
     return NewFileResult::Written;
 }

@@ -13,6 +13,8 @@ namespace rtl {
 // be opened or is not a regular file, EReadError "Cannot read file "%s". %s" when
 // reading fails.
 std::string ReadFileBytes(const String& fileName);
+// The same into `bytes`, whose earlier content it replaces and whose room it reuses.
+void ReadFileBytes(const String& fileName, std::string& bytes);
 
 // Replaces the file's content with `bytes` so that it is either wholly the old or wholly
 // the new content. A new target is written as an unnamed file in its folder and linked

@@ -1,5 +1,8 @@
 #include "platform/rtl/String.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace rtl {
 
 namespace {
@@ -59,6 +62,22 @@ size_t decodeUtf8(std::string_view s, size_t i, char32_t& cp)
     return len;
 }
 
+// Whether the eight bytes at `bytes` are all ASCII.
+bool isAsciiWord(const char* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & 0x8080808080808080u) == 0;
+}
+
+// Whether the four UTF-16 units at `units` are all ASCII.
+bool isAsciiUnits(const Char* units)
+{
+    uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    return (word & 0xFF80FF80FF80FF80u) == 0;
+}
+
 // UTF-8 -> UTF-16; a malformed byte becomes what `badByte` makes of it. A UTF-8 byte
 // never makes more than one UTF-16 unit, so the output is sized once and cut to length.
 template <typename BadByte>
@@ -67,6 +86,14 @@ String decode(std::string_view utf8, BadByte badByte)
     String out(utf8.size(), u'\0');
     Char* to = out.data();
     for (size_t i = 0; i < utf8.size();) {
+        // Eight ASCII bytes at a time while they last: most text is ASCII.
+        if (i + 8 <= utf8.size() && isAsciiWord(utf8.data() + i)) {
+            for (size_t k = 0; k < 8; ++k)
+                to[k] = static_cast<unsigned char>(utf8[i + k]);
+            to += 8;
+            i += 8;
+            continue;
+        }
         const unsigned char b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
             *to++ = b;
@@ -100,6 +127,8 @@ template <typename LoneSurrogate>
 void encodeInto(std::string& out, StringView text, LoneSurrogate lone)
 {
     size_t ascii = 0;
+    while (ascii + 4 <= text.size() && isAsciiUnits(text.data() + ascii))
+        ascii += 4;
     while (ascii < text.size() && text[ascii] < 0x80)
         ++ascii;
     const size_t start = out.size();

@@ -258,19 +258,20 @@ char asciiLower(char16_t c)
 bool nameMatches(const xmlChar* name, StringView wanted)
 {
     std::string_view local = localName(name);
-    bool ascii = true;
-    for (char c : local)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    for (char16_t c : wanted)
-        ascii = ascii && c < 0x80;
-    if (!ascii)
-        return rtl::SameText(rtl::FromUtf8(local), wanted);
-    if (local.size() != wanted.size())
-        return false;
-    for (size_t i = 0; i < local.size(); ++i)
-        if (asciiLower(char16_t(local[i])) != asciiLower(wanted[i]))
-            return false;
-    return true;
+    auto isAsciiByte = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    auto isAsciiUnit = [](char16_t c) { return c < 0x80; };
+    if (local.size() == wanted.size()) {
+        size_t i = 0;
+        for (; i < local.size() && isAsciiByte(local[i]) && isAsciiUnit(wanted[i]); ++i)
+            if (asciiLower(char16_t(local[i])) != asciiLower(wanted[i]))
+                return false; // the texts before are the same: folding cannot mend this
+        if (i == local.size())
+            return true;
+    } else if (std::all_of(local.begin(), local.end(), isAsciiByte)
+               && std::all_of(wanted.begin(), wanted.end(), isAsciiUnit)) {
+        return false; // ASCII folds unit for unit: texts of different lengths differ
+    }
+    return rtl::SameText(rtl::FromUtf8(local), wanted);
 }
 
 // All character data below `top` in document order. Entity references are not entered:
@@ -476,7 +477,19 @@ void TXmlDocument::Reset()
 void TXmlDocument::LoadFromFile(const String& fileName)
 {
     Reset();
-    LoadFromBytes(rtl::ReadFileBytes(fileName), fileName);
+    // One buffer per thread for the bytes, which the parsed tree no longer needs: its
+    // room serves the next file too. The room of an unusually large file is given back.
+    thread_local std::string bytes;
+    constexpr size_t kKeptRoom = size_t(1) << 20;
+    struct Trim {
+        ~Trim()
+        {
+            if (bytes.capacity() > kKeptRoom)
+                std::string().swap(bytes);
+        }
+    } trim;
+    rtl::ReadFileBytes(fileName, bytes);
+    LoadFromBytes(bytes, fileName);
 }
 
 void TXmlDocument::LoadFromBytes(std::string_view bytes, const String& name)
@@ -605,23 +618,41 @@ int base64Digit(char16_t c)
     return -1;
 }
 
-}
-
-String EncodeBase64(std::string_view bytes)
+// Writes the digits of `bytes` at `out`, which has room for all of them.
+template <typename Unit>
+void encodeBase64(std::string_view bytes, Unit* out)
 {
-    // Sized once and written in place: chord blocks of every song go through here.
-    String text((bytes.size() + 2) / 3 * 4, u'=');
-    char16_t* out = text.data();
     auto byte = [&bytes](size_t i) { return i < bytes.size() ? uint32_t(static_cast<unsigned char>(bytes[i])) : 0u; };
     for (size_t i = 0; i < bytes.size(); i += 3) {
         const size_t count = std::min<size_t>(3, bytes.size() - i);
         const uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
         // One digit more than the bytes of the group; the rest stays "=".
         for (size_t k = 0; k <= count; ++k)
-            out[k] = char16_t(kBase64Alphabet[group >> (18 - 6 * k) & 63]);
+            out[k] = Unit(kBase64Alphabet[group >> (18 - 6 * k) & 63]);
         out += 4;
     }
+}
+
+size_t base64Size(std::string_view bytes)
+{
+    return (bytes.size() + 2) / 3 * 4;
+}
+
+}
+
+String EncodeBase64(std::string_view bytes)
+{
+    // Sized once and written in place: chord blocks of every song go through here.
+    String text(base64Size(bytes), u'=');
+    encodeBase64(bytes, text.data());
     return text;
+}
+
+void AppendBase64(std::string& out, std::string_view bytes)
+{
+    const size_t start = out.size();
+    out.resize(start + base64Size(bytes), '=');
+    encodeBase64(bytes, out.data() + start);
 }
 
 std::string DecodeBase64(StringView text)

@@ -116,6 +116,8 @@ private:
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks).
 String EncodeBase64(std::string_view bytes);
+// The same digits appended to `out` as ASCII bytes.
+void AppendBase64(std::string& out, std::string_view bytes);
 // Decodes standard Base64; white space is skipped. Raises EXmlError on a character outside
 // the alphabet or a wrong length.
 std::string DecodeBase64(StringView text);
