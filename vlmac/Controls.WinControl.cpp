@@ -205,18 +205,23 @@ void TWinControl::DestroyHandle()
     DestroyWnd();
 }
 
-void TWinControl::DestroyWindowHandle()
+void DestroyWindowHandleOf(HWND& Handle, TControlState& State)
 {
-    FControlState |= csDestroyingHandle;
+    State |= csDestroyingHandle;
     try {
-        if (!DestroyWindow(FHandle))
+        if (!DestroyWindow(Handle))
             rtl::RaiseLastOSError();
     } catch (...) {
-        FControlState &= ~csDestroyingHandle;
+        State &= ~csDestroyingHandle;
         throw;
     }
-    FControlState &= ~csDestroyingHandle;
-    FHandle = 0;
+    State &= ~csDestroyingHandle;
+    Handle = 0;
+}
+
+void TWinControl::DestroyWindowHandle()
+{
+    DestroyWindowHandleOf(FHandle, FControlState);
 }
 
 rtl::TRect TWinControl::GetControlExtents()

@@ -933,6 +933,10 @@ private:
     rtl::TPoint FDesignSize;
 };
 
+// Destroys the window with csDestroyingHandle set meanwhile, then clears the handle; a
+// failing DestroyWindow raises the last OS error and leaves the handle as it was.
+void DestroyWindowHandleOf(HWND& Handle, TControlState& State);
+
 // The window-class style of the control's creation parameters (CS_DBLCLKS decides
 // whether a second click is a double-click message).
 UINT WinControlClassStyle(const TWinControl& Control);

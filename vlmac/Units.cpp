@@ -1,9 +1,11 @@
 #include "vlmac/Units.h"
 
 #include "vlmac/ActnList.h"
+#include "vlmac/AppEvnts.h"
 #include "vlmac/Clipbrd.h"
 #include "vlmac/Controls.h"
 #include "vlmac/Fonts.h"
+#include "vlmac/MacOS/Forms.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/Menus.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
@@ -41,6 +43,8 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.Clipbrd", InitializeClipbrd, FinalizeClipbrd },
     // "PNG" with the picture class
     TUnitEntry { "VLMac.pngimage", InitializePngImage, FinalizePngImage },
+    // the application-events components join the control class group of form streams
+    TUnitEntry { "VLMac.AppEvnts", InitializeAppEvnts, FinalizeAppEvnts },
     // the canvas class behind every platform canvas, the stock font
     TUnitEntry { "VLMac.FMXCanvasEx", InitializeFMXCanvasEx, FinalizeFMXCanvasEx },
     // the palette BMP reader in front of the platform's image decoders
@@ -58,6 +62,9 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.Controls", InitializeControls, FinalizeControls },
     // the cursor service; at shut-down also GetDC(0)'s shared bitmap
     TUnitEntry { "VLMac.Windows", InitializeWindows, FinalizeWindows },
+    // the screen's cursors and resolution, TForm in the control class group, the
+    // controls layer's services for the system layer; at shut-down the screen's fonts
+    TUnitEntry { "VLMac.Forms", InitializeForms, FinalizeForms },
 };
 
 bool started = false;

@@ -6,6 +6,9 @@
 #include "platform/fmx/CursorService.h"
 #include "platform/native/Display.h"
 #include "platform/native/Input.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <cairo.h>
 
@@ -57,6 +60,22 @@ bool isWithin(const TFmxObject* control, const TFmxObject* object)
 
 }
 
+void TCommonCustomForm::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Text(u"Caption", &TCommonCustomForm::GetCaption, &TCommonCustomForm::SetCaption);
+    builder.Integer(u"Left", &TCommonCustomForm::GetLeft, &TCommonCustomForm::SetLeft);
+    builder.Integer(u"Top", &TCommonCustomForm::GetTop, &TCommonCustomForm::SetTop);
+    builder.Integer(u"ClientWidth", &TCommonCustomForm::GetClientWidth, &TCommonCustomForm::SetClientWidth);
+    builder.Integer(u"ClientHeight", &TCommonCustomForm::GetClientHeight, &TCommonCustomForm::SetClientHeight);
+    builder.Event(u"OnCreate", &TCommonCustomForm::GetOnCreate, &TCommonCustomForm::SetOnCreate);
+    builder.Event(u"OnDestroy", &TCommonCustomForm::GetOnDestroy, &TCommonCustomForm::SetOnDestroy);
+    builder.Event(u"OnShow", &TCommonCustomForm::GetOnShow, &TCommonCustomForm::SetOnShow);
+    builder.Event(u"OnHide", &TCommonCustomForm::GetOnHide, &TCommonCustomForm::SetOnHide);
+    builder.Event(u"OnClose", &TCommonCustomForm::GetOnClose, &TCommonCustomForm::SetOnClose);
+    builder.Event(u"OnCloseQuery", &TCommonCustomForm::GetOnCloseQuery, &TCommonCustomForm::SetOnCloseQuery);
+    builder.Event(u"OnResize", &TCommonCustomForm::GetOnResize, &TCommonCustomForm::SetOnResize);
+}
+
 // ---- TWindowHandle --------------------------------------------------------------------
 
 TWindowHandle::TWindowHandle(TCommonCustomForm& form)
@@ -73,16 +92,120 @@ TCommonCustomForm::TCommonCustomForm(rtl::TComponent* owner) : TFmxObject(owner)
     Screen().FForms.push_back(this);
 }
 
+TCommonCustomForm::TCommonCustomForm(rtl::TComponent* owner, TCreateNew) : TCommonCustomForm(owner)
+{
+    FCreatedNew = true;
+}
+
 TCommonCustomForm::~TCommonCustomForm()
 {
     std::erase(Screen().FForms, this);
 }
 
+namespace {
+
+// The form resource's root values that are read ahead of the rest.
+bool isPreloaded(rtl::StringView name)
+{
+    return rtl::SameText(name, u"BorderStyle") || rtl::SameText(name, u"Position")
+           || rtl::SameText(name, u"WindowState");
+}
+
+// The root's preloaded values of a form resource, identifiers and texts only.
+TPreloadedProperties readAhead(rtl::StringView className)
+{
+    TPreloadedProperties values;
+    if (!rtl::ResourceExists(0, className, rtl::RT_RCDATA))
+        return values;
+    rtl::TResourceStream stream(0, className, rtl::RT_RCDATA);
+    rtl::TReader reader(stream);
+    reader.ReadSignature();
+    rtl::TFilerFlags flags;
+    int childPos = 0;
+    reader.ReadPrefix(flags, childPos);
+    reader.ReadStr();
+    reader.ReadStr();
+    while (!reader.EndOfList()) {
+        rtl::String name = reader.ReadStr();
+        const rtl::TValueType type = reader.NextValue();
+        if (isPreloaded(name) && type == rtl::TValueType::vaIdent)
+            values.emplace_back(name, reader.ReadIdent());
+        else
+            reader.SkipValue();
+    }
+    return values;
+}
+
+// A border style by the platform's name or the prefixed one of form resources.
+bool borderStyleOf(rtl::StringView ident, TFmxFormBorderStyle& result)
+{
+    static constexpr std::pair<const char16_t*, TFmxFormBorderStyle> names[] = {
+        { u"None", TFmxFormBorderStyle::None },             { u"Single", TFmxFormBorderStyle::Single },
+        { u"Sizeable", TFmxFormBorderStyle::Sizeable },     { u"ToolWindow", TFmxFormBorderStyle::ToolWindow },
+        { u"SizeToolWin", TFmxFormBorderStyle::SizeToolWin },
+    };
+    rtl::StringView bare = ident.size() > 2 && ident.substr(0, 2) == u"bs" ? ident.substr(2) : ident;
+    for (const auto& [name, style] : names)
+        if (rtl::SameText(bare, name)) {
+            result = style;
+            return true;
+        }
+    return false;
+}
+
+}
+
+bool InitInheritedComponent(rtl::TComponent* instance, rtl::TClass rootAncestor)
+{
+    // The oldest class's resource first, so a descendant's values come last.
+    std::vector<rtl::String> names;
+    for (rtl::TClass type = instance->ClassType(); type && type != rootAncestor; type = type->Parent())
+        if (rtl::ResourceExists(0, type->Name(), rtl::RT_RCDATA))
+            names.push_back(type->Name());
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        rtl::TResourceStream stream(0, *name, rtl::RT_RCDATA);
+        rtl::TReader reader(stream);
+        reader.ReadRootComponent(instance);
+    }
+    return !names.empty();
+}
+
+rtl::TClass TCommonCustomForm::ResourceRootClass() const
+{
+    return TForm::StaticClassType();
+}
+
+void TCommonCustomForm::InitializeNewForm()
+{
+    FFormState = fsWasNotShown;
+}
+
+void TCommonCustomForm::PreloadProperties(TPreloadedProperties& properties)
+{
+    for (const auto& [name, value] : properties)
+        if (rtl::SameText(name, u"BorderStyle"))
+            borderStyleOf(value, FBorderStyle);
+}
+
 void TCommonCustomForm::AfterConstruction()
 {
+    InitializeNewForm();
+    // The library's forms read the resource named after their class; the platform's own
+    // form class has none to read.
+    if (!FCreatedNew && ClassType() != ResourceRootClass()) {
+        TPreloadedProperties preloaded = readAhead(ClassName());
+        PreloadProperties(preloaded);
+        if (!InitInheritedComponent(this, ResourceRootClass()))
+            throw rtl::EResNotFound(rtl::Format(u"Resource %s not found", { ClassName() }));
+    }
     Inherited::AfterConstruction();
-    if (FOnCreate)
-        FOnCreate(this);
+    if (FOnCreate) {
+        try {
+            FOnCreate(this);
+        } catch (...) {
+            Application().HandleException(this);
+        }
+    }
 }
 
 void TCommonCustomForm::BeforeDestruction()
@@ -107,10 +230,14 @@ void TCommonCustomForm::HandleNeeded()
     wnd.SetTitle(FCaption);
     wnd.SetBounds(FBounds);
     FCanvas = TCanvasManager::CreateCanvas(GetWidth(), GetHeight());
+    applyWindowSettings();
+    NativeHandleCreated();
 }
 
 void TCommonCustomForm::DestroyHandle()
 {
+    if (FHandle)
+        NativeHandleDestroying();
     FCanvas.reset();
     FHandle.reset();
     FActive = false;
@@ -151,6 +278,8 @@ void TCommonCustomForm::sizeChanged(int oldWidth, int oldHeight)
 
 void TCommonCustomForm::Realign()
 {
+    if (FDisableAlign)
+        return;
     RealignChildren(*this, ClientRect());
 }
 
@@ -172,22 +301,127 @@ void TCommonCustomForm::SetVisible(bool visible)
         return;
     if (visible) {
         HandleNeeded();
+        if (FFormState & fsWasNotShown)
+            placeByPosition();
+        FFormState &= ~fsWasNotShown;
         FVisible = true;
         FHandle->Wnd().Show();
         FHandle->Wnd().Activate();
+        if (FActiveControl && !FFocused && FActiveControl->CanTakeFocus())
+            SetFocused(FActiveControl);
+        DoShow();
     } else {
+        DoHide();
         FVisible = false;
         if (FHandle)
             FHandle->Wnd().Hide();
     }
 }
 
-void TCommonCustomForm::Close()
+void TCommonCustomForm::DoShow()
+{
+    if (FOnShow)
+        FOnShow(this);
+}
+
+void TCommonCustomForm::DoHide()
+{
+    if (FOnHide)
+        FOnHide(this);
+}
+
+void TCommonCustomForm::SetActiveControl(TControl* control)
+{
+    FActiveControl = control;
+    if (control && FVisible && control->CanTakeFocus())
+        SetFocused(control);
+}
+
+void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle value)
+{
+    if (value == FBorderStyle)
+        return;
+    FBorderStyle = value;
+    applyWindowSettings();
+}
+
+void TCommonCustomForm::SetBorderIcons(TBorderIcons value)
+{
+    if (value == FBorderIcons)
+        return;
+    FBorderIcons = value;
+    applyWindowSettings();
+}
+
+void TCommonCustomForm::applyWindowSettings()
+{
+    if (!FHandle)
+        return;
+    native::TWindowFrame frame;
+    frame.Decorated = FBorderStyle != TFmxFormBorderStyle::None;
+    frame.Resizable = FBorderStyle == TFmxFormBorderStyle::Sizeable || FBorderStyle == TFmxFormBorderStyle::SizeToolWin;
+    frame.Utility = FBorderStyle == TFmxFormBorderStyle::ToolWindow || FBorderStyle == TFmxFormBorderStyle::SizeToolWin;
+    frame.Minimize = (FBorderIcons & biMinimize) && !frame.Utility;
+    frame.Maximize = (FBorderIcons & biMaximize) && frame.Resizable;
+    FHandle->Wnd().SetFrame(frame);
+}
+
+void TCommonCustomForm::placeByPosition()
+{
+    // Centred on the work area of the display the form is on (the primary one), or on
+    // the form it belongs to.
+    rtl::TRect area;
+    switch (FPosition) {
+    case TFormPosition::ScreenCenter:
+    case TFormPosition::DesktopCenter:
+        area = Screen().WorkAreaRect();
+        break;
+    case TFormPosition::MainFormCenter:
+    case TFormPosition::OwnerFormCenter: {
+        TCommonCustomForm* other = Application().GetMainForm();
+        if (FPosition == TFormPosition::OwnerFormCenter)
+            if (auto* owner = dynamic_cast<TCommonCustomForm*>(Owner()))
+                other = owner;
+        area = other && other != this ? other->GetBoundsRect() : Screen().WorkAreaRect();
+        break;
+    }
+    default:
+        return;
+    }
+    if (area.Width() <= 0 || area.Height() <= 0)
+        return;
+    SetBounds(area.Left + (area.Width() - GetWidth()) / 2, area.Top + (area.Height() - GetHeight()) / 2, GetWidth(),
+              GetHeight());
+}
+
+void TCommonCustomForm::Recreate()
+{
+    if (!FHandle)
+        return;
+    const bool visible = FVisible;
+    FFormState |= fsRecreating;
+    if (visible)
+        FHandle->Wnd().Hide();
+    DestroyHandle();
+    HandleNeeded();
+    if (visible) {
+        FHandle->Wnd().Show();
+        FHandle->Wnd().Activate();
+    }
+    FFormState &= ~fsRecreating;
+}
+
+bool TCommonCustomForm::CloseQuery()
 {
     bool canClose = true;
     if (FOnCloseQuery)
         FOnCloseQuery(this, canClose);
-    if (!canClose)
+    return canClose;
+}
+
+void TCommonCustomForm::Close()
+{
+    if (!CloseQuery())
         return;
     TCloseAction action = TCloseAction::caHide;
     if (FOnClose)
@@ -208,15 +442,28 @@ int TCommonCustomForm::ShowModal()
 {
     FModalResult = mrNone;
     Application().PushModalForm(this);
+    FFormState |= fsModal;
     try {
+        HandleNeeded();
+        // The modal window stays above the form that was active and takes all input.
+        TCommonCustomForm* active = Screen().GetActiveForm();
+        if (active && active != this && active->FHandle)
+            FHandle->Wnd().SetTransientFor(&active->FHandle->Wnd());
+        FHandle->Wnd().SetModal(true);
         Show();
         // Closing hides the form (or ends the application): either ends the loop.
         while (FModalResult == mrNone && FVisible && !Application().Terminated())
             Application().HandleMessage();
     } catch (...) {
+        FFormState &= ~fsModal;
+        if (FHandle)
+            FHandle->Wnd().SetModal(false);
         Application().PopModalForm(this);
         throw;
     }
+    FFormState &= ~fsModal;
+    if (FHandle)
+        FHandle->Wnd().SetModal(false);
     Application().PopModalForm(this);
     if (FModalResult == mrNone)
         FModalResult = mrCancel;
@@ -327,6 +574,7 @@ void TCommonCustomForm::WindowInput(const native::TInputEvent& event)
         break;
     case native::TInputKind::MouseLeave:
         setHovered(nullptr);
+        PlatformMouseLeave();
         break;
     case native::TInputKind::KeyDown:
     case native::TInputKind::KeyUp:

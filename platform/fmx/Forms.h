@@ -14,6 +14,35 @@ namespace fmx {
 enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = rtl::TEvent<void(rtl::TObject* sender, TCloseAction& action)>;
+
+// The platform's form borders.
+enum class TFmxFormBorderStyle : uint8_t { None, Single, Sizeable, ToolWindow, SizeToolWin };
+// The title bar's buttons: bit n is member n.
+enum TBorderIcon : uint8_t { biSystemMenu = 1 << 0, biMinimize = 1 << 1, biMaximize = 1 << 2, biHelp = 1 << 3 };
+using TBorderIcons = uint8_t;
+// Where a form is put when it is first shown.
+enum class TFormPosition : uint8_t {
+    Designed, Default, DefaultPosOnly, DefaultSizeOnly, ScreenCenter, DesktopCenter, MainFormCenter, OwnerFormCenter
+};
+enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+// The form's state: bit n is member n.
+enum TFmxFormStateFlag : uint8_t {
+    fsRecreating = 1 << 0, fsModal = 1 << 1, fsReleased = 1 << 2, fsInDesigner = 1 << 3, fsWasNotShown = 1 << 4,
+    fsShowing = 1 << 5, fsUpdateBorder = 1 << 6, fsActivation = 1 << 7,
+};
+using TFmxFormState = uint8_t;
+// The root properties of a form resource read ahead, by name, as their identifier or
+// value text.
+using TPreloadedProperties = std::vector<std::pair<rtl::String, rtl::String>>;
+// What a drag session carries: the object it started from and file names.
+struct TDragObject {
+    rtl::TObject* Source = nullptr;
+    std::vector<rtl::String> Files;
+};
+enum class TDragOperation : uint8_t { None, Move, Copy, Link };
+
+// Tag of the constructor that reads no form resource (CreateNew).
+struct TCreateNew { };
 using TCloseQueryEvent = rtl::TEvent<void(rtl::TObject* sender, bool& canClose)>;
 
 // The platform's handle of a form's window: the form and its native window.
@@ -33,10 +62,20 @@ private:
 class TCommonCustomForm : public TFmxObject, public IScene, public IRoot, public native::IWindowClient {
     RTL_CLASS(TCommonCustomForm, TFmxObject)
 public:
+    // Reads the form resource named after the class (EResNotFound when there is none)
+    // once the object is whole.
     explicit TCommonCustomForm(rtl::TComponent* owner);
+    // Reads no resource.
+    TCommonCustomForm(rtl::TComponent* owner, TCreateNew);
     ~TCommonCustomForm() override;
-    // Runs OnCreate.
+    // InitializeNewForm, the form resource (not for CreateNew), then OnCreate; an
+    // exception from OnCreate goes to the application's handling and the form stays.
     void AfterConstruction() override;
+    // Resets the form's settings; both constructors run it first in AfterConstruction.
+    virtual void InitializeNewForm();
+    // The class whose resource and whose ancestors' are not read (the platform's TForm).
+    virtual rtl::TClass ResourceRootClass() const;
+    bool CreatedNew() const { return FCreatedNew; }
     // Runs OnDestroy, frees the controls, then the window.
     void BeforeDestruction() override;
 
@@ -60,6 +99,8 @@ public:
     void SetHeight(int value) { SetBounds(FBounds.Left, FBounds.Top, GetWidth(), value); }
     int GetClientWidth() const { return GetWidth(); }
     int GetClientHeight() const { return GetHeight(); }
+    void SetClientWidth(int value) { SetWidth(value); }
+    void SetClientHeight(int value) { SetHeight(value); }
     void SetBounds(int left, int top, int width, int height);
     rtl::TRect GetBoundsRect() const { return FBounds; }
     // (0, 0, client width, client height).
@@ -70,9 +111,11 @@ public:
     void SetVisible(bool visible);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
-    // Asks OnCloseQuery, then OnClose for the action (hide by default). Closing the main
+    // Asks CloseQuery, then OnClose for the action (hide by default). Closing the main
     // form ends the application's loop instead.
     void Close();
+    // OnCloseQuery's answer (True when unassigned).
+    virtual bool CloseQuery();
     // Frees the form when the application next becomes idle.
     void Release();
     // Raises the window and asks for the keyboard focus.
@@ -86,6 +129,28 @@ public:
     int ShowModal();
     int GetModalResult() const { return FModalResult; }
     void SetModalResult(int value) { FModalResult = value; }
+
+    // ---- Window settings, applied to the native window when it exists
+    TFmxFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFmxFormBorderStyle value);
+    TBorderIcons GetBorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons value);
+    // Stored only: the window has no see-through background here.
+    bool GetTransparency() const { return FTransparency; }
+    void SetTransparency(bool value) { FTransparency = value; }
+    TFormPosition GetPosition() const { return FPosition; }
+    void SetPosition(TFormPosition value) { FPosition = value; }
+    TWindowState GetWindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState value) { FWindowState = value; }
+    TFmxFormState GetFormState() const { return FFormState; }
+    // Realign does nothing while set.
+    bool GetDisableAlign() const { return FDisableAlign; }
+    void SetDisableAlign(bool value) { FDisableAlign = value; }
+    // The control focused when the form is loaded or shown (not owned).
+    TControl* GetActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TControl* control);
+    // Frees the native window and makes it anew (the form's settings kept).
+    virtual void Recreate();
 
     TAlphaColor GetFill() const { return FFill; }
     void SetFill(TAlphaColor color);
@@ -129,6 +194,10 @@ public:
     void SetOnDestroy(const rtl::TNotifyEvent& e) { FOnDestroy = e; }
     const TCloseEvent& GetOnClose() const { return FOnClose; }
     void SetOnClose(const TCloseEvent& e) { FOnClose = e; }
+    const rtl::TNotifyEvent& GetOnShow() const { return FOnShow; }
+    void SetOnShow(const rtl::TNotifyEvent& e) { FOnShow = e; }
+    const rtl::TNotifyEvent& GetOnHide() const { return FOnHide; }
+    void SetOnHide(const rtl::TNotifyEvent& e) { FOnHide = e; }
     const TCloseQueryEvent& GetOnCloseQuery() const { return FOnCloseQuery; }
     void SetOnCloseQuery(const TCloseQueryEvent& e) { FOnCloseQuery = e; }
     const rtl::TNotifyEvent& GetOnActivate() const { return FOnActivate; }
@@ -145,6 +214,21 @@ public:
     void SetOnKeyUp(const TKeyEvent& e) { FOnKeyUp = e; }
 
 protected:
+    static void Publish(rtl::TClassBuilder& builder);
+    // The root's properties of the form resource, read ahead before the rest is read (the
+    // border style); an override may rewrite them before the platform applies them.
+    virtual void PreloadProperties(TPreloadedProperties& properties);
+    // Around the native window: after it is made, and before it goes.
+    virtual void NativeHandleCreated() { }
+    virtual void NativeHandleDestroying() { }
+    // The show and hide steps: OnShow after the window is shown, OnHide before it hides.
+    virtual void DoShow();
+    virtual void DoHide();
+    // Puts the settings on the native window.
+    void applyWindowSettings();
+    // Places the form by its Position when it is first shown.
+    void placeByPosition();
+
     // The steps the window's events go through; each default routes to the controls
     // (form coordinates for the mouse).
     virtual void PlatformPaint(TCanvas& canvas, const TRectF& rect);
@@ -155,6 +239,13 @@ protected:
     // To the focused control, else to OnKeyDown / OnKeyUp.
     virtual void PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift);
     virtual void PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift);
+    // A control's own wheel step (for forms that route the wheel themselves).
+    static void ControlMouseWheel(TControl& control, TShiftState shift, int wheelDelta, bool& handled)
+    {
+        control.PlatformMouseWheel(shift, wheelDelta, handled);
+    }
+    // The pointer left the window's drawing area.
+    virtual void PlatformMouseLeave() { }
     virtual void PlatformActivate();
     virtual void PlatformDeactivate();
     virtual void PlatformResize();
@@ -195,6 +286,17 @@ private:
     TControl* FHovered = nullptr;
     std::vector<TCaretRectangle*> FFlashers;
     int FModalResult = 0;
+    bool FCreatedNew = false;
+    TFmxFormBorderStyle FBorderStyle = TFmxFormBorderStyle::Sizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    bool FTransparency = false;
+    TFormPosition FPosition = TFormPosition::DefaultPosOnly;
+    TWindowState FWindowState = TWindowState::wsNormal;
+    TFmxFormState FFormState = fsWasNotShown;
+    bool FDisableAlign = false;
+    TControl* FActiveControl = nullptr;
+    rtl::TNotifyEvent FOnShow;
+    rtl::TNotifyEvent FOnHide;
     rtl::TNotifyEvent FOnCreate;
     rtl::TNotifyEvent FOnDestroy;
     TCloseEvent FOnClose;
@@ -223,6 +325,10 @@ class TForm : public TCustomForm {
 public:
     using TCustomForm::TCustomForm;
 };
+
+// Reads the form resources of the instance's class and of its ancestors below
+// `rootAncestor`, the oldest first, into the instance; false when none of them has one.
+bool InitInheritedComponent(rtl::TComponent* instance, rtl::TClass rootAncestor);
 
 // One display of the screen.
 struct TDisplay {

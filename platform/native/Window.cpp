@@ -221,7 +221,9 @@ struct TNativeWindow::Handlers {
 
     static void realize(GtkWidget*, gpointer data)
     {
-        static_cast<TNativeWindow*>(data)->ApplyCursor();
+        auto* self = static_cast<TNativeWindow*>(data);
+        self->ApplyCursor();
+        self->applyFrameToGdk();
     }
 
     static gboolean deleteEvent(GtkWidget*, GdkEvent*, gpointer data)
@@ -240,7 +242,10 @@ TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
     FArea = area;
     gtk_widget_set_size_request(area, 1, 1);
     gtk_widget_set_can_focus(area, TRUE);
-    gtk_container_add(GTK_CONTAINER(window), area);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    FBox = box;
+    gtk_box_pack_end(GTK_BOX(box), area, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), box);
     gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
                                     | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
     gtk_window_set_default_size(GTK_WINDOW(window), FBounds.Width(), FBounds.Height());
@@ -290,6 +295,115 @@ void TNativeWindow::SetBounds(const rtl::TRect& bounds)
     gtk_window_move(window, bounds.Left, bounds.Top);
     gtk_window_set_default_size(window, width, height);
     gtk_window_resize(window, width, height);
+}
+
+void TNativeWindow::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight)
+{
+    TSizeHints hints;
+    hints.HasMin = minWidth > 0 || minHeight > 0;
+    hints.MinWidth = std::max(0, minWidth);
+    hints.MinHeight = std::max(0, minHeight);
+    // GTK's hints are integers: an unlimited direction is the largest one.
+    hints.HasMax = maxWidth > 0 || maxHeight > 0;
+    hints.MaxWidth = maxWidth > 0 ? std::max(maxWidth, hints.MinWidth) : G_MAXINT;
+    hints.MaxHeight = maxHeight > 0 ? std::max(maxHeight, hints.MinHeight) : G_MAXINT;
+    FSizeHints = hints;
+    GdkGeometry geometry {};
+    int mask = 0;
+    if (hints.HasMin) {
+        geometry.min_width = hints.MinWidth;
+        geometry.min_height = hints.MinHeight;
+        mask |= GDK_HINT_MIN_SIZE;
+    }
+    if (hints.HasMax) {
+        geometry.max_width = hints.MaxWidth;
+        geometry.max_height = hints.MaxHeight;
+        mask |= GDK_HINT_MAX_SIZE;
+    }
+    // The hints apply to the drawing area, whatever a menu bar adds above it.
+    gtk_window_set_geometry_hints(GTK_WINDOW(FWindow), static_cast<GtkWidget*>(FArea), mask ? &geometry : nullptr,
+                                  static_cast<GdkWindowHints>(mask));
+}
+
+void TNativeWindow::SetFrame(const TWindowFrame& frame)
+{
+    FFrame = frame;
+    auto* window = GTK_WINDOW(FWindow);
+    gtk_window_set_decorated(window, frame.Decorated);
+    gtk_window_set_resizable(window, frame.Resizable);
+    gtk_window_set_type_hint(window, frame.Utility ? GDK_WINDOW_TYPE_HINT_UTILITY : GDK_WINDOW_TYPE_HINT_NORMAL);
+    applyFrameToGdk();
+}
+
+void TNativeWindow::applyFrameToGdk()
+{
+    auto* gdkWindow = static_cast<GdkWindow*>(GdkToplevelHandle());
+    if (!gdkWindow)
+        return;
+    int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+    if (FFrame.Resizable)
+        functions |= GDK_FUNC_RESIZE;
+    if (FFrame.Minimize)
+        functions |= GDK_FUNC_MINIMIZE;
+    if (FFrame.Maximize)
+        functions |= GDK_FUNC_MAXIMIZE;
+    gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(functions));
+}
+
+void TNativeWindow::SetOpacity(double opacity)
+{
+    gtk_widget_set_opacity(static_cast<GtkWidget*>(FWindow), std::clamp(opacity, 0.0, 1.0));
+}
+
+double TNativeWindow::GetOpacity() const
+{
+    return gtk_widget_get_opacity(static_cast<GtkWidget*>(FWindow));
+}
+
+void TNativeWindow::SetTransientFor(TNativeWindow* owner)
+{
+    gtk_window_set_transient_for(GTK_WINDOW(FWindow), owner ? GTK_WINDOW(owner->FWindow) : nullptr);
+}
+
+void TNativeWindow::SetModal(bool modal)
+{
+    gtk_window_set_modal(GTK_WINDOW(FWindow), modal);
+}
+
+void* TNativeWindow::FocusWidget() const
+{
+    return gtk_window_get_focus(GTK_WINDOW(FWindow));
+}
+
+void TNativeWindow::SetMenuBar(void* widget)
+{
+    if (widget == FMenuBar)
+        return;
+    auto* box = GTK_CONTAINER(FBox);
+    if (FMenuBar)
+        gtk_container_remove(box, static_cast<GtkWidget*>(FMenuBar));
+    FMenuBar = widget;
+    if (widget) {
+        gtk_box_pack_start(GTK_BOX(FBox), static_cast<GtkWidget*>(widget), FALSE, FALSE, 0);
+        if (IsVisible())
+            gtk_widget_show_all(static_cast<GtkWidget*>(widget));
+    }
+}
+
+rtl::TPoint TNativeWindow::AreaOrigin() const
+{
+    int dx = 0;
+    int dy = 0;
+    auto* area = static_cast<GtkWidget*>(FArea);
+    auto* window = static_cast<GtkWidget*>(FWindow);
+    if (gtk_widget_get_realized(area))
+        gtk_widget_translate_coordinates(area, window, 0, 0, &dx, &dy);
+    else if (FMenuBar) {
+        GtkRequisition natural {};
+        gtk_widget_get_preferred_size(static_cast<GtkWidget*>(FMenuBar), nullptr, &natural);
+        dy = natural.height;
+    }
+    return { FBounds.Left + dx, FBounds.Top + dy };
 }
 
 void TNativeWindow::Show()

@@ -35,6 +35,28 @@ public:
     virtual void WindowCloseRequest() = 0;
 };
 
+// How a window is framed: the title bar and border, the functions the title bar offers and
+// whether the window manager treats it as a tool window.
+struct TWindowFrame {
+    bool Decorated = true;
+    bool Resizable = true;
+    bool Minimize = true;
+    bool Maximize = true;
+    bool Utility = false;
+    bool operator==(const TWindowFrame&) const = default;
+};
+
+// The size limits given to the window manager: a maximum of G_MAXINT means none in that
+// direction; no maximum hint at all when neither direction has one.
+struct TSizeHints {
+    bool HasMin = false;
+    bool HasMax = false;
+    int MinWidth = 0;
+    int MinHeight = 0;
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+};
+
 class TNativeWindow {
 public:
     // Creates the window hidden. The window system must be initialised (Initialize).
@@ -49,6 +71,30 @@ public:
     // Screen position of the window and size of its drawing area.
     void SetBounds(const rtl::TRect& bounds);
     rtl::TRect GetBounds() const { return FBounds; }
+
+    // Limits of the drawing area's size; 0 or less means no limit (no minimum, or an
+    // unlimited maximum in that direction).
+    void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    const TSizeHints& GetSizeHints() const { return FSizeHints; }
+    void SetFrame(const TWindowFrame& frame);
+    const TWindowFrame& GetFrame() const { return FFrame; }
+    // 0 transparent .. 1 opaque.
+    void SetOpacity(double opacity);
+    double GetOpacity() const;
+    // The window stays above `owner` (nullptr: none) and, while modal, blocks input to
+    // the application's other windows.
+    void SetTransientFor(TNativeWindow* owner);
+    void SetModal(bool modal);
+    // The widget inside the window that has the keyboard focus (a GtkWidget), or nullptr.
+    void* FocusWidget() const;
+    // The GtkDrawingArea forms paint on.
+    void* AreaWidget() const { return FArea; }
+    // Puts a widget (a menu bar) above the drawing area; nullptr removes the one there.
+    void SetMenuBar(void* widget);
+    void* GetMenuBar() const { return FMenuBar; }
+    // The drawing area's top-left corner in screen coordinates (the menu bar above it
+    // moves it down from the window's).
+    rtl::TPoint AreaOrigin() const;
 
     void Show();
     void Hide();
@@ -90,9 +136,16 @@ private:
     // 2 when a press continues a click within GTK's double-click time and distance.
     int clickCountOf(uint32_t time, int button, double x, double y);
 
+    // Window functions and type hints reach the GdkWindow once it exists.
+    void applyFrameToGdk();
+
     IWindowClient& FClient;
     void* FWindow = nullptr;        // GtkWindow
+    void* FBox = nullptr;           // GtkBox: the menu bar slot, then the drawing area
     void* FArea = nullptr;          // GtkDrawingArea
+    void* FMenuBar = nullptr;       // the widget in the menu bar slot, or nullptr
+    TSizeHints FSizeHints;
+    TWindowFrame FFrame;
     rtl::TRect FBounds { 0, 0, 200, 150 };
     bool FNeedsDisplay = false;
     bool FActive = false;

@@ -1,5 +1,7 @@
 #include "platform/text/FontLibrary.h"
 
+#include <algorithm>
+
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -152,6 +154,28 @@ FaceLocation FindFace(FcConfig* config, rtl::StringView name, FontTraits traits)
     }
     // A name nobody stands in for gets the platform's fallback face, as on the Mac.
     return LocationOf(fallback.get());
+}
+
+std::vector<rtl::String> FamilyNames(FcConfig* config)
+{
+    std::vector<rtl::String> names;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
+                continue;
+            rtl::String name = rtl::FromUtf8(reinterpret_cast<const char*>(family));
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(std::move(name));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return names;
 }
 
 std::optional<FaceLocation> FindFamilyFace(FcConfig* config, rtl::StringView family, FontTraits traits)

@@ -53,6 +53,9 @@ FaceLocation FindFace(FcConfig* config, rtl::StringView name, FontTraits traits)
 // The face of `family` that has exactly the traits; nullopt when the family lacks it.
 std::optional<FaceLocation> FindFamilyFace(FcConfig* config, rtl::StringView family, FontTraits traits);
 
+// The names of the installed font families (each once, in fontconfig's order).
+std::vector<rtl::String> FamilyNames(FcConfig* config);
+
 // The process's font setup, made once on first use: fontconfig's configuration with
 // Wine's Tahoma registered when it is installed, and one FreeType library.
 class FontLibrary {

@@ -192,7 +192,7 @@ public:
 class TTestForm : public fmx::TForm, public vlmac::IVclForm {
     RTL_CLASS(TTestForm, fmx::TForm)
 public:
-    explicit TTestForm(rtl::TComponent* owner) : TForm(owner) { }
+    explicit TTestForm(rtl::TComponent* owner) : TForm(owner, fmx::TCreateNew {}) { }
     void BeforeDestruction() override
     {
         FWindow.Destroy();

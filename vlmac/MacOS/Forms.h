@@ -1,19 +1,26 @@
-// VLMac.Forms: the forms unit. This part: the parent-form lookup and the conversions
-// between the mouse-key word of mouse messages and the platform's shift state. (The
-// form classes join this unit later.)
+// VLMac.Forms: the forms unit.
+//
+// Section index (sources by topic, same header):
+//   [helpers]   parent form, accelerators, shift states         Forms.cpp
+//   [form]      TForm: properties, streaming, handle, modal      Forms.Form.cpp
+//   [input]     key chain, shortcuts, wheel, drop, tab order     Forms.Input.cpp
+//   [screen]    application and screen helpers, monitors, unit   Forms.Screen.cpp
 #pragma once
 
+#include "platform/fmx/Forms.h"
 #include "platform/fmx/Forward.h"
 #include "platform/fmx/Types.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/String.h"
+#include "vlmac/Controls.h"
+#include "vlmac/Messages.h"
+#include "vlmac/MultiMon.h"
 
 #include <cstdint>
-
-namespace fmx {
-class TCustomForm;
-}
+#include <functional>
 
 namespace vlmac {
+
 
 using fmx::TShiftState;
 
@@ -36,5 +43,455 @@ uint16_t ShiftStateToKeys(TShiftState Shift);
 // The modifier keys down now (GetKeyState): Shift, Ctrl (the Super key here), Alt and
 // Command (the Ctrl key here).
 TShiftState GetShiftState();
+
+}
+
+namespace vlmac {
+
+// ---- [form] ----------------------------------------------------------------------------
+
+enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+enum class TPosition : uint8_t {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+    poOwnerFormCenter
+};
+enum class TPopupMode : uint8_t { pmNone, pmAuto, pmExplicit };
+enum class TDefaultMonitor : uint8_t { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+enum class TPrintScale : uint8_t { poNone, poProportional, poPrintToFit };
+enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum class TWindowAnimationBehavior : uint8_t { Default, Reserved1, None, DocumentWindow, UtilityWindow, AlertPanel };
+
+using TShortCutEvent = rtl::TEvent<void(TWMKey& Msg, bool& Handled)>;
+using fmx::TCloseAction;
+using fmx::TCloseEvent;
+using fmx::TCloseQueryEvent;
+
+// Asks a menu whether a key is one of its shortcuts (and runs the item when it is); the
+// menus unit registers it.
+using TMenuShortCutTest = bool (*)(rtl::TComponent* Menu, TWMKey& Message);
+TMenuShortCutTest SetMenuShortCutTest(TMenuShortCutTest test);
+// Installs a main menu as the window's menu bar (nullptr menu: removes it); the menus
+// unit registers it.
+using TMenuInstaller = void (*)(fmx::TCommonCustomForm& Form, rtl::TComponent* Menu);
+TMenuInstaller SetMenuInstaller(TMenuInstaller installer);
+// Asks an action list whether a key is one of its shortcuts; the actions unit registers
+// it. (Component: any component; false for one that is no action list.)
+using TActionListShortCutTest = bool (*)(rtl::TComponent* Component, TWMKey& Message, bool& IsActionList);
+TActionListShortCutTest SetActionListShortCutTest(TActionListShortCutTest test);
+
+// The VCL-style form over the platform form: a window handle of the window table, the
+// VCL form-file properties, border styles and positions mapped onto the platform's,
+// VCL-style events, size constraints, menus, tab order and shortcut dispatch.
+class TForm : public fmx::TForm, public IVclForm {
+    RTL_CLASS(TForm, fmx::TForm)
+public:
+    // Reads the form resource named after the class (the library's TForm itself reads
+    // none).
+    explicit TForm(rtl::TComponent* AOwner);
+    // Reads no resource.
+    TForm(rtl::TComponent* AOwner, fmx::TCreateNew);
+    ~TForm() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    void InitializeNewForm() override;
+    rtl::TClass ResourceRootClass() const override { return TForm::StaticClassType(); }
+    void Dispatch(TMessage& Message) override;
+
+    // ---- Window handle
+    HWND GetHandle() override;
+    void HandleNeeded();
+    bool HandleAllocated() const { return FHandle != 0; }
+    virtual void CreateHandle();
+    virtual void CreateParams(TCreateParams& Params);
+    virtual void CreateWindowHandle(const TCreateParams& Params);
+    // Destroys the window handle; raises the last OS error when DestroyWindow fails.
+    void DestroyHandle();
+
+    // ---- New virtual operations
+    virtual void DoPaint();
+    virtual rtl::TPoint GetClientSize() { return { GetWidth(), GetHeight() }; }
+    virtual void DoCreate();
+    // Prepares the form (capture, maximized state), then runs the platform's modal loop.
+    virtual int ShowModal();
+
+    bool CloseQuery() override;
+    void Recreate() override;
+    void Loaded() override;
+    void DefineProperties(rtl::TFiler& Filer) override;
+
+    // ---- Properties
+    TFormBorderStyle GetBorderStyle() const;
+    void SetBorderStyle(TFormBorderStyle Value);
+    TPosition GetPosition() const;
+    void SetPosition(TPosition Value);
+    int GetPixelsPerInch() const;
+    void SetPixelsPerInch(int Value);
+    bool GetScaled() const { return FPixelsPerInch != 0; }
+    void SetScaled(bool Value);
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor Value);
+    TFont* GetFont() const { return FFont; }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    bool GetParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value) { FParentFont = Value; }
+    bool GetKeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool Value) { FEnabled = Value; }
+    TSizeConstraints* GetConstraints() const { return FConstraints; }
+    void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+    bool GetAlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool Value);
+    int GetAlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(int Value);
+    rtl::TComponent* GetMenu() const { return FMenu; }
+    void SetMenu(rtl::TComponent* Value);
+    TPopupMode GetPopupMode() const { return FPopupMode; }
+    void SetPopupMode(TPopupMode Value) { FPopupMode = Value; }
+    fmx::TCustomForm* GetPopupParent() const { return FPopupParent; }
+    void SetPopupParent(fmx::TCustomForm* Value);
+    bool GetShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
+    int GetHelpContext() const { return FHelpContext; }
+    void SetHelpContext(int Value) { FHelpContext = Value; }
+    TDefaultMonitor GetDefaultMonitor() const { return FDefaultMonitor; }
+    void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
+    TPrintScale GetPrintScale() const { return FPrintScale; }
+    void SetPrintScale(TPrintScale Value) { FPrintScale = Value; }
+    TAlignLayout GetAlign() const { return FAlign; }
+    void SetAlign(TAlignLayout Value) { FAlign = Value; }
+    bool GetDoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    bool GetTabStop() const { return FTabStop; }
+    void SetTabStop(bool Value) { FTabStop = Value; }
+    TCursor GetCursor() const { return FPlatformCursor; }
+    void SetCursor(TCursor) { }
+    // Stored only: no window animation here.
+    TWindowAnimationBehavior GetAnimationBehavior() const { return FAnimationBehavior; }
+    void SetAnimationBehavior(TWindowAnimationBehavior Value) { FAnimationBehavior = Value; }
+    bool GetShowing() const;
+    bool GetIsControl() const { return FIsControl; }
+    int GetTextHeight() const { return FTextHeight; }
+    rtl::TPoint GetDesignSize() const { return FDesignSize; }
+    TScalingFlags GetScalingFlags() const { return FScalingFlags; }
+    int GetCurrentPPI() const { return FCurrentPPI; }
+    TControlState GetControlState() const { return FControlState; }
+    // The native window's frame, screen coordinates with the origin top left.
+    rtl::TRect GetOSXBounds() const;
+    void SetOSXBounds(const rtl::TRect& Value);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    void DisableAlign();
+    void EnableAlign();
+
+    // ---- Operations
+    // The message to each child (and their children) until one answers it.
+    void Broadcast(TMessage& Message);
+    // CM_CANCELMODE to the active control of the active form.
+    void SendCancelMode(TVclControl* Sender);
+    void Refresh();
+    UINT DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
+    // The control after (or before) CurControl in tab order that can take the focus.
+    fmx::TControl* FindNextControl(fmx::TControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
+    void SelectNext(fmx::TControl* CurControl, bool GoForward, bool CheckTabStop);
+    // Tab list entries (the platform's), children right after their container.
+    virtual void GetTabOrderList(rtl::TList* List);
+    // Windowed and platform children in the order they were added.
+    const std::vector<fmx::TFmxObject*>& TabList() const { return FTabList; }
+
+    // ---- Dynamic operations (plain virtuals)
+    virtual void ChangeScale(int, int) { }
+    virtual void Activate();
+    virtual void Deactivate();
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, rtl::TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, rtl::TPoint MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, rtl::TPoint MousePos);
+    virtual bool IsShortCut(TWMKey& Message);
+    virtual void FlipChildren(bool) { }
+    virtual bool CanFocus() { return true; }
+    virtual void KeyPress(char16_t& Key);
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
+
+    // ---- File drop from a drag session over the form
+    // Copy when the data has files and the form's window accepts dropped files.
+    void DragOver(const fmx::TDragObject& Data, const rtl::TPointF& Point, fmx::TDragOperation& Operation);
+    void DragDrop(const fmx::TDragObject& Data, const rtl::TPointF& Point);
+
+    // ---- Events
+    const TKeyEvent& GetOnKeyDown() const { return FOnKeyDown; }
+    void SetOnKeyDown(const TKeyEvent& e) { FOnKeyDown = e; }
+    const TKeyEvent& GetOnKeyUp() const { return FOnKeyUp; }
+    void SetOnKeyUp(const TKeyEvent& e) { FOnKeyUp = e; }
+    const TKeyPressEvent& GetOnKeyPress() const { return FOnKeyPress; }
+    void SetOnKeyPress(const TKeyPressEvent& e) { FOnKeyPress = e; }
+    const TMouseEvent& GetOnMouseDown() const { return FOnMouseDown; }
+    void SetOnMouseDown(const TMouseEvent& e) { FOnMouseDown = e; }
+    const TMouseEvent& GetOnMouseUp() const { return FOnMouseUp; }
+    void SetOnMouseUp(const TMouseEvent& e) { FOnMouseUp = e; }
+    const TMouseMoveEvent& GetOnMouseMove() const { return FOnMouseMove; }
+    void SetOnMouseMove(const TMouseMoveEvent& e) { FOnMouseMove = e; }
+    const TMouseWheelEvent& GetOnMouseWheel() const { return FOnMouseWheel; }
+    void SetOnMouseWheel(const TMouseWheelEvent& e) { FOnMouseWheel = e; }
+    const TMouseWheelUpDownEvent& GetOnMouseWheelUp() const { return FOnMouseWheelUp; }
+    void SetOnMouseWheelUp(const TMouseWheelUpDownEvent& e) { FOnMouseWheelUp = e; }
+    const TMouseWheelUpDownEvent& GetOnMouseWheelDown() const { return FOnMouseWheelDown; }
+    void SetOnMouseWheelDown(const TMouseWheelUpDownEvent& e) { FOnMouseWheelDown = e; }
+    const TMouseWheelEvent& GetOnMouseHWheel() const { return FOnMouseHWheel; }
+    void SetOnMouseHWheel(const TMouseWheelEvent& e) { FOnMouseHWheel = e; }
+    const rtl::TNotifyEvent& GetOnMouseLeave() const { return FOnMouseLeave; }
+    void SetOnMouseLeave(const rtl::TNotifyEvent& e) { FOnMouseLeave = e; }
+    const rtl::TNotifyEvent& GetOnPaint() const { return FOnPaintVcl; }
+    void SetOnPaint(const rtl::TNotifyEvent& e) { FOnPaintVcl = e; }
+    const rtl::TNotifyEvent& GetOnActivate() const { return FOnActivateVcl; }
+    void SetOnActivate(const rtl::TNotifyEvent& e) { FOnActivateVcl = e; }
+    const rtl::TNotifyEvent& GetOnDeactivate() const { return FOnDeactivateVcl; }
+    void SetOnDeactivate(const rtl::TNotifyEvent& e) { FOnDeactivateVcl = e; }
+    const TShortCutEvent& GetOnShortCut() const { return FOnShortCut; }
+    void SetOnShortCut(const TShortCutEvent& e) { FOnShortCut = e; }
+
+    int WheelAccumulator() const { return FWheelAccumulator; }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+    void PreloadProperties(fmx::TPreloadedProperties& Properties) override;
+    void NativeHandleCreated() override;
+    void NativeHandleDestroying() override;
+    void DoShow() override;
+    void DoHide() override;
+    void DoAddObject(fmx::TFmxObject* Child) override;
+    void DoRemoveObject(fmx::TFmxObject* Child) override;
+    void PlatformPaint(fmx::TCanvas& Canvas, const fmx::TRectF& Rect) override;
+    void PlatformMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+    void PlatformMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+    void PlatformMouseMove(TShiftState Shift, float X, float Y) override;
+    void PlatformMouseWheel(TShiftState Shift, int WheelDelta, float X, float Y) override;
+    void PlatformMouseLeave() override;
+    void PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
+    void PlatformKeyUp(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
+
+    void WMDestroy(TMessage& Message);
+    void WMMouseHWheel(TMessage& Message);
+    void CMDialogKey(TMessage& Message);
+    void CMColorChanged(TMessage& Message);
+    void CMIsShortCut(TMessage& Message);
+
+private:
+    void platformActivated(rtl::TObject*) { Activate(); }
+    void platformDeactivated(rtl::TObject*) { Deactivate(); }
+    void constraintsChanged(rtl::TObject*);
+    void applyConstraints();
+    void applyAlpha();
+    void updatePresentation();
+    bool coversScreen(const rtl::TRect& R) const;
+    // The first responder is the form's own drawing area (not a hosted native widget).
+    bool firstResponderIsForm() const;
+    void componentWalk(rtl::TComponent* Component, TWMKey& Message, bool& Found);
+
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    TFormBorderStyle FBorderStyleField = TFormBorderStyle::bsSizeable;
+    TFormStyle FFormStyle = TFormStyle::fsNormal;
+    TDefaultMonitor FDefaultMonitor = TDefaultMonitor::dmActiveForm;
+    TColor FColor = 0xFFFFFF;
+    rtl::TComponent* FMenu = nullptr;
+    int FPixelsPerInch = 0;
+    TScalingFlags FScalingFlags = 0;
+    bool FIsControl = false;
+    int FTextHeight = 0;
+    bool FParentFont = false;
+    TFont* FFont = nullptr;
+    bool FKeyPreview = false;
+    TKeyPressEvent FOnKeyPress;
+    TMouseWheelUpDownEvent FOnMouseWheelDown;
+    TMouseWheelUpDownEvent FOnMouseWheelUp;
+    TMouseWheelEvent FOnMouseWheel;
+    TShortCutEvent FOnShortCut;
+    int FWheelAccumulator = 0;
+    int FWheelHAccumulator = 0;
+    TPopupMode FPopupMode = TPopupMode::pmNone;
+    fmx::TCustomForm* FPopupParent = nullptr;
+    fmx::TCustomForm* FInternalPopupParent = nullptr;
+    bool FShowHint = false;
+    TKeyEvent FOnKeyDown;
+    TKeyEvent FOnKeyUp;
+    TMouseMoveEvent FOnMouseMove;
+    TMouseEvent FOnMouseDown;
+    TMouseEvent FOnMouseUp;
+    rtl::TNotifyEvent FOnPaintVcl;
+    TMouseWheelEvent FOnMouseHWheel;
+    rtl::TNotifyEvent FOnDeactivateVcl;
+    bool FTabStop = false;
+    rtl::TNotifyEvent FOnActivateVcl;
+    bool FEnabled = true;
+    TSizeConstraints* FConstraints = nullptr;
+    uint16_t FAlignLevel = 0;
+    rtl::TRect FOSXBounds;
+    bool FAlphaBlend = false;
+    uint8_t FAlphaBlendValue = 255;
+    TPrintScale FPrintScale = TPrintScale::poProportional;
+    TControlState FControlState = 0;
+    int FHelpContext = 0;
+    std::vector<fmx::TFmxObject*> FTabList;
+    rtl::TNotifyEvent FOnMouseLeave;
+    bool FSavedCanClose = false;
+    HWND FHandle = 0;
+    TAlignLayout FAlign = TAlignLayout::None;
+    bool FDoubleBuffered = false;
+    rtl::TPoint FDesignSize;
+    int FCurrentPPI = 96;
+    TCursor FPlatformCursor = 0;
+    TWindowAnimationBehavior FAnimationBehavior = TWindowAnimationBehavior::Default;
+};
+
+using TFormClass = TForm* (*)(rtl::TComponent* AOwner);
+
+// The _DROPFILES block of a file drop: a 20-byte header (pFiles 20, the point, fNC 0,
+// fWide set), each name in UTF-16 with its terminating zero, one more zero. The block
+// is a GlobalAlloc block the receiver owns.
+HGLOBAL MakeDropFilesBlock(const std::vector<rtl::String>& Files, const rtl::TPoint& Point);
+
+// ---- [screen] --------------------------------------------------------------------------
+
+// The monitor interface: one display's frame and work area (screen coordinates, origin
+// at the top left as the window system gives them).
+class IMonitor {
+public:
+    virtual ~IMonitor() = default;
+    virtual int Left() const = 0;
+    virtual int Height() const = 0;
+    virtual int Top() const = 0;
+    virtual int Width() const = 0;
+    virtual rtl::TRect BoundsRect() const = 0;
+    virtual rtl::TRect WorkareaRect() const = 0;
+    // The window system's primary flag.
+    virtual bool Primary() const = 0;
+    virtual int MonitorNum() const = 0;
+};
+using IMonitorPtr = std::shared_ptr<IMonitor>;
+
+class TMonitor final : public IMonitor {
+public:
+    TMonitor(const rtl::TRect& Bounds, const rtl::TRect& WorkArea, bool IsPrimary, int Num)
+        : FBoundsRect(Bounds), FWorkAreaRect(WorkArea), FPrimary(IsPrimary), FMonitorNum(Num) { }
+    int Left() const override { return FBoundsRect.Left; }
+    int Height() const override { return FBoundsRect.Height(); }
+    int Top() const override { return FBoundsRect.Top; }
+    int Width() const override { return FBoundsRect.Width(); }
+    rtl::TRect BoundsRect() const override { return FBoundsRect; }
+    rtl::TRect WorkareaRect() const override { return FWorkAreaRect; }
+    bool Primary() const override { return FPrimary; }
+    int MonitorNum() const override { return FMonitorNum; }
+
+private:
+    rtl::TRect FBoundsRect;
+    rtl::TRect FWorkAreaRect;
+    bool FPrimary;
+    int FMonitorNum;
+};
+
+enum class TMonitorDefaultTo : uint8_t { mdNearest, mdNull, mdPrimary };
+
+using TApplicationFileOpenEvent = std::function<bool(const rtl::String& FileName)>;
+using TApplicationFormCreateEvent = std::function<void(fmx::TCommonCustomForm* Form)>;
+using TGetHandleEvent = std::function<void(HWND& Handle)>;
+
+// The VCL members of the platform application.
+struct ApplicationHelper {
+    static inline TShortCutEvent OnShortCut;
+    static inline TGetHandleEvent OnGetActiveFormHandle;
+    static inline TApplicationFileOpenEvent OnFileOpen;
+    static inline TApplicationFormCreateEvent OnFormCreate;
+    static inline bool PresentationOptionsActive = false;
+    static inline bool MainFormOnTaskBar = false;
+    static inline bool RightToLeftReading = false;
+
+    // OnShortCut, then the main form's shortcut test while its window takes input.
+    static bool IsShortCut(TWMKey& Message);
+    // Presents the active form's window (there is no other application to leave).
+    static void ForceBringToFront();
+    static void BringToFront();
+    static void Restore();
+    // Keeps the value; there is no dock or menu bar to hide here.
+    static void SetPresentationOptions(bool Value);
+    // Some window of the application has the keyboard focus.
+    static bool GetActive();
+    static bool HelpContext(int) { return false; }
+    static bool UseRightToLeftReading();
+    static void CancelHint() { }
+    static void NormalizeTopMosts() { }
+    static void RestoreTopMosts() { }
+    static HWND ActiveFormHandle();
+    static HWND MainFormHandle();
+    // The platform's request to open a file: OnFileOpen's answer, else false; an
+    // exception from the callback goes to the application's handling and answers false.
+    // Nothing on this system calls it.
+    static bool OpenFile(const rtl::String& FileName);
+};
+
+// The VCL members of the platform screen.
+struct TScreenHelper {
+    static void SetCursor(TCursor Value);
+    static TCursor GetCursor() { return FCursor; }
+    static int CursorCount() { return FCursorCount; }
+    static HCURSOR GetCursors(int Index);
+    static void SetCursors(int Index, HCURSOR Handle);
+    static int MonitorCount();
+    // EListError (the run-time library's list-index error) for an index outside the list.
+    static IMonitorPtr Monitors(int Index);
+    static IMonitorPtr PrimaryMonitor();
+    static IMonitorPtr MonitorFromPoint(const rtl::TPoint& Point, TMonitorDefaultTo Default = TMonitorDefaultTo::mdNearest);
+    static IMonitorPtr MonitorFromRect(const rtl::TRect& Rect, TMonitorDefaultTo Default = TMonitorDefaultTo::mdNearest);
+    static IMonitorPtr MonitorFromWindow(HWND Handle, TMonitorDefaultTo Default = TMonitorDefaultTo::mdNearest);
+    static IMonitorPtr MainScreenMonitor();
+    static rtl::TRect WorkAreaRect();
+    static int WorkAreaLeft() { return WorkAreaRect().Left; }
+    static int WorkAreaTop() { return WorkAreaRect().Top; }
+    static int WorkAreaWidth() { return WorkAreaRect().Width(); }
+    static int WorkAreaHeight() { return WorkAreaRect().Height(); }
+    static int Width();
+    static int Height();
+    static int DesktopLeft();
+    static int DesktopTop();
+    static int DesktopWidth();
+    static int DesktopHeight();
+    static rtl::TRect DesktopRect();
+    static int PixelsPerInch() { return FPixelsPerInch; }
+    static rtl::String DefaultIme() { return {}; }
+    static TFont* IconFont();
+    static TFont* HintFont();
+    static void SetHintFont(TFont* Value) { HintFont()->Assign(Value); }
+    // The installed font families, sorted.
+    static rtl::TStringList* Fonts();
+    // The form whose native window has the keyboard focus, or nullptr.
+    static fmx::TCommonCustomForm* GetKeyWindowForm();
+    static TForm* ActiveVclForm();
+    static void SetPresentationOptions(bool) { }
+
+    static inline TCursor FCursor = 0;
+    static inline int FCursorCount = 0;
+    static inline int FPixelsPerInch = 96;
+    static inline HCURSOR FDefaultCursor = 0;
+};
+
+// The VCL members of the platform forms.
+struct TFormHelper {
+    // The form's native window and its drawing area (GtkWindow, GtkDrawingArea), or
+    // nullptr without one.
+    static void* NSWin(const fmx::TCommonCustomForm& Form);
+    static void* NSView(const fmx::TCommonCustomForm& Form);
+    // The monitor holding the centre of the form's window, else monitor 0.
+    static IMonitorPtr Monitor(const fmx::TCommonCustomForm& Form);
+};
+struct TCustomFormHelper {
+    static HWND Handle(fmx::TCommonCustomForm& Form);
+};
+
+// The forms unit's start-up and shut-down.
+void InitializeForms();
+void FinalizeForms();
 
 }

@@ -81,6 +81,12 @@ public:
     TFont();
     ~TFont() override;
 
+protected:
+    // Form resources give a font's colour, height, name and size.
+    static void Publish(rtl::TClassBuilder& builder);
+
+public:
+
     rtl::String GetName() const;
     // An empty name is ignored; a name longer than 123 UTF-8 bytes is cut at the last
     // whole character within them.

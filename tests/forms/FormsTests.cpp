@@ -1,0 +1,821 @@
+// The VCL-style form: form resources, the form's settings on its window, showing
+// modally, the key chain, the wheel, tab order, file drops, the application and screen
+// helpers, application events and the units' start-up.
+#include "platform/fmx/Application.h"
+#include "platform/native/Window.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Writer.h"
+#include "vlmac/AppEvnts.h"
+#include "vlmac/MacOS/Forms.h"
+#include "vlmac/Units.h"
+#include "vlmac/WinInternal.h"
+#include "vlmac/WinInternal.Windows.h"
+#include "tests/fmx/PlatformTest.h"
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+extern "C" void lyrimax_forms_test_resources_register_resource(void);
+
+using namespace vlmac;
+using testsupport::Make;
+using testsupport::TOwned;
+
+namespace {
+
+// ---- Test classes ----------------------------------------------------------------------
+
+class TFormsTestPanel : public TWinControl {
+    RTL_CLASS(TFormsTestPanel, TWinControl)
+public:
+    explicit TFormsTestPanel(rtl::TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder) { builder.Factory(rtl::ComponentFactory<TFormsTestPanel>); }
+};
+
+class TLibraryTestForm : public TForm {
+    RTL_CLASS(TLibraryTestForm, TForm)
+public:
+    using TForm::TForm;
+    TFormsTestPanel* Panel1 = nullptr;
+    TFormsTestPanel* Inner = nullptr;
+    TApplicationEvents* ApplicationEvents1 = nullptr;
+    int Created = 0;
+    int Idles = 0;
+    std::vector<WORD> KeysSeen;
+    void FormCreate(rtl::TObject*) { ++Created; }
+    void FormKeyDown(rtl::TObject*, WORD& Key, TShiftState) { KeysSeen.push_back(Key); }
+    void AppIdle(rtl::TObject*, bool&) { ++Idles; }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder)
+    {
+        builder.Field(u"Panel1", &TLibraryTestForm::Panel1);
+        builder.Field(u"Inner", &TLibraryTestForm::Inner);
+        builder.Field(u"ApplicationEvents1", &TLibraryTestForm::ApplicationEvents1);
+        builder.Method(u"FormCreate", &TLibraryTestForm::FormCreate);
+        builder.Method(u"FormKeyDown", &TLibraryTestForm::FormKeyDown);
+        builder.Method(u"AppIdle", &TLibraryTestForm::AppIdle);
+    }
+};
+
+#define FORMS_TEST_FORM(Name)                                                        \
+    class Name : public TForm {                                                      \
+        RTL_CLASS(Name, TForm)                                                       \
+    public:                                                                          \
+        using TForm::TForm;                                                          \
+    };
+FORMS_TEST_FORM(TPlainTestForm)
+FORMS_TEST_FORM(TBadClassForm)
+FORMS_TEST_FORM(TBadPropertyForm)
+FORMS_TEST_FORM(TBadValueForm)
+FORMS_TEST_FORM(TNoResourceForm)
+
+class FormsUnits : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        lyrimax_forms_test_resources_register_resource();
+        InitializeUnits();
+        rtl::RegisterClass(TFormsTestPanel::StaticClassType());
+    }
+    void TearDown() override { FinalizeUnits(); }
+};
+[[maybe_unused]] ::testing::Environment* const units = ::testing::AddGlobalTestEnvironment(new FormsUnits);
+
+class Forms : public testsupport::PlatformTest {
+protected:
+    void TearDown() override
+    {
+        // The application events of a test go with it.
+        if (TMultiCaster* caster = MultiCaster())
+            rtl::Free(caster);
+        PlatformTest::TearDown();
+    }
+    // A key event through the native entry point.
+    static void KeyDown(fmx::TCommonCustomForm& form, uint32_t keyValue, rtl::String text, uint32_t modifiers = 0)
+    {
+        native::DispatchInput(Key(form, native::TInputKind::KeyDown, keyValue, std::move(text), modifiers));
+    }
+    static void KeyUp(fmx::TCommonCustomForm& form, uint32_t keyValue, rtl::String text, uint32_t modifiers = 0)
+    {
+        native::DispatchInput(Key(form, native::TInputKind::KeyUp, keyValue, std::move(text), modifiers));
+    }
+    static void Wheel(fmx::TCommonCustomForm& form, double x, double y, double stepsY, double stepsX = 0)
+    {
+        native::TInputEvent e = Mouse(form, native::TInputKind::MouseWheel, x, y);
+        e.WheelY = stepsY;
+        e.WheelX = stepsX;
+        native::DispatchInput(e);
+    }
+    // A library form made without resource, at the bounds, shown.
+    static TOwned<TForm> ShowNewForm(int width = 300, int height = 200)
+    {
+        auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+        form->SetBounds(40, 40, width, height);
+        form->Show();
+        return form;
+    }
+    template <class T = TFormsTestPanel>
+    static T* AddPanel(fmx::TFmxObject& parent, float x, float y, float w = 60, float h = 20)
+    {
+        T* control = rtl::New<T>(nullptr);
+        control->SetParent(&parent);
+        control->fmx::TControl::SetBounds(x, y, w, h);
+        return control;
+    }
+};
+
+// ---- Form resources --------------------------------------------------------------------
+
+TEST_F(Forms, AFormLoadsItsResourceIntoTheExpectedTree)
+{
+    auto form = Make<TLibraryTestForm>(nullptr);
+    EXPECT_EQ(form->GetName(), u"LibraryTestForm");
+    EXPECT_EQ(form->GetCaption(), u"Bibliothek \u2013 Testformular");
+    EXPECT_EQ(form->GetClientWidth(), 320);
+    EXPECT_EQ(form->GetClientHeight(), 240);
+    ASSERT_NE(form->Panel1, nullptr);
+    ASSERT_NE(form->Inner, nullptr);
+    ASSERT_NE(form->ApplicationEvents1, nullptr);
+    EXPECT_EQ(form->Panel1->Owner(), form.get());
+    EXPECT_EQ(form->Inner->Owner(), form.get());
+    EXPECT_EQ(form->Panel1->GetParent(), form.get());
+    EXPECT_EQ(form->Inner->GetParent(), form->Panel1);
+    EXPECT_EQ(form->ApplicationEvents1->Owner(), form.get());
+    EXPECT_EQ(form->Panel1->GetAlign(), fmx::TAlignLayout::Top);
+    EXPECT_EQ(form->Created, 1) << "OnCreate bound by name";
+    EXPECT_TRUE(form->ApplicationEvents1->GetOnIdle());
+    // A dialog border is the platform's single one without minimize and maximize.
+    EXPECT_EQ(form->fmx::TForm::GetBorderStyle(), fmx::TFmxFormBorderStyle::Single);
+    EXPECT_FALSE(form->GetBorderIcons() & (fmx::biMinimize | fmx::biMaximize));
+    EXPECT_EQ(form->GetBorderStyle(), TFormBorderStyle::bsDialog);
+    EXPECT_TRUE(form->GetParentFont()) << "IgnoreFontProperty True";
+    EXPECT_EQ(form->GetTextHeight(), 13);
+    EXPECT_TRUE(form->GetKeyPreview());
+    EXPECT_EQ(form->GetPosition(), TPosition::poScreenCenter);
+    EXPECT_EQ(form->GetColor(), TColor(15790320));
+    EXPECT_EQ(form->GetFont()->GetName(), u"Liberation Sans");
+    EXPECT_EQ(form->GetCurrentPPI(), 96);
+
+    auto plain = Make<TPlainTestForm>(nullptr);
+    EXPECT_EQ(plain->GetBorderStyle(), TFormBorderStyle::bsSizeable);
+    EXPECT_EQ(plain->GetCaption(), u"Plain");
+}
+
+TEST_F(Forms, AClassWithoutResourceRaisesAndCreateNewReadsNothing)
+{
+    try {
+        Make<TNoResourceForm>(nullptr);
+        FAIL() << "no EResNotFound";
+    } catch (const rtl::EResNotFound& e) {
+        EXPECT_EQ(e.Message(), u"Resource TNoResourceForm not found");
+    }
+    auto form = Make<TLibraryTestForm>(nullptr, fmx::TCreateNew {});
+    EXPECT_EQ(form->Panel1, nullptr);
+    EXPECT_EQ(form->Created, 0);
+    EXPECT_EQ(form->ComponentCount(), 0);
+    // The library's own form class reads nothing either.
+    auto bare = Make<TForm>(nullptr);
+    EXPECT_EQ(bare->ComponentCount(), 0);
+}
+
+TEST_F(Forms, BadResourcesRaiseTheReadersErrorAndLeaveNothingBehind)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void()> Create;
+        const char16_t* Part;
+    };
+    const TCase cases[] = {
+        { "unknown class", [] { Make<TBadClassForm>(nullptr); }, u"TNoSuchControl" },
+        { "unknown property", [] { Make<TBadPropertyForm>(nullptr); }, u"Colour" },
+        { "wrong value type", [] { Make<TBadValueForm>(nullptr); }, u"KeyPreview" },
+    };
+    const int formsBefore = fmx::Screen().FormCount();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            c.Create();
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message().find(c.Part), rtl::String::npos) << rtl::ToUtf8(e.Message());
+        }
+        EXPECT_EQ(fmx::Screen().FormCount(), formsBefore) << "the half-made form is freed";
+    }
+    // The application goes on: a good form still loads.
+    auto form = Make<TPlainTestForm>(nullptr);
+    EXPECT_EQ(form->GetCaption(), u"Plain");
+}
+
+TEST_F(Forms, AnExceptionFromOnCreateIsHandledAndTheFormStays)
+{
+    struct THandler {
+        void Raise(rtl::TObject*) { throw rtl::Exception(u"create failed"); }
+    } handler;
+    auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+    // The platform's AfterConstruction catches it: run the step as construction would.
+    form->SetOnCreate(rtl::TNotifyEvent(&handler, &THandler::Raise));
+    TForm* made = nullptr;
+    struct TRaising : public TForm {
+        RTL_CLASS(TRaising, TForm)
+    public:
+        explicit TRaising(rtl::TComponent* owner) : TForm(owner, fmx::TCreateNew {}) { }
+        void InitializeNewForm() override
+        {
+            TForm::InitializeNewForm();
+            SetOnCreate(rtl::TNotifyEvent(this, &TRaising::raise));
+        }
+        void raise(rtl::TObject*) { throw rtl::Exception(u"create failed"); }
+    };
+    EXPECT_NO_THROW(made = rtl::New<TRaising>(nullptr));
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], u"create failed");
+    rtl::Free(made);
+}
+
+TEST_F(Forms, WritingAFormWritesItsResolutionAndTextHeightOnly)
+{
+    auto form = Make<TPlainTestForm>(nullptr);
+    rtl::TMemoryStream stream;
+    {
+        rtl::TWriter writer(stream);
+        writer.WriteRootComponent(form.get());
+    }
+    const std::string bytes = stream.Bytes();
+    const auto has = [&](const std::string& name) {
+        const std::string key = std::string(1, char(name.size())) + name;
+        return bytes.find(key);
+    };
+    const size_t ppi = has("PixelsPerInch");
+    ASSERT_NE(ppi, std::string::npos);
+    // vaInt8 96 after the name.
+    EXPECT_EQ(uint8_t(bytes[ppi + 14]), 2);
+    EXPECT_EQ(uint8_t(bytes[ppi + 15]), 96);
+    EXPECT_NE(has("TextHeight"), std::string::npos);
+    EXPECT_EQ(has("IsControl"), std::string::npos);
+    EXPECT_EQ(has("DesignSize"), std::string::npos);
+}
+
+// ---- Form settings ---------------------------------------------------------------------
+
+TEST_F(Forms, BorderStylesMapOntoThePlatformsBordersIconsAndTransparency)
+{
+    using fmx::TFmxFormBorderStyle;
+    struct TCase {
+        TFormBorderStyle Value;
+        TFmxFormBorderStyle Platform;
+        bool Icons;
+        bool Transparency;
+        bool Decorated;
+        bool Resizable;
+    };
+    const TCase cases[] = {
+        { TFormBorderStyle::bsNone, TFmxFormBorderStyle::None, true, true, false, false },
+        { TFormBorderStyle::bsSingle, TFmxFormBorderStyle::Single, true, false, true, false },
+        { TFormBorderStyle::bsDialog, TFmxFormBorderStyle::Single, false, false, true, false },
+        { TFormBorderStyle::bsToolWindow, TFmxFormBorderStyle::ToolWindow, false, false, true, false },
+        { TFormBorderStyle::bsSizeToolWin, TFmxFormBorderStyle::SizeToolWin, false, false, true, true },
+        { TFormBorderStyle::bsSizeable, TFmxFormBorderStyle::Sizeable, false, false, true, true },
+    };
+    auto form = ShowNewForm();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Value));
+        form->SetBorderStyle(c.Value);
+        EXPECT_EQ(form->fmx::TForm::GetBorderStyle(), c.Platform);
+        if (c.Value != TFormBorderStyle::bsToolWindow && c.Value != TFormBorderStyle::bsSizeToolWin)
+            EXPECT_EQ(form->GetTransparency(), c.Transparency);
+        if (c.Value == TFormBorderStyle::bsDialog)
+            EXPECT_EQ(form->GetBorderIcons(), fmx::biSystemMenu);
+        EXPECT_EQ(form->GetBorderStyle(), c.Value);
+        const native::TWindowFrame& frame = form->fmx::TForm::GetHandle()->Wnd().GetFrame();
+        EXPECT_EQ(frame.Decorated, c.Decorated);
+        EXPECT_EQ(frame.Resizable, c.Resizable);
+        auto* window = GTK_WINDOW(form->fmx::TForm::GetHandle()->Wnd().GtkHandle());
+        EXPECT_EQ(bool(gtk_window_get_resizable(window)), c.Resizable);
+        EXPECT_EQ(bool(gtk_window_get_decorated(window)), c.Decorated);
+    }
+    // The dialog's icons stay off after the sizeable border came back; only a single
+    // border with an icon reads back as single.
+    EXPECT_EQ(form->GetBorderIcons(), fmx::biSystemMenu);
+    EXPECT_EQ(gtk_window_get_type_hint(GTK_WINDOW(form->fmx::TForm::GetHandle()->Wnd().GtkHandle())),
+              GDK_WINDOW_TYPE_HINT_NORMAL);
+}
+
+TEST_F(Forms, PositionResolutionAndScaled)
+{
+    auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+    EXPECT_EQ(form->GetPosition(), TPosition::poDefaultPosOnly);
+    for (int p = 0; p <= 7; ++p) {
+        form->SetPosition(TPosition(p));
+        EXPECT_EQ(int(form->fmx::TForm::GetPosition()), p);
+        EXPECT_EQ(int(form->GetPosition()), p);
+    }
+    EXPECT_THROW(form->SetPosition(TPosition(8)), rtl::EAssertionFailed);
+
+    EXPECT_EQ(form->GetPixelsPerInch(), 96);
+    form->SetPixelsPerInch(120);
+    EXPECT_EQ(form->GetPixelsPerInch(), 120);
+    EXPECT_TRUE(form->GetScaled());
+    form->SetPixelsPerInch(35);
+    EXPECT_EQ(form->GetPixelsPerInch(), 120) << "below 36 is ignored";
+    form->SetPixelsPerInch(0);
+    EXPECT_FALSE(form->GetScaled());
+    EXPECT_EQ(form->GetPixelsPerInch(), 96);
+    form->SetScaled(true);
+    EXPECT_TRUE(form->GetScaled());
+    EXPECT_EQ(form->GetPixelsPerInch(), 96);
+}
+
+TEST_F(Forms, ConstraintsBecomeSizeHintsAndAlphaTheOpacity)
+{
+    auto form = ShowNewForm();
+    native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+    struct TCase {
+        int MinW, MinH, MaxW, MaxH;
+        bool HasMax;
+        int HintMaxW, HintMaxH;
+    };
+    const TCase cases[] = {
+        { 100, 80, 0, 0, false, G_MAXINT, G_MAXINT },     // both unlimited: no maximum hint
+        { 100, 80, 0, 400, true, G_MAXINT, 400 },         // an unlimited width stays the largest int
+        { 0, 0, 500, 400, true, 500, 400 },
+    };
+    for (const TCase& c : cases) {
+        form->GetConstraints()->SetMaxWidth(0);
+        form->GetConstraints()->SetMaxHeight(0);
+        form->GetConstraints()->SetMinWidth(c.MinW);
+        form->GetConstraints()->SetMinHeight(c.MinH);
+        form->GetConstraints()->SetMaxWidth(c.MaxW);
+        form->GetConstraints()->SetMaxHeight(c.MaxH);
+        const native::TSizeHints& hints = wnd.GetSizeHints();
+        EXPECT_EQ(hints.HasMin, c.MinW > 0 || c.MinH > 0);
+        EXPECT_EQ(hints.MinWidth, c.MinW);
+        EXPECT_EQ(hints.HasMax, c.HasMax);
+        EXPECT_EQ(hints.MaxWidth, c.HintMaxW);
+        EXPECT_EQ(hints.MaxHeight, c.HintMaxH);
+    }
+    form->SetAlphaBlendValue(51);
+    EXPECT_DOUBLE_EQ(wnd.GetOpacity(), 1.0) << "without AlphaBlend the window stays opaque";
+    form->SetAlphaBlend(true);
+    EXPECT_NEAR(wnd.GetOpacity(), 0.2, 0.01);
+    form->SetAlphaBlend(false);
+    EXPECT_DOUBLE_EQ(wnd.GetOpacity(), 1.0);
+}
+
+TEST_F(Forms, CloseQueryIsAskedOnceUntilTheFormIsShownAgain)
+{
+    struct TQuery {
+        int Asked = 0;
+        void Ask(rtl::TObject*, bool& canClose)
+        {
+            ++Asked;
+            canClose = true;
+        }
+    } query;
+    auto form = ShowNewForm();
+    form->SetOnCloseQuery(fmx::TCloseQueryEvent(&query, &TQuery::Ask));
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_EQ(query.Asked, 1);
+    form->Hide();
+    form->Show();
+    EXPECT_TRUE(form->CloseQuery());
+    EXPECT_EQ(query.Asked, 2);
+}
+
+TEST_F(Forms, ShowModalReturnsThePostedResultAndAMaximizedFormGetsItsWorkArea)
+{
+    auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+    form->SetBounds(30, 30, 200, 100);
+    form->SetWindowState(fmx::TWindowState::wsMaximized);
+    struct TPoster {
+        TForm* Form;
+        bool WasModal = false;
+        void Idle(rtl::TObject*, bool&)
+        {
+            if (Form->GetVisible()) {
+                WasModal = (Form->GetFormState() & fmx::fsModal) != 0;
+                Form->SetModalResult(fmx::mrOk);
+            }
+        }
+    } poster { form.get() };
+    auto* events = rtl::New<TApplicationEvents>(nullptr);
+    events->SetOnIdle(TIdleEvent(&poster, &TPoster::Idle));
+    EXPECT_EQ(form->ShowModal(), fmx::mrOk);
+    rtl::Free(events);
+    EXPECT_TRUE(poster.WasModal);
+    EXPECT_FALSE(form->GetVisible());
+    EXPECT_EQ(form->GetWindowState(), fmx::TWindowState::wsNormal);
+    const IMonitorPtr monitor = TFormHelper::Monitor(*form);
+    ASSERT_TRUE(monitor);
+    EXPECT_EQ(form->GetBoundsRect(), monitor->WorkareaRect());
+    EXPECT_EQ(form->GetPosition(), TPosition::poDesigned);
+}
+
+// ---- Keys ------------------------------------------------------------------------------
+
+struct TKeyLog {
+    std::vector<rtl::String> Calls;
+    WORD SetKeyTo = 0xFFFF;
+    char16_t SetCharTo = 0xFFFF;
+    void FormKeyDown(rtl::TObject*, WORD& Key, TShiftState)
+    {
+        Calls.push_back(u"form down");
+        if (SetKeyTo != 0xFFFF)
+            Key = SetKeyTo;
+    }
+    void FormKeyPress(rtl::TObject*, char16_t& Key)
+    {
+        Calls.push_back(u"form press");
+        if (SetCharTo != 0xFFFF)
+            Key = SetCharTo;
+    }
+    void FormKeyUp(rtl::TObject*, WORD&, TShiftState) { Calls.push_back(u"form up"); }
+    void ControlKeyDown(rtl::TObject*, WORD&, TShiftState) { Calls.push_back(u"control down"); }
+    void ControlKeyUp(rtl::TObject*, WORD&, TShiftState) { Calls.push_back(u"control up"); }
+    void ShortCut(TWMKey& Msg, bool& Handled)
+    {
+        if (Msg.CharCode() == 'K') {
+            Calls.push_back(u"shortcut");
+            Handled = true;
+        }
+    }
+};
+
+TEST_F(Forms, TheKeyChainTable)
+{
+    struct TCase {
+        const char* Name;
+        bool Enabled;
+        bool Preview;
+        WORD SetKeyTo;
+        char16_t SetCharTo;
+        uint32_t KeyValue;
+        const char16_t* Text;
+        std::vector<rtl::String> Expected;
+    };
+    const TCase cases[] = {
+        { "disabled form swallows the key-down, not the key-up", false, true, 0xFFFF, 0xFFFF, GDK_KEY_a, u"a",
+            { u"form up", u"control up" } },
+        { "preview sees it first", true, true, 0xFFFF, 0xFFFF, GDK_KEY_a, u"a",
+            { u"form down", u"form press", u"control down", u"form up", u"control up" } },
+        { "preview key 0 stops it", true, true, 0, 0xFFFF, GDK_KEY_a, u"a",
+            { u"form down", u"form press", u"form up", u"control up" } },
+        { "preview #0 stops it", true, true, 0xFFFF, 0, GDK_KEY_a, u"a",
+            { u"form down", u"form press", u"form up", u"control up" } },
+        { "without preview neither runs", true, false, 0, 0, GDK_KEY_a, u"a", { u"control down", u"control up" } },
+        { "a shortcut is consumed", true, true, 0xFFFF, 0xFFFF, GDK_KEY_k, u"k",
+            { u"shortcut", u"form up", u"control up" } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKeyLog log;
+        log.SetKeyTo = c.SetKeyTo;
+        log.SetCharTo = c.SetCharTo;
+        auto form = ShowNewForm();
+        auto* control = AddPanel(*form, 10, 10);
+        control->SetOnKeyDown(TKeyEvent(&log, &TKeyLog::ControlKeyDown));
+        control->SetOnKeyUp(TKeyEvent(&log, &TKeyLog::ControlKeyUp));
+        control->SetFocus();
+        form->SetEnabled(c.Enabled);
+        form->SetKeyPreview(c.Preview);
+        form->SetOnKeyDown(TKeyEvent(&log, &TKeyLog::FormKeyDown));
+        form->SetOnKeyUp(TKeyEvent(&log, &TKeyLog::FormKeyUp));
+        form->SetOnKeyPress(TKeyPressEvent(&log, &TKeyLog::FormKeyPress));
+        form->SetOnShortCut(TShortCutEvent(&log, &TKeyLog::ShortCut));
+        KeyDown(*form, c.KeyValue, c.Text);
+        KeyUp(*form, c.KeyValue, c.Text);
+        EXPECT_EQ(log.Calls, c.Expected);
+    }
+}
+
+TEST_F(Forms, TabAndShiftTabMoveTheFocusInTabOrder)
+{
+    auto form = ShowNewForm();
+    auto* a = AddPanel(*form, 10, 10);
+    auto* b = AddPanel(*form, 10, 40);
+    auto* c = AddPanel(*form, 10, 70);
+    a->SetFocus();
+    KeyDown(*form, GDK_KEY_Tab, u"\t");
+    EXPECT_TRUE(b->Focused());
+    KeyDown(*form, GDK_KEY_Tab, u"\t");
+    EXPECT_TRUE(c->Focused());
+    KeyDown(*form, GDK_KEY_ISO_Left_Tab, u"\t", native::modShift);
+    EXPECT_TRUE(b->Focused());
+}
+
+// ---- Wheel -----------------------------------------------------------------------------
+
+struct TWheelLog {
+    int Up = 0;
+    int Down = 0;
+    int ParentUp = 0;
+    void OnUp(rtl::TObject*, TShiftState, rtl::TPoint, bool& Handled)
+    {
+        ++Up;
+        Handled = true;
+    }
+    void OnDown(rtl::TObject*, TShiftState, rtl::TPoint, bool& Handled)
+    {
+        ++Down;
+        Handled = true;
+    }
+    void OnParentUp(rtl::TObject*, TShiftState, rtl::TPoint, bool& Handled)
+    {
+        ++ParentUp;
+        Handled = true;
+    }
+};
+
+TEST_F(Forms, WheelDeltasAccumulateOnTheFormAndUnhandledOnesReachTheControls)
+{
+    auto form = ShowNewForm();
+    TWheelLog log;
+    form->SetOnMouseWheelUp(TMouseWheelUpDownEvent(&log, &TWheelLog::OnUp));
+    form->SetOnMouseWheelDown(TMouseWheelUpDownEvent(&log, &TWheelLog::OnDown));
+    // 40, 40, 40: one step up, on the third event.
+    for (int i = 0; i < 3; ++i) {
+        form->DoMouseWheel(0, 40, { 0, 0 });
+        EXPECT_EQ(log.Up, i == 2 ? 1 : 0);
+    }
+    form->DoMouseWheel(0, -240, { 0, 0 });
+    EXPECT_EQ(log.Down, 2) << "-240 is two steps down in one event";
+    EXPECT_EQ(form->WheelAccumulator(), 0);
+
+    // Without form handlers an unhandled wheel goes to the control under the pointer and
+    // up its parents; a parent's handler fires on the third of 40, 40, 40 once.
+    auto plain = ShowNewForm();
+    auto* parent = AddPanel(*plain, 10, 10, 200, 100);
+    auto* child = AddPanel(*parent, 10, 10, 50, 30);
+    (void)child;
+    TWheelLog parentLog;
+    parent->SetOnMouseWheelUp(TMouseWheelUpDownEvent(&parentLog, &TWheelLog::OnParentUp));
+    for (int i = 0; i < 3; ++i) {
+        Wheel(*plain, 25, 25, -1.0 / 3.0);
+        EXPECT_EQ(parentLog.ParentUp, i == 2 ? 1 : 0) << "event " << i;
+    }
+    // A captured control takes the wheel wherever the pointer is.
+    TWheelLog capturedLog;
+    auto* other = AddPanel(*plain, 10, 150, 50, 20);
+    other->SetOnMouseWheelUp(TMouseWheelUpDownEvent(&capturedLog, &TWheelLog::OnUp));
+    plain->SetCaptured(other);
+    Wheel(*plain, 25, 25, -1);
+    plain->SetCaptured(nullptr);
+    EXPECT_EQ(capturedLog.Up, 1);
+    EXPECT_EQ(parentLog.ParentUp, 1);
+}
+
+// ---- Tab order, activation, drop -------------------------------------------------------
+
+TEST_F(Forms, FindNextControlWrapsAndActivateRestoresTheFocus)
+{
+    auto form = ShowNewForm();
+    auto* a = AddPanel(*form, 10, 10);
+    auto* b = AddPanel(*form, 10, 40);
+    auto* c = AddPanel(*form, 10, 70);
+    EXPECT_EQ(form->FindNextControl(a, false, true, false), c) << "backward from the first wraps to the last";
+    auto* stranger = Make<TFormsTestPanel>(nullptr).release();
+    EXPECT_EQ(form->FindNextControl(stranger, true, true, false), a) << "not listed: forward starts at the first";
+    rtl::Free(stranger);
+    EXPECT_EQ(form->FindNextControl(c, true, true, false), a);
+    b->SetTabStop(false);
+    EXPECT_EQ(form->FindNextControl(a, true, true, false), c);
+    EXPECT_EQ(form->FindNextControl(a, true, false, false), b);
+
+    form->SetFocused(nullptr);
+    form->Activate();
+    EXPECT_TRUE(a->Focused()) << "no active control: the first in tab order";
+    c->SetFocus();
+    form->SetFocused(nullptr);
+    form->SetActiveControl(nullptr);
+    form->Activate();
+    EXPECT_TRUE(a->Focused());
+}
+
+TEST_F(Forms, TwoDroppedFilesMakeOneDropFilesBlock)
+{
+    const std::vector<rtl::String> files { u"/tmp/Lied \u00fcber.xml", u"/tmp/b.sng" };
+    const HGLOBAL block = MakeDropFilesBlock(files, { 7, 9 });
+    ASSERT_NE(block, HGLOBAL(0));
+    const size_t expected = 20 + (files[0].size() + files[1].size() + 3) * 2;
+    EXPECT_EQ(GlobalSize(block), expected);
+    auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+    int32_t header[5];
+    std::memcpy(header, bytes, sizeof header);
+    EXPECT_EQ(header[0], 20);
+    EXPECT_EQ(header[1], 7);
+    EXPECT_EQ(header[2], 9);
+    EXPECT_EQ(header[3], 0);
+    EXPECT_NE(header[4], 0) << "fWide";
+    rtl::String first(reinterpret_cast<const char16_t*>(bytes + 20));
+    EXPECT_EQ(first, files[0]);
+    GlobalUnlock(block);
+    GlobalFree(block);
+
+    // A form whose window takes dropped files gets WM_DROPFILES with the block.
+    struct TDropForm : public TForm {
+        RTL_CLASS(TDropForm, TForm)
+    public:
+        explicit TDropForm(rtl::TComponent* owner) : TForm(owner, fmx::TCreateNew {}) { }
+        HGLOBAL Dropped = 0;
+        void Dispatch(TMessage& Message) override
+        {
+            if (Message.Msg == WM_DROPFILES)
+                Dropped = HGLOBAL(Message.WParam);
+            TForm::Dispatch(Message);
+        }
+    };
+    auto form = Make<TDropForm>(nullptr);
+    fmx::TDragObject data;
+    data.Files = files;
+    fmx::TDragOperation operation = fmx::TDragOperation::None;
+    form->DragOver(data, { 3, 4 }, operation);
+    EXPECT_EQ(operation, fmx::TDragOperation::None) << "the window does not accept files";
+    UserObjects().GetHWND(form->GetHandle())->FAcceptDropFiles = true;
+    form->DragOver(data, { 3, 4 }, operation);
+    EXPECT_EQ(operation, fmx::TDragOperation::Copy);
+    form->DragDrop(data, { 3, 4 });
+    ASSERT_NE(form->Dropped, HGLOBAL(0));
+    EXPECT_EQ(GlobalSize(form->Dropped), expected);
+    GlobalFree(form->Dropped);
+}
+
+// ---- Application events ----------------------------------------------------------------
+
+struct TEventLog {
+    std::vector<rtl::String>* Calls;
+    rtl::String Name;
+    std::function<void()> During;
+    void Idle(rtl::TObject*, bool&)
+    {
+        Calls->push_back(Name);
+        if (During)
+            During();
+    }
+    void Error(rtl::TObject*, const rtl::Exception& e) { Calls->push_back(Name + u":" + e.Message()); }
+};
+
+TEST_F(Forms, ApplicationEventsDispatchNewestFirstAndSurviveFreeing)
+{
+    std::vector<rtl::String> calls;
+    TEventLog logA { &calls, u"A" }, logB { &calls, u"B" }, logC { &calls, u"C" };
+    auto* a = rtl::New<TApplicationEvents>(nullptr);
+    auto* b = rtl::New<TApplicationEvents>(nullptr);
+    auto* c = rtl::New<TApplicationEvents>(nullptr);
+    a->SetOnIdle(TIdleEvent(&logA, &TEventLog::Idle));
+    b->SetOnIdle(TIdleEvent(&logB, &TEventLog::Idle));
+    c->SetOnIdle(TIdleEvent(&logC, &TEventLog::Idle));
+    fmx::Application().DoIdle();
+    EXPECT_EQ(calls, (std::vector<rtl::String> { u"C", u"B", u"A" }));
+
+    // CancelDispatch stops this event only; Activate inside a handler counts afterwards.
+    calls.clear();
+    logC.During = [&] {
+        c->CancelDispatch();
+        a->Activate();
+    };
+    fmx::Application().DoIdle();
+    EXPECT_EQ(calls, (std::vector<rtl::String> { u"C" }));
+    calls.clear();
+    logC.During = nullptr;
+    fmx::Application().DoIdle();
+    EXPECT_EQ(calls, (std::vector<rtl::String> { u"A", u"C", u"B" }));
+
+    // A handler that frees a lower entry, and one that frees itself: neither is called
+    // again, nobody twice.
+    calls.clear();
+    logA.During = [&] { rtl::FreeAndNil(b); };
+    logC.During = [&] { rtl::FreeAndNil(c); };
+    fmx::Application().DoIdle();
+    EXPECT_EQ(calls, (std::vector<rtl::String> { u"A", u"C" }));
+    calls.clear();
+    logA.During = nullptr;
+    fmx::Application().DoIdle();
+    EXPECT_EQ(calls, (std::vector<rtl::String> { u"A" }));
+    rtl::Free(a);
+}
+
+TEST_F(Forms, ExceptionsReachTheHandlersAndAbortsAreNeverShown)
+{
+    std::vector<rtl::String> calls;
+    auto* quiet = rtl::New<TApplicationEvents>(nullptr);
+    const auto raise = [](auto e) {
+        try {
+            throw e;
+        } catch (...) {
+            fmx::Application().HandleException(nullptr);
+        }
+    };
+    raise(rtl::Exception(u"boom"));
+    raise(rtl::EAbort(u"quiet"));
+    EXPECT_EQ(Shown(), (std::vector<rtl::String> { u"boom" })) << "no handler: shown, but no abort";
+    TEventLog log { &calls, u"H" };
+    quiet->SetOnException(TExceptionEvent(&log, &TEventLog::Error));
+    raise(rtl::Exception(u"handled"));
+    raise(rtl::EAbort(u"quiet"));
+    EXPECT_EQ(calls, (std::vector<rtl::String> { u"H:handled" }));
+    EXPECT_EQ(Shown().size(), 1u);
+    rtl::Free(quiet);
+}
+
+TEST_F(Forms, PostedMessagesArriveThroughTheRealApplicationEvents)
+{
+    struct TReceiver : public TForm {
+        RTL_CLASS(TReceiver, TForm)
+    public:
+        explicit TReceiver(rtl::TComponent* owner) : TForm(owner, fmx::TCreateNew {}) { }
+        int Received = 0;
+        void Dispatch(TMessage& Message) override
+        {
+            if (Message.Msg == WM_USER + 7)
+                ++Received;
+            TForm::Dispatch(Message);
+        }
+    };
+    auto form = Make<TReceiver>(nullptr);
+    ASSERT_TRUE(PostMessage(form->GetHandle(), WM_USER + 7, 0, 0));
+    for (int i = 0; i < 1000 && form->Received == 0; ++i)
+        fmx::Application().DoIdle();
+    EXPECT_EQ(form->Received, 1);
+    ASSERT_NE(MultiCaster(), nullptr);
+    EXPECT_GE(MultiCaster()->Count(), 1);
+}
+
+// ---- Screen and monitors ---------------------------------------------------------------
+
+TEST_F(Forms, TheScreensFontsAndCursors)
+{
+    rtl::TStringList* fonts = TScreenHelper::Fonts();
+    EXPECT_TRUE(fonts->GetSorted());
+    EXPECT_GE(fonts->IndexOf(u"Liberation Sans"), 0);
+
+    EXPECT_EQ(TScreenHelper::GetCursors(fmx::crNone), HCURSOR(0));
+    const HCURSOR arrow = LoadCursorW(0, MAKEINTRESOURCE(IDC_ARROW));
+    EXPECT_EQ(TScreenHelper::GetCursors(5), arrow) << "no entry: the arrow";
+    EXPECT_EQ(TScreenHelper::GetCursors(fmx::crHourGlass), LoadCursorW(0, MAKEINTRESOURCE(IDC_WAIT)));
+    const HCURSOR cross = LoadCursorW(0, MAKEINTRESOURCE(IDC_CROSS));
+    TScreenHelper::SetCursors(5, cross);
+    EXPECT_EQ(TScreenHelper::GetCursors(5), cross);
+    TScreenHelper::SetCursors(5, 0);
+    EXPECT_EQ(TScreenHelper::GetCursors(5), arrow) << "assigning 0 removes the entry";
+
+    vlmac::SetCursor(arrow);
+    const int count = TScreenHelper::CursorCount();
+    TScreenHelper::SetCursor(fmx::crHourGlass);
+    const HCURSOR afterFirst = vlmac::GetCursor();
+    vlmac::SetCursor(arrow);
+    TScreenHelper::SetCursor(fmx::crHourGlass);
+    EXPECT_EQ(afterFirst, LoadCursorW(0, MAKEINTRESOURCE(IDC_WAIT)));
+    EXPECT_EQ(vlmac::GetCursor(), arrow) << "the same cursor again sets nothing";
+    EXPECT_EQ(TScreenHelper::CursorCount(), count + 2);
+    TScreenHelper::SetCursor(fmx::crDefault);
+}
+
+TEST_F(Forms, MonitorsFromPointsAndFormsOverTwoDisplays)
+{
+    const TMonitorSource previous = SetMonitorSource([] {
+        return std::vector<TMonitorInfo> {
+            { { 0, 0, 800, 600 }, { 0, 30, 800, 600 }, false },
+            { { 800, 0, 1800, 700 }, { 800, 0, 1800, 660 }, true },
+        };
+    });
+    EXPECT_EQ(TScreenHelper::MonitorCount(), 2);
+    EXPECT_EQ(MonitorFromPoint({ 900, 10 }, MONITOR_DEFAULTTONULL), HMONITOR(2));
+    EXPECT_EQ(MonitorFromPoint({ -5, -5 }, MONITOR_DEFAULTTONULL), HMONITOR(0));
+    EXPECT_EQ(MonitorFromPoint({ -5, -5 }, MONITOR_DEFAULTTOPRIMARY), HMONITOR(1));
+    EXPECT_EQ(MonitorFromPoint({ -5, -5 }, MONITOR_DEFAULTTONEAREST), HMONITOR(1));
+    EXPECT_EQ(TScreenHelper::MonitorFromPoint({ -5, -5 }, TMonitorDefaultTo::mdNull), nullptr);
+    EXPECT_EQ(TScreenHelper::PrimaryMonitor()->MonitorNum(), 1);
+    EXPECT_EQ(TScreenHelper::WorkAreaRect(), (rtl::TRect { 800, 0, 1800, 660 }));
+    EXPECT_THROW(TScreenHelper::Monitors(2), rtl::EListError);
+    EXPECT_THROW(TScreenHelper::Monitors(-1), rtl::EListError);
+
+    auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+    form->SetBounds(1000, 100, 200, 100);
+    EXPECT_EQ(TFormHelper::Monitor(*form)->MonitorNum(), 1);
+    form->SetBounds(-3000, -3000, 200, 100);
+    EXPECT_EQ(TFormHelper::Monitor(*form)->MonitorNum(), 0) << "a centre on no screen";
+    SetMonitorSource(previous);
+}
+
+TEST_F(Forms, TheSystemLayersServicesAreTheFormsOnes)
+{
+    auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+    auto* panel = AddPanel(*form, 1, 1);
+    EXPECT_EQ(ControlServices().GetParentForm(panel, true), form.get());
+    EXPECT_EQ(ControlServices().FormHandle(form.get()), form->GetHandle());
+    ControlServices().SetScreenCursor(fmx::crIBeam);
+    EXPECT_EQ(TScreenHelper::GetCursor(), fmx::crIBeam);
+    EXPECT_EQ(ControlServices().GetScreenCursor(), fmx::crIBeam);
+    ControlServices().SetScreenCursor(fmx::crDefault);
+}
+
+}
