@@ -258,6 +258,7 @@ void TVclControl::BeforeDestruction()
     if (GetCaptureControl() == this)
         SetCaptureControl(nullptr);
     ForgetCaptureControl(this);
+    ForgetDragControl(this);
     TStyledControlIntermediate::BeforeDestruction();
 }
 

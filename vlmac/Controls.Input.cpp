@@ -100,9 +100,15 @@ void DispatchKeyMessages(TVclControl& Control, TShiftState Shift, char16_t& KeyC
     message.WParam = Key;
     if (Shift & fmx::ssAlt)
         message.LParam = 0x20000000;
-    // Shortcut checks before the key: no caller asks for them here; the form runs its
-    // own (its key handling offers keys to the menu and the shortcuts first).
-    (void)CheckShortCut;
+    // Every caller here leaves the shortcuts to the form's own key handling.
+    if (IsKeyDown && CheckShortCut) {
+        TWMKey key(message);
+        if (auto* form = dynamic_cast<TForm*>(GetParentForm(&Control, true)))
+            if (form->IsShortCut(key))
+                return;
+        if (ApplicationHelper::IsShortCut(key))
+            return;
+    }
     Control.Dispatch(message);
     Key = TWMKey(message).CharCode();
     if (IsKeyDown && SendChar) {

@@ -39,6 +39,7 @@ void TVclControl::Dispatch(TMessage& Message)
     case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
     case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(Message); break;
     case CM_MOUSEWHEEL: CMMouseWheel(Message); break;
+    case CM_DRAG: CMDrag(Message); break;
     default: TStyledControlIntermediate::Dispatch(Message); break;
     }
 }
@@ -202,7 +203,10 @@ void TVclControl::WMLButtonDown(TMessage& Message)
         SendContextMenu(ClientToScreen({ mouse.XPos(), mouse.YPos() }));
         return;
     }
-    // Automatic dragging joins with the drag machinery.
+    if (FDragMode == TDragMode::dmAutomatic) {
+        BeginAutoDrag();
+        return;
+    }
     FControlState |= csLButtonDown;
     SendCancelMode(this);
     TStyledControlIntermediate::Dispatch(Message);
@@ -314,7 +318,8 @@ void TVclControl::CMParentColorChanged(TMessage& Message)
         setColorInternal(TColor(Message.LParam), false);
     else if (auto* parent = dynamic_cast<TVclControl*>(GetParent()))
         setColorInternal(parent->GetColor(), false);
-    // The form's colour joins with the form.
+    else if (auto* form = dynamic_cast<TForm*>(GetParent()))
+        setColorInternal(form->GetColor(), false);
     FParentColor = true;
 }
 
@@ -336,9 +341,10 @@ void TVclControl::CMParentShowHintChanged(TMessage&)
 
 void TVclControl::CMSysFontChanged(TMessage&)
 {
-    // The screen's icon font joins with the screen helper.
-    if (FDesktopFont)
+    if (FDesktopFont) {
+        SetFont(TScreenHelper::IconFont());
         FDesktopFont = true;
+    }
 }
 
 void TVclControl::CMChanged(TMessage& Message)

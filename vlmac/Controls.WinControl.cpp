@@ -1130,7 +1130,8 @@ HWND GetParentHandle(TVclControl* Control)
         return 0;
     if (auto* parent = dynamic_cast<TWinControl*>(Control->GetParent()))
         return parent->GetHandle();
-    // A library form's handle joins with the form.
+    if (auto* form = dynamic_cast<IVclForm*>(Control->GetParent()))
+        return form->GetHandle();
     return 0;
 }
 

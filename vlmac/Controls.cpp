@@ -113,6 +113,11 @@ void registerAliases()
 
 }
 
+TVclControl* DragControlMarker()
+{
+    return dragControlMarker;
+}
+
 // ---- Mouse capture ---------------------------------------------------------------------
 
 TVclControl* GetCaptureControl()

@@ -366,6 +366,15 @@ public:
     void Loaded() override;
     void ReadState(rtl::TReader& Reader) override;
 
+    // ---- Dragging (Controls.Drag.cpp)
+    // Starts a drag from the control: at once with Immediate, else once the pointer has
+    // moved Threshold pixels (-1: the mouse's threshold). Returns when the drag ended.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // Ends the control's drag (a drop with Drop); before a drag started, keeps it from
+    // starting.
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+
     // ---- Public methods
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam) override;
     template <class T>
@@ -481,7 +490,8 @@ public:
 
     // ---- Dynamic methods (plain virtuals)
     virtual void AdjustSize();
-    virtual void BeginAutoDrag() { }
+    // BeginDrag with the mouse's DragImmediate and DragThreshold.
+    virtual void BeginAutoDrag();
     virtual HPALETTE GetPalette() { return 0; }
     virtual TPopupMenu* GetPopupMenu() { return FPopupMenu; }
     virtual void ChangeScale(int, int) { }
@@ -575,6 +585,14 @@ protected:
     void PlatformPaint() override;
     void PlatformMouseWheel(TShiftState Shift, int WheelDelta, bool& Handled) override;
     bool UsesStyleObject() const override { return FIsStyledControl; }
+    // The platform's drag session over the control becomes the VCL-style drag messages,
+    // or, for files over a registered window, its drop target's calls.
+    void PlatformDragOver(const fmx::TDragObject& Data, const fmx::TPointF& Point, fmx::TDragOperation& Operation) override;
+    void PlatformDragDrop(const fmx::TDragObject& Data, const fmx::TPointF& Point) override;
+    void PlatformDragLeave() override;
+    void CMDrag(TMessage& Message);
+    // The target's side of CM_DRAG.
+    void DoDragMsg(TMessage& Message);
 
     // Message handlers (Controls.Messages.cpp).
     void WMCancelMode(TMessage& Message);
@@ -955,6 +973,116 @@ HWND GetParentHandle(TVclControl* Control);
 // A client point of the window relative to the window's top-left corner.
 rtl::TPoint ClientToWindow(HWND Handle, int X, int Y);
 
+// ---- [drag] ----------------------------------------------------------------------------
+
+enum class TDragMessage : uint8_t { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+class TDragObject;
+
+// What CM_DRAG's LParam points at.
+struct TDragRec {
+    rtl::TPoint Pos;
+    TDragObject* Source = nullptr;
+    rtl::TObject* Target = nullptr;
+    bool Docking = false;
+};
+
+class TDragObject : public rtl::TObject {
+    RTL_CLASS(TDragObject)
+public:
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    virtual void Finished(rtl::TObject* Target, int X, int Y, bool Accepted) { }
+    virtual TCursor GetDragCursor(bool Accepted, int X, int Y) { return Accepted ? fmx::crDrag : fmx::crNoDrop; }
+    virtual rtl::TObject* GetDragImages() { return nullptr; }
+    virtual void WndProc(TMessage&) { }
+    virtual void Assign(TDragObject* Source);
+    virtual rtl::String GetName() { return ClassName(); }
+    virtual void HideDragImage() { }
+    virtual HINSTANCE Instance() { return 0; }
+    virtual void ShowDragImage() { }
+
+    bool FAlwaysShowDragImages = false;
+    bool FCancelling = false;
+    HWND FDragHandle = 0;
+    rtl::TPoint FDragPos;
+    rtl::TObject* FDragTarget = nullptr;
+    rtl::TPoint FDragTargetPos;
+    bool FDropped = false;
+    double FMouseDeltaX = 0;
+    double FMouseDeltaY = 0;
+    bool FRightClickCancels = false;
+};
+
+// Freed by the library when its drag ends.
+class TDragObjectEx : public TDragObject {
+    RTL_CLASS(TDragObjectEx, TDragObject)
+public:
+    void BeforeDestruction() override { }
+};
+
+class TBaseDragControlObject : public TDragObject {
+    RTL_CLASS(TBaseDragControlObject, TDragObject)
+public:
+    explicit TBaseDragControlObject(TVclControl* AControl) : FControl(AControl) { }
+    void Assign(TDragObject* Source) override;
+    // Not accepted: the control's DragCanceled, and no target; then EndDrag.
+    void Finished(rtl::TObject* Target, int X, int Y, bool Accepted) override;
+    virtual void EndDrag(rtl::TObject* Target, int X, int Y);
+    TVclControl* Control() const { return FControl; }
+
+protected:
+    TVclControl* FControl;
+};
+
+class TDragControlObject : public TBaseDragControlObject {
+    RTL_CLASS(TDragControlObject, TBaseDragControlObject)
+public:
+    using TBaseDragControlObject::TBaseDragControlObject;
+    TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+    rtl::TObject* GetDragImages() override { return FControl ? FControl->GetDragImages() : nullptr; }
+};
+
+// The object made when a drag starts without one from OnStartDrag; freed at its end.
+class TDragControlObjectEx : public TDragControlObject {
+    RTL_CLASS(TDragControlObjectEx, TDragControlObject)
+public:
+    using TDragControlObject::TDragControlObject;
+    void BeforeDestruction() override { }
+};
+
+// Declared for docking, which is not built: no drag makes them.
+class TDragDockObject : public TBaseDragControlObject {
+    RTL_CLASS(TDragDockObject, TBaseDragControlObject)
+public:
+    using TBaseDragControlObject::TBaseDragControlObject;
+};
+class TDragDockObjectEx : public TDragDockObject {
+    RTL_CLASS(TDragDockObjectEx, TDragDockObject)
+public:
+    using TDragDockObject::TDragDockObject;
+    void BeforeDestruction() override { }
+};
+
+// The drag state of the unit.
+void DragInitControl(TVclControl* Control, bool Immediate, int Threshold);
+void DragInit(TDragObject* ADragObject, bool Immediate, int Threshold);
+// The pointer is at a screen point: finds the target, sends leave, enter and move.
+void DragTo(const rtl::TPoint& Pos);
+// Ends the drag: a drop on the target when it accepts, else a cancel.
+void DragDone(bool Drop);
+// CM_DRAG to the window with a drag record; 0 for no window.
+LRESULT DragMessage(HWND Handle, TDragMessage Msg, TDragObject* Source, rtl::TObject* Target, const rtl::TPoint& Pos);
+// The ownerless control that marks a drag cancelled before it started.
+TVclControl* DragControlMarker();
+// The control that started the drag, or nullptr (also the marker of a drag cancelled
+// before it started).
+TVclControl* DragControl();
+TDragObject* DragObject();
+// A control going away stops being the drag's source or target.
+void ForgetDragControl(TVclControl* Control);
+// Adds or removes a dock site of the list.
+void RegisterDockSite(TWinControl* Site, bool Register);
+
 // ---- [painted] -------------------------------------------------------------------------
 
 // Keeps a paint canvas's drawing state and its VCL-style font, pen and brush, and puts
@@ -1140,8 +1268,8 @@ public:
     // The platform mouse service's position, rounded; setting it moves the pointer.
     rtl::TPoint GetCursorPos() const;
     void SetCursorPos(const rtl::TPoint& Value);
-    // No drag operation of the controls unit runs yet.
-    bool GetIsDragging() const { return false; }
+    // A drag of the controls unit runs.
+    bool GetIsDragging() const;
     bool GetIsPanning() const { return false; }
     TCustomPanningWindow* GetPanningWindow() const { return FPanningWindow; }
     void SetPanningWindow(TCustomPanningWindow* Value);

@@ -71,6 +71,14 @@ bool started = false;
 
 }
 
+std::vector<const char*> UnitNames()
+{
+    std::vector<const char*> names;
+    for (const TUnitEntry& unit : kUnits)
+        names.push_back(unit.Name);
+    return names;
+}
+
 void InitializeUnits()
 {
     if (started)

@@ -4,6 +4,8 @@
 // exists, the conversion run, the tests, the fuzz targets and the benchmarks do.
 #pragma once
 
+#include <vector>
+
 namespace vlmac {
 
 // Runs every unit's start-up, in order; a second call does nothing.
@@ -11,6 +13,9 @@ void InitializeUnits();
 // Runs every unit's shut-down, in reverse order, when InitializeUnits ran; a second
 // call does nothing. A later InitializeUnits starts the units again.
 void FinalizeUnits();
+
+// The units of the list, in start-up order, by name.
+std::vector<const char*> UnitNames();
 
 // Start-up for the scope: the units start when it is made and shut down when it goes.
 class TUnitsScope {

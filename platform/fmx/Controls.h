@@ -14,6 +14,13 @@
 
 namespace fmx {
 
+// What a drag session carries: the object it started from and file names.
+struct TDragObject {
+    rtl::TObject* Source = nullptr;
+    std::vector<rtl::String> Files;
+};
+enum class TDragOperation : uint8_t { None, Move, Copy, Link };
+
 // What a control paints on and reports changes to: its form.
 class IScene {
 public:
@@ -276,6 +283,13 @@ protected:
     virtual void PlatformResize();
     // Paints what lies beneath the children (a styled control's style object).
     virtual void PaintBackground(TCanvas& canvas) { }
+    // A drag session over the control (control coordinates): it moves over it (the
+    // operation it would take; None refuses), drops on it, leaves it; and, on the
+    // control the session started from, it ended.
+    virtual void PlatformDragOver(const TDragObject& data, const TPointF& point, TDragOperation& operation) { }
+    virtual void PlatformDragDrop(const TDragObject& data, const TPointF& point) { }
+    virtual void PlatformDragLeave() { }
+    virtual void PlatformDragEnd() { }
 
     void DoAddObject(TFmxObject* child) override;
     void DoRemoveObject(TFmxObject* child) override;

@@ -283,14 +283,22 @@ void TCommonCustomForm::Realign()
     RealignChildren(*this, ClientRect());
 }
 
+rtl::TPoint TCommonCustomForm::ClientOrigin() const
+{
+    // Form coordinates start at the drawing area, below a menu bar.
+    return FHandle ? FHandle->Wnd().AreaOrigin() : rtl::TPoint { FBounds.Left, FBounds.Top };
+}
+
 TPointF TCommonCustomForm::LocalToScreen(const TPointF& point) const
 {
-    return { point.X + FBounds.Left, point.Y + FBounds.Top };
+    const rtl::TPoint origin = ClientOrigin();
+    return { point.X + origin.X, point.Y + origin.Y };
 }
 
 TPointF TCommonCustomForm::ScreenToLocal(const TPointF& point) const
 {
-    return { point.X - FBounds.Left, point.Y - FBounds.Top };
+    const rtl::TPoint origin = ClientOrigin();
+    return { point.X - origin.X, point.Y - origin.Y };
 }
 
 // ---- Showing and closing --------------------------------------------------------------
@@ -594,6 +602,13 @@ void TCommonCustomForm::deliverMouse(const native::TInputEvent& event)
 {
     const float x = float(event.X);
     const float y = float(event.Y);
+    if (FDragging) {
+        if (event.Kind == native::TInputKind::MouseMove)
+            dragMove(x, y);
+        else if (event.Kind == native::TInputKind::MouseUp)
+            dragFinish(true, x, y);
+        return;
+    }
     TShiftState shift = ShiftStateOf(event.Modifiers);
     TMouseButton button = TMouseButton::mbLeft;
     TShiftState buttonFlag = 0;
@@ -631,6 +646,12 @@ void TCommonCustomForm::deliverMouse(const native::TInputEvent& event)
 
 void TCommonCustomForm::deliverKey(const native::TInputEvent& event)
 {
+    if (FDragging) {
+        // Escape cancels a drag session; other keys wait for its end.
+        if (event.Kind == native::TInputKind::KeyDown && event.KeyCode == 0x1B)
+            dragFinish(false, 0, 0);
+        return;
+    }
     uint16_t key = event.KeyCode;
     char16_t keyChar = event.Text.empty() ? u'\0' : event.Text[0];
     const TShiftState shift = ShiftStateOf(event.Modifiers);
@@ -765,6 +786,96 @@ void TCommonCustomForm::SelectNext(bool forward)
     SetFocused(order[next]);
 }
 
+// ---- Drag session ---------------------------------------------------------------------
+
+void TCommonCustomForm::BeginDragDrop(const TDragObject& data)
+{
+    if (FDragging)
+        return;
+    HandleNeeded();
+    FDragging = true;
+    FDragEnded = false;
+    FDragData = data;
+    FDragSource = dynamic_cast<TControl*>(data.Source);
+    FDragTarget = nullptr;
+    FDragOperation = TDragOperation::None;
+    const bool grabbed = FHandle->Wnd().GrabPointer();
+    auto finish = [&] {
+        if (grabbed && FHandle)
+            FHandle->Wnd().UngrabPointer();
+        FDragging = false;
+        FDragTarget = nullptr;
+        FDragSource = nullptr;
+        FDragData = TDragObject();
+    };
+    try {
+        while (!FDragEnded && !Application().Terminated())
+            Application().HandleMessage();
+        if (FDragTarget)
+            FDragTarget->PlatformDragLeave();
+        TControl* source = FDragSource;
+        finish();
+        if (source)
+            source->PlatformDragEnd();
+    } catch (...) {
+        finish();
+        throw;
+    }
+}
+
+TControl* TCommonCustomForm::dragTargetAt(float x, float y, TPointF& local)
+{
+    const TPointF screen = LocalToScreen({ x, y });
+    TCommonCustomForm* form = this;
+    for (TCommonCustomForm* other : Screen().FForms) {
+        const rtl::TRect b = other->GetBoundsRect();
+        if (other != this && other->GetVisible()
+            && PtInRect(TRectF { float(b.Left), float(b.Top), float(b.Right), float(b.Bottom) }, screen)) {
+            form = other;
+            break;
+        }
+    }
+    const TPointF formPoint = form->ScreenToLocal(screen);
+    TControl* target = form->ObjectAtPoint(formPoint);
+    if (target)
+        local = target->AbsoluteToLocal(formPoint);
+    return target;
+}
+
+void TCommonCustomForm::dragMove(float x, float y)
+{
+    TPointF local;
+    TControl* target = dragTargetAt(x, y, local);
+    if (target != FDragTarget) {
+        TControl* old = std::exchange(FDragTarget, target);
+        if (old)
+            old->PlatformDragLeave();
+        // The leave may have ended the session or freed the new target.
+        if (!FDragging || FDragEnded || FDragTarget != target)
+            return;
+    }
+    FDragOperation = TDragOperation::None;
+    if (target)
+        target->PlatformDragOver(FDragData, local, FDragOperation);
+}
+
+void TCommonCustomForm::dragFinish(bool drop, float x, float y)
+{
+    if (FDragEnded)
+        return;
+    FDragEnded = true;
+    if (!drop || !FDragTarget)
+        return;
+    TPointF local;
+    TControl* target = dragTargetAt(x, y, local);
+    if (target != FDragTarget)
+        return;
+    // The control under the pointer gets the drop even when it refused the drag: it
+    // decides what a refused drop does.
+    FDragTarget = nullptr;
+    target->PlatformDragDrop(FDragData, local);
+}
+
 void TCommonCustomForm::setHovered(TControl* control)
 {
     if (control == FHovered)
@@ -837,6 +948,10 @@ void TCommonCustomForm::ObjectLeaving(TFmxObject* object)
         FPressed = nullptr;
     if (isWithin(FHovered, object))
         FHovered = nullptr;
+    if (isWithin(FDragTarget, object))
+        FDragTarget = nullptr;
+    if (isWithin(FDragSource, object))
+        FDragSource = nullptr;
 }
 
 // ---- Window events --------------------------------------------------------------------

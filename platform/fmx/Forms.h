@@ -34,13 +34,6 @@ using TFmxFormState = uint8_t;
 // The root properties of a form resource read ahead, by name, as their identifier or
 // value text.
 using TPreloadedProperties = std::vector<std::pair<rtl::String, rtl::String>>;
-// What a drag session carries: the object it started from and file names.
-struct TDragObject {
-    rtl::TObject* Source = nullptr;
-    std::vector<rtl::String> Files;
-};
-enum class TDragOperation : uint8_t { None, Move, Copy, Link };
-
 // Tag of the constructor that reads no form resource (CreateNew).
 struct TCreateNew { };
 using TCloseQueryEvent = rtl::TEvent<void(rtl::TObject* sender, bool& canClose)>;
@@ -149,6 +142,13 @@ public:
     // The control focused when the form is loaded or shown (not owned).
     TControl* GetActiveControl() const { return FActiveControl; }
     void SetActiveControl(TControl* control);
+    // A drag session from `data.Source`: returns when the button is released (a drop on
+    // the control under the pointer) or Escape or EndDragDrop
+    // cancels it. The pointer is grabbed meanwhile; the controls under it get the drag
+    // steps, the source control (when it is one) the end step.
+    void BeginDragDrop(const TDragObject& data);
+    void EndDragDrop() { FDragEnded = true; }
+    bool IsDragging() const { return FDragging; }
     // Frees the native window and makes it anew (the form's settings kept).
     virtual void Recreate();
 
@@ -185,6 +185,8 @@ public:
     TCanvas* GetSceneCanvas() override { return FCanvas.get(); }
     void AddUpdateRect(const TRectF& rect) override;
     TPointF LocalToScreen(const TPointF& point) const override;
+    // The screen point of the drawing area's top-left corner.
+    rtl::TPoint ClientOrigin() const;
     TPointF ScreenToLocal(const TPointF& point) const override;
 
     // ---- Events
@@ -268,6 +270,12 @@ private:
     // The pointer is over another control (nullptr: none): leave, then enter.
     void setHovered(TControl* control);
     static constexpr uint16_t kTabKey = 0x09;
+    // The drag session's steps for a pointer at a point of this form.
+    void dragMove(float x, float y);
+    void dragFinish(bool drop, float x, float y);
+    // The form and the control under a point of this form (another form's, when the
+    // screen point lies on it).
+    TControl* dragTargetAt(float x, float y, TPointF& local);
 
     std::unique_ptr<TWindowHandle> FHandle;
     std::unique_ptr<TCanvas> FCanvas;
@@ -287,6 +295,12 @@ private:
     std::vector<TCaretRectangle*> FFlashers;
     int FModalResult = 0;
     bool FCreatedNew = false;
+    bool FDragging = false;
+    bool FDragEnded = false;
+    TDragObject FDragData;
+    TControl* FDragTarget = nullptr;
+    TControl* FDragSource = nullptr;
+    TDragOperation FDragOperation = TDragOperation::None;
     TFmxFormBorderStyle FBorderStyle = TFmxFormBorderStyle::Sizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     bool FTransparency = false;

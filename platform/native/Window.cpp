@@ -406,6 +406,22 @@ rtl::TPoint TNativeWindow::AreaOrigin() const
     return { FBounds.Left + dx, FBounds.Top + dy };
 }
 
+bool TNativeWindow::GrabPointer()
+{
+    auto* gdkWindow = static_cast<GdkWindow*>(GdkAreaHandle());
+    if (!gdkWindow || !gdk_window_is_visible(gdkWindow))
+        return false;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow));
+    return gdk_seat_grab(seat, gdkWindow, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, nullptr, nullptr, nullptr)
+           == GDK_GRAB_SUCCESS;
+}
+
+void TNativeWindow::UngrabPointer()
+{
+    if (auto* gdkWindow = static_cast<GdkWindow*>(GdkAreaHandle()))
+        gdk_seat_ungrab(gdk_display_get_default_seat(gdk_window_get_display(gdkWindow)));
+}
+
 void TNativeWindow::Show()
 {
     gtk_widget_show_all(static_cast<GtkWidget*>(FWindow));

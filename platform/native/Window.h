@@ -96,6 +96,11 @@ public:
     // moves it down from the window's).
     rtl::TPoint AreaOrigin() const;
 
+    // Every pointer event goes to this window until the grab ends (a drag session);
+    // false when the window is not shown.
+    bool GrabPointer();
+    void UngrabPointer();
+
     void Show();
     void Hide();
     bool IsVisible() const;

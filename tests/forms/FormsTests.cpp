@@ -2,17 +2,20 @@
 // modally, the key chain, the wheel, tab order, file drops, the application and screen
 // helpers, application events and the units' start-up.
 #include "platform/fmx/Application.h"
+#include "platform/native/Cursor.h"
 #include "platform/native/Window.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Writer.h"
+#include "vlmac/ActiveX.h"
 #include "vlmac/AppEvnts.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/Units.h"
 #include "vlmac/WinInternal.h"
 #include "vlmac/WinInternal.Windows.h"
+#include "vlmac/WinInternal.ActiveX.h"
 #include "tests/fmx/PlatformTest.h"
 
 #include <gtk/gtk.h>
@@ -290,10 +293,12 @@ TEST_F(Forms, BorderStylesMapOntoThePlatformsBordersIconsAndTransparency)
         SCOPED_TRACE(int(c.Value));
         form->SetBorderStyle(c.Value);
         EXPECT_EQ(form->fmx::TForm::GetBorderStyle(), c.Platform);
-        if (c.Value != TFormBorderStyle::bsToolWindow && c.Value != TFormBorderStyle::bsSizeToolWin)
+        if (c.Value != TFormBorderStyle::bsToolWindow && c.Value != TFormBorderStyle::bsSizeToolWin) {
             EXPECT_EQ(form->GetTransparency(), c.Transparency);
-        if (c.Value == TFormBorderStyle::bsDialog)
+        }
+        if (c.Value == TFormBorderStyle::bsDialog) {
             EXPECT_EQ(form->GetBorderIcons(), fmx::biSystemMenu);
+        }
         EXPECT_EQ(form->GetBorderStyle(), c.Value);
         const native::TWindowFrame& frame = form->fmx::TForm::GetHandle()->Wnd().GetFrame();
         EXPECT_EQ(frame.Decorated, c.Decorated);
@@ -816,6 +821,309 @@ TEST_F(Forms, TheSystemLayersServicesAreTheFormsOnes)
     EXPECT_EQ(TScreenHelper::GetCursor(), fmx::crIBeam);
     EXPECT_EQ(ControlServices().GetScreenCursor(), fmx::crIBeam);
     ControlServices().SetScreenCursor(fmx::crDefault);
+}
+
+}
+
+namespace {
+
+TEST(FormsUnits, TheUnitsStartInTheOverviewsOrder)
+{
+    const std::vector<const char*> names = UnitNames();
+    const auto at = [&](std::string_view name) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (name == names[i])
+                return int(i);
+        return -1;
+    };
+    // Application events before the graphics and the controls, the forms after the
+    // windows unit; shut-down runs the list backwards.
+    ASSERT_GE(at("VLMac.AppEvnts"), 0);
+    EXPECT_LT(at("VLMac.AppEvnts"), at("VLMac.Graphics"));
+    EXPECT_LT(at("VLMac.Graphics"), at("VLMac.Controls"));
+    EXPECT_LT(at("VLMac.Controls"), at("VLMac.Windows"));
+    EXPECT_LT(at("VLMac.Windows"), at("VLMac.Forms"));
+    EXPECT_EQ(at("VLMac.Forms"), int(names.size()) - 1);
+}
+
+TEST_F(Forms, ScreenPointsAreMeasuredFromTheDrawingArea)
+{
+    auto form = ShowNewForm(300, 200);
+    auto* panel = AddPanel(*form, 10, 10, 100, 40);
+    native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+    GtkWidget* bar = gtk_menu_bar_new();
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), gtk_menu_item_new_with_label("Datei"));
+    wnd.SetMenuBar(bar);
+    // Wait for GTK to lay the bar out above the drawing area.
+    for (int i = 0; i < 2000 && wnd.AreaOrigin().Y == wnd.GetBounds().Top; ++i)
+        fmx::Application().ProcessMessages();
+    const rtl::TPoint origin = wnd.AreaOrigin();
+    ASSERT_GT(origin.Y, wnd.GetBounds().Top) << "the menu bar moves the drawing area down";
+    const fmx::TPointF screen = form->LocalToScreen({ 20, 20 });
+    EXPECT_EQ(screen.X, float(origin.X + 20));
+    EXPECT_EQ(screen.Y, float(origin.Y + 20));
+    EXPECT_EQ(panel->ClientToScreen({ 0, 0 }), (rtl::TPoint { origin.X + 10, origin.Y + 10 }));
+    EXPECT_EQ(FindDragTarget({ origin.X + 15, origin.Y + 15 }, false), panel);
+    EXPECT_EQ(form->ObjectAtPoint(form->ScreenToLocal({ float(origin.X + 15), float(origin.Y + 15) })), panel);
+    wnd.SetMenuBar(nullptr);
+}
+
+TEST_F(Forms, ControlsTakeTheFormsColourTheIconFontAndTheFormsHandle)
+{
+    auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+    form->SetColor(0x123456);
+    auto* panel = AddPanel(*form, 1, 1);
+    panel->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    EXPECT_EQ(panel->GetColor(), TColor(0x123456));
+    EXPECT_EQ(GetParentHandle(panel), form->GetHandle());
+}
+
+}
+
+// ---- Drag and drop ---------------------------------------------------------------------
+
+namespace {
+
+// Feeds input events to the windows, one per main-loop turn, while a drag session runs.
+class TInputFeeder {
+public:
+    explicit TInputFeeder(std::vector<native::TInputEvent> events) : FEvents(std::move(events))
+    {
+        FSource = g_timeout_add(1, &TInputFeeder::next, this);
+    }
+    ~TInputFeeder()
+    {
+        if (FSource)
+            g_source_remove(FSource);
+    }
+    bool Done() const { return FIndex == FEvents.size(); }
+
+private:
+    static gboolean next(gpointer data)
+    {
+        auto* self = static_cast<TInputFeeder*>(data);
+        if (self->FIndex < self->FEvents.size())
+            native::DispatchInput(self->FEvents[self->FIndex++]);
+        if (self->FIndex < self->FEvents.size())
+            return G_SOURCE_CONTINUE;
+        self->FSource = 0;
+        return G_SOURCE_REMOVE;
+    }
+    std::vector<native::TInputEvent> FEvents;
+    size_t FIndex = 0;
+    guint FSource = 0;
+};
+
+struct TDragLog {
+    std::vector<rtl::String> Calls;
+    bool Accept = true;
+    bool SawDragging = false;
+    rtl::TObject* DropSource = nullptr;
+    rtl::TObject* EndTarget = reinterpret_cast<rtl::TObject*>(1);
+    rtl::TPoint EndPos { -1, -1 };
+    rtl::TObject* StartObject = nullptr;
+    void Over(rtl::TObject*, rtl::TObject*, int, int, TDragState State, bool& Accept)
+    {
+        Calls.push_back(State == TDragState::dsDragEnter ? u"enter" : State == TDragState::dsDragLeave ? u"leave" : u"move");
+        SawDragging = SawDragging || vlmac::Mouse().GetIsDragging();
+        Accept = this->Accept;
+    }
+    void Drop(rtl::TObject*, rtl::TObject* Source, int, int)
+    {
+        Calls.push_back(u"drop");
+        DropSource = Source;
+    }
+    void End(rtl::TObject*, rtl::TObject* Target, float X, float Y)
+    {
+        Calls.push_back(u"end");
+        EndTarget = Target;
+        EndPos = { int(X), int(Y) };
+    }
+    void Start(rtl::TObject*, rtl::TObject*& DragObject) { DragObject = StartObject; }
+};
+
+class TDragSourcePanel : public TFormsTestPanel {
+    RTL_CLASS(TDragSourcePanel, TFormsTestPanel)
+public:
+    using TFormsTestPanel::TFormsTestPanel;
+    int Canceled = 0;
+    void DragCanceled() override { ++Canceled; }
+};
+
+class TOwnDragObject : public TDragControlObjectEx {
+    RTL_CLASS(TOwnDragObject, TDragControlObjectEx)
+public:
+    TOwnDragObject(TVclControl* control, bool* freed) : TDragControlObjectEx(control), FFreed(freed) { }
+    ~TOwnDragObject() override { *FFreed = true; }
+
+private:
+    bool* FFreed;
+};
+
+class DragOnScreen : public Forms {
+protected:
+    void SetUp() override
+    {
+        Forms::SetUp();
+        FForm = ShowNewForm(300, 200);
+        FSource = AddPanel<TDragSourcePanel>(*FForm, 10, 10, 60, 20);
+        FTarget = AddPanel(*FForm, 10, 100, 60, 20);
+        FSource->SetOnEndDrag(TEndDragEvent(&FLog, &TDragLog::End));
+        FTarget->SetOnDragOver(TDragOverEvent(&FLog, &TDragLog::Over));
+        FTarget->SetOnDragDrop(TDragDropEvent(&FLog, &TDragLog::Drop));
+        // The drag starts where the pointer is: put it on the source.
+        PointerTo(30, 20);
+    }
+    // Puts the real pointer at a point of the form: the window system reports it once
+    // the session grabs the pointer, so it must agree with the injected moves.
+    void PointerTo(float x, float y)
+    {
+        const fmx::TPointF p = FForm->LocalToScreen({ x, y });
+        const rtl::TPoint screen { int(p.X), int(p.Y) };
+        native::WarpPointer(screen);
+        for (int i = 0; i < 2000 && native::PointerPosition() != screen; ++i)
+            fmx::Application().ProcessMessages();
+    }
+    void TearDown() override
+    {
+        FForm.reset();
+        Forms::TearDown();
+    }
+    native::TInputEvent Move(double x, double y) { return Mouse(*FForm, native::TInputKind::MouseMove, x, y); }
+    native::TInputEvent Release(double x, double y) { return Mouse(*FForm, native::TInputKind::MouseUp, x, y); }
+    void Drag(bool Immediate, std::vector<native::TInputEvent> events)
+    {
+        TInputFeeder feeder(std::move(events));
+        FSource->BeginDrag(Immediate, 5);
+        EXPECT_TRUE(feeder.Done());
+    }
+
+    TOwned<TForm> FForm;
+    TDragSourcePanel* FSource = nullptr;
+    TFormsTestPanel* FTarget = nullptr;
+    TDragLog FLog;
+};
+
+TEST_F(DragOnScreen, ADragThatNeverPassesTheThresholdSendsNoEnter)
+{
+    Drag(false, { Move(32, 21), Move(33, 22), Release(33, 22) });
+    EXPECT_EQ(FLog.Calls, (std::vector<rtl::String> { u"end" }));
+    EXPECT_EQ(FLog.EndTarget, nullptr);
+    EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
+}
+
+TEST_F(DragOnScreen, AnAcceptedDropReachesTheTargetWithTheSourceControl)
+{
+    PointerTo(30, 105);
+    Drag(true, { Move(30, 105), Move(32, 107), Release(32, 107) });
+    ASSERT_GE(FLog.Calls.size(), 3u);
+    EXPECT_EQ(FLog.Calls.front(), u"enter");
+    EXPECT_NE(std::find(FLog.Calls.begin(), FLog.Calls.end(), u"drop"), FLog.Calls.end());
+    EXPECT_EQ(FLog.DropSource, FSource);
+    EXPECT_EQ(FLog.EndTarget, FTarget);
+    EXPECT_TRUE(FLog.SawDragging) << "IsDragging while the drag runs";
+    EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
+    EXPECT_EQ(FSource->Canceled, 0);
+}
+
+TEST_F(DragOnScreen, ARefusedDropCancelsAndEndsWithNoTarget)
+{
+    FLog.Accept = false;
+    PointerTo(30, 105);
+    Drag(true, { Move(30, 105), Release(30, 105) });
+    EXPECT_EQ(std::find(FLog.Calls.begin(), FLog.Calls.end(), u"drop"), FLog.Calls.end());
+    EXPECT_EQ(FSource->Canceled, 1);
+    EXPECT_EQ(FLog.EndTarget, nullptr);
+    EXPECT_EQ(FLog.EndPos, (rtl::TPoint { 0, 0 }));
+}
+
+TEST_F(DragOnScreen, EndDragFromTheReleaseKeepsTheDragFromStarting)
+{
+    struct TStopper {
+        TVclControl* Control;
+        void Up(rtl::TObject*, TMouseButton, TShiftState, int, int) { Control->EndDrag(false); }
+    } stopper { FSource };
+    FSource->SetOnMouseUp(TMouseEvent(&stopper, &TStopper::Up));
+    FSource->SetControlState(FSource->GetControlState() | csLButtonDown);
+    FSource->BeginDrag(true, 5);
+    EXPECT_TRUE(FLog.Calls.empty());
+    EXPECT_FALSE(FSource->Dragging());
+    EXPECT_FALSE(FForm->IsDragging());
+}
+
+TEST_F(DragOnScreen, ObjectsFromOnStartDragAreFreedOnlyWhenTheyAreExObjects)
+{
+    FSource->SetOnStartDrag(TStartDragEvent(&FLog, &TDragLog::Start));
+    PointerTo(30, 105);
+    auto own = Make<TDragControlObject>(FSource);
+    FLog.StartObject = own.get();
+    Drag(true, { Move(30, 105), Release(30, 105) });
+    EXPECT_EQ(FLog.DropSource, own.get()) << "an object of OnStartDrag is the source the target sees";
+    bool freed = false;
+    FLog.StartObject = rtl::New<TOwnDragObject>(FSource, &freed);
+    Drag(true, { Move(30, 105), Release(30, 105) });
+    EXPECT_TRUE(freed);
+}
+
+// A windowed control with a drop target of its own.
+class TDropPanel : public TFormsTestPanel, public IDropTarget {
+    RTL_CLASS(TDropPanel, TFormsTestPanel)
+public:
+    using TFormsTestPanel::TFormsTestPanel;
+    std::vector<std::string> Calls;
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+    {
+        FORMATETC format { CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL };
+        Calls.push_back(data && data->QueryGetData(&format) == S_OK ? "enter files" : "enter");
+        *effect = 1;
+        return S_OK;
+    }
+    HRESULT DragOver(DWORD, POINTL, DWORD* effect) override
+    {
+        Calls.push_back("over");
+        *effect = 1;
+        return S_OK;
+    }
+    HRESULT DragLeave() override
+    {
+        Calls.push_back("leave");
+        return S_OK;
+    }
+    HRESULT Drop(IDataObject*, DWORD, POINTL, DWORD*) override
+    {
+        Calls.push_back("drop");
+        return S_OK;
+    }
+};
+
+TEST_F(DragOnScreen, FilesReachOnlyARegisteredDropTarget)
+{
+    auto* registered = AddPanel<TDropPanel>(*FForm, 100, 10, 60, 40);
+    auto* unregistered = AddPanel<TDropPanel>(*FForm, 100, 100, 60, 40);
+    ASSERT_EQ(WinDragDrop().RegisterDragDrop(registered->GetHandle(), registered), S_OK);
+    fmx::TDragObject data;
+    data.Files = { u"/tmp/Lied.xml", u"/tmp/Psalm 23.sng" };
+    PointerTo(110, 20);
+    {
+        TInputFeeder feeder({ Move(110, 20), Move(112, 22), Release(112, 22) });
+        FForm->BeginDragDrop(data);
+    }
+    // Each move over the window is an enter and an over, as on the platform (the window
+    // system adds a move of its own when the session grabs the pointer).
+    ASSERT_GE(registered->Calls.size(), 3u);
+    for (size_t i = 0; i + 1 < registered->Calls.size(); ++i)
+        EXPECT_EQ(registered->Calls[i], i % 2 == 0 ? "enter files" : "over");
+    EXPECT_EQ(registered->Calls.back(), "drop");
+    PointerTo(110, 110);
+    {
+        TInputFeeder feeder({ Move(110, 110), Release(110, 110) });
+        FForm->BeginDragDrop(data);
+    }
+    EXPECT_TRUE(unregistered->Calls.empty());
+    WinDragDrop().RevokeDragDrop(registered->GetHandle());
 }
 
 }
