@@ -839,6 +839,8 @@ TEST(FormsUnits, TheUnitsStartInTheOverviewsOrder)
     // Application events before the graphics and the controls, the forms after the
     // windows unit; shut-down runs the list backwards.
     ASSERT_GE(at("VLMac.AppEvnts"), 0);
+    ASSERT_GE(at("VLMac.Menus"), 0);
+    EXPECT_LT(at("VLMac.Menus"), at("VLMac.AppEvnts"));
     EXPECT_LT(at("VLMac.AppEvnts"), at("VLMac.Graphics"));
     EXPECT_LT(at("VLMac.Graphics"), at("VLMac.Controls"));
     EXPECT_LT(at("VLMac.Controls"), at("VLMac.Windows"));
