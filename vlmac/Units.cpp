@@ -14,6 +14,7 @@
 #include "vlmac/Themes.h"
 #include "vlmac/pngimage.h"
 #include "vlmac/WinInternal.WinDC.h"
+#include "vlmac/StdCtrls.h"
 #include "vlmac/Windows.h"
 #include "vlmac/WinInternal.h"
 
@@ -65,6 +66,8 @@ constexpr std::array kUnits {
     // the screen's cursors and resolution, TForm in the control class group, the
     // controls layer's services for the system layer; at shut-down the screen's fonts
     TUnitEntry { "VLMac.Forms", InitializeForms, FinalizeForms },
+    // the standard controls' styles; TScrollBar as the own scroll bars of windowed controls
+    TUnitEntry { "VLMac.StdCtrls", InitializeStdCtrls, FinalizeStdCtrls },
 };
 
 bool started = false;

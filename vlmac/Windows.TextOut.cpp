@@ -62,6 +62,60 @@ void fillBackground(HDC hdc, TCanvasQuartzEx& canvas, const RECT& rect)
     FillRect(hdc, &rect, brush.GetHandle());
 }
 
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The longest start of the text (never half a surrogate pair) that fits the width with
+// the dots after it.
+size_t fittingPrefix(TCanvasQuartzEx& canvas, rtl::StringView text, rtl::StringView dots, int32_t width)
+{
+    TVLFontLayoutManager& layouts = GetFontLayoutManager();
+    size_t lo = 0, hi = text.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        rtl::String candidate(text.substr(0, mid));
+        candidate += dots;
+        if (layouts.TextWidth(canvas, candidate) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && lo < text.size() && isLowSurrogate(text[lo]))
+        --lo;
+    return lo;
+}
+
+// The single-line text shortened by the ellipsis flags to fit the width.
+rtl::String withEllipsis(TCanvasQuartzEx& canvas, const rtl::String& text, int32_t width, UINT format)
+{
+    constexpr rtl::StringView dots = u"...";
+    if (!(format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) || (format & DT_WORDBREAK))
+        return text;
+    TVLFontLayoutManager& layouts = GetFontLayoutManager();
+    if (layouts.TextWidth(canvas, text) <= width)
+        return text;
+    if (format & DT_PATH_ELLIPSIS) {
+        const size_t slash = text.find_last_of(u"/\\");
+        if (slash != rtl::String::npos && slash > 0) {
+            const rtl::String tail = text.substr(slash);
+            const int32_t tailWidth = layouts.TextWidth(canvas, tail);
+            if (tailWidth < width) {
+                const size_t keep = fittingPrefix(canvas, rtl::StringView(text).substr(0, slash), dots, width - tailWidth);
+                return text.substr(0, keep) + rtl::String(dots) + tail;
+            }
+        }
+    }
+    size_t keep = fittingPrefix(canvas, text, dots, width);
+    if ((format & DT_WORD_ELLIPSIS) && keep < text.size()) {
+        const size_t blank = text.find_last_of(u" \t", keep);
+        if (blank != rtl::String::npos && blank > 0 && text[keep] != u' ')
+            keep = blank;
+    }
+    return text.substr(0, keep) + rtl::String(dots);
+}
+
 // Measures like TCanvasCHelper::MeasureText into an integer rectangle.
 void measure(TCanvasQuartzEx& canvas, RECT& rect, rtl::StringView text, bool wordWrap)
 {
@@ -120,6 +174,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
         measure(*canvas, *lprc, text, wordWrap);
         return lprc->bottom - lprc->top;
     }
+    text = withEllipsis(*canvas, text, lprc->right - lprc->left, format);
     RECT measured = *lprc;
     measure(*canvas, measured, text, wordWrap);
     if (canvas->GetBkMode() == OPAQUE)
@@ -149,7 +204,7 @@ int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format,
     TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
     if (!canvas || !lprc)
         return 0;
-    const rtl::String text = textOf(lpchText, cchText);
+    rtl::String text = textOf(lpchText, cchText);
     const auto [alignH, alignV] = DrawTextAlignments(format);
     TTextAlign horizontal = alignH;
     const TTextAlign vertical = alignV;
@@ -158,6 +213,7 @@ int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format,
         measure(*canvas, *lprc, text, wordWrap);
         return lprc->bottom - lprc->top;
     }
+    text = withEllipsis(*canvas, text, lprc->right - lprc->left, format);
     RECT measured = *lprc;
     measure(*canvas, measured, text, wordWrap);
     const int32_t width = measured.right - measured.left;

@@ -894,6 +894,9 @@ constexpr UINT DT_SINGLELINE = 0x20;
 constexpr UINT DT_CALCRECT = 0x400;
 constexpr UINT DT_NOPREFIX = 0x800;
 constexpr UINT DT_RTLREADING = 0x20000;
+constexpr UINT DT_PATH_ELLIPSIS = 0x4000;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
+constexpr UINT DT_WORD_ELLIPSIS = 0x40000;
 
 // ExtTextOut options.
 constexpr UINT ETO_OPAQUE = 0x2;
@@ -903,7 +906,10 @@ constexpr UINT ETO_RTLREADING = 0x80;
 
 // Draws the text in the rectangle with the DC's font, text colour and (OPAQUE) filled
 // background; line feeds are dropped, carriage returns with DT_SINGLELINE too, and "&"
-// markers unless DT_NOPREFIX. The height of the text; DT_CALCRECT only measures, into
+// markers unless DT_NOPREFIX. Without DT_WORDBREAK, a text wider than the rectangle is
+// shortened to fit with "..." by DT_END_ELLIPSIS (at its end), DT_WORD_ELLIPSIS (after
+// the last whole word that fits) and DT_PATH_ELLIPSIS (in the middle, keeping the last
+// path element). The height of the text; DT_CALCRECT only measures, into
 // the rectangle (also outside a scene, on the measuring canvas). 0 with last error 6
 // for a handle that is no device context.
 int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format);

@@ -655,10 +655,18 @@ void TCommonCustomForm::deliverKey(const native::TInputEvent& event)
     uint16_t key = event.KeyCode;
     char16_t keyChar = event.Text.empty() ? u'\0' : event.Text[0];
     const TShiftState shift = ShiftStateOf(event.Modifiers);
-    if (event.Kind == native::TInputKind::KeyDown)
-        PlatformKeyDown(key, keyChar, shift);
-    else
+    if (event.Kind != native::TInputKind::KeyDown) {
         PlatformKeyUp(key, keyChar, shift);
+        return;
+    }
+    PlatformKeyDown(key, keyChar, shift);
+    // A key that types more than one UTF-16 unit (a character outside the BMP, a
+    // composed sequence) delivers the further units as key-downs without a key code.
+    for (size_t i = 1; i < event.Text.size(); ++i) {
+        uint16_t noKey = 0;
+        char16_t unit = event.Text[i];
+        PlatformKeyDown(noKey, unit, shift);
+    }
 }
 
 void TCommonCustomForm::updateCursor(float x, float y)

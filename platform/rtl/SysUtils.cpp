@@ -478,6 +478,31 @@ int collate(StringView a, StringView b, UCollationStrength strength)
 
 }
 
+std::string CompareTextKey(StringView text)
+{
+    UCollator* c = collator(UCOL_SECONDARY);
+    std::string key;
+    if (!c) {
+        // Without a collator the key is the text's code units, high byte first.
+        for (Char u : text) {
+            key.push_back(char(u >> 8));
+            key.push_back(char(u & 0xFF));
+        }
+        return key;
+    }
+    const auto* units = reinterpret_cast<const UChar*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    key.resize(text.size() * 2 + 16);
+    int32_t needed = ucol_getSortKey(c, units, length, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    if (needed > int32_t(key.size())) {
+        key.resize(size_t(needed));
+        needed = ucol_getSortKey(c, units, length, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    }
+    // The key ends with a zero byte, which the comparison does not need.
+    key.resize(needed > 0 ? size_t(needed - 1) : 0);
+    return key;
+}
+
 String AnsiUpperCase(StringView text)
 {
     return mapCase(text, u_strToUpper);

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <string>
 #include <variant>
 
 namespace rtl {
@@ -156,6 +157,9 @@ String AnsiLowerCase(StringView text);
 // Locale-aware comparison. The *Text forms ignore case. Results <0, 0, >0.
 int CompareText(StringView a, StringView b);
 int CompareStr(StringView a, StringView b);
+// The key of CompareText: two keys compare (as bytes) the way CompareText compares
+// their texts, for sorting and searching many texts without collating each pair.
+std::string CompareTextKey(StringView text);
 // Case-insensitive equality (Unicode case folding): the comparison behind name lookups.
 bool SameText(StringView a, StringView b);
 

@@ -1,0 +1,353 @@
+// The scroll bar, the panel, the label and the buttons.
+#include "platform/fmx/Bitmap.h"
+#include "platform/fmx/Forms.h"
+#include "platform/rtl/Encoding.h"
+#include "vlmac/ExtCtrls.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/StdCtrls.h"
+#include "vlmac/Units.h"
+#include "tests/vlmac/VlmacTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace vlmac;
+using testsupport::Make;
+using testsupport::TOwned;
+
+namespace {
+
+class StdCtrls : public testsupport::VlmacTest {
+protected:
+    void SetUp() override
+    {
+        VlmacTest::SetUp();
+        InitializeUnits();
+    }
+    void TearDown() override
+    {
+        FinalizeUnits();
+        VlmacTest::TearDown();
+    }
+    template <class T>
+    static T* Add(fmx::TFmxObject& parent, int x, int y, int w, int h)
+    {
+        T* control = rtl::New<T>(nullptr);
+        control->SetParent(&parent);
+        control->SetBounds(x, y, w, h);
+        return control;
+    }
+    static TColor ColorAt(const fmx::TBitmap& bitmap, int x, int y)
+    {
+        const fmx::TAlphaColor c = bitmap.GetPixel(x, y);
+        return TColor(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
+    }
+};
+
+// Counts the changes and scroll messages a scroll bar reports.
+class TBarParent : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == WM_HSCROLL || Message.Msg == WM_VSCROLL)
+            Scrolls.push_back(Message);
+        TWinControl::Dispatch(Message);
+    }
+    std::vector<TMessage> Scrolls;
+};
+
+TEST_F(StdCtrls, TheScrollBarKeepsItsRangeAndReportsChanges)
+{
+    auto parent = Make<TBarParent>(nullptr);
+    auto* bar = rtl::New<TScrollBar>(parent.get());
+    bar->SetParent(parent.get());
+    EXPECT_EQ(bar->GetWidth(), 121);
+    EXPECT_EQ(bar->GetHeight(), GetSystemMetrics(SM_CYHSCROLL));
+    bar->SetKind(TScrollBarKind::sbVertical);
+    EXPECT_EQ(bar->GetWidth(), GetSystemMetrics(SM_CYHSCROLL));
+    EXPECT_EQ(bar->GetHeight(), 121);
+    bar->SetKind(TScrollBarKind::sbVertical);   // the same kind: nothing
+    EXPECT_EQ(bar->GetHeight(), 121);
+
+    try {
+        bar->SetMax(-1);
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), u"Scrollbar property out of range");
+    }
+    int changes = 0;
+    struct TCounter : rtl::TObject {
+        int* count;
+        void Changed(rtl::TObject*) { ++*count; }
+    } counter;
+    counter.count = &changes;
+    bar->SetOnChange(rtl::TNotifyEvent(&counter, &TCounter::Changed));
+    bar->SetPosition(500);
+    EXPECT_EQ(bar->GetPosition(), 100);
+    EXPECT_EQ(changes, 1);
+    bar->SetPosition(100);
+    EXPECT_EQ(changes, 1);
+    ASSERT_FALSE(parent->Scrolls.empty());
+    EXPECT_EQ(parent->Scrolls.back().Msg, WM_VSCROLL);
+    EXPECT_EQ(parent->Scrolls.back().WParam >> 16, 100u);
+
+    bar->SetPosition(99);
+    bar->Perform(CN_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(bar->GetPosition(), 100);
+    bar->Perform(CN_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(bar->GetPosition(), 100);
+    bar->Perform(CN_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(bar->GetPosition(), 0);
+
+    TScrollInfoMessage info {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = 100;
+    info.nPos = 150;
+    EXPECT_EQ(bar->Perform(SBM_SETSCROLLINFO, 1, &info), 100);
+    TScrollInfoMessage read {};
+    read.cbSize = sizeof(read);
+    read.fMask = SIF_ALL;
+    bar->Perform(SBM_GETSCROLLINFO, 0, &read);
+    EXPECT_EQ(read.nPos, 100);
+    EXPECT_EQ(read.nTrackPos, 100);
+    bar->SetOnChange({});
+}
+
+TEST_F(StdCtrls, ThePanelFramesItsBevelsAndInsetsItsClientArea)
+{
+    auto form = ShowTestForm(100, 100, 220, 120);
+    auto* panel = Add<TPanel>(*form, 10, 10, 100, 60);
+    panel->SetBevelOuter(TBevelCut::bvRaised);
+    panel->SetBevelInner(TBevelCut::bvLowered);
+    panel->SetBevelWidth(2);
+    panel->SetBorderWidth(3);
+    panel->SetParentBackground(false);
+    panel->SetColor(0x00C0FF);   // orange, to tell the border from the frames
+    EXPECT_EQ(panel->GetPadding()->GetLeft(), 3);
+    rtl::TRect client { 0, 0, 100, 60 };
+    panel->AdjustClientRect(client);
+    EXPECT_EQ(client, (rtl::TRect { 7, 7, 93, 53 }));
+    auto* caption = Add<TPanel>(*form, 120, 10, 90, 40);
+    caption->SetText(u"Panel");
+    auto snapshot = form->MakeScreenshot();
+    ASSERT_TRUE(snapshot);
+    const TColor shadow = ColorToRGB(clBtnShadow);
+    // From the left edge inwards: 2 pixels raised (white), 3 of panel colour, 2 lowered
+    // (shadow on the top-left), then the face.
+    struct Probe {
+        int x;
+        TColor expected;
+    };
+    const Probe probes[] = { { 0, clWhite }, { 1, clWhite }, { 2, 0x00C0FF }, { 4, 0x00C0FF }, { 5, shadow },
+        { 6, shadow }, { 7, 0x00C0FF } };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.x);
+        EXPECT_EQ(ColorToRGB(ColorAt(*snapshot, 10 + p.x, 10 + 30)), p.expected);
+    }
+    // The right edge of the raised frame is the shadow.
+    EXPECT_EQ(ColorToRGB(ColorAt(*snapshot, 10 + 99, 10 + 30)), shadow);
+    snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/panel.png"));
+}
+
+TEST_F(StdCtrls, LabelsSizeToTheirText)
+{
+    auto form = ShowTestForm(100, 100, 300, 120);
+    auto* label = Add<TLabel>(*form, 10, 10, 65, 17);
+    auto fresh = Make<TLabel>(nullptr);
+    EXPECT_EQ(fresh->GetWidth(), 65);
+    EXPECT_EQ(fresh->GetHeight(), 17);
+    EXPECT_TRUE(fresh->GetTransparent());
+    // An empty caption and "&" measure as one blank line.
+    label->SetText(u"Output folder");
+    const int lineHeight = label->GetHeight();
+    label->SetText(u"");
+    EXPECT_EQ(label->GetHeight(), lineHeight);
+    const int blankWidth = label->GetWidth();
+    label->SetText(u"&");
+    EXPECT_EQ(label->GetHeight(), lineHeight);
+    EXPECT_EQ(label->GetWidth(), blankWidth);
+    // Right-aligned: the right edge stays.
+    auto* right = Add<TLabel>(*form, 100, 40, 65, 17);
+    right->SetAlignment(TAlignment::taRightJustify);
+    right->SetText(u"x");
+    const int edge = right->GetLeft() + right->GetWidth();
+    right->SetText(u"a much longer caption");
+    EXPECT_EQ(right->GetLeft() + right->GetWidth(), edge);
+    // The ellipsis switches AutoSize off; AutoSize switches the ellipsis off again.
+    right->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
+    EXPECT_FALSE(right->GetLabelAutoSize());
+    right->SetAutoSize(true);
+    EXPECT_EQ(right->GetEllipsisPosition(), TEllipsisPosition::epNone);
+    EXPECT_TRUE(right->GetLabelAutoSize());
+}
+
+TEST_F(StdCtrls, AWordEllipsisDropsWholeWords)
+{
+    auto form = ShowTestForm(100, 100, 300, 120);
+    auto* label = Add<TLabel>(*form, 10, 10, 65, 17);
+    label->SetWordWrap(true);
+    label->SetEllipsisPosition(TEllipsisPosition::epWordEllipsis);
+    label->SetBounds(10, 10, 90, 17);
+    label->SetText(u"Amazing grace how sweet the sound");
+    std::vector<rtl::String> drawn;
+    struct TRecorder : rtl::TObject {
+        std::vector<rtl::String>* texts;
+        TCustomLabel* label;
+        int Draw(HDC DC, const rtl::String& Text, rtl::TRect& Rect, UINT Flags)
+        {
+            if (!(Flags & DT_CALCRECT))
+                texts->push_back(Text);
+            return label->DefaultDrawText(DC, Text, Rect, Flags);
+        }
+    } recorder;
+    recorder.texts = &drawn;
+    recorder.label = label;
+    label->SetDrawTextProc(TFNDrawText(&recorder, &TRecorder::Draw));
+    form->MakeScreenshot();
+    ASSERT_FALSE(drawn.empty());
+    const rtl::String& shown = drawn.back();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), u"...");
+    // What is kept ends with a whole word of the caption.
+    const rtl::String kept = shown.substr(0, shown.size() - 3);
+    EXPECT_EQ(rtl::String(u"Amazing grace how sweet the sound").find(kept + u" "), 0u);
+    label->SetDrawTextProc(TFNDrawText(label, &TCustomLabel::DefaultDrawText));
+}
+
+TEST_F(StdCtrls, ADisabledLabelIsDrawnTwice)
+{
+    auto form = ShowTestForm(100, 100, 200, 80);
+    auto* label = Add<TLabel>(*form, 10, 10, 65, 17);
+    label->GetFont()->SetSize(20);
+    label->SetText(u"IIII");
+    label->SetEnabled(false);
+    auto snapshot = form->MakeScreenshot();
+    ASSERT_TRUE(snapshot);
+    snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/label_disabled.png"));
+    const TColor shadow = ColorToRGB(clBtnShadow);
+    bool sawShadow = false, sawWhiteBesideShadow = false;
+    for (int y = 10; y < 10 + label->GetHeight(); ++y)
+        for (int x = 10; x < 10 + label->GetWidth(); ++x) {
+            if (ColorToRGB(ColorAt(*snapshot, x, y)) == shadow) {
+                sawShadow = true;
+                // The white copy lies one pixel down and right; where the shadow copy
+                // does not cover it, it shows.
+                sawWhiteBesideShadow |= ColorToRGB(ColorAt(*snapshot, x + 1, y + 1)) == clWhite;
+            }
+        }
+    EXPECT_TRUE(sawShadow);
+    EXPECT_TRUE(sawWhiteBesideShadow);
+}
+
+// A push button that records the order of what it was told.
+class TRecButton : public TButton {
+public:
+    using TButton::TButton;
+    std::vector<int>* Log = nullptr;
+    fmx::TCommonCustomForm* Form = nullptr;
+    void Click() override
+    {
+        TButton::Click();
+        if (Log)
+            Log->push_back(Form ? Form->GetModalResult() : -1);
+    }
+};
+
+TEST_F(StdCtrls, DefaultCancelAndModalResult)
+{
+    auto form = ShowTestForm(100, 100, 300, 120);
+    std::vector<int> okLog, cancelLog, otherLog;
+    auto* ok = Add<TRecButton>(*form, 10, 10, 75, 25);
+    auto* cancel = Add<TRecButton>(*form, 90, 10, 75, 25);
+    auto* other = Add<TRecButton>(*form, 170, 10, 75, 25);
+    auto* box = Add<TScrollBar>(*form, 10, 50, 121, 8);
+    ok->Log = &okLog;
+    cancel->Log = &cancelLog;
+    other->Log = &otherLog;
+    ok->SetDefault(true);
+    cancel->SetCancel(true);
+    ok->SetModalResult(1);
+    ok->Form = form.get();
+    auto dialogKey = [&](WORD key) {
+        for (TRecButton* b : { ok, cancel, other })
+            b->Perform(CM_DIALOGKEY, key, 0);
+    };
+    struct Case {
+        const char* name;
+        fmx::TControl* focused;
+        WORD key;
+        uint32_t modifiers;
+        size_t ok, cancel, other;
+    };
+    const Case cases[] = {
+        { "Return with a non-button focused: the default", box, 13, 0, 1, 0, 0 },
+        { "Return with another button focused: that one", other, 13, 0, 1, 0, 1 },
+        { "Escape: the cancel button", box, 27, 0, 1, 1, 1 },
+        { "Shift held: none", box, 13, native::modShift, 1, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->SetFocused(c.focused);
+        // The shift state is read from the current event.
+        native::DispatchInput(Key(*form, native::TInputKind::KeyUp, 0xffe1, u"", c.modifiers));
+        dialogKey(c.key);
+        EXPECT_EQ(okLog.size(), c.ok);
+        EXPECT_EQ(cancelLog.size(), c.cancel);
+        EXPECT_EQ(otherLog.size(), c.other);
+    }
+    // The modal result reached the form before OnClick ran.
+    ASSERT_FALSE(okLog.empty());
+    EXPECT_EQ(okLog.front(), 1);
+}
+
+TEST_F(StdCtrls, CheckBoxesCycleAndRadioButtonsExcludeEachOther)
+{
+    auto form = ShowTestForm(100, 100, 320, 160);
+    auto* check = Add<TCheckBox>(*form, 10, 10, 97, 17);
+    EXPECT_EQ(check->GetState(), TCheckBoxState::cbUnchecked);
+    check->SetAllowGrayed(true);
+    const TCheckBoxState expected[] = { TCheckBoxState::cbGrayed, TCheckBoxState::cbChecked, TCheckBoxState::cbUnchecked };
+    for (TCheckBoxState state : expected) {
+        check->Perform(CN_COMMAND, 0, 0);
+        EXPECT_EQ(check->GetState(), state);
+    }
+    // Pressed, released outside: it still toggles.
+    const fmx::TPointF p = check->LocalToAbsolute({ 5, 8 });
+    native::DispatchInput(Mouse(*form, native::TInputKind::MouseDown, p.X, p.Y));
+    native::DispatchInput(Mouse(*form, native::TInputKind::MouseUp, p.X + 200, p.Y + 100));
+    EXPECT_EQ(check->GetState(), TCheckBoxState::cbGrayed);
+
+    // Radio buttons in two panels of one parent.
+    auto* left = Add<TPanel>(*form, 10, 40, 140, 100);
+    auto* right = Add<TPanel>(*form, 160, 40, 140, 100);
+    auto* a = Add<TRadioButton>(*left, 5, 5, 113, 17);
+    auto* b = Add<TRadioButton>(*right, 5, 5, 113, 17);
+    a->SetText(u"&Alpha");
+    b->SetText(u"&Beta");
+    a->SetChecked(true);
+    b->SetChecked(true);
+    EXPECT_FALSE(a->GetChecked());
+    EXPECT_TRUE(b->GetChecked());
+    // Released outside, a radio button stays as it was.
+    const fmx::TPointF q = a->LocalToAbsolute({ 5, 8 });
+    native::DispatchInput(Mouse(*form, native::TInputKind::MouseDown, q.X, q.Y));
+    native::DispatchInput(Mouse(*form, native::TInputKind::MouseUp, q.X + 250, q.Y));
+    EXPECT_FALSE(a->GetChecked());
+    native::DispatchInput(Mouse(*form, native::TInputKind::MouseDown, q.X, q.Y));
+    native::DispatchInput(Mouse(*form, native::TInputKind::MouseUp, q.X, q.Y));
+    EXPECT_TRUE(a->GetChecked());
+    EXPECT_FALSE(b->GetChecked());
+
+    auto* button = Add<TButton>(*form, 200, 10, 75, 25);
+    button->SetText(u"&Browse...");
+    check->SetText(u"Overwrite");
+    auto snapshot = form->MakeScreenshot();
+    ASSERT_TRUE(snapshot);
+    snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/buttons.png"));
+}
+
+}

@@ -1,0 +1,706 @@
+// Push, check and radio buttons and the styles they are drawn by.
+#include "vlmac/StdCtrls.h"
+
+#include "platform/fmx/Canvas.h"
+#include "platform/fmx/Forms.h"
+#include "platform/rtl/TypInfo.h"
+#include "vlmac/Hotkeys.h"
+#include "vlmac/MacOS/Forms.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+
+#include <algorithm>
+
+namespace vlmac {
+
+// ---- The styles ------------------------------------------------------------------------
+
+namespace {
+
+constexpr WORD kKeyReturn = 0x0D;
+constexpr WORD kKeyEscape = 0x1B;
+constexpr WORD kKeySpace = 0x20;
+constexpr UINT BS_RADIOBUTTON = 4;
+constexpr UINT BS_LEFTTEXT = 0x20;
+constexpr UINT BM_SETCHECK = 0xF1;
+constexpr WORD BN_CLICKED = 0;
+constexpr WORD BN_DOUBLECLICKED = 5;
+
+// What the three button styles draw; colours of GTK's light theme.
+enum class TFace : uint8_t { Push, Check, Radio };
+
+// The "text" part: the caption, drawn in the canvas's VCL font through the library's
+// text layout.
+class TStyleText : public fmx::TControl {
+public:
+    explicit TStyleText(rtl::TComponent* owner) : TControl(owner) { SetStyleName(u"text"); }
+    rtl::String Text;
+    bool WordWrap = false;
+    TTextAlign Horizontal = TTextAlign::Center;
+
+protected:
+    void PlatformPaint() override
+    {
+        fmx::TCanvas* canvas = Canvas();
+        if (!canvas || Text.empty())
+            return;
+        const fmx::TRectF r = AbsoluteRect();
+        (void)r;
+        TCanvasCHelper::Font(*canvas).SetColor(clBlack);
+        TCanvasCHelper::FillText(*canvas, { 0, 0, int(GetWidth()), int(GetHeight()) }, Text, WordWrap, 1, 0,
+            Horizontal, TTextAlign::Center);
+    }
+};
+
+// The style object: a face that shows the triggers it was given, with the text part.
+class TButtonFaceStyle : public fmx::TControl {
+public:
+    TButtonFaceStyle(TFace face, const char16_t* name) : TControl(nullptr), FFace(face)
+    {
+        SetStyleName(name);
+        FText = new TStyleText(this);
+        FText->SetParent(this);
+        if (face == TFace::Push) {
+            FText->SetAlign(fmx::TAlignLayout::Contents);
+        } else {
+            FText->SetAlign(fmx::TAlignLayout::Client);
+            FText->SetMargins({ 20, 0, 0, 0 });
+            FText->Horizontal = TTextAlign::Leading;
+        }
+    }
+    void SetTrigger(rtl::StringView trigger, bool active)
+    {
+        if (trigger == u"IsPressed" || trigger == u"ButtonState=bsDown")
+            FPressed = active;
+        else if (trigger == u"IsChecked")
+            FChecked = active;
+        Repaint();
+    }
+
+protected:
+    void PlatformPaint() override
+    {
+        fmx::TCanvas* canvas = Canvas();
+        if (!canvas)
+            return;
+        const float h = GetHeight();
+        canvas->Fill().Kind = fmx::TBrushKind::Solid;
+        canvas->Stroke().Kind = fmx::TBrushKind::Solid;
+        canvas->Stroke().Thickness = 1;
+        canvas->Stroke().Color = 0xFFCDC7C2;
+        if (FFace == TFace::Push) {
+            const fmx::TRectF r { 0.5f, 0.5f, GetWidth() - 0.5f, h - 0.5f };
+            canvas->Fill().Color = FPressed ? 0xFFD6D1CD : 0xFFF6F5F4;
+            canvas->FillRect(r, 4, 4, fmx::AllCorners);
+            canvas->DrawRect(r, 4, 4, fmx::AllCorners);
+            return;
+        }
+        // A 14-pixel box or circle at the left, centred in the height.
+        const float top = std::max(0.0f, (h - 14) / 2);
+        const fmx::TRectF box { 1.5f, top + 0.5f, 15.5f, top + 14.5f };
+        const bool on = FChecked;
+        canvas->Fill().Color = on ? 0xFF3584E4 : (FPressed ? 0xFFE8E6E3 : 0xFFFFFFFF);
+        canvas->Stroke().Color = on ? 0xFF1C71D8 : 0xFF9A9996;
+        if (FFace == TFace::Radio) {
+            canvas->FillEllipse(box);
+            canvas->DrawEllipse(box);
+            if (on) {
+                canvas->Fill().Color = 0xFFFFFFFF;
+                canvas->FillEllipse({ box.Left + 4, box.Top + 4, box.Right - 4, box.Bottom - 4 });
+            }
+            return;
+        }
+        canvas->FillRect(box, 3, 3, fmx::AllCorners);
+        canvas->DrawRect(box, 3, 3, fmx::AllCorners);
+        if (on) {
+            // The tick: two white strokes.
+            canvas->Stroke().Color = 0xFFFFFFFF;
+            canvas->Stroke().Thickness = 2;
+            canvas->DrawPolyline({ { box.Left + 3, box.Top + 7 }, { box.Left + 6, box.Top + 10 }, { box.Left + 11, box.Top + 4 } });
+        }
+    }
+
+private:
+    TFace FFace;
+    TStyleText* FText = nullptr;
+    bool FPressed = false;
+    bool FChecked = false;
+};
+
+fmx::TControl* makeButtonStyle() { return new TButtonFaceStyle(TFace::Push, u"ButtonStyle"); }
+fmx::TControl* makeCheckBoxStyle() { return new TButtonFaceStyle(TFace::Check, u"CheckBoxStyle"); }
+fmx::TControl* makeRadioButtonStyle() { return new TButtonFaceStyle(TFace::Radio, u"RadioButtonStyle"); }
+
+bool inside(TVclControl& control, int X, int Y)
+{
+    return X >= 0 && Y >= 0 && X < control.GetWidth() && Y < control.GetHeight();
+}
+
+}
+
+void StartTriggerAnimation(fmx::TStyledControl& Control, rtl::StringView Trigger, bool Active)
+{
+    if (auto* face = dynamic_cast<TButtonFaceStyle*>(Control.GetResourceLink()))
+        face->SetTrigger(Trigger, Active);
+}
+
+void SetStyleText(fmx::TStyledControl& Control, const rtl::String& Text, bool WordWrap)
+{
+    if (auto* text = dynamic_cast<TStyleText*>(Control.FindStyleResource(u"text"))) {
+        text->Text = Text;
+        text->WordWrap = WordWrap;
+        text->Repaint();
+    }
+}
+
+void RegisterButtonStyles(bool Register)
+{
+    if (Register) {
+        fmx::TStyleManager::RegisterStyle(u"ButtonStyle", makeButtonStyle);
+        fmx::TStyleManager::RegisterStyle(u"CheckBoxStyle", makeCheckBoxStyle);
+        fmx::TStyleManager::RegisterStyle(u"RadioButtonStyle", makeRadioButtonStyle);
+    } else {
+        fmx::TStyleManager::UnregisterStyle(u"ButtonStyle");
+        fmx::TStyleManager::UnregisterStyle(u"CheckBoxStyle");
+        fmx::TStyleManager::UnregisterStyle(u"RadioButtonStyle");
+    }
+}
+
+// ---- TButtonControl --------------------------------------------------------------------
+
+TButtonControl::TButtonControl(rtl::TComponent* AOwner) : TCustomControl(AOwner)
+{
+    FIsStyledControl = true;
+    FControlStyle |= csParentBackground;
+}
+
+void TButtonControl::Dispatch(TMessage& Message)
+{
+    // A press takes the focus first; a click that changes a checked state while the
+    // focus moves is not a click.
+    if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
+        if (!(ComponentState() & rtl::csDesigning) && !Focused()) {
+            FClicksDisabled = true;
+            SetFocus();
+            FClicksDisabled = false;
+        }
+    }
+    if (Message.Msg == CN_COMMAND && FClicksDisabled)
+        return;
+    TCustomControl::Dispatch(Message);
+}
+
+void TButtonControl::SetWordWrap(bool Value)
+{
+    if (Value == FWordWrap)
+        return;
+    FWordWrap = Value;
+    RecreateWnd();
+}
+
+// ---- TImageMargins ---------------------------------------------------------------------
+
+int TImageMargins::GetMargin(int Index) const
+{
+    switch (Index) {
+    case 0: return FLeft;
+    case 1: return FTop;
+    case 2: return FRight;
+    default: return FBottom;
+    }
+}
+
+void TImageMargins::SetMargin(int Index, int Value)
+{
+    int& field = Index == 0 ? FLeft : Index == 1 ? FTop : Index == 2 ? FRight : FBottom;
+    if (field == Value)
+        return;
+    field = Value;
+    Change();
+}
+
+void TImageMargins::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TImageMargins::Assign(rtl::TPersistent* Source)
+{
+    if (auto* other = dynamic_cast<TImageMargins*>(Source)) {
+        FLeft = other->FLeft;
+        FTop = other->FTop;
+        FRight = other->FRight;
+        FBottom = other->FBottom;
+        Change();
+        return;
+    }
+    rtl::TPersistent::Assign(Source);
+}
+
+// ---- TCustomButton ---------------------------------------------------------------------
+
+TCustomButton::TCustomButton(rtl::TComponent* AOwner) : TButtonControl(AOwner)
+{
+    FControlStyle = csClickEvents | csSetCaption | csDoubleClicks | csParentBackground;
+    SetBounds(GetLeft(), GetTop(), 75, 25);
+    SetTabStop(true);
+    FImageMargins = rtl::New<TImageMargins>();
+    SetCanFocus(true);
+    SetAutoCapture(true);
+}
+
+void TCustomButton::BeforeDestruction()
+{
+    rtl::FreeAndNil(FImageMargins);
+    TButtonControl::BeforeDestruction();
+}
+
+void TCustomButton::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CM_DIALOGKEY: CMDialogKey(Message); break;
+    case CM_FOCUSCHANGED: CMFocusChanged(Message); break;
+    case CM_TEXTCHANGED:
+        SetStyleText(*this, StripHotkey(GetText()), FWordWrap);
+        Repaint();
+        break;
+    default: TButtonControl::Dispatch(Message); break;
+    }
+}
+
+void TCustomButton::ApplyStyle()
+{
+    TButtonControl::ApplyStyle();
+    if (FButtonState == TButtonState::bsDown)
+        StartTriggerAnimation(*this, u"ButtonState=bsDown", true);
+    Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TCustomButton::Click()
+{
+    if (FModalResult != 0) {
+        // Up from the button through its parents (its scene) and owners to the first form.
+        rtl::TComponent* o = this;
+        while (o && !dynamic_cast<fmx::TCommonCustomForm*>(o)) {
+            auto* object = dynamic_cast<fmx::TFmxObject*>(o);
+            o = object && object->GetParent() ? object->GetParent() : dynamic_cast<rtl::TComponent*>(o->GetOwner());
+        }
+        if (auto* form = dynamic_cast<fmx::TCommonCustomForm*>(o))
+            form->SetModalResult(FModalResult);
+    }
+    TButtonControl::Click();
+}
+
+void TCustomButton::SetDefault(bool Value)
+{
+    if (Value == FDefault)
+        return;
+    FDefault = Value;
+    Invalidate();
+    if (HandleAllocated())
+        if (fmx::TCustomForm* form = GetParentForm(this, true)) {
+            TMessage message {};
+            message.Msg = CM_FOCUSCHANGED;
+            message.LParam = LPARAM(form->GetFocused());
+            Dispatch(message);
+        }
+}
+
+void TCustomButton::announce()
+{
+    StartTriggerAnimation(*this, u"IsPressed", FButtonState == TButtonState::bsDown);
+}
+
+void TCustomButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TButtonControl::MouseDown(Button, Shift, X, Y);
+    if (Button == TMouseButton::mbLeft) {
+        FButtonState = TButtonState::bsDown;
+        FMouseDown = true;
+        announce();
+    }
+}
+
+void TCustomButton::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TButtonControl::MouseMove(Shift, X, Y);
+    if (!(Shift & fmx::ssLeft) || !FMouseDown)
+        return;
+    const bool in = inside(*this, X, Y);
+    if (in != (FButtonState == TButtonState::bsDown)) {
+        FButtonState = in ? TButtonState::bsDown : TButtonState::bsUp;
+        announce();
+    }
+}
+
+void TCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FMouseDown) {
+        FMouseDown = false;
+        FButtonState = TButtonState::bsUp;
+        announce();
+    }
+    TButtonControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomButton::KeyDown(WORD& Key, TShiftState Shift)
+{
+    if (Key == kKeySpace) {
+        FButtonState = TButtonState::bsDown;
+        PlatformMouseEnter();
+        announce();
+    }
+    TButtonControl::KeyDown(Key, Shift);
+}
+
+void TCustomButton::KeyUp(WORD& Key, TShiftState Shift)
+{
+    if (Key == kKeySpace) {
+        if (FButtonState == TButtonState::bsDown)
+            Click();
+        FButtonState = TButtonState::bsUp;
+        PlatformMouseLeave();
+        announce();
+    }
+    TButtonControl::KeyUp(Key, Shift);
+}
+
+void TCustomButton::CMDialogKey(TMessage& Message)
+{
+    if (fmx::TCustomForm* form = GetParentForm(this, true))
+        if (fmx::TControl* focused = form->GetFocused()) {
+            if (dynamic_cast<TCustomButton*>(focused))
+                FActive = focused == this;
+            else
+                FActive = FDefault;
+        }
+    const WORD key = WORD(Message.WParam);
+    if (((key == kKeyReturn && FActive) || (key == kKeyEscape && FCancel)) && GetShiftState() == 0 && VclCanFocus()) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TButtonControl::Dispatch(Message);
+}
+
+void TCustomButton::CMFocusChanged(TMessage& Message)
+{
+    auto* sender = reinterpret_cast<fmx::TControl*>(Message.LParam);
+    if (dynamic_cast<TCustomButton*>(sender))
+        FActive = sender == this;
+    else
+        FActive = FDefault;
+    TButtonControl::Dispatch(Message);
+}
+
+void TButton::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Boolean(u"Default", &TCustomButton::GetDefault, &TCustomButton::SetDefault).Default(0);
+    builder.Boolean(u"Cancel", &TCustomButton::GetCancel, &TCustomButton::SetCancel).Default(0);
+    builder.Integer(u"ModalResult", &TCustomButton::GetModalResult, &TCustomButton::SetModalResult).Default(0);
+}
+
+// ---- TCustomCheckBox -------------------------------------------------------------------
+
+TCustomCheckBox::TCustomCheckBox(rtl::TComponent* AOwner) : TButtonControl(AOwner)
+{
+    SetBounds(GetLeft(), GetTop(), 97, 17);
+    SetTabStop(true);
+    FControlStyle = csSetCaption | csDoubleClicks | csParentBackground;
+    FAlignment = TLeftRight::taRightJustify;
+    SetCanFocus(true);
+    SetAutoCapture(true);
+}
+
+void TCustomCheckBox::AfterConstruction()
+{
+    TButtonControl::AfterConstruction();
+}
+
+void TCustomCheckBox::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CM_DIALOGCHAR:
+        if (IsAccel(WORD(Message.WParam), GetText()) && VclCanFocus()) {
+            SetFocus();
+            if (Focused())
+                Toggle();
+            Message.Result = 1;
+        } else {
+            DefaultHandler(Message);
+        }
+        break;
+    case CM_TEXTCHANGED:
+        SetStyleText(*this, StripHotkey(GetText()), FWordWrap);
+        Repaint();
+        break;
+    case CN_COMMAND:
+        if (WORD(Message.WParam >> 16) == BN_CLICKED)
+            Toggle();
+        break;
+    default: TButtonControl::Dispatch(Message); break;
+    }
+}
+
+void TCustomCheckBox::ApplyStyle()
+{
+    TButtonControl::ApplyStyle();
+    SetStyleText(*this, StripHotkey(GetText()), FWordWrap);
+    if (GetChecked())
+        StartTriggerAnimation(*this, u"IsChecked", true);
+}
+
+void TCustomCheckBox::Click()
+{
+    if (FInClick)
+        return;
+    FInClick = true;
+    try {
+        Changed();
+        TButtonControl::Click();
+    } catch (...) {
+        FInClick = false;
+        throw;
+    }
+    FInClick = false;
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState Value)
+{
+    if (Value == FState)
+        return;
+    FState = Value;
+    StartTriggerAnimation(*this, u"IsChecked", FState == TCheckBoxState::cbChecked);
+    if (!FClicksDisabled)
+        Click();
+}
+
+void TCustomCheckBox::SetAlignment(TLeftRight Value)
+{
+    if (Value == FAlignment)
+        return;
+    FAlignment = Value;
+    RecreateWnd();
+}
+
+void TCustomCheckBox::Toggle()
+{
+    switch (FState) {
+    case TCheckBoxState::cbUnchecked:
+        SetState(FAllowGrayed ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
+        break;
+    case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
+    case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
+    }
+}
+
+void TCustomCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TButtonControl::MouseDown(Button, Shift, X, Y);
+    if (Button == TMouseButton::mbLeft) {
+        FMouseDown = true;
+        FIsPressed = true;
+        StartTriggerAnimation(*this, u"IsPressed", true);
+    }
+}
+
+void TCustomCheckBox::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TButtonControl::MouseMove(Shift, X, Y);
+    if (!(Shift & fmx::ssLeft) || !FMouseDown)
+        return;
+    const bool in = inside(*this, X, Y);
+    if (in != FIsPressed) {
+        FIsPressed = in;
+        StartTriggerAnimation(*this, u"IsPressed", in);
+    }
+}
+
+void TCustomCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TButtonControl::MouseUp(Button, Shift, X, Y);
+    if (FMouseDown) {
+        // The release position is not tested: released outside, the box still toggles.
+        TMessage message {};
+        message.Msg = CN_COMMAND;
+        message.WParam = WPARAM(BN_CLICKED) << 16;
+        Dispatch(message);
+    }
+    FMouseDown = false;
+    FIsPressed = false;
+    StartTriggerAnimation(*this, u"IsPressed", false);
+}
+
+void TCustomCheckBox::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TButtonControl::KeyDown(Key, Shift);
+    if (Key == kKeySpace) {
+        FIsPressed = true;
+        StartTriggerAnimation(*this, u"IsPressed", true);
+    }
+}
+
+void TCustomCheckBox::KeyUp(WORD& Key, TShiftState Shift)
+{
+    TButtonControl::KeyUp(Key, Shift);
+    if (Key == kKeySpace) {
+        Toggle();
+        FIsPressed = false;
+        StartTriggerAnimation(*this, u"IsPressed", false);
+    }
+}
+
+// ---- TRadioButton ----------------------------------------------------------------------
+
+TRadioButton::TRadioButton(rtl::TComponent* AOwner) : TButtonControl(AOwner)
+{
+    SetBounds(GetLeft(), GetTop(), 113, 17);
+    FControlStyle = csSetCaption | csDoubleClicks | csParentBackground;
+    FAlignment = TLeftRight::taRightJustify;
+    SetCanFocus(true);
+    SetAutoCapture(true);
+}
+
+void TRadioButton::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CM_DIALOGCHAR:
+        if (IsAccel(WORD(Message.WParam), GetText()) && VclCanFocus()) {
+            SetFocus();
+            Message.Result = 1;
+        } else {
+            DefaultHandler(Message);
+        }
+        break;
+    case CN_COMMAND: {
+        const WORD code = WORD(Message.WParam >> 16);
+        if (code == BN_CLICKED)
+            SetChecked(true);
+        else if (code == BN_DOUBLECLICKED)
+            PlatformDblClick();
+        break;
+    }
+    case CM_TEXTCHANGED:
+        SetStyleText(*this, StripHotkey(GetText()), FWordWrap);
+        Repaint();
+        break;
+    case CM_CTL3DCHANGED: RecreateWnd(); break;
+    default: TButtonControl::Dispatch(Message); break;
+    }
+}
+
+void TRadioButton::ApplyStyle()
+{
+    TButtonControl::ApplyStyle();
+    if (FChecked)
+        StartTriggerAnimation(*this, u"IsChecked", true);
+    Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TRadioButton::CreateWnd()
+{
+    TButtonControl::CreateWnd();
+    SendMessage(GetHandle(), BM_SETCHECK, FChecked ? 1 : 0, 0);
+}
+
+namespace {
+
+// Every radio button in the subtree of the object, depth first.
+void collectRadioButtons(fmx::TFmxObject& object, std::vector<TRadioButton*>& list)
+{
+    for (int i = 0; i < object.ChildrenCount(); ++i) {
+        fmx::TFmxObject* child = object.Children(i);
+        if (auto* radio = dynamic_cast<TRadioButton*>(child))
+            list.push_back(radio);
+        collectRadioButtons(*child, list);
+    }
+}
+
+}
+
+void TRadioButton::SetChecked(bool Value)
+{
+    if (Value == FChecked)
+        return;
+    FChecked = Value;
+    SetTabStop(Value);
+    if (HandleAllocated())
+        SendMessage(GetHandle(), BM_SETCHECK, Value ? 1 : 0, 0);
+    StartTriggerAnimation(*this, u"IsChecked", Value);
+    if (!Value)
+        return;
+    // Not only the siblings: every radio button of the tree the button is in (radio
+    // buttons in two panels of one form exclude each other).
+    if (fmx::TFmxObject* parent = GetParent() ? TopParent() : nullptr) {
+        std::vector<TRadioButton*> others;
+        collectRadioButtons(*parent, others);
+        for (TRadioButton* other : others)
+            if (other != this)
+                other->SetChecked(false);
+    }
+    Changed();
+    if (!FClicksDisabled)
+        Click();
+}
+
+void TRadioButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TButtonControl::MouseDown(Button, Shift, X, Y);
+    if (Button == TMouseButton::mbLeft) {
+        FMouseDown = true;
+        FIsPressed = true;
+        StartTriggerAnimation(*this, u"IsPressed", true);
+    }
+}
+
+void TRadioButton::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TButtonControl::MouseMove(Shift, X, Y);
+    if (!(Shift & fmx::ssLeft) || !FMouseDown)
+        return;
+    const bool in = inside(*this, X, Y);
+    if (in != FIsPressed) {
+        FIsPressed = in;
+        StartTriggerAnimation(*this, u"IsPressed", in);
+    }
+}
+
+void TRadioButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TButtonControl::MouseUp(Button, Shift, X, Y);
+    if (FMouseDown && inside(*this, X, Y)) {
+        TMessage message {};
+        message.Msg = CN_COMMAND;
+        message.WParam = WPARAM(BN_CLICKED) << 16;
+        Dispatch(message);
+    }
+    FMouseDown = false;
+    FIsPressed = false;
+    StartTriggerAnimation(*this, u"IsPressed", false);
+}
+
+void TRadioButton::KeyDown(WORD& Key, TShiftState Shift)
+{
+    if ((Key == kKeyReturn || Key == kKeySpace) && !FChecked) {
+        FIsPressed = true;
+        StartTriggerAnimation(*this, u"IsPressed", true);
+        return;
+    }
+    TButtonControl::KeyDown(Key, Shift);
+}
+
+void TRadioButton::KeyUp(WORD& Key, TShiftState Shift)
+{
+    if ((Key == kKeyReturn || Key == kKeySpace) && !FChecked) {
+        TMessage message {};
+        message.Msg = CN_COMMAND;
+        message.WParam = WPARAM(BN_CLICKED) << 16;
+        Dispatch(message);
+        FIsPressed = false;
+        StartTriggerAnimation(*this, u"IsPressed", false);
+        return;
+    }
+    TButtonControl::KeyUp(Key, Shift);
+}
+
+}
