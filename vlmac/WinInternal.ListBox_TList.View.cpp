@@ -326,7 +326,7 @@ void TWinListBox::Paint()
         const RECT rect { r.Left, r.Top, r.Right, r.Bottom };
         if (!RectVisible(dc, &rect))
             continue;
-        TOwnerDrawState state = (*FItems)[i]->FSelected ? odSelected : 0;
+        TOwnerDrawState state = (*FItems)[i]->FSelected ? TOwnerDrawState(odSelected) : 0;
         if (focused && i == caret)
             state |= odFocused;
         PaintItem(i, *canvas, r, state);
