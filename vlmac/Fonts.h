@@ -8,6 +8,7 @@
 // measured and drawn text agree.
 #pragma once
 
+#include "platform/fmx/Types.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Types.h"
 #include "vlmac/MacOS/Graphics.Colors.h"
@@ -76,7 +77,7 @@ private:
 };
 
 // The platform's text alignment: left or top is Leading, right or bottom Trailing.
-enum class TTextAlign : uint8_t { Center = 0, Leading = 1, Trailing = 2 };
+using TTextAlign = fmx::TTextAlign;
 
 // The horizontal and vertical alignment of DrawText formats: Leading, DT_CENTER (1)
 // Center, DT_RIGHT (2, winning) Trailing; down: Leading, DT_BOTTOM (8) Trailing,

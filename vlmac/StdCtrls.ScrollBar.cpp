@@ -366,6 +366,7 @@ void InitializeStdCtrls()
     rtl::RegisterClasses({ TListBox::StaticClassType(), TPanel::StaticClassType(), TLabel::StaticClassType(),
         TButton::StaticClassType(), TCheckBox::StaticClassType(), TRadioButton::StaticClassType(),
         TScrollBar::StaticClassType() });
+    InitializeStdCtrlsEdit();
     fmx::TStyleManager::RegisterStyle(u"SmallScrollBarstyle", makeScrollBarStyle);
     previousScrollBarClass = SetScrollBarClass(makeOwnScrollBar);
 }

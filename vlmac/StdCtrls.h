@@ -2,12 +2,14 @@
 //   [scrollbar] TScrollBar                                   StdCtrls.ScrollBar.cpp
 //   [label]     TCustomLabel, TVCLLabel, TLabel              StdCtrls.Label.cpp
 //   [buttons]   push, check and radio buttons, their styles  StdCtrls.Buttons.cpp
+//   [edit]      TCustomEdit, TEdit over the single-line edit StdCtrls.Edit.cpp
 //   [unit]      start-up: the scroll-bar class of windowed controls, the styles
 #pragma once
 
 #include "platform/fmx/StdCtrls.h"
 #include "vlmac/Controls.h"
 #include "vlmac/ExtCtrls.h"
+#include "vlmac/FMXEdit.h"
 
 namespace vlmac {
 
@@ -358,11 +360,80 @@ private:
     bool FIsPressed = false;
 };
 
+// ---- [edit] ----------------------------------------------------------------------------
+
+enum class TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
+enum class TBorderStyle : uint8_t { bsNone, bsSingle };
+
+// The VCL edit: 121 x 21, a tab stop, the user's font and colour deciding the text
+// settings, character case and digits-only filtering, and OnChange on typing.
+class TCustomEdit : public TFMXCustomEdit {
+    RTL_CLASS(TCustomEdit, TFMXCustomEdit)
+public:
+    explicit TCustomEdit(rtl::TComponent* AOwner);
+    void Dispatch(TMessage& Message) override;
+    rtl::String GetDefaultStyleLookupName() const override { return u"Editstyle"; }
+    // Empties the text (with its notification).
+    virtual void Clear() { SetText(u""); }
+    void KeyPress(char16_t& Key) override;
+
+    // "*" while the edit hides its text, else character 0; any other character than 0
+    // hides it.
+    char16_t GetPasswordChar() const { return GetPassword() ? u'*' : u'\0'; }
+    void SetPasswordChar(char16_t Value) { SetPassword(Value != 0); }
+    // Replaces the selected characters and keeps SelStart and SelLength.
+    void SetSelText(const rtl::String& Value);
+    TEditCharCase GetCharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value) { FCharCase = Value; }
+    bool GetNumbersOnly() const { return FNumbersOnly; }
+    void SetNumbersOnly(bool Value) { FNumbersOnly = Value; }
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    const rtl::String& GetTextHint() const { return FTextHint; }
+    void SetTextHint(const rtl::String& Value) { FTextHint = Value; }
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value) { FHideSelection = Value; }
+    bool GetOEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool Value) { FOEMConvert = Value; }
+    // The published text: the edit's own.
+    rtl::String GetEditText() const { return GetText(); }
+    void SetEditText(const rtl::String& Value) { SetText(Value); }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+    // The OnTyping handler: OnChange when typing changed the text.
+    void EditTyping(rtl::TObject* Sender);
+    void CMFontChanged(TMessage& Message);
+
+private:
+    TEditCharCase FCharCase = TEditCharCase::ecNormal;
+    bool FHideSelection = true;
+    bool FOEMConvert = false;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+    bool FNumbersOnly = false;
+    TAlignment FAlignment = TAlignment::taLeftJustify;
+    rtl::String FTextHint;
+    rtl::String FPreviousText;
+};
+
+class TEdit : public TCustomEdit {
+    RTL_CLASS(TEdit, TCustomEdit)
+public:
+    using TCustomEdit::TCustomEdit;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
 // ---- [unit] ----------------------------------------------------------------------------
 
 // Registers the unit's styles and makes TScrollBar the class of windowed controls' own
 // scroll bars; the shut-down undoes both.
 void InitializeStdCtrls();
 void FinalizeStdCtrls();
+// The edit classes form resources name (called by InitializeStdCtrls).
+void InitializeStdCtrlsEdit();
 
 }

@@ -6,6 +6,7 @@
 #include "vlmac/Controls.h"
 #include "vlmac/Fonts.h"
 #include "vlmac/MacOS/Forms.h"
+#include "vlmac/FMXEdit.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/Menus.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
@@ -13,8 +14,8 @@
 #include "vlmac/NativeBitmap.h"
 #include "vlmac/Themes.h"
 #include "vlmac/pngimage.h"
-#include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/StdCtrls.h"
+#include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/Windows.h"
 #include "vlmac/WinInternal.h"
 
@@ -40,6 +41,8 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.Menus", InitializeMenus, FinalizeMenus },
     // the action classes for form resources
     TUnitEntry { "VLMac.ActnList", RegisterActionClasses, nullptr },
+    // the edit's enumeration aliases ("smNone" ... "vtFloat") and its style
+    TUnitEntry { "VLMac.FMXEdit", InitializeFMXEdit, FinalizeFMXEdit },
     // the formats "Vantrel Picture" and "Vantrel Component"; at shut-down the singleton
     TUnitEntry { "VLMac.Clipbrd", InitializeClipbrd, FinalizeClipbrd },
     // "PNG" with the picture class

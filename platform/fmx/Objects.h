@@ -30,4 +30,27 @@ protected:
     void PlatformPaint() override;
 };
 
+// A brush a style offers by name (a selection fill, a text colour).
+class TBrushObject : public TFmxObject {
+    RTL_CLASS(TBrushObject, TFmxObject)
+public:
+    explicit TBrushObject(rtl::TComponent* owner) : TFmxObject(owner) { }
+    TBrush& Brush() { return FBrush; }
+
+private:
+    TBrush FBrush { TBrushKind::Solid, TAlphaColors::Black };
+};
+
+// A colour a style offers by name (a caret colour).
+class TColorObject : public TFmxObject {
+    RTL_CLASS(TColorObject, TFmxObject)
+public:
+    explicit TColorObject(rtl::TComponent* owner) : TFmxObject(owner) { }
+    TAlphaColor GetColor() const { return FColor; }
+    void SetColor(TAlphaColor color) { FColor = color; }
+
+private:
+    TAlphaColor FColor = TAlphaColors::Black;
+};
+
 }

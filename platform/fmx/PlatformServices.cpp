@@ -1,6 +1,7 @@
 #include "platform/fmx/PlatformServices.h"
 
 #include "platform/native/Cursor.h"
+#include "platform/native/Pasteboard.h"
 
 #include <array>
 #include <memory>
@@ -109,6 +110,19 @@ public:
     }
 };
 
+class TClipboardService final : public IFMXClipboardService {
+public:
+    bool GetClipboard(rtl::String& text) override
+    {
+        native::TPasteboard& board = native::GeneralPasteboard();
+        // Another program may have taken the selection since we last looked.
+        if (!board.Owned())
+            board.Refresh();
+        return board.ReadString(text);
+    }
+    void SetClipboard(rtl::StringView text) override { native::GeneralPasteboard().WriteString(text); }
+};
+
 }
 
 void TPlatformServices::AddPlatformService(rtl::StringView name, IPlatformService* service)
@@ -145,10 +159,12 @@ TPlatformServices& PlatformServices()
 {
     static TMenuService menuService;
     static TMouseService mouseService;
+    static TClipboardService clipboardService;
     static TPlatformServices services = [] {
         TPlatformServices s;
         s.AddPlatformService(kMenuServiceName, &menuService);
         s.AddPlatformService(kMouseServiceName, &mouseService);
+        s.AddPlatformService(kClipboardServiceName, &clipboardService);
         return s;
     }();
     return services;

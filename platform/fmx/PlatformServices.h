@@ -87,4 +87,17 @@ public:
     virtual TShortCut TextToShortCut(rtl::StringView text) = 0;
 };
 
+// ---- The clipboard service --------------------------------------------------------------
+
+inline constexpr const char16_t* kClipboardServiceName = u"IFMXClipboardService";
+
+// Text on the system clipboard (the X CLIPBOARD selection, shared with the Windows-style
+// layer's clipboard).
+class IFMXClipboardService : public IPlatformService {
+public:
+    // The clipboard's text; False when it holds none (an empty value).
+    virtual bool GetClipboard(rtl::String& text) = 0;
+    virtual void SetClipboard(rtl::StringView text) = 0;
+};
+
 }

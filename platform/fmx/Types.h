@@ -53,6 +53,9 @@ using TShiftState = uint32_t;
 
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
+// Text alignment: left or top is Leading, right or bottom Trailing.
+enum class TTextAlign : uint8_t { Center = 0, Leading = 1, Trailing = 2 };
+
 // A mouse cursor by its id; the screen maps ids to cursors.
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0;

@@ -1,0 +1,214 @@
+#include "platform/fmx/TextSettings.h"
+
+#include "platform/fmx/TypeInfo.h"
+
+#include <utility>
+
+namespace fmx {
+
+const rtl::TTypeInfo& TypeInfoStyledSettings()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::SetOf(u"TStyledSettings", TypeInfoStyledSetting());
+    return type;
+}
+
+// ---- TTextSettings -----------------------------------------------------------------------
+
+void TTextSettings::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Integer(u"FontColor", &TTextSettings::GetFontColorValue, &TTextSettings::SetFontColorValue)
+        .Default(int64_t(TAlphaColors::Black));
+    builder.Enumeration(u"HorzAlign", TypeInfoTextAlign(), &TTextSettings::GetHorzAlign, &TTextSettings::SetHorzAlign)
+        .Default(int64_t(TTextAlign::Leading));
+    builder.Enumeration(u"VertAlign", TypeInfoTextAlign(), &TTextSettings::GetVertAlign, &TTextSettings::SetVertAlign)
+        .Default(int64_t(TTextAlign::Center));
+    builder.Boolean(u"WordWrap", &TTextSettings::GetWordWrap, &TTextSettings::SetWordWrap).Default(0);
+    builder.Enumeration(u"Trimming", TypeInfoTextTrimming(), &TTextSettings::GetTrimming, &TTextSettings::SetTrimming)
+        .Default(0);
+}
+
+void TTextSettings::EndUpdate()
+{
+    if (FUpdating > 0 && --FUpdating == 0 && FChanged)
+        Change();
+}
+
+void TTextSettings::changed(bool adjust)
+{
+    FChanged = true;
+    FAdjustChanged = FAdjustChanged || adjust;
+    if (FUpdating == 0)
+        Change();
+}
+
+void TTextSettings::Change()
+{
+    if (FUpdating > 0) {
+        FChanged = true;
+        return;
+    }
+    if (OnChanged)
+        OnChanged(this);
+    FChanged = false;
+    FAdjustChanged = false;
+}
+
+void TTextSettings::SetFont(const TFont& font)
+{
+    if (FFont == font)
+        return;
+    if (font.Size != FFont.Size)
+        FFontSizeStored = true;
+    FFont = font;
+    changed(true);
+}
+
+void TTextSettings::SetFontColor(TAlphaColor color)
+{
+    if (FFontColor == color)
+        return;
+    FFontColor = color;
+    changed(false);
+}
+
+void TTextSettings::SetHorzAlign(TTextAlign align)
+{
+    if (FHorzAlign == align)
+        return;
+    FHorzAlign = align;
+    changed(true);
+}
+
+void TTextSettings::SetVertAlign(TTextAlign align)
+{
+    if (FVertAlign == align)
+        return;
+    FVertAlign = align;
+    changed(true);
+}
+
+void TTextSettings::SetWordWrap(bool value)
+{
+    if (FWordWrap == value)
+        return;
+    FWordWrap = value;
+    changed(true);
+}
+
+void TTextSettings::SetTrimming(TTextTrimming value)
+{
+    if (FTrimming == value)
+        return;
+    FTrimming = value;
+    changed(false);
+}
+
+void TTextSettings::SetFontFamily(const rtl::String& value)
+{
+    TFont font = FFont;
+    font.Family = value;
+    SetFont(font);
+}
+
+void TTextSettings::SetFontSize(double value)
+{
+    TFont font = FFont;
+    font.Size = float(value);
+    SetFont(font);
+    FFontSizeStored = true;
+}
+
+void TTextSettings::SetFontStyle(int value)
+{
+    TFont font = FFont;
+    font.Style = TFontStyles(value);
+    SetFont(font);
+}
+
+void TTextSettings::Assign(rtl::TPersistent* source)
+{
+    auto* other = dynamic_cast<TTextSettings*>(source);
+    if (!other) {
+        rtl::TPersistent::Assign(source);
+        return;
+    }
+    BeginUpdate();
+    SetFont(other->FFont);
+    FFontSizeStored = other->FFontSizeStored;
+    SetFontColor(other->FFontColor);
+    SetHorzAlign(other->FHorzAlign);
+    SetVertAlign(other->FVertAlign);
+    SetWordWrap(other->FWordWrap);
+    SetTrimming(other->FTrimming);
+    EndUpdate();
+}
+
+// ---- TTextSettingsInfo -------------------------------------------------------------------
+
+TTextSettingsInfo::TTextSettingsInfo(rtl::TPersistent* owner, TTextSettingsClass settingsClass) : FOwner(owner)
+{
+    FDefault = settingsClass(owner);
+    FUser = settingsClass(owner);
+    FResulting = settingsClass(owner);
+    FDefault->OnChanged = rtl::TNotifyEvent(this, &TTextSettingsInfo::settingsChanged);
+    FUser->OnChanged = rtl::TNotifyEvent(this, &TTextSettingsInfo::settingsChanged);
+    recompute();
+}
+
+TTextSettingsInfo::~TTextSettingsInfo()
+{
+    delete FResulting;
+    delete FUser;
+    delete FDefault;
+}
+
+void TTextSettingsInfo::SetStyledSettings(TStyledSettings value)
+{
+    value &= AllStyledSettings;
+    if (FStyledSettings == value)
+        return;
+    FStyledSettings = value;
+    settingsChanged(nullptr);
+}
+
+void TTextSettingsInfo::settingsChanged(rtl::TObject*)
+{
+    recompute();
+}
+
+void TTextSettingsInfo::recompute()
+{
+    if (FRecomputing)
+        return;
+    FRecomputing = true;
+    const TTextSettings& d = *FDefault;
+    const TTextSettings& u = *FUser;
+    TFont font = u.GetFont();
+    if (FStyledSettings & ssFamily)
+        font.Family = d.GetFont().Family;
+    if (FStyledSettings & ssSize)
+        font.Size = d.GetFont().Size;
+    if (FStyledSettings & ssStyle)
+        font.Style = d.GetFont().Style;
+    const bool other = FStyledSettings & ssOther;
+    const TFont oldFont = FResulting->GetFont();
+    const TTextAlign oldHorz = FResulting->GetHorzAlign();
+    const TTextAlign oldVert = FResulting->GetVertAlign();
+    const bool oldWrap = FResulting->GetWordWrap();
+    FResulting->BeginUpdate();
+    FResulting->SetFont(font);
+    FResulting->SetFontColor((FStyledSettings & ssFontColor) ? d.GetFontColor() : u.GetFontColor());
+    FResulting->SetHorzAlign(other ? d.GetHorzAlign() : u.GetHorzAlign());
+    FResulting->SetVertAlign(other ? d.GetVertAlign() : u.GetVertAlign());
+    FResulting->SetWordWrap(other ? d.GetWordWrap() : u.GetWordWrap());
+    FResulting->SetTrimming(other ? d.GetTrimming() : u.GetTrimming());
+    // The resulting settings keep what changed until the control has read it.
+    FResulting->OnChanged = {};
+    FResulting->EndUpdate();
+    FAdjustChanged = !(oldFont == FResulting->GetFont()) || oldHorz != FResulting->GetHorzAlign()
+        || oldVert != FResulting->GetVertAlign() || oldWrap != FResulting->GetWordWrap();
+    FRecomputing = false;
+    DoTextChanged();
+}
+
+}

@@ -1,0 +1,132 @@
+// [edit] of VLMac.StdCtrls: the VCL edit over the single-line edit.
+#include "vlmac/StdCtrls.h"
+
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/SysUtils.h"
+#include "vlmac/MacOS/Graphics.Colors.h"
+
+namespace vlmac {
+
+namespace {
+
+const rtl::TTypeInfo& TypeInfoEditCharCase()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TEditCharCase",
+        { u"ecNormal", u"ecUpperCase", u"ecLowerCase" });
+    return type;
+}
+
+const rtl::TTypeInfo& TypeInfoBorderStyle()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TBorderStyle", { u"bsNone", u"bsSingle" });
+    return type;
+}
+
+const rtl::TTypeInfo& TypeInfoAlignment()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TAlignment",
+        { u"taLeftJustify", u"taRightJustify", u"taCenter" });
+    return type;
+}
+
+}
+
+void TCustomEdit::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Enumeration(u"CharCase", TypeInfoEditCharCase(), &TCustomEdit::GetCharCase, &TCustomEdit::SetCharCase)
+        .Default(0);
+    builder.Enumeration(u"BorderStyle", TypeInfoBorderStyle(), &TCustomEdit::GetBorderStyle,
+        &TCustomEdit::SetBorderStyle).Default(int64_t(TBorderStyle::bsSingle));
+    builder.Boolean(u"NumbersOnly", &TCustomEdit::GetNumbersOnly, &TCustomEdit::SetNumbersOnly).Default(0);
+    builder.Text(u"TextHint", &TCustomEdit::GetTextHint, &TCustomEdit::SetTextHint);
+    builder.Integer(u"MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength).Default(0);
+    builder.Boolean(u"ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly).Default(0);
+    builder.Boolean(u"AutoSelect", &TCustomEdit::GetAutoSelect, &TCustomEdit::SetAutoSelect).Default(1);
+    builder.Integer(u"PasswordChar", &TCustomEdit::GetPasswordChar, &TCustomEdit::SetPasswordChar).Default(0);
+    builder.Text(u"Text", &TCustomEdit::GetEditText, &TCustomEdit::SetEditText);
+    builder.Event(u"OnChange", &TCustomEdit::GetOnChange, &TCustomEdit::SetOnChange);
+}
+
+void TEdit::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TEdit>);
+}
+
+void InitializeStdCtrlsEdit()
+{
+    rtl::RegisterClasses({ TEdit::StaticClassType() });
+}
+
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TFMXCustomEdit(AOwner)
+{
+    FBorderStyle = TBorderStyle::bsSingle;
+    SetStyledSettings(0);
+    TControlStyle style = csClickEvents | csSetCaption | csDoubleClicks | csFixedHeight | csPannable;
+    if (!NewStyleControls)
+        style |= csFramed;
+    SetControlStyle(style);
+    SetBounds(GetLeft(), GetTop(), 121, 21);
+    SetStyledSettings(0);
+    GetTextSettings()->SetFont(GetFont()->FMXFont());
+    GetTextSettings()->SetFontColor(ColorToAlphaColor(GetFont()->GetColor()));
+    SetTabStop(true);
+    SetParentColor(false);
+    FAlignment = TAlignment::taLeftJustify;
+    SetAutoSelect(true);
+    FHideSelection = true;
+    FNumbersOnly = false;
+    FTextHint.clear();
+    SetOnTyping(rtl::TNotifyEvent(this, &TCustomEdit::EditTyping));
+}
+
+void TCustomEdit::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_FONTCHANGED) {
+        CMFontChanged(Message);
+        return;
+    }
+    TFMXCustomEdit::Dispatch(Message);
+}
+
+void TCustomEdit::CMFontChanged(TMessage&)
+{
+    SetFontColor(ColorToAlphaColor(GetFont()->GetColor()));
+    SetTextFont(GetFont()->FMXFont());
+}
+
+void TCustomEdit::KeyPress(char16_t& Key)
+{
+    // The first unit of the locale-aware case form ("ß" upper-cases to "SS").
+    if (FCharCase == TEditCharCase::ecUpperCase && Key != 0) {
+        const rtl::String upper = rtl::AnsiUpperCase(rtl::String(1, Key));
+        if (!upper.empty())
+            Key = upper[0];
+    } else if (FCharCase == TEditCharCase::ecLowerCase && Key != 0) {
+        const rtl::String lower = rtl::AnsiLowerCase(rtl::String(1, Key));
+        if (!lower.empty())
+            Key = lower[0];
+    }
+    if (FNumbersOnly && Key != 8 && !(Key >= u'0' && Key <= u'9'))
+        Key = 0;
+    TFMXCustomEdit::KeyPress(Key);
+}
+
+void TCustomEdit::EditTyping(rtl::TObject*)
+{
+    const rtl::String text = GetText();
+    if (text != FPreviousText) {
+        DoChange();
+        FPreviousText = text;
+    }
+}
+
+void TCustomEdit::SetSelText(const rtl::String& Value)
+{
+    const int start = GetSelStart();
+    const int length = GetSelLength();
+    ReplaceText(start, length, Value);
+    SetSelStart(start);
+    SetSelLength(length);
+}
+
+}
