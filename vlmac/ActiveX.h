@@ -124,6 +124,20 @@ protected:
     ~IDropTarget() = default;
 };
 
+// {00000101-0000-0000-C000-000000000046}
+constexpr GUID IID_IEnumString = { 0x101, 0, 0, { 0xC0, 0, 0, 0, 0, 0, 0, 0x46 } };
+
+// An enumerator of strings, each handed out in a task-memory block.
+struct IEnumString : IUnknown {
+    virtual HRESULT Next(ULONG celt, LPWSTR* rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT Skip(ULONG celt) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumString** ppenum) = 0;
+
+protected:
+    ~IEnumString() = default;
+};
+
 // A heap block of that size, contents not cleared; nil for 0.
 void* CoTaskMemAlloc(size_t cb);
 // Frees a block of CoTaskMemAlloc; nil does nothing.

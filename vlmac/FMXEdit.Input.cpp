@@ -302,4 +302,24 @@ void TFMXCustomEdit::PasteFromClipboard()
     DoChangeTracking();
 }
 
+// ---- Context menu ------------------------------------------------------------------------
+
+TFMXCustomEdit::TContextMenuState TFMXCustomEdit::ContextMenuState() const
+{
+    const rtl::String selected = GetSelText();
+    const bool hasSelText = !selected.empty();
+    bool clipboardHasText = false;
+    if (FClipboardSvc) {
+        rtl::String content;
+        clipboardHasText = FClipboardSvc->GetClipboard(content) && !content.empty();
+    }
+    TContextMenuState state;
+    state.Cut = hasSelText && !FReadOnly && FInputSupport && !FPassword;
+    state.Copy = hasSelText && !FPassword;
+    state.Paste = clipboardHasText && !FReadOnly && FInputSupport;
+    state.Delete = hasSelText && !FReadOnly && FInputSupport;
+    state.SelectAll = selected != GetText();
+    return state;
+}
+
 }

@@ -198,6 +198,17 @@ public:
     TContentEdit* ButtonsContent() const { return FButtonsContent; }
     // The password character's width: half the font size.
     float PasswordCharWidth() const;
+    // Which commands of the edit's context menu ("Cut", "Copy", "Paste", "Delete",
+    // "Select All") are enabled now.
+    struct TContextMenuState {
+        bool Cut = false;
+        bool Copy = false;
+        bool Paste = false;
+        bool Delete = false;
+        bool SelectAll = false;
+        friend bool operator==(const TContextMenuState&, const TContextMenuState&) = default;
+    };
+    TContextMenuState ContextMenuState() const;
 
     // ---- Dynamic methods and platform steps
     void KeyDown(WORD& Key, TShiftState Shift) override;

@@ -37,6 +37,8 @@ void TCustomEdit::Publish(rtl::TClassBuilder& builder)
         .Default(0);
     builder.Enumeration(u"BorderStyle", TypeInfoBorderStyle(), &TCustomEdit::GetBorderStyle,
         &TCustomEdit::SetBorderStyle).Default(int64_t(TBorderStyle::bsSingle));
+    builder.Enumeration(u"Alignment", TypeInfoAlignment(), &TCustomEdit::GetAlignment, &TCustomEdit::SetAlignment)
+        .Default(0);
     builder.Boolean(u"NumbersOnly", &TCustomEdit::GetNumbersOnly, &TCustomEdit::SetNumbersOnly).Default(0);
     builder.Text(u"TextHint", &TCustomEdit::GetTextHint, &TCustomEdit::SetTextHint);
     builder.Integer(u"MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength).Default(0);

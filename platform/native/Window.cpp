@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace native {
 
@@ -163,9 +164,52 @@ struct TNativeWindow::Handlers {
         return TRUE;
     }
 
+    static void commit(GtkIMContext*, const gchar* text, gpointer data)
+    {
+        static_cast<TNativeWindow*>(data)->FCommitted += rtl::FromUtf8(text);
+    }
+
+    // A dead key or the compose key starts a sequence; while one is open every key
+    // press goes to the input method. Not while a GTK child widget has the focus (it
+    // has an input method of its own) and never with Ctrl or Super held.
+    static bool forInputMethod(TNativeWindow& self, const GdkEventKey* e)
+    {
+        if (e->type != GDK_KEY_PRESS || !self.FInputMethod)
+            return false;
+        if (e->state & (GDK_CONTROL_MASK | GDK_SUPER_MASK | GDK_MOD4_MASK))
+            return false;
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(self.FWindow));
+        if (focus && focus != self.FArea)
+            return false;
+        const bool startsSequence = (e->keyval >= GDK_KEY_dead_grave && e->keyval <= GDK_KEY_dead_greek)
+            || e->keyval == GDK_KEY_Multi_key;
+        return self.FComposing || startsSequence;
+    }
+
     static gboolean key(GtkWidget*, GdkEventKey* e, gpointer data)
     {
         auto* self = static_cast<TNativeWindow*>(data);
+        if (forInputMethod(*self, e)) {
+            self->FCommitted.clear();
+            if (gtk_im_context_filter_keypress(GTK_IM_CONTEXT(self->FInputMethod), e)) {
+                self->FComposing = self->FCommitted.empty();
+                if (self->FComposing)
+                    return TRUE;
+                Guarded([&] {
+                    TInputEvent event;
+                    event.Kind = TInputKind::KeyDown;
+                    event.Window = self;
+                    event.KeyValue = e->keyval;
+                    event.HardwareCode = e->hardware_keycode;
+                    event.Text = std::exchange(self->FCommitted, {});
+                    event.Modifiers = modifiersOf(e->state);
+                    event.Time = e->time;
+                    DispatchInput(event);
+                });
+                return TRUE;
+            }
+            self->FComposing = false;
+        }
         Guarded([&] {
             TInputEvent event;
             event.Kind = e->type == GDK_KEY_PRESS ? TInputKind::KeyDown : TInputKind::KeyUp;
@@ -173,6 +217,12 @@ struct TNativeWindow::Handlers {
             event.KeyValue = e->keyval;
             event.HardwareCode = e->hardware_keycode;
             event.Text = textOfKey(e->keyval);
+            // With Ctrl or Super held a character key is a command, never typed text
+            // (GTK's own entries type nothing for Ctrl+A either); Escape, Tab, Return
+            // and BackSpace keep theirs.
+            if ((e->state & (GDK_CONTROL_MASK | GDK_SUPER_MASK | GDK_MOD4_MASK)) && !event.Text.empty()
+                && event.Text[0] >= 0x20)
+                event.Text.clear();
             event.Modifiers = modifiersOf(e->state);
             event.Time = e->time;
             DispatchInput(event);
@@ -267,6 +317,8 @@ TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
     // GDK keeps a cursor per GdkWindow: a window made later takes the current one.
     g_signal_connect_after(window, "realize", G_CALLBACK(Handlers::realize), this);
     g_signal_connect_after(area, "realize", G_CALLBACK(Handlers::realize), this);
+    FInputMethod = gtk_im_context_simple_new();
+    g_signal_connect(FInputMethod, "commit", G_CALLBACK(Handlers::commit), this);
     liveWindows().push_back(this);
 }
 
@@ -278,6 +330,8 @@ TNativeWindow::~TNativeWindow()
     // No handler may reach this object once it is gone, even while GTK tears down.
     g_signal_handlers_disconnect_by_data(FArea, this);
     g_signal_handlers_disconnect_by_data(window, this);
+    g_signal_handlers_disconnect_by_data(FInputMethod, this);
+    g_object_unref(FInputMethod);
     gtk_widget_destroy(window);
 }
 

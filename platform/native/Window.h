@@ -160,6 +160,11 @@ private:
     double FLastPressX = 0;
     double FLastPressY = 0;
     int FLastClickCount = 0;
+    // Dead keys and compose sequences go through a simple input-method context; what it
+    // commits is typed as the text of the key that ends the sequence.
+    void* FInputMethod = nullptr;   // GtkIMContext, one reference held
+    bool FComposing = false;
+    rtl::String FCommitted;
 };
 
 }

@@ -13,6 +13,7 @@
 #include "vlmac/Units.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,6 +189,32 @@ TEST_F(Edit, TheKeyTable)
     }
 }
 
+// German keyboards type accented letters with dead keys: the window's input method
+// composes them from the GDK key events.
+TEST_F(Edit, ADeadKeyThenALetterTypeTheComposedCharacter)
+{
+    auto form = ShowTestForm(100, 100, 300, 100);
+    auto* edit = FocusedEdit(*form);
+    fmx::TCommonCustomForm& platformForm = *form;
+    auto* window = static_cast<GtkWidget*>(platformForm.GetHandle()->Wnd().GtkHandle());
+    ASSERT_TRUE(gtk_widget_get_window(window));
+    auto send = [&](guint keyval, GdkEventType type) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = static_cast<GdkWindow*>(g_object_ref(gtk_widget_get_window(window)));
+        event->key.send_event = TRUE;
+        event->key.keyval = keyval;
+        gtk_widget_event(window, event);
+        gdk_event_free(event);
+    };
+    for (guint keyval : { guint(GDK_KEY_dead_acute), guint(GDK_KEY_e), guint(GDK_KEY_dead_circumflex), guint(GDK_KEY_e),
+             guint(GDK_KEY_x) }) {
+        send(keyval, GDK_KEY_PRESS);
+        send(keyval, GDK_KEY_RELEASE);
+    }
+    EXPECT_EQ(edit->GetText(), u"\u00e9\u00eax");
+    rtl::Free(edit);
+}
+
 TEST_F(Edit, MaxLengthRefusesAWholeInsertionAndItsSetterKeepsTheText)
 {
     auto form = ShowTestForm(100, 100, 300, 100);
@@ -253,6 +280,45 @@ TEST_F(Edit, CopyAndCutPutTheSelectionOnTheClipboardButNotFromAPasswordEdit)
     Press(*form, 'x', u"", native::modControl);
     EXPECT_EQ(Clipboard.Text, u"none");
     rtl::Free(edit);
+}
+
+TEST_F(Edit, TheContextMenuEnableTable)
+{
+    using S = TFMXCustomEdit::TContextMenuState;
+    struct Case {
+        const char* name;
+        bool password;
+        bool readOnly;
+        bool selectAll;
+        bool clipboard;
+        S expect;   // Cut, Copy, Paste, Delete, Select All
+    };
+    const Case cases[] = {
+        { "a selection", false, false, false, true, { true, true, true, true, true } },
+        { "password", true, false, false, true, { false, false, true, true, true } },
+        { "all selected", false, false, true, true, { true, true, true, true, false } },
+        { "read-only", false, true, false, true, { false, true, false, false, true } },
+        { "empty clipboard", false, false, false, false, { true, true, false, true, true } },
+    };
+    auto form = ShowTestForm(100, 100, 300, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clipboard.Has = c.clipboard;
+        Clipboard.Text = u"clip";
+        auto* edit = FocusedEdit(*form, u"abcdef", 1);
+        edit->SetSelLength(2);
+        if (c.selectAll)
+            edit->SelectAll();
+        edit->SetPassword(c.password);
+        edit->SetReadOnly(c.readOnly);
+        const S state = edit->ContextMenuState();
+        EXPECT_EQ(state.Cut, c.expect.Cut);
+        EXPECT_EQ(state.Copy, c.expect.Copy);
+        EXPECT_EQ(state.Paste, c.expect.Paste);
+        EXPECT_EQ(state.Delete, c.expect.Delete);
+        EXPECT_EQ(state.SelectAll, c.expect.SelectAll);
+        rtl::Free(edit);
+    }
 }
 
 // ---- Notifications -----------------------------------------------------------------------
