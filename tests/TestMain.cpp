@@ -35,6 +35,9 @@ public:
         std::filesystem::create_directories(FHome / "Documents");
         // The documents folder as a desktop session names it, for readers of user-dirs.dirs.
         std::ofstream(FHome / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+        // GTK's settings (the file chooser's among them) stay in memory: no session's
+        // settings are read and none are written.
+        ::setenv("GSETTINGS_BACKEND", "memory", 1);
     }
     ~TestHome()
     {

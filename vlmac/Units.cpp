@@ -4,6 +4,7 @@
 #include "vlmac/AppEvnts.h"
 #include "vlmac/Clipbrd.h"
 #include "vlmac/Controls.h"
+#include "vlmac/Dialogs.h"
 #include "vlmac/Fonts.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/FMXEdit.h"
@@ -71,6 +72,8 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.Forms", InitializeForms, FinalizeForms },
     // the standard controls' styles; TScrollBar as the own scroll bars of windowed controls
     TUnitEntry { "VLMac.StdCtrls", InitializeStdCtrls, FinalizeStdCtrls },
+    // the open and save dialog classes for form resources
+    TUnitEntry { "VLMac.Dialogs", InitializeDialogs, FinalizeDialogs },
 };
 
 bool started = false;

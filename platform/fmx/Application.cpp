@@ -1,7 +1,9 @@
 #include "platform/fmx/Application.h"
 
 #include "platform/fmx/Forms.h"
+#include "platform/fmx/PlatformServices.h"
 #include "platform/native/Callbacks.h"
+#include "platform/native/Dialogs.h"
 #include "platform/native/Display.h"
 
 #include <glib.h>
@@ -63,6 +65,22 @@ void TApplication::Initialize()
         throw rtl::EOSError(u"Cannot open the display", 0);
     native::SetExceptionHandler(handleCallbackException);
     FInitialized = true;
+}
+
+TCommonCustomForm* TApplication::GetModalForm() const
+{
+    const auto& stack = WindowService().ModalStack;
+    return stack.empty() ? nullptr : stack.back();
+}
+
+void TApplication::PushModalForm(TCommonCustomForm* form)
+{
+    WindowService().ModalStack.push_back(form);
+}
+
+void TApplication::PopModalForm(TCommonCustomForm* form)
+{
+    std::erase(WindowService().ModalStack, form);
 }
 
 void TApplication::formCreated(TCommonCustomForm* form)

@@ -50,10 +50,11 @@ public:
     // Handles every event that is waiting, without waiting for more.
     void ProcessMessages();
 
-    // The form whose ShowModal runs (the innermost one), or nullptr.
-    TCommonCustomForm* GetModalForm() const { return FModalForms.empty() ? nullptr : FModalForms.back(); }
-    void PushModalForm(TCommonCustomForm* form) { FModalForms.push_back(form); }
-    void PopModalForm(TCommonCustomForm* form) { std::erase(FModalForms, form); }
+    // The form whose ShowModal runs (the innermost one), or nullptr: the top of the
+    // window service's modal stack.
+    TCommonCustomForm* GetModalForm() const;
+    void PushModalForm(TCommonCustomForm* form);
+    void PopModalForm(TCommonCustomForm* form);
 
     TCommonCustomForm* GetMainForm() const { return FMainForm; }
     void SetMainForm(TCommonCustomForm* form);
@@ -117,7 +118,6 @@ private:
     rtl::TActionEvent FOnActionUpdate;
     std::vector<TIdleEvent> FIdleHandlers;
     std::vector<rtl::TComponent*> FReleased;
-    std::vector<TCommonCustomForm*> FModalForms;
     std::atomic<bool> FIdlePending { false };
 };
 

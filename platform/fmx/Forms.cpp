@@ -4,6 +4,7 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/CursorService.h"
+#include "platform/fmx/PlatformServices.h"
 #include "platform/native/Display.h"
 #include "platform/native/Input.h"
 #include "platform/rtl/Reader.h"
@@ -460,8 +461,12 @@ int TCommonCustomForm::ShowModal()
         FHandle->Wnd().SetModal(true);
         Show();
         // Closing hides the form (or ends the application): either ends the loop.
-        while (FModalResult == mrNone && FVisible && !Application().Terminated())
+        while (FModalResult == mrNone && FVisible && !Application().Terminated()) {
             Application().HandleMessage();
+            // A native panel that ran its own loop in here asked for a restart: this
+            // loop was never left, so it just goes on.
+            WindowService().RestartModal = false;
+        }
     } catch (...) {
         FFormState &= ~fsModal;
         if (FHandle)

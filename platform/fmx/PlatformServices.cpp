@@ -1,5 +1,6 @@
 #include "platform/fmx/PlatformServices.h"
 
+#include "platform/fmx/Dialogs.h"
 #include "platform/native/Cursor.h"
 #include "platform/native/Pasteboard.h"
 
@@ -155,6 +156,12 @@ void TPlatformServices::unsupported(rtl::StringView name)
     throw EUnsupportedPlatformService(rtl::Format(u"Unsupported platform service: %s", { name }));
 }
 
+IFMXWindowService& WindowService()
+{
+    static IFMXWindowService service;
+    return service;
+}
+
 TPlatformServices& PlatformServices()
 {
     static TMenuService menuService;
@@ -165,6 +172,8 @@ TPlatformServices& PlatformServices()
         s.AddPlatformService(kMenuServiceName, &menuService);
         s.AddPlatformService(kMouseServiceName, &mouseService);
         s.AddPlatformService(kClipboardServiceName, &clipboardService);
+        s.AddPlatformService(kDialogServiceName, &PlatformDialogService());
+        s.AddPlatformService(kWindowServiceName, &WindowService());
         return s;
     }();
     return services;

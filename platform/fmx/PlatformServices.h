@@ -3,6 +3,7 @@
 // when the registry is first used.
 #pragma once
 
+#include "platform/fmx/Forward.h"
 #include "platform/rtl/String.h"
 #include "platform/rtl/Types.h"
 #include "platform/rtl/SysUtils.h"
@@ -99,5 +100,23 @@ public:
     virtual bool GetClipboard(rtl::String& text) = 0;
     virtual void SetClipboard(rtl::StringView text) = 0;
 };
+
+// ---- The window service -----------------------------------------------------------------
+
+inline constexpr const char16_t* kWindowServiceName = u"IFMXWindowService";
+
+// The windows of forms: which forms run a modal loop, and the request that the innermost
+// loop start again after a native modal panel ran inside it.
+class IFMXWindowService : public IPlatformService {
+public:
+    // The forms whose ShowModal runs, innermost last.
+    std::vector<TCommonCustomForm*> ModalStack;
+    // Set when a native panel ran its own modal loop inside a modal form's; the form's
+    // loop clears it and goes on (a GTK dialog's loop leaves the form's loop intact).
+    bool RestartModal = false;
+};
+
+// The platform's window service, which the service registry holds.
+IFMXWindowService& WindowService();
 
 }

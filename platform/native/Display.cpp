@@ -59,13 +59,4 @@ std::vector<TMonitor> Monitors()
     return result;
 }
 
-void ShowMessageBox(rtl::StringView title, rtl::StringView text)
-{
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
-                                               rtl::ToUtf8(text).c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), rtl::ToUtf8(title).c_str());
-    gtk_dialog_run(GTK_DIALOG(dialog));
-    gtk_widget_destroy(dialog);
-}
-
 }

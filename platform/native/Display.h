@@ -24,7 +24,4 @@ struct TMonitor {
 // (the first when none is).
 std::vector<TMonitor> Monitors();
 
-// Shows a modal message box with the text and an OK button; returns when it is closed.
-void ShowMessageBox(rtl::StringView title, rtl::StringView text);
-
 }

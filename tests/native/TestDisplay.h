@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/native/Display.h"
+#include "tests/native/DialogScript.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,0 +1,160 @@
+#include "vlmac/Dialogs.h"
+
+#include "platform/fmx/Application.h"
+#include "platform/fmx/Consts.h"
+#include "platform/fmx/Forms.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/TypInfo.h"
+#include "vlmac/Consts.h"
+#include "vlmac/ControlServices.h"
+
+namespace vlmac {
+
+const std::array<const rtl::TResourceString*, 5> Captions {
+    &SMsgDlgWarning,       // mtWarning
+    &SMsgDlgError,         // mtError
+    &SMsgDlgInformation,   // mtInformation
+    &SMsgDlgConfirm,       // mtConfirmation
+    nullptr,               // mtCustom: the application's title
+};
+
+const std::array<const rtl::TResourceString*, fmx::kMsgDlgBtnCount> ButtonCaptions {
+    &SMsgDlgYes, &SMsgDlgNo, &SMsgDlgOK, &SMsgDlgCancel, &SMsgDlgAbort, &SMsgDlgRetry,
+    &SMsgDlgIgnore, &SMsgDlgAll, &SMsgDlgNoToAll, &SMsgDlgYesToAll, &SMsgDlgHelp, &SMsgDlgClose,
+};
+
+const std::array<const char16_t*, fmx::kMsgDlgBtnCount> ButtonNames {
+    u"Yes", u"No", u"OK", u"Cancel", u"Abort", u"Retry", u"Ignore", u"All", u"NoToAll", u"YesToAll", u"Help", u"Close",
+};
+
+const std::array<int, fmx::kMsgDlgBtnCount> ModalResults {
+    fmx::mrYes, fmx::mrNo, fmx::mrOk, fmx::mrCancel, fmx::mrAbort, fmx::mrRetry,
+    fmx::mrIgnore, fmx::mrAll, fmx::mrNoToAll, fmx::mrYesToAll, fmx::mrNone, fmx::mrClose,
+};
+
+rtl::String StripFirstAmpersand(rtl::StringView S)
+{
+    rtl::String result(S);
+    size_t amp = result.find(u'&');
+    if (amp != rtl::String::npos)
+        result.erase(amp, 1);
+    return result;
+}
+
+namespace {
+
+fmx::IFMXDialogService& dialogService()
+{
+    return fmx::PlatformServices().Require<fmx::IFMXDialogService>(fmx::kDialogServiceName);
+}
+
+// The main form's window handle, or 0 without a main form.
+HWND mainFormHandle()
+{
+    fmx::TCommonCustomForm* form = fmx::Application().GetMainForm();
+    return form ? ControlServices().FormHandle(form) : 0;
+}
+
+// A FileName holding a folder: the folder (with its "/") becomes InitialDir and the
+// bare name stays.
+void splitFileName(fmx::TOpenDialog& dialog)
+{
+    const rtl::String& fileName = dialog.GetFileName();
+    size_t slash = fileName.rfind(u'/');
+    if (slash == rtl::String::npos)
+        return;
+    dialog.SetInitialDir(fileName.substr(0, slash + 1));
+    dialog.SetFileName(fileName.substr(slash + 1));
+}
+
+}
+
+int MessageDlg(const rtl::String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)
+{
+    return dialogService().MessageDialog(fmx::Translate(Msg), DlgType, Buttons, TMsgDlgBtn::mbOK, -1, -1, HelpCtx,
+                                         u"");
+}
+
+void ShowMessage(const rtl::String& Msg)
+{
+    dialogService().ShowMessage(Msg);
+}
+
+// ---- TCommonDialog ----------------------------------------------------------------------
+
+TCommonDialog::TCommonDialog(rtl::TComponent* AOwner) : TComponent(AOwner) { }
+
+void TCommonDialog::Publish(rtl::TClassBuilder& b)
+{
+    b.Boolean(u"Ctl3D", &TCommonDialog::GetCtl3D, &TCommonDialog::SetCtl3D).Default(1);
+    b.Event(u"OnClose", &TCommonDialog::GetOnClose, &TCommonDialog::SetOnClose);
+    b.Event(u"OnShow", &TCommonDialog::GetOnShow, &TCommonDialog::SetOnShow);
+}
+
+bool TCommonDialog::Execute()
+{
+    return Execute(mainFormHandle());
+}
+
+bool TCommonDialog::Execute(HWND ParentWnd)
+{
+    rtl::AbstractError();
+}
+
+void TCommonDialog::DoClose()
+{
+    if (FOnClose)
+        FOnClose(this);
+}
+
+void TCommonDialog::DoShow()
+{
+    if (FOnShow)
+        FOnShow(this);
+}
+
+// ---- TOpenDialog, TSaveDialog -----------------------------------------------------------
+
+void TOpenDialog::Publish(rtl::TClassBuilder& b)
+{
+    b.Factory(rtl::ComponentFactory<TOpenDialog>);
+}
+
+bool TOpenDialog::DoExecute()
+{
+    splitFileName(*this);
+    return Inherited::DoExecute();
+}
+
+void TSaveDialog::Publish(rtl::TClassBuilder& b)
+{
+    b.Factory(rtl::ComponentFactory<TSaveDialog>);
+}
+
+bool TSaveDialog::DoExecute()
+{
+    splitFileName(*this);
+    return Inherited::DoExecute();
+}
+
+// ---- The modal loop ---------------------------------------------------------------------
+
+void RequestModalRestart()
+{
+    auto& windows = fmx::PlatformServices().Require<fmx::IFMXWindowService>(fmx::kWindowServiceName);
+    if (!windows.ModalStack.empty())
+        windows.RestartModal = true;
+}
+
+void InitializeDialogs()
+{
+    rtl::RegisterClasses({ TOpenDialog::StaticClassType(), TSaveDialog::StaticClassType() });
+}
+
+void FinalizeDialogs()
+{
+    rtl::UnRegisterClass(TSaveDialog::StaticClassType());
+    rtl::UnRegisterClass(TOpenDialog::StaticClassType());
+}
+
+}
