@@ -10,6 +10,7 @@
 #include "vlmac/Controls.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/FMXEdit.h"
+#include "vlmac/MacOS/Forms.h"
 
 namespace vlmac {
 
@@ -363,7 +364,7 @@ private:
 // ---- [edit] ----------------------------------------------------------------------------
 
 enum class TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
-enum class TBorderStyle : uint8_t { bsNone, bsSingle };
+// An edit takes the first two border styles of TBorderStyle (vlmac/MacOS/Forms.h).
 
 // The VCL edit: 121 x 21, a tab stop, the user's font and colour deciding the text
 // settings, character case and digits-only filtering, and OnChange on typing.
