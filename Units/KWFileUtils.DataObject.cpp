@@ -135,8 +135,7 @@ int64_t TFormatEtcVirtualFile::FileSize()
 
 _FILEDESCRIPTORW TFormatEtcVirtualFile::Descriptor()
 {
-    _FILEDESCRIPTORW fd;
-    std::memset(&fd, 0, sizeof fd);
+    _FILEDESCRIPTORW fd {};
     fd.dwFlags = FD_UNICODE | FD_FILESIZE | FD_WRITESTIME;
     SYSTEMTIME now;
     GetSystemTime(&now);

@@ -47,7 +47,7 @@ private:
 
 #define RTL_CLASS_DESCRIBED_(Name, Base)                                             \
 public:                                                                              \
-    using Inherited = Base;                                                          \
+    using Inherited [[maybe_unused]] = Base;   /* unused in classes local to a function */ \
     static ::rtl::String StaticClassName() { return u## #Name; }                     \
     ::rtl::String ClassName() const override { return u## #Name; }                   \
     static ::rtl::TClass StaticClassType()                                           \

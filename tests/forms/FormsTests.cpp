@@ -845,7 +845,9 @@ TEST(FormsUnits, TheUnitsStartInTheOverviewsOrder)
     EXPECT_LT(at("VLMac.Graphics"), at("VLMac.Controls"));
     EXPECT_LT(at("VLMac.Controls"), at("VLMac.Windows"));
     EXPECT_LT(at("VLMac.Windows"), at("VLMac.Forms"));
-    EXPECT_EQ(at("VLMac.Forms"), int(names.size()) - 1);
+    // The units of controls and dialogs built on the forms come after them.
+    for (const char* later : { "VLMac.StdCtrls", "VLMac.Dialogs" })
+        EXPECT_LT(at("VLMac.Forms"), at(later)) << later;
 }
 
 TEST_F(Forms, ScreenPointsAreMeasuredFromTheDrawingArea)

@@ -276,9 +276,13 @@ TEST_F(CanvasDC, TheCanvasSelectsItsOwnFontPenAndBrush)
     fmx::TCanvas& canvas = bitmap.Canvas();
     auto& ex = AsCanvasQuartzEx(canvas);
     GetStockObject(BLACK_BRUSH);   // what a fresh canvas reports as its brush
+    // Font, pen and brush share their resources with equal ones made before (the screen's
+    // canvas has the default font): only those without a handle yet get one.
+    const int unmade = !TCanvasCHelper::Font(canvas).HandleAllocated() +
+        !TCanvasCHelper::Pen(canvas).HandleAllocated() + !TCanvasCHelper::Brush(canvas).HandleAllocated();
     const int count = GdiTable().HandleCount();
     const HDC dc = TCanvasCHelper::Handle(canvas);
-    EXPECT_EQ(GdiTable().HandleCount(), count + 4);
+    EXPECT_EQ(GdiTable().HandleCount(), count + 1 + unmade);
     TFont& font = TCanvasCHelper::Font(canvas);
     EXPECT_EQ(&TCanvasCHelper::Font(canvas), &font);
     EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font.GetHandle());
@@ -355,7 +359,6 @@ TEST_F(CanvasDC, TheCanvasSelectsItsOwnFontPenAndBrush)
 
 TEST_F(CanvasDC, APatternBrushKeepsACopyOfItsBitmap)
 {
-    const int before = GdiTable().HandleCount();
     auto source = std::make_unique<TBitmap>(2, 2);
     source->Canvas().BeginScene();
     AsCanvasQuartzEx(source->Canvas()).SetPixel(1, 0, 0x0000FF);
@@ -380,6 +383,8 @@ TEST_F(CanvasDC, APatternBrushKeepsACopyOfItsBitmap)
     TBitmap target;
     auto& canvas = AsCanvasQuartzEx(target.Canvas());
     const HDC dc = TCanvasCHelper::Handle(canvas);
+    GetStockObject(BLACK_BRUSH);
+    const int withTarget = GdiTable().HandleCount();
     SelectObject(dc, brushes[0]);
     canvas.RequiredState(csBrushValid);
     TBitmap* pattern = GdiTable().GetBitmap(DWORD(GdiTable().GetBrush(DWORD(brushes[0]))->GetlbHatch()));
@@ -409,8 +414,8 @@ TEST_F(CanvasDC, APatternBrushKeepsACopyOfItsBitmap)
     const HBITMAP stale = target.Handle();
     DeleteObject(stale);   // lets the bitmap's own handle go
     EXPECT_THROW(CreatePatternBrush(stale), rtl::EAssertionFailed);
-    // Left: the target's DC with its font, pen and brush, and the stock black brush.
-    EXPECT_EQ(GdiTable().HandleCount(), before + 5);
+    // Gone: both brushes and their copies of the pattern.
+    EXPECT_EQ(GdiTable().HandleCount(), withTarget - 4);
 }
 
 TEST_F(CanvasDC, HandlesAreMadeOnceAndTheTableFreesOnlyWhatItOwns)

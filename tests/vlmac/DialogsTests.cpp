@@ -170,8 +170,9 @@ TEST_F(Dialogs, SelectDirectoryOffersOneFolderAndAnswersItsPath)
             EXPECT_EQ(d.Title, c.Caption);
             EXPECT_FALSE(d.MultiSelect);
             EXPECT_EQ(d.CreateFolders, c.CreateFolders);
-            if (c.Directory == start)
+            if (c.Directory == start) {
                 EXPECT_EQ(d.CurrentFolder, start);
+            }
             return c.Answer;
         });
         rtl::String directory = c.Directory;

@@ -7,6 +7,7 @@
 #include "vlmac/Windows.h"
 
 #include <cstring>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace vlmac;
@@ -192,9 +193,13 @@ TEST_F(DrawingObjects, StockObjectsAreMadeOnceAndSurviveDeletion)
         { WHITE_BRUSH, otBrush }, { BLACK_BRUSH, otBrush }, { NULL_BRUSH, otBrush }, { BLACK_PEN, otPen },
         { SYSTEM_FONT, otFont },  { DEFAULT_GUI_FONT, otFont }, { STOCK_BITMAP, otBitmap2 },
     };
-    // Start-up took the system font, the black pen and the null brush; the other four
-    // are made here.
-    const int before = GdiTable().HandleCount() - 3;
+    // Start-up has made some of them already (which depends on the units started); once
+    // every id has been asked for, asking again or deleting makes and frees nothing.
+    std::set<HGDIOBJ> handles;
+    for (const Case& c : cases)
+        handles.insert(GetStockObject(c.id));
+    EXPECT_EQ(handles.size(), std::size(cases));   // each id its own object
+    const int made = GdiTable().HandleCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         HGDIOBJ h = GetStockObject(c.id);
@@ -205,8 +210,7 @@ TEST_F(DrawingObjects, StockObjectsAreMadeOnceAndSurviveDeletion)
         EXPECT_TRUE(GdiTable().IsHandleValid(DWORD(h)));
         EXPECT_EQ(GetStockObject(c.id), h);
     }
-    const int made = GdiTable().HandleCount();   // each id once
-    EXPECT_EQ(made, before + 7);
+    EXPECT_EQ(GdiTable().HandleCount(), made);
     EXPECT_NE(GetStockObject(SYSTEM_FONT), GetStockObject(DEFAULT_GUI_FONT));
 
     TBrushImpl* white = GdiTable().GetBrush(DWORD(GetStockObject(WHITE_BRUSH)));

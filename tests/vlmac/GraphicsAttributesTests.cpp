@@ -42,7 +42,11 @@ TEST_F(GraphicsAttributes, ANewFontHasTheModuleDefaults)
     EXPECT_EQ(font.PixelsPerInch, 96);
     EXPECT_EQ(font.GetColor(), clWindowText);
     EXPECT_EQ(font.GetCharset(), 1);
-    EXPECT_FALSE(font.HandleAllocated());
+    // A font shares its resource with equal ones, so only a font of attributes no other
+    // font has shows that making one makes no handle.
+    TFont unshared;
+    unshared.SetSize(37);
+    EXPECT_FALSE(unshared.HandleAllocated());
 }
 
 TEST_F(GraphicsAttributes, FontSizeAndHeightConvertAtThePixelsPerInch)

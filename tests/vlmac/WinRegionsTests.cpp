@@ -9,16 +9,6 @@
 using namespace vlmac;
 using Rects = std::vector<rtl::TRect>;
 
-namespace {
-
-Rects polygon(std::initializer_list<rtl::TPoint> points)
-{
-    const std::vector<rtl::TPoint> v(points);
-    return TWinRegion::CreatePolygon(v)->Rectangles();
-}
-
-}
-
 TEST(WinRegions, PolygonsToBands)
 {
     const struct Case {
