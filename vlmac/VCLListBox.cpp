@@ -413,7 +413,20 @@ void TCustomListBox::Dispatch(TMessage& Message)
             DefaultHandler(Message);
         }
         break;
-    case WM_LBUTTONDOWN: WMLButtonDown(Message); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (!(ComponentState() & rtl::csDesigning) && !Dragging() && GetDragMode() == TDragMode::dmAutomatic) {
+            // The press comes to the list box's own handlers (not to the base class's
+            // automatic drag start); a graphic child takes it first.
+            if (IsControlMouseMsg(Message))
+                break;
+            FControlState |= csLButtonDown;
+        }
+        if (Message.Msg == WM_LBUTTONDOWN)
+            WMLButtonDown(Message);
+        else
+            TCustomMultiSelectListControl::Dispatch(Message);
+        break;
     case CM_CTL3DCHANGED:
         if (NewStyleControls && FBorderStyle == TListBorderStyle::bsSingle)
             RecreateWnd();
@@ -978,8 +991,32 @@ void TCustomListBox::WMMeasureItem(TMessage& Message)
 
 void TCustomListBox::WMLButtonDown(TMessage& Message)
 {
-    // No drag operation runs in this library: the press goes to the base handling.
-    TCustomMultiSelectListControl::Dispatch(Message);
+    const TWMMouse mouse(Message);
+    const TShiftState shift = KeysToShiftState(WORD(mouse.Keys()));
+    const bool automatic = GetDragMode() == TDragMode::dmAutomatic;
+    // A plain or Ctrl press on a selected row of a multiple selection drags the
+    // selection as it is.
+    if (automatic && FMultiSelect && (!(shift & fmx::ssShift) || (shift & fmx::ssCtrl))) {
+        const int I = ItemAtPos({ mouse.XPos(), mouse.YPos() }, true);
+        if (I >= 0 && GetSelected(I)) {
+            BeginDrag(false, -1);
+            return;
+        }
+    }
+    {
+        // The base handling without its own automatic drag start.
+        const TDragMode mode = FDragMode;
+        FDragMode = TDragMode::dmManual;
+        try {
+            TCustomMultiSelectListControl::Dispatch(Message);
+        } catch (...) {
+            FDragMode = mode;
+            throw;
+        }
+        FDragMode = mode;
+    }
+    if (automatic && !(FMultiSelect && (shift & (fmx::ssCtrl | fmx::ssShift))))
+        BeginDrag(false, -1);
 }
 
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -1069,6 +1106,7 @@ void TCustomListBox::KeyPress(char16_t& Key)
 
 void TListBox::Publish(rtl::TClassBuilder& builder)
 {
+    builder.Factory(rtl::ComponentFactory<TListBox>);
     builder.Boolean(u"MultiSelect", &TCustomListBox::GetMultiSelect, &TCustomListBox::SetMultiSelect).Default(0);
     builder.Boolean(u"ExtendedSelect", &TCustomListBox::GetExtendedSelect, &TCustomListBox::SetExtendedSelect)
         .Default(1);

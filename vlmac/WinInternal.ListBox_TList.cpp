@@ -44,7 +44,7 @@ void TWinListBoxItem::SetCaption(const rtl::String& Value)
     FCaption = Value;
     FCaptionKey = rtl::CompareTextKey(FCaption);
     if (FOwner && FOwner->FOwner && FOwner->FOwner->FOwnerDrawVariable)
-        SetHeight(FOwner->FOwner->MeasureItem(FIndex));
+        SetHeight(FOwner->FOwner->MeasureItem(GetIndex()));
     Changed(false);
 }
 
@@ -70,6 +70,8 @@ int TWinListBoxItem::GetIndex() const
 {
     if (!FOwner)
         return -1;
+    if (FIndex > FOwner->FRemovedFrom)
+        FOwner->settle();
     return FIndex;
 }
 
@@ -82,18 +84,21 @@ void TWinListBoxItem::Changed(bool Full)
 TWinListBoxItems::~TWinListBoxItems()
 {
     for (TWinListBoxItem* item : FList)
-        rtl::Free(item);
+        if (item)
+            rtl::Free(item);
 }
 
 TWinListBoxItem* TWinListBoxItems::Items(int Index) const
 {
     if (Index < 0 || Index >= Count())
         indexError(Index);
-    return FList[size_t(Index)];
+    return (*this)[Index];
 }
 
 void TWinListBoxItems::EndUpdate()
 {
+    if (FUpdateCount == 1)
+        settle();
     --FUpdateCount;
     if (FUpdateCount == 0 && FRecalcNeeded) {
         FRecalcNeeded = false;
@@ -119,6 +124,18 @@ void TWinListBoxItems::ItemChanged(TWinListBoxItem* Item)
     }
     FOwner->UpdateScrollRange();
     FOwner->Invalidate();
+}
+
+void TWinListBoxItems::settle() const
+{
+    if (FRemoved == 0)
+        return;
+    const size_t from = size_t(FRemovedFrom);
+    FList.erase(std::remove(FList.begin() + ptrdiff_t(from), FList.end(), nullptr), FList.end());
+    for (size_t i = from; i < FList.size(); ++i)
+        FList[i]->FIndex = int(i);
+    FRemovedFrom = INT_MAX;
+    FRemoved = 0;
 }
 
 void TWinListBoxItems::renumber(int From)
@@ -178,6 +195,7 @@ void TWinListBoxItems::notifyRemoved(int Index, int Removed)
 
 int TWinListBoxItems::Add(TWinListBoxItem* Item)
 {
+    settle();
     Item->FIndex = Count();
     FList.push_back(Item);
     notifyInserted(Item->FIndex);
@@ -197,6 +215,7 @@ void TWinListBoxItems::Insert(int Index, TWinListBoxItem* Item)
         rtl::Free(Item);
         indexError(Index);
     }
+    settle();
     FList.insert(FList.begin() + Index, Item);
     renumber(Index);
     notifyInserted(Index);
@@ -205,8 +224,15 @@ void TWinListBoxItems::Insert(int Index, TWinListBoxItem* Item)
 void TWinListBoxItems::Delete(int Index)
 {
     TWinListBoxItem* item = Items(Index);
-    FList.erase(FList.begin() + Index);
-    renumber(Index);
+    if (Updating()) {
+        // Items() settled the slots at and after Index, so this one is the lowest.
+        FList[size_t(Index)] = nullptr;
+        FRemovedFrom = Index;
+        ++FRemoved;
+    } else {
+        FList.erase(FList.begin() + Index);
+        renumber(Index);
+    }
     item->FOwner = nullptr;
     rtl::Free(item);
     notifyRemoved(Index, 1);
@@ -214,6 +240,7 @@ void TWinListBoxItems::Delete(int Index)
 
 void TWinListBoxItems::DeleteFrom(int Index)
 {
+    settle();
     if (Index >= Count())
         return;
     const int removed = Count() - Index;
@@ -227,6 +254,7 @@ void TWinListBoxItems::DeleteFrom(int Index)
 
 void TWinListBoxItems::Exchange(int Index1, int Index2)
 {
+    settle();
     TWinListBoxItem* a = Items(Index1);
     TWinListBoxItem* b = Items(Index2);
     std::swap(a->FIndex, b->FIndex);
@@ -268,6 +296,7 @@ void TWinListBoxItems::quickSort(int L, int R)
 
 void TWinListBoxItems::Sort()
 {
+    settle();
     if (Count() >= 2)
         quickSort(0, Count() - 1);
 }

@@ -13,6 +13,7 @@
 #include "platform/rtl/Lists.h"
 #include "vlmac/Controls.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -199,8 +200,13 @@ public:
     TWinListBoxItems(const TWinListBoxItems&) = delete;
     TWinListBoxItems& operator=(const TWinListBoxItems&) = delete;
 
-    int Count() const { return int(FList.size()); }
-    TWinListBoxItem* operator[](int Index) const { return FList[size_t(Index)]; }
+    int Count() const { return int(FList.size()) - FRemoved; }
+    TWinListBoxItem* operator[](int Index) const
+    {
+        if (Index >= FRemovedFrom)
+            settle();
+        return FList[size_t(Index)];
+    }
     // EListError "List index out of bounds (%d)" outside 0..Count-1.
     TWinListBoxItem* Items(int Index) const;
 
@@ -215,7 +221,9 @@ public:
     int AddString(const rtl::String& S);
     // Inserts at 0..Count (EListError beyond).
     void Insert(int Index, TWinListBoxItem* Item);
-    // Removes and frees the item.
+    // Removes and frees the item. Inside an update, removals that go from the end towards
+    // the start leave their slots empty until a position at or after them is asked for
+    // (or the update ends), so deleting every other row is linear, not quadratic.
     void Delete(int Index);
     // Removes and frees the items from Index to the end, in one step.
     void DeleteFrom(int Index);
@@ -228,6 +236,8 @@ public:
 private:
     friend class TWinListBoxItem;
     void renumber(int From);
+    // Closes the slots that removals left empty and renumbers the items after them.
+    void settle() const;
     // The current item, caret and anchor follow the items; the list is recomputed.
     void notifyInserted(int Index);
     void notifyRemoved(int Index, int Count);
@@ -236,7 +246,10 @@ private:
     int compareItems(int I, int P) const;
 
     TWinListBox* FOwner;
-    std::vector<TWinListBoxItem*> FList;
+    // Positions from FRemovedFrom on may hold empty slots (FRemoved of them) until settle.
+    mutable std::vector<TWinListBoxItem*> FList;
+    mutable int FRemovedFrom = INT_MAX;
+    mutable int FRemoved = 0;
     int FUpdateCount = 0;
     bool FHeightChanged = false;
     bool FRecalcNeeded = false;

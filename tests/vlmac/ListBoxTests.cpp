@@ -357,6 +357,97 @@ TEST_F(ListBox, InsertionAndRemovalKeepCurrentItemCaretAndRepaintedRow)
     EXPECT_EQ(multi->GetItems()->Get(3), u"r4");
 }
 
+TEST_F(ListBox, RemovalsInsideAnUpdateKeepItemsDataCaretAndPositions)
+{
+    auto form = ShowTestForm(100, 100, 300, 300);
+    auto* box = AddListBox(*form, 150, 200);
+    box->SetMultiSelect(true);
+    for (int i = 0; i < 10; ++i)
+        box->GetItems()->AddObject(u"Lied " + rtl::IntToStr(i) + u".xml", reinterpret_cast<rtl::TObject*>(uintptr_t(100 + i)));
+    for (int i = 0; i < 10; i += 2)
+        Send(*box, LB_SETSEL, 1, i);
+    Send(*box, LB_SETCARETINDEX, 5, 0);
+    box->DeleteSelected();
+    EXPECT_EQ(Texts(*box), (std::vector<rtl::String> { u"Lied 1.xml", u"Lied 3.xml", u"Lied 5.xml", u"Lied 7.xml",
+                               u"Lied 9.xml" }));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(uintptr_t(box->GetItems()->GetObject(i)), uintptr_t(101 + 2 * i));
+    EXPECT_EQ(box->GetItemIndex(), 2) << "the caret stays on Lied 5";
+    EXPECT_TRUE(SelectedRows(*box).empty());
+
+    // Inside one update: removals from the end, then a read past them, an insertion and
+    // a removal in front; every row's index is its position afterwards.
+    TListBoxStrings& items = *box->GetItems();
+    items.BeginUpdate();
+    items.Delete(4);
+    items.Delete(2);
+    EXPECT_EQ(items.Get(2), u"Lied 7.xml");
+    items.Insert(0, u"Lied 0.xml");
+    items.Delete(1);
+    EXPECT_EQ(items.Count(), 3);
+    items.EndUpdate();
+    EXPECT_EQ(Texts(*box), (std::vector<rtl::String> { u"Lied 0.xml", u"Lied 3.xml", u"Lied 7.xml" }));
+    TWinListBox* window = box->WinListBox();
+    for (int i = 0; i < window->Items().Count(); ++i)
+        EXPECT_EQ(window->Items()[i]->GetIndex(), i);
+}
+
+TEST_F(ListBox, APressStartsTheAutomaticDragByTheSelectionAndTheKeys)
+{
+    // Each press is sent to the list box as its list window passes it on. A release
+    // handler ends the drag before it starts, so the log shows the steps: "down" from the
+    // base handling, "up" from the drag start releasing the button.
+    struct TLog {
+        TCustomListBox* Box = nullptr;
+        std::vector<rtl::String> Calls;
+        void Down(rtl::TObject*, TMouseButton, TShiftState, int, int) { Calls.push_back(u"down"); }
+        void Up(rtl::TObject*, TMouseButton, TShiftState, int, int)
+        {
+            Calls.push_back(u"up");
+            Box->EndDrag(false);
+        }
+    };
+    struct Case {
+        const char* name;
+        TDragMode mode;
+        bool multi;
+        int row;
+        WORD keys;
+        std::vector<rtl::String> expect;
+    };
+    const Case cases[] = {
+        { "manual", TDragMode::dmManual, true, 1, 0, { u"down" } },
+        { "plain on a selected row drags the selection", TDragMode::dmAutomatic, true, 1, 0, { u"up" } },
+        { "Ctrl on a selected row drags it too", TDragMode::dmAutomatic, true, 2, MK_CONTROL, { u"up" } },
+        { "plain on another row: press, then drag", TDragMode::dmAutomatic, true, 3, 0, { u"down", u"up" } },
+        { "Shift extends, no drag", TDragMode::dmAutomatic, true, 1, MK_SHIFT, { u"down" } },
+        { "single selection: press, then drag", TDragMode::dmAutomatic, false, 1, 0, { u"down", u"up" } },
+    };
+    auto form = ShowTestForm(100, 100, 300, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* box = AddListBox(*form, 150, 200);
+        box->SetMultiSelect(c.multi);
+        for (const char16_t* s : { u"a", u"b", u"c", u"d", u"e" })
+            box->GetItems()->Add(s);
+        if (c.multi) {
+            Send(*box, LB_SETSEL, 1, 1);
+            Send(*box, LB_SETSEL, 1, 2);
+        }
+        box->SetDragMode(c.mode);
+        TLog log;
+        log.Box = box;
+        box->SetOnMouseDown(TMouseEvent(&log, &TLog::Down));
+        box->SetOnMouseUp(TMouseEvent(&log, &TLog::Up));
+        const rtl::TRect r = box->ItemRect(c.row);
+        Send(*box, WM_LBUTTONDOWN, MK_LBUTTON | c.keys, LPARAM(MakeLParam(WORD(r.Left + 10), WORD(r.Top + r.Height() / 2))));
+        EXPECT_EQ(log.Calls, c.expect);
+        EXPECT_FALSE(box->Dragging());
+        box->SetControlState(box->GetControlState() & ~csLButtonDown);
+        rtl::Free(box);
+    }
+}
+
 TEST_F(ListBox, RecreatingKeepsItemsSelectionTopAndItemIndex)
 {
     auto form = ShowTestForm(100, 100, 300, 300);
