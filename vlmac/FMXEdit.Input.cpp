@@ -1,8 +1,10 @@
 // [input] of VLMac.FMXEdit: keys, mouse, and the clipboard commands.
 #include "vlmac/FMXEdit.h"
 
+#include "platform/fmx/Consts.h"
 #include "platform/fmx/PlatformServices.h"
 #include "platform/rtl/Words.h"
+#include "vlmac/Menus.h"
 
 #include <algorithm>
 
@@ -320,6 +322,63 @@ TFMXCustomEdit::TContextMenuState TFMXCustomEdit::ContextMenuState() const
     state.Delete = hasSelText && !FReadOnly && FInputSupport;
     state.SelectAll = selected != GetText();
     return state;
+}
+
+TPopupMenu* TFMXCustomEdit::NewContextMenu()
+{
+    const TContextMenuState state = ContextMenuState();
+    auto* menu = rtl::New<TPopupMenu>(this);
+    menu->SetPopupComponent(this);
+    struct TEntry {
+        rtl::String Caption;
+        bool Enabled;
+        void (TFMXCustomEdit::*Command)(rtl::TObject*);
+    };
+    const TEntry entries[] = {
+        { fmx::SEditCut, state.Cut, &TFMXCustomEdit::ContextCut },
+        { fmx::SEditCopy, state.Copy, &TFMXCustomEdit::ContextCopy },
+        { fmx::SEditPaste, state.Paste, &TFMXCustomEdit::ContextPaste },
+        { fmx::SEditDelete, state.Delete, &TFMXCustomEdit::ContextDelete },
+        { u"-", true, nullptr },
+        { fmx::SEditSelectAll, state.SelectAll, &TFMXCustomEdit::ContextSelectAll },
+    };
+    try {
+        for (const TEntry& entry : entries) {
+            auto* item = rtl::New<TMenuItem>(menu);
+            item->SetCaption(entry.Caption);
+            if (entry.Command) {
+                item->SetEnabled(entry.Enabled);
+                item->SetOnClick(rtl::TNotifyEvent(this, entry.Command));
+            }
+            menu->GetItems()->Add(item);
+        }
+    } catch (...) {
+        rtl::Free(menu);
+        throw;
+    }
+    return menu;
+}
+
+void TFMXCustomEdit::WMContextMenu(TMessage& Message)
+{
+    if (GetPopupMenu()) {
+        TWinControl::Dispatch(Message);
+        return;
+    }
+    const TWMContextMenu position(Message);
+    rtl::TPoint at { position.XPos(), position.YPos() };
+    // From the keyboard (no point): under the edit's left edge.
+    if (at.X == -1 && at.Y == -1)
+        at = ClientToScreen(rtl::TPoint { 0, GetHeight() });
+    TPopupMenu* menu = NewContextMenu();
+    try {
+        menu->Popup(at.X, at.Y);
+    } catch (...) {
+        rtl::Free(menu);
+        throw;
+    }
+    rtl::Free(menu);
+    Message.Result = 1;
 }
 
 }

@@ -162,6 +162,9 @@ void TFMXCustomEdit::Dispatch(TMessage& Message)
         TWinControl::Dispatch(Message);
         DoExit();
         return;
+    case WM_CONTEXTMENU:
+        WMContextMenu(Message);
+        return;
     case WM_PAINT:
     case WM_ERASEBKGND:
         // The style and its content element have drawn the edit; the windowed

@@ -209,6 +209,11 @@ public:
         friend bool operator==(const TContextMenuState&, const TContextMenuState&) = default;
     };
     TContextMenuState ContextMenuState() const;
+    // The menu the edit shows on WM_CONTEXTMENU when it has no PopupMenu of its own:
+    // "Cut", "Copy", "Paste", "Delete", a line and "Select All", enabled as
+    // ContextMenuState says, owned by the edit with the edit as its popup component. The
+    // caller frees it.
+    TPopupMenu* NewContextMenu();
 
     // ---- Dynamic methods and platform steps
     void KeyDown(WORD& Key, TShiftState Shift) override;
@@ -289,6 +294,14 @@ protected:
     bool FSaveReadOnly = false;
     rtl::String FTextPrompt;
     fmx::TAlphaColor FCaretDefaultColor = fmx::TAlphaColors::Black;
+
+private:
+    void WMContextMenu(TMessage& Message);
+    void ContextCut(rtl::TObject*) { CutToClipboard(); }
+    void ContextCopy(rtl::TObject*) { CopyToClipboard(); }
+    void ContextPaste(rtl::TObject*) { PasteFromClipboard(); }
+    void ContextDelete(rtl::TObject*) { DeleteSelection(); }
+    void ContextSelectAll(rtl::TObject*) { SelectAll(); }
 };
 
 // The edit class of the platform's own forms: the edit with nothing added.

@@ -18,6 +18,11 @@ rtl::TResourceString SMsgDlgNoToAll(u"N&o to All");
 rtl::TResourceString SMsgDlgYesToAll(u"Yes to &All");
 rtl::TResourceString SMsgDlgHelp(u"&Help");
 rtl::TResourceString SMsgDlgClose(u"&Close");
+rtl::TResourceString SEditCut(u"Cut");
+rtl::TResourceString SEditCopy(u"Copy");
+rtl::TResourceString SEditPaste(u"Paste");
+rtl::TResourceString SEditDelete(u"Delete");
+rtl::TResourceString SEditSelectAll(u"Select All");
 
 namespace {
 

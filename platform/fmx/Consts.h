@@ -24,6 +24,12 @@ extern rtl::TResourceString SMsgDlgNoToAll;
 extern rtl::TResourceString SMsgDlgYesToAll;
 extern rtl::TResourceString SMsgDlgHelp;
 extern rtl::TResourceString SMsgDlgClose;
+// Commands of the edit's context menu.
+extern rtl::TResourceString SEditCut;         // "Cut"
+extern rtl::TResourceString SEditCopy;        // "Copy"
+extern rtl::TResourceString SEditPaste;       // "Paste"
+extern rtl::TResourceString SEditDelete;      // "Delete"
+extern rtl::TResourceString SEditSelectAll;   // "Select All"
 
 // Turns a text of the program into the user's language. The identity until a
 // localisation installs its own (SetTranslate).

@@ -9,6 +9,7 @@
 #include "platform/rtl/Writer.h"
 #include "platform/rtl/Words.h"
 #include "vlmac/FMXEdit.h"
+#include "vlmac/Menus.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "tests/vlmac/VlmacTestFixture.h"
@@ -311,12 +312,20 @@ TEST_F(Edit, TheContextMenuEnableTable)
             edit->SelectAll();
         edit->SetPassword(c.password);
         edit->SetReadOnly(c.readOnly);
-        const S state = edit->ContextMenuState();
-        EXPECT_EQ(state.Cut, c.expect.Cut);
-        EXPECT_EQ(state.Copy, c.expect.Copy);
-        EXPECT_EQ(state.Paste, c.expect.Paste);
-        EXPECT_EQ(state.Delete, c.expect.Delete);
-        EXPECT_EQ(state.SelectAll, c.expect.SelectAll);
+        // Read from the menu the edit builds, without showing it.
+        TPopupMenu* menu = edit->NewContextMenu();
+        EXPECT_EQ(menu->Owner(), edit);
+        EXPECT_EQ(menu->GetPopupComponent(), edit);
+        std::vector<rtl::String> captions;
+        std::vector<bool> enabled;
+        for (int i = 0; i < menu->GetItems()->Count(); ++i) {
+            captions.push_back(menu->GetItems()->Items(i)->GetCaption());
+            enabled.push_back(menu->GetItems()->Items(i)->GetEnabled());
+        }
+        EXPECT_EQ(captions, (std::vector<rtl::String> { u"Cut", u"Copy", u"Paste", u"Delete", u"-", u"Select All" }));
+        EXPECT_EQ(enabled, (std::vector<bool> { c.expect.Cut, c.expect.Copy, c.expect.Paste, c.expect.Delete, true,
+                               c.expect.SelectAll }));
+        rtl::Free(menu);
         rtl::Free(edit);
     }
 }
