@@ -274,4 +274,9 @@ void TCustomPanel::Publish(rtl::TClassBuilder& builder)
     builder.Boolean(u"Locked", &TCustomPanel::GetLocked, &TCustomPanel::SetLocked).Default(0);
 }
 
+void TPanel::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TPanel>);
+}
+
 }

@@ -86,6 +86,9 @@ class TPanel : public TCustomPanel {
     RTL_CLASS(TPanel, TCustomPanel)
 public:
     using TCustomPanel::TCustomPanel;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
 };
 
 }

@@ -3,6 +3,7 @@
 
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/Forms.h"
+#include "platform/fmx/Objects.h"
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/Hotkeys.h"
 #include "vlmac/MacOS/Forms.h"
@@ -28,14 +29,16 @@ constexpr WORD BN_DOUBLECLICKED = 5;
 // What the three button styles draw; colours of GTK's light theme.
 enum class TFace : uint8_t { Push, Check, Radio };
 
-// The "text" part: the caption, drawn in the canvas's VCL font through the library's
-// text layout.
+// The "text" part: the caption, drawn through the library's text layout in black in the
+// canvas's VCL font, or, once a control handed it text settings, with those.
 class TStyleText : public fmx::TControl {
 public:
-    explicit TStyleText(rtl::TComponent* owner) : TControl(owner) { SetStyleName(u"text"); }
+    explicit TStyleText(rtl::TComponent* owner) : TControl(owner), Settings(nullptr) { SetStyleName(u"text"); }
     rtl::String Text;
     bool WordWrap = false;
     TTextAlign Horizontal = TTextAlign::Center;
+    fmx::TTextSettings Settings;
+    bool OwnSettings = false;
 
 protected:
     void PlatformPaint() override
@@ -43,11 +46,21 @@ protected:
         fmx::TCanvas* canvas = Canvas();
         if (!canvas || Text.empty())
             return;
-        const fmx::TRectF r = AbsoluteRect();
-        (void)r;
-        TCanvasCHelper::Font(*canvas).SetColor(clBlack);
-        TCanvasCHelper::FillText(*canvas, { 0, 0, int(GetWidth()), int(GetHeight()) }, Text, WordWrap, 1, 0,
-            Horizontal, TTextAlign::Center);
+        TFont& font = TCanvasCHelper::Font(*canvas);
+        const rtl::TRect r { 0, 0, int(GetWidth()), int(GetHeight()) };
+        if (!OwnSettings) {
+            font.SetColor(clBlack);
+            TCanvasCHelper::FillText(*canvas, r, Text, WordWrap, 1, 0, Horizontal, TTextAlign::Center);
+            return;
+        }
+        // The platform font's size is in pixels.
+        const fmx::TFont& f = Settings.GetFont();
+        font.SetName(f.Family);
+        font.SetHeight(-std::max(1, int(rtl::Round(f.Size))));
+        font.SetStyle(TFontStyles::FromBits(f.Style));
+        font.SetColor(AlphaColorToColor(Settings.GetFontColor()));
+        TCanvasCHelper::FillText(*canvas, r, Text, Settings.GetWordWrap(), 1, 0, Settings.GetHorzAlign(),
+            Settings.GetVertAlign());
     }
 };
 
@@ -130,6 +143,12 @@ fmx::TControl* makeButtonStyle() { return new TButtonFaceStyle(TFace::Push, u"Bu
 fmx::TControl* makeCheckBoxStyle() { return new TButtonFaceStyle(TFace::Check, u"CheckBoxStyle"); }
 fmx::TControl* makeRadioButtonStyle() { return new TButtonFaceStyle(TFace::Radio, u"RadioButtonStyle"); }
 
+void resetSettings(fmx::TTextSettings& settings)
+{
+    fmx::TTextSettings blank(nullptr);
+    settings.Assign(&blank);
+}
+
 bool inside(TVclControl& control, int X, int Y)
 {
     return X >= 0 && Y >= 0 && X < control.GetWidth() && Y < control.GetHeight();
@@ -150,6 +169,12 @@ void SetStyleText(fmx::TStyledControl& Control, const rtl::String& Text, bool Wo
         text->WordWrap = WordWrap;
         text->Repaint();
     }
+}
+
+fmx::TTextSettings* StyleTextSettings(fmx::TFmxObject* TextObject)
+{
+    auto* text = dynamic_cast<TStyleText*>(TextObject);
+    return text ? &text->Settings : nullptr;
 }
 
 void RegisterButtonStyles(bool Register)
@@ -395,6 +420,7 @@ void TCustomButton::CMFocusChanged(TMessage& Message)
 
 void TButton::Publish(rtl::TClassBuilder& builder)
 {
+    builder.Factory(rtl::ComponentFactory<TButton>);
     builder.Boolean(u"Default", &TCustomButton::GetDefault, &TCustomButton::SetDefault).Default(0);
     builder.Boolean(u"Cancel", &TCustomButton::GetCancel, &TCustomButton::SetCancel).Default(0);
     builder.Integer(u"ModalResult", &TCustomButton::GetModalResult, &TCustomButton::SetModalResult).Default(0);
@@ -402,19 +428,46 @@ void TButton::Publish(rtl::TClassBuilder& builder)
 
 // ---- TCustomCheckBox -------------------------------------------------------------------
 
+TCheckBoxTextControlSettings::TCheckBoxTextControlSettings(rtl::TPersistent* AOwner)
+    : TTextSettings(AOwner), FTextControl(dynamic_cast<TCustomCheckBox*>(AOwner))
+{
+}
+
+void TCheckBoxTextControlSettings::Change()
+{
+    if (FTextControl && !Updating())
+        FTextControl->Change();
+    TTextSettings::Change();
+}
+
 TCustomCheckBox::TCustomCheckBox(rtl::TComponent* AOwner) : TButtonControl(AOwner)
 {
     SetBounds(GetLeft(), GetTop(), 97, 17);
     SetTabStop(true);
     FControlStyle = csSetCaption | csDoubleClicks | csParentBackground;
     FAlignment = TLeftRight::taRightJustify;
+    FIsChanging = true;
+    FIsDisableDesign = true;
+    FTextSettings = rtl::New<TCheckBoxTextControlSettings>(this);
+    FDefaultTextSettings = rtl::New<fmx::TTextSettings>(this);
+    FLastTextSettings = rtl::New<fmx::TTextSettings>(this);
+    SetWordWrap(false);
+    FTextSettings->SetHorzAlign(TTextAlign::Leading);
     SetCanFocus(true);
     SetAutoCapture(true);
+}
+
+TCustomCheckBox::~TCustomCheckBox()
+{
+    rtl::Free(FTextSettings);
+    rtl::Free(FDefaultTextSettings);
+    rtl::Free(FLastTextSettings);
 }
 
 void TCustomCheckBox::AfterConstruction()
 {
     TButtonControl::AfterConstruction();
+    FIsChanging = false;
 }
 
 void TCustomCheckBox::Dispatch(TMessage& Message)
@@ -434,6 +487,10 @@ void TCustomCheckBox::Dispatch(TMessage& Message)
         SetStyleText(*this, StripHotkey(GetText()), FWordWrap);
         Repaint();
         break;
+    case CM_FONTCHANGED:
+        TButtonControl::Dispatch(Message);
+        FontChanged();
+        break;
     case CN_COMMAND:
         if (WORD(Message.WParam >> 16) == BN_CLICKED)
             Toggle();
@@ -444,10 +501,90 @@ void TCustomCheckBox::Dispatch(TMessage& Message)
 
 void TCustomCheckBox::ApplyStyle()
 {
-    TButtonControl::ApplyStyle();
+    FTextSettings->BeginUpdate();
+    try {
+        FIsDisableDesign = true;
+        TButtonControl::ApplyStyle();
+        FTextObject = dynamic_cast<fmx::TControl*>(FindStyleResource(u"text"));
+        if (fmx::TTextSettings* offered = StyleTextSettings(FTextObject))
+            FDefaultTextSettings->Assign(offered);
+        else
+            resetSettings(*FDefaultTextSettings);
+        if (auto* foreground = dynamic_cast<fmx::TBrushObject*>(FindStyleResource(u"foreground")))
+            if (FDefaultTextSettings->GetFontColor() == ColorToAlphaColor(0))
+                FDefaultTextSettings->SetFontColor(foreground->Brush().Color);
+        FDefaultTextSettings->SetHorzAlign(TTextAlign::Leading);
+        FDefaultTextSettings->SetWordWrap(false);
+    } catch (...) {
+        FTextSettings->EndUpdate();
+        throw;
+    }
+    FTextSettings->EndUpdate();
     SetStyleText(*this, StripHotkey(GetText()), FWordWrap);
+    Change();
     if (GetChecked())
         StartTriggerAnimation(*this, u"IsChecked", true);
+}
+
+void TCustomCheckBox::FreeStyle()
+{
+    FTextObject = nullptr;
+    resetSettings(*FDefaultTextSettings);
+    TButtonControl::FreeStyle();
+}
+
+void TCustomCheckBox::SetWordWrap(bool Value)
+{
+    FWordWrap = Value;
+    FTextSettings->SetWordWrap(Value);
+}
+
+void TCustomCheckBox::FontChanged()
+{
+    if (fmx::TTextSettings* settings = StyleTextSettings(FTextObject)) {
+        settings->SetFont(GetFont()->FMXFont());
+        settings->SetFontColor(ColorToAlphaColor(GetFont()->GetColor()));
+    }
+    Repaint();
+}
+
+void TCustomCheckBox::ApplyTextSettings()
+{
+    fmx::TTextSettings* target = StyleTextSettings(FTextObject);
+    if (!target) {
+        Repaint();
+        return;
+    }
+    // The style's values, the box's own alignment, wrapping and trimming, and its Font.
+    FLastTextSettings->BeginUpdate();
+    FLastTextSettings->Assign(FDefaultTextSettings);
+    FLastTextSettings->SetHorzAlign(FTextSettings->GetHorzAlign());
+    FLastTextSettings->SetVertAlign(FTextSettings->GetVertAlign());
+    FLastTextSettings->SetWordWrap(FTextSettings->GetWordWrap());
+    FLastTextSettings->SetTrimming(FTextSettings->GetTrimming());
+    FLastTextSettings->SetFont(GetFont()->FMXFont());
+    FLastTextSettings->SetFontColor(ColorToAlphaColor(GetFont()->GetColor()));
+    FLastTextSettings->EndUpdate();
+    target->Assign(FLastTextSettings);
+    auto* text = static_cast<TStyleText*>(FTextObject);
+    text->OwnSettings = true;
+    text->Text = StripHotkey(GetText());
+    text->Repaint();
+    Repaint();
+}
+
+void TCustomCheckBox::Change()
+{
+    if (FIsChanging || (ComponentState() & (rtl::csLoading | rtl::csDestroying)))
+        return;
+    FIsChanging = true;
+    try {
+        ApplyTextSettings();
+    } catch (...) {
+        FIsChanging = false;
+        throw;
+    }
+    FIsChanging = false;
 }
 
 void TCustomCheckBox::Click()
@@ -550,7 +687,17 @@ void TCustomCheckBox::KeyUp(WORD& Key, TShiftState Shift)
     }
 }
 
+void TCheckBox::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TCheckBox>);
+}
+
 // ---- TRadioButton ----------------------------------------------------------------------
+
+void TRadioButton::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TRadioButton>);
+}
 
 TRadioButton::TRadioButton(rtl::TComponent* AOwner) : TButtonControl(AOwner)
 {

@@ -265,4 +265,9 @@ void TCustomLabel::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"GlowSize", &TCustomLabel::GetGlowSize, &TCustomLabel::SetGlowSize).Default(0);
 }
 
+void TLabel::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TLabel>);
+}
+
 }

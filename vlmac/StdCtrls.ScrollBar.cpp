@@ -347,6 +347,7 @@ void TScrollBar::SBMGetScrollInfo(TMessage& Message)
 
 void TScrollBar::Publish(rtl::TClassBuilder& builder)
 {
+    builder.Factory(rtl::ComponentFactory<TScrollBar>);
     builder.Integer(u"Max", &TScrollBar::GetMax, &TScrollBar::SetMax).Default(100);
     builder.Integer(u"Min", &TScrollBar::GetMin, &TScrollBar::SetMin).Default(0);
     builder.Integer(u"Position", &TScrollBar::GetPosition, &TScrollBar::SetPosition).Default(0);

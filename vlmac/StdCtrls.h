@@ -183,6 +183,9 @@ class TLabel : public TVCLLabel {
     RTL_CLASS(TLabel, TVCLLabel)
 public:
     using TVCLLabel::TVCLLabel;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
 };
 
 // ---- [buttons] -------------------------------------------------------------------------
@@ -197,6 +200,9 @@ using TModalResult = int;
 void StartTriggerAnimation(fmx::TStyledControl& Control, rtl::StringView Trigger, bool Active);
 // Sets the text of the style part "text" (nothing when the style has none).
 void SetStyleText(fmx::TStyledControl& Control, const rtl::String& Text, bool WordWrap);
+// The text settings a style's "text" element offers (nullptr for another element).
+// Once given settings the element draws with them instead of the canvas's font.
+fmx::TTextSettings* StyleTextSettings(fmx::TFmxObject* TextObject);
 
 // The common base: a press focuses the control first, and clicks wait until it has
 // the focus.
@@ -286,11 +292,28 @@ protected:
     static void Publish(rtl::TClassBuilder& builder);
 };
 
-// A two- or three-state check box.
+class TCustomCheckBox;
+
+// The text settings of a check box: a change applies them to the box's "text" element
+// before it is announced.
+class TCheckBoxTextControlSettings : public fmx::TTextSettings {
+    RTL_CLASS(TCheckBoxTextControlSettings, fmx::TTextSettings)
+public:
+    explicit TCheckBoxTextControlSettings(rtl::TPersistent* AOwner);
+    void Change() override;
+
+private:
+    TCustomCheckBox* FTextControl;
+};
+
+// A two- or three-state check box. Its caption is drawn by the style's "text" element
+// with the box's text settings: the style's defaults, the box's alignment, word wrap
+// and trimming, and the box's Font and its colour.
 class TCustomCheckBox : public TButtonControl {
     RTL_CLASS(TCustomCheckBox, TButtonControl)
 public:
     explicit TCustomCheckBox(rtl::TComponent* AOwner);
+    ~TCustomCheckBox() override;
     void AfterConstruction() override;
     void Dispatch(TMessage& Message) override;
     void Click() override;
@@ -308,9 +331,27 @@ public:
     void SetAlignment(TLeftRight Value);
     // Unchecked -> grayed (AllowGrayed) or checked -> unchecked; grayed -> checked.
     virtual void Toggle();
+    // The text element takes the Font; then the box repaints.
+    virtual void FontChanged();
+    // The resulting settings (defaults, then the box's own) and the caption without "&"
+    // go to the text element; without one the box only repaints.
+    virtual void ApplyTextSettings();
+    // ApplyTextSettings, except while the box is made, changing, loaded or destroyed.
+    void Change();
+    void SetWordWrap(bool Value) override;
+
+    fmx::TTextSettings* GetTextSettings() const { return FTextSettings; }
+    void SetTextSettings(fmx::TTextSettings* Value) { FTextSettings->Assign(Value); }
+    // What the style gives.
+    fmx::TTextSettings* DefaultTextSettings() const { return FDefaultTextSettings; }
+    // What ApplyTextSettings handed to the text element last.
+    fmx::TTextSettings* LastTextSettings() const { return FLastTextSettings; }
+    // The style's "text" element while a style is applied.
+    fmx::TControl* TextObject() const { return FTextObject; }
 
 protected:
     void ApplyStyle() override;
+    void FreeStyle() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -324,12 +365,21 @@ private:
     bool FInClick = false;
     bool FMouseDown = false;
     bool FIsPressed = false;
+    fmx::TControl* FTextObject = nullptr;
+    bool FIsChanging = true;
+    bool FIsDisableDesign = true;
+    TCheckBoxTextControlSettings* FTextSettings = nullptr;
+    fmx::TTextSettings* FLastTextSettings = nullptr;
+    fmx::TTextSettings* FDefaultTextSettings = nullptr;
 };
 
 class TCheckBox : public TCustomCheckBox {
     RTL_CLASS(TCheckBox, TCustomCheckBox)
 public:
     using TCustomCheckBox::TCustomCheckBox;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
 };
 
 // One of the radio buttons of a parent's whole subtree: checking one unchecks the
@@ -353,6 +403,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
+    static void Publish(rtl::TClassBuilder& builder);
 
 private:
     TLeftRight FAlignment = TLeftRight::taRightJustify;

@@ -37,6 +37,7 @@ public:
     // Changes inside an update announce themselves once, at the last EndUpdate.
     void BeginUpdate() { ++FUpdating; }
     void EndUpdate();
+    bool Updating() const { return FUpdating > 0; }
     // Announces a change now (OnChanged) unless an update is open.
     virtual void Change();
 

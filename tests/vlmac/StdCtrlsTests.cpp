@@ -350,4 +350,50 @@ TEST_F(StdCtrls, CheckBoxesCycleAndRadioButtonsExcludeEachOther)
     snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/buttons.png"));
 }
 
+// Whether some pixel of the rectangle is mostly the colour's channel (red or blue ink).
+bool HasInk(const fmx::TBitmap& bitmap, const rtl::TRect& r, bool red)
+{
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            const fmx::TAlphaColor c = bitmap.GetPixel(x, y);
+            const int R = (c >> 16) & 0xFF, G = (c >> 8) & 0xFF, B = c & 0xFF;
+            const int main = red ? R : B, other = red ? B : R;
+            if (main > 150 && G < 110 && other < 110)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(StdCtrls, ACheckBoxDrawsItsCaptionWithItsFontAndTextSettings)
+{
+    constexpr TColor clRed = 0x0000FF;
+    constexpr TColor clBlue = 0xFF0000;
+    auto form = ShowTestForm(100, 100, 320, 80);
+    auto* check = Add<TCheckBox>(*form, 10, 10, 200, 17);
+    check->SetText(u"\u00DC&berschreiben");
+    check->GetFont()->SetColor(clRed);
+    auto snapshot = form->MakeScreenshot();
+    ASSERT_TRUE(snapshot);
+    fmx::TTextSettings* drawn = StyleTextSettings(check->TextObject());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetFontColor(), ColorToAlphaColor(clRed));
+    EXPECT_EQ(drawn->GetHorzAlign(), TTextAlign::Leading);
+    EXPECT_FALSE(drawn->GetWordWrap());
+    EXPECT_EQ(drawn->GetFont().Family, check->GetFont()->GetName());
+    const rtl::TRect caption { 10 + 18, 10, 10 + 200, 10 + 17 };
+    EXPECT_TRUE(HasInk(*snapshot, caption, true));
+    snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/checkbox-font.png"));
+
+    // A change of the Font, of WordWrap or of the settings reaches the drawn text.
+    check->GetFont()->SetColor(clBlue);
+    check->SetWordWrap(true);
+    EXPECT_EQ(drawn->GetFontColor(), ColorToAlphaColor(clBlue));
+    EXPECT_TRUE(drawn->GetWordWrap());
+    check->GetTextSettings()->SetVertAlign(TTextAlign::Leading);
+    EXPECT_EQ(drawn->GetVertAlign(), TTextAlign::Leading);
+    snapshot = form->MakeScreenshot();
+    EXPECT_TRUE(HasInk(*snapshot, caption, false));
+    EXPECT_FALSE(HasInk(*snapshot, caption, true));
+}
+
 }
