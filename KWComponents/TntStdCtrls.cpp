@@ -2,16 +2,60 @@
 
 #include "platform/rtl/ClassRegistry.h"
 
+#include <array>
+
 namespace kwcomponents {
+
+namespace {
+
+std::array<rtl::TClass, 6> aliasClasses()
+{
+    return { TTntEdit::StaticClassType(), TTntLabel::StaticClassType(), TTntButton::StaticClassType(),
+        TTntCheckBox::StaticClassType(), TTntRadioButton::StaticClassType(), TTntListBox::StaticClassType() };
+}
+
+}
 
 void TTntEdit::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TTntEdit>);
 }
 
+void TTntLabel::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTntLabel>);
+}
+
+void TTntButton::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTntButton>);
+}
+
+void TTntCheckBox::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTntCheckBox>);
+}
+
+void TTntRadioButton::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTntRadioButton>);
+}
+
+void TTntListBox::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTntListBox>);
+}
+
 void RegisterTntStdCtrls()
 {
-    rtl::RegisterClasses({ TTntEdit::StaticClassType() });
+    for (rtl::TClass type : aliasClasses())
+        rtl::RegisterClass(type);
+}
+
+void UnregisterTntStdCtrls()
+{
+    for (rtl::TClass type : aliasClasses())
+        rtl::UnRegisterClass(type);
 }
 
 }

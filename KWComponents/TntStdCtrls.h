@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vlmac/StdCtrls.h"
+#include "vlmac/VCLListBox.h"
 
 namespace kwcomponents {
 
@@ -15,7 +16,59 @@ protected:
     static void Publish(rtl::TClassBuilder& builder);
 };
 
-// Registers the alias classes for form resources.
+class TTntCustomLabel : public vlmac::TCustomLabel {
+    RTL_CLASS(TTntCustomLabel, vlmac::TCustomLabel)
+public:
+    using TCustomLabel::TCustomLabel;
+};
+
+class TTntLabel : public TTntCustomLabel {
+    RTL_CLASS(TTntLabel, TTntCustomLabel)
+public:
+    using TTntCustomLabel::TTntCustomLabel;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+class TTntButton : public vlmac::TButton {
+    RTL_CLASS(TTntButton, vlmac::TButton)
+public:
+    using TButton::TButton;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+class TTntCheckBox : public vlmac::TCheckBox {
+    RTL_CLASS(TTntCheckBox, vlmac::TCheckBox)
+public:
+    using TCheckBox::TCheckBox;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+class TTntRadioButton : public vlmac::TRadioButton {
+    RTL_CLASS(TTntRadioButton, vlmac::TRadioButton)
+public:
+    using TRadioButton::TRadioButton;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+class TTntListBox : public vlmac::TListBox {
+    RTL_CLASS(TTntListBox, vlmac::TListBox)
+public:
+    using TListBox::TListBox;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+// Registers the alias classes for form resources; the unregistering undoes it.
 void RegisterTntStdCtrls();
+void UnregisterTntStdCtrls();
 
 }

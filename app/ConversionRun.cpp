@@ -1,11 +1,11 @@
 #include "app/ConversionRun.h"
 
 #include "app/KWDirectories.h"
+#include "KWComponents/KWUnits.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/Xml.h"
 #include "song/SongFileName.h"
 #include "Units/DUtil.h"
-#include "vlmac/Units.h"
 
 #include <array>
 #include <cerrno>
@@ -141,9 +141,9 @@ TSourceFormat TConversionRun::ChooseXmlFormat(const String& firstXmlFile)
 
 void TConversionRun::Start(std::vector<String> sources, const String& outputFolderText)
 {
-    // The program's main will start the library's units; until it does, the run does
-    // (a second start does nothing).
-    vlmac::InitializeUnits();
+    // The program's main will start the units; until it does, the run does (a second
+    // start does nothing).
+    kwcomponents::InitializeUnits();
     const String outputFolder = OutputFolder(outputFolderText);
     if (!ConfirmOverwrite(sources, outputFolder))
         return;

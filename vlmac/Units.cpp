@@ -16,6 +16,7 @@
 #include "vlmac/Themes.h"
 #include "vlmac/pngimage.h"
 #include "vlmac/StdCtrls.h"
+#include "vlmac/UnitList.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/Windows.h"
 #include "vlmac/WinInternal.h"
@@ -25,13 +26,6 @@
 namespace vlmac {
 
 namespace {
-
-// One unit with work at start-up or shut-down (either may be null).
-struct TUnitEntry {
-    const char* Name;
-    void (*Initialize)();
-    void (*Finalize)();
-};
 
 // In link order: the lower units first. Shut-down runs from the end.
 constexpr std::array kUnits {
@@ -76,38 +70,23 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.Dialogs", InitializeDialogs, FinalizeDialogs },
 };
 
-bool started = false;
+TUnitList unitList { kUnits };
 
 }
 
 std::vector<const char*> UnitNames()
 {
-    std::vector<const char*> names;
-    for (const TUnitEntry& unit : kUnits)
-        names.push_back(unit.Name);
-    return names;
+    return unitList.Names();
 }
 
 void InitializeUnits()
 {
-    if (started)
-        return;
-    started = true;
-    for (const TUnitEntry& unit : kUnits) {
-        if (unit.Initialize)
-            unit.Initialize();
-    }
+    unitList.Initialize();
 }
 
 void FinalizeUnits()
 {
-    if (!started)
-        return;
-    started = false;
-    for (auto unit = kUnits.rbegin(); unit != kUnits.rend(); ++unit) {
-        if (unit->Finalize)
-            unit->Finalize();
-    }
+    unitList.Finalize();
 }
 
 }

@@ -1,8 +1,11 @@
 // The auto-complete edit in list mode, its string enumerators, and the alias classes.
 #include "KWComponents/KWAutoCompleteEdit.h"
+#include "KWComponents/KWUnits.h"
 #include "KWComponents/TntStdCtrls.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "vlmac/Units.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/TextForm.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +19,11 @@ protected:
     void SetUp() override
     {
         VlmacTest::SetUp();
-        vlmac::InitializeUnits();
+        kwcomponents::InitializeUnits();
     }
     void TearDown() override
     {
-        vlmac::FinalizeUnits();
+        kwcomponents::FinalizeUnits();
         VlmacTest::TearDown();
     }
     template <class T>
@@ -179,10 +182,44 @@ TEST(EnumString, TheBlankEnumeratorHasNothing)
     EXPECT_EQ(AutoCompleteFlags(acAutoAppend | acAutoSuggest | acUseArrowKey | acWordFilter), 0xA3u);
 }
 
-TEST(TntStdCtrls, TheAliasClassesLoadByName)
+TEST_F(AutoCompleteEdit, FormResourcesNamingTheComponentsClassesLoadAfterStartUp)
 {
-    RegisterTntStdCtrls();
-    RegisterKWAutoCompleteEdit();
-    EXPECT_EQ(rtl::GetClass(u"TTntEdit"), TTntEdit::StaticClassType());
-    EXPECT_EQ(rtl::GetClass(u"TACEdit"), TACEdit::StaticClassType());
+    // Each class is read as the root of a small form resource and made by its factory.
+    struct Case {
+        const char* className;
+        rtl::TClass type;
+    };
+    const Case cases[] = {
+        { "TACEdit", TACEdit::StaticClassType() },
+        { "TTntEdit", TTntEdit::StaticClassType() },
+        { "TTntLabel", TTntLabel::StaticClassType() },
+        { "TTntButton", TTntButton::StaticClassType() },
+        { "TTntCheckBox", TTntCheckBox::StaticClassType() },
+        { "TTntRadioButton", TTntRadioButton::StaticClassType() },
+        { "TTntListBox", TTntListBox::StaticClassType() },
+        { "TLabel", vlmac::TLabel::StaticClassType() },
+        { "TListBox", vlmac::TListBox::StaticClassType() },
+        { "TPanel", vlmac::TPanel::StaticClassType() },
+        { "TButton", vlmac::TButton::StaticClassType() },
+        { "TCheckBox", vlmac::TCheckBox::StaticClassType() },
+        { "TRadioButton", vlmac::TRadioButton::StaticClassType() },
+        { "TScrollBar", vlmac::TScrollBar::StaticClassType() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        const std::string text = std::string("object Control1: ") + c.className + "\nend\n";
+        rtl::TMemoryStream in { text };
+        rtl::TMemoryStream binary;
+        rtl::TStreamOriginalFormat format = rtl::sofUnknown;
+        rtl::ObjectTextToBinary(in, binary, format);
+        binary.SetPosition(0);
+        rtl::TReader reader(binary);
+        testsupport::TOwned<rtl::TComponent> read(reader.ReadRootComponent(nullptr));
+        ASSERT_NE(read.get(), nullptr);
+        EXPECT_EQ(read->ClassType(), c.type);
+        EXPECT_EQ(read->GetName(), u"Control1");
+    }
+    const std::vector<const char*> units = kwcomponents::UnitNames();
+    EXPECT_EQ(std::vector<std::string>(units.begin(), units.end()),
+        (std::vector<std::string> { "KWAutoCompleteEdit", "TntStdCtrls" }));
 }
