@@ -1,5 +1,8 @@
 #include "KWComponents/KWAutoCompleteEdit.h"
 
+#include "KWComponents/ACCompletion.h"
+#include "platform/fmx/Forms.h"
+#include "platform/native/CompletionPopup.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/SysUtils.h"
 #include "vlmac/ComObj.h"
@@ -144,6 +147,11 @@ void RegisterKWAutoCompleteEdit()
     rtl::RegisterClass(TACEdit::StaticClassType());
 }
 
+void UnregisterKWAutoCompleteEdit()
+{
+    rtl::UnRegisterClass(TACEdit::StaticClassType());
+}
+
 TACEdit::TACEdit(rtl::TComponent* AOwner) : TEdit(AOwner)
 {
     FACList = rtl::New<rtl::TStringList>();
@@ -156,6 +164,8 @@ TACEdit::TACEdit(rtl::TComponent* AOwner) : TEdit(AOwner)
 
 TACEdit::~TACEdit()
 {
+    FCompletion.reset();
+    FDropDown.reset();
     releaseAutoComplete();
     rtl::Free(std::exchange(FACList, nullptr));
 }
@@ -176,8 +186,11 @@ void TACEdit::CreateWnd()
     if (!HandleAllocated())
         return;
     void* object = nullptr;
-    if (vlmac::CoCreateInstance(CLSID_AutoComplete, nullptr, 1, IID_IAutoComplete, &object) != S_OK || !object)
-        return;   // always so here: no auto-complete, silently
+    if (vlmac::CoCreateInstance(CLSID_AutoComplete, nullptr, 1, IID_IAutoComplete, &object) != S_OK || !object) {
+        // Always so here: no shell auto-complete, silently; the edit's own instead.
+        attachCompletion();
+        return;
+    }
     FAutoComplete = static_cast<IAutoComplete*>(object);
     if (!FEnum) {
         IUnknown* source = nullptr;
@@ -220,6 +233,8 @@ void TACEdit::CreateWnd()
 
 void TACEdit::DestroyWnd()
 {
+    CloseDropDown();
+    FCompletion.reset();
     if (FAutoComplete)
         releaseAutoComplete();
     TEdit::DestroyWnd();
@@ -254,6 +269,7 @@ void TACEdit::SetACSource(TACSource Value)
 
 void TACEdit::DoExit()
 {
+    CloseDropDown();
     if (FACSource == TACSource::acsList && FAutoAdd) {
         const rtl::String text = GetText();
         if (!text.empty() && FACList->IndexOf(text) < 0)
@@ -264,6 +280,11 @@ void TACEdit::DoExit()
 
 void TACEdit::KeyDown(vlmac::WORD& Key, vlmac::TShiftState Shift)
 {
+    if (DroppedDown() && dropDownKey(Key)) {
+        Key = 0;
+        return;
+    }
+    FNoAppend = Key == 8 || Key == 46;
     if (FACSource == TACSource::acsList && Key == 46 && GetSelStart() == int(GetText().size())) {
         removeDropDownString();
         Key = 0;
@@ -273,6 +294,17 @@ void TACEdit::KeyDown(vlmac::WORD& Key, vlmac::TShiftState Shift)
 
 void TACEdit::removeDropDownString()
 {
+    if (DroppedDown()) {
+        // The drop-down's current entry leaves the list.
+        const int current = FDropDown->Current();
+        if (current >= 0) {
+            const int index = FACList->IndexOf(FDropDown->Entry(current));
+            if (index >= 0)
+                FACList->Delete(index);
+            FCompletion->Request(GetText());
+        }
+        return;
+    }
     if (!FAutoComplete)
         return;
     void* object = nullptr;
@@ -290,6 +322,127 @@ void TACEdit::removeDropDownString()
     }
     vlmac::CoTaskMemFree(current);
     dropDown->Release();
+}
+
+// ---- The edit's own completion -------------------------------------------------------------
+
+void TACEdit::attachCompletion()
+{
+    CloseDropDown();
+    if (FACSource != TACSource::acsList && FACSource != TACSource::acsShell
+        && FACSource != TACSource::acsShellFolders) {
+        FCompletion.reset();
+        return;
+    }
+    if (!FCompletion)
+        FCompletion = std::make_unique<TACCompletion>();
+    FCompletion->SetSource(FACSource, FACList);
+    FCompletion->OnMatches = [this](const rtl::String& Text, const std::vector<rtl::String>& Matches) {
+        matchesArrived(Text, Matches);
+    };
+}
+
+bool TACEdit::DroppedDown() const
+{
+    return FDropDown && FDropDown->IsVisible();
+}
+
+void TACEdit::CloseDropDown()
+{
+    if (FCompletion)
+        FCompletion->Cancel();
+    if (FDropDown)
+        FDropDown->Hide();
+}
+
+void TACEdit::DoTyping()
+{
+    TEdit::DoTyping();
+    if (!FCompletion || !FACEnabled || !(FACOptions & (acAutoSuggest | acAutoAppend)))
+        return;
+    FTypedText = GetText();
+    FCompletion->Request(FTypedText);
+}
+
+void TACEdit::matchesArrived(const rtl::String& Text, const std::vector<rtl::String>& Matches)
+{
+    // Matches of an older text, or for an edit that lost the focus meanwhile, are stale.
+    if (Text != GetText() || !Focused())
+        return;
+    if (Matches.empty()) {
+        CloseDropDown();
+        return;
+    }
+    if ((FACOptions & acAutoAppend) && !FNoAppend && GetSelLength() == 0 && GetSelStart() == int(Text.size())
+        && Matches.front().size() > Text.size())
+        putText(Matches.front(), int(Matches.front().size() - Text.size()));
+    if (!(FACOptions & acAutoSuggest))
+        return;
+    auto* form = dynamic_cast<fmx::TCommonCustomForm*>(TopParent());
+    if (!form || !form->GetHandle())
+        return;
+    if (!FDropDown) {
+        FDropDown = std::make_unique<native::TCompletionPopup>();
+        FDropDown->OnPicked = [this](int Index) { takeEntry(Index); };
+    }
+    const fmx::TPointF topLeft = LocalToScreen({ 0, 0 });
+    const fmx::TPointF bottomRight = LocalToScreen({ GetWidth(), GetHeight() });
+    const rtl::TRect anchor { int(topLeft.X), int(topLeft.Y), int(bottomRight.X), int(bottomRight.Y) };
+    FDropDown->Show(form->GetHandle()->Wnd(), anchor, Matches);
+}
+
+void TACEdit::putText(const rtl::String& Text, int SelectedRest)
+{
+    SelectAll();
+    SetSelText(Text);
+    SetSelStart(int(Text.size()) - SelectedRest);
+    SetSelLength(SelectedRest);
+}
+
+void TACEdit::takeEntry(int Index)
+{
+    if (!FDropDown || Index < 0 || Index >= FDropDown->Count())
+        return;
+    const rtl::String entry = FDropDown->Entry(Index);
+    CloseDropDown();
+    putText(entry, 0);
+    // As typing: OnChange comes at once for this edit, the pending change on leaving.
+    EditTyping(this);
+}
+
+bool TACEdit::dropDownKey(vlmac::WORD Key)
+{
+    switch (Key) {
+    case 38:   // Up
+    case 40: { // Down
+        if (!(FACOptions & acUseArrowKey))
+            return false;
+        const int count = FDropDown->Count();
+        int current = FDropDown->Current();
+        if (Key == 40)
+            current = current + 1 < count ? current + 1 : -1;
+        else
+            current = current < 0 ? count - 1 : current - 1;
+        FDropDown->SetCurrent(current);
+        // The edit shows the highlighted entry, or the typed text again off the list.
+        putText(current >= 0 ? FDropDown->Entry(current) : FTypedText, 0);
+        return true;
+    }
+    case 13: {
+        const int current = FDropDown->Current();
+        if (current >= 0)
+            takeEntry(current);
+        else
+            CloseDropDown();
+        return true;
+    }
+    case 27:
+        if (FDropDown->Current() >= 0)
+            putText(FTypedText, 0);
+        CloseDropDown();
+        return true;
+    default: return false;
+    }
 }
 
 }

@@ -9,6 +9,11 @@
 #include "vlmac/StdCtrls.h"
 
 #include <atomic>
+#include <memory>
+
+namespace native {
+class TCompletionPopup;
+}
 
 namespace kwcomponents {
 
@@ -126,6 +131,8 @@ public:
 
 // ---- The edit ----------------------------------------------------------------------------
 
+class TACCompletion;
+
 enum class TACSource : uint8_t { acsList, acsHistory, acsMRU, acsShell, acsShellFolders, acsNone };
 enum TACOption : uint8_t { acAutoAppend = 1 << 0, acAutoSuggest = 1 << 1, acUseArrowKey = 1 << 2, acWordFilter = 1 << 3 };
 using TACOptions = uint8_t;
@@ -157,11 +164,31 @@ public:
     void SetAutoAdd(bool Value) { FAutoAdd = Value; }
     // The auto-complete object, or nil (always here).
     IAutoComplete* AutoComplete() const { return FAutoComplete; }
+    // The edit's own completion, attached when the window is made and no auto-complete
+    // object can be: for acsList, acsShell and acsShellFolders (nil for the others and
+    // without a window). acAutoSuggest shows the matches in a drop-down under the edit,
+    // acAutoAppend appends the rest of the first match, selected; acUseArrowKey moves
+    // through the drop-down with Up and Down.
+    TACCompletion* Completion() const { return FCompletion.get(); }
+    // The drop-down while it exists (made on the first matches).
+    native::TCompletionPopup* DropDown() const { return FDropDown.get(); }
+    bool DroppedDown() const;
+    // Closes the drop-down; the text stays.
+    void CloseDropDown();
 
 protected:
     static void Publish(rtl::TClassBuilder& builder);
+    void DoTyping() override;
 
 private:
+    void attachCompletion();
+    void matchesArrived(const rtl::String& Text, const std::vector<rtl::String>& Matches);
+    // Puts the text in the edit as typing does (OnChange pending), the caret at its end
+    // or, with a selected rest, the rest selected after the caret.
+    void putText(const rtl::String& Text, int SelectedRest);
+    void takeEntry(int Index);
+    // The keys that belong to an open drop-down; true when the key was one of them.
+    bool dropDownKey(vlmac::WORD Key);
     void releaseAutoComplete();
     // Removes the drop-down's current string from the list (needs an auto-complete
     // object that offers its drop-down).
@@ -174,9 +201,16 @@ private:
     TACOptions FACOptions = acAutoSuggest | acUseArrowKey;
     TACSource FACSource = TACSource::acsList;
     bool FAutoAdd = true;
+    std::unique_ptr<TACCompletion> FCompletion;
+    std::unique_ptr<native::TCompletionPopup> FDropDown;
+    // The text as typed, before Up and Down showed entries in the edit.
+    rtl::String FTypedText;
+    // The last key removed text: no rest is appended then.
+    bool FNoAppend = false;
 };
 
-// Registers TACEdit for form resources.
+// Registers TACEdit for form resources; the unregistering undoes it.
 void RegisterKWAutoCompleteEdit();
+void UnregisterKWAutoCompleteEdit();
 
 }
