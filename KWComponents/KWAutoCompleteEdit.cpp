@@ -243,6 +243,8 @@ void TACEdit::DestroyWnd()
 void TACEdit::SetACEnabled(bool Value)
 {
     FACEnabled = Value;
+    if (!Value)
+        CloseDropDown();
     if (FAutoComplete)
         FAutoComplete->Enable(Value ? vlmac::TRUE : vlmac::FALSE);
 }
@@ -250,6 +252,8 @@ void TACEdit::SetACEnabled(bool Value)
 void TACEdit::SetACOptions(TACOptions Value)
 {
     FACOptions = Value;
+    if (!(Value & acAutoSuggest))
+        CloseDropDown();
     if (!FAutoComplete)
         return;
     void* second = nullptr;

@@ -10,8 +10,9 @@
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
-#include <glib.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -195,7 +196,7 @@ TEST_F(CompletionDropDown, TypingShowsTheMatchesUnderTheEditAndDownReturnTakesOn
     EXPECT_EQ(FEdit->GetSelStart(), int(FEdit->GetText().size()));
 }
 
-TEST_F(CompletionDropDown, EscapeFocusLossAndNoMatchCloseIt)
+TEST_F(CompletionDropDown, EscapeFocusLossNoMatchAndSwitchingOffCloseIt)
 {
     Type(FRoot + u"l");
     ASSERT_TRUE(DroppedDown());
@@ -216,6 +217,14 @@ TEST_F(CompletionDropDown, EscapeFocusLossAndNoMatchCloseIt)
     ASSERT_TRUE(PumpUntil([&] { return !FEdit->Completion()->Pending(); }));
     EXPECT_FALSE(FEdit->DroppedDown());
     EXPECT_EQ(FEdit->GetText(), FRoot + u"nq");
+
+    // Switched off, it closes and looks for nothing.
+    Type(FRoot + u"n");
+    ASSERT_TRUE(DroppedDown());
+    FEdit->SetACEnabled(false);
+    EXPECT_FALSE(FEdit->DroppedDown());
+    Type(FRoot + u"l");
+    EXPECT_FALSE(FEdit->Completion()->Pending());
 }
 
 TEST_F(CompletionDropDown, AutoAppendSelectsTheRestOfTheFirstMatch)
@@ -226,4 +235,56 @@ TEST_F(CompletionDropDown, AutoAppendSelectsTheRestOfTheFirstMatch)
     EXPECT_EQ(FEdit->GetSelStart(), int((FRoot + u"no").size()));
     EXPECT_EQ(FEdit->GetSelLength(), 4);
     EXPECT_FALSE(FEdit->DroppedDown()) << "no drop-down without acAutoSuggest";
+}
+
+namespace {
+
+// Reads the screen back from the X server: the suite runs alone on its display.
+class CompletionDropDownOnScreen : public CompletionDropDown {
+protected:
+    // The screen's pixels in the rectangle, saved as a picture in the build folder.
+    static GdkPixbuf* Grab(const rtl::TRect& r, const char* name)
+    {
+        GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.Left, r.Top, r.Width(), r.Height());
+        if (pixels)
+            gdk_pixbuf_save(pixels, (std::string(LYRIMAX_TEST_OUTPUT "/") + name).c_str(), "png", nullptr, nullptr);
+        return pixels;
+    }
+    // Whether a pixel of the row band (y from top to bottom) is dark ink or a strong blue.
+    static bool Has(GdkPixbuf* pixels, int top, int bottom, bool blue)
+    {
+        const int channels = gdk_pixbuf_get_n_channels(pixels);
+        const int stride = gdk_pixbuf_get_rowstride(pixels);
+        const guchar* data = gdk_pixbuf_get_pixels(pixels);
+        for (int y = std::max(top, 0); y < std::min(bottom, gdk_pixbuf_get_height(pixels)); ++y)
+            for (int x = 0; x < gdk_pixbuf_get_width(pixels); ++x) {
+                const guchar* p = data + y * stride + x * channels;
+                if (blue ? (p[2] > 150 && p[0] < 120) : (p[0] < 90 && p[1] < 90 && p[2] < 90))
+                    return true;
+            }
+        return false;
+    }
+};
+
+}
+
+TEST_F(CompletionDropDownOnScreen, TheDropDownListsTheMatchesAndShowsTheCurrentOne)
+{
+    Type(FRoot + u"l");
+    ASSERT_TRUE(DroppedDown());
+    native::TCompletionPopup& dropDown = *FEdit->DropDown();
+    const rtl::TRect bounds = dropDown.Bounds();
+    // Shown once the window system has drawn the entries' text where the list was put.
+    const auto shows = [&](const char* name, int bottom, bool blue) {
+        return PumpUntil([&] {
+            GdkPixbuf* pixels = Grab(bounds, name);
+            const bool found = pixels && Has(pixels, 0, bottom, blue);
+            if (pixels)
+                g_object_unref(pixels);
+            return found;
+        });
+    };
+    EXPECT_TRUE(shows("completion-dropdown.png", bounds.Height(), false)) << "the entries' text";
+    Press(0xff54);
+    EXPECT_TRUE(shows("completion-dropdown-current.png", bounds.Height() / 2, true)) << "the current entry";
 }

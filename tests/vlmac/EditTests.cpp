@@ -4,6 +4,7 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/Objects.h"
 #include "platform/fmx/PlatformServices.h"
+#include "platform/native/Menu.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/TextForm.h"
 #include "platform/rtl/Writer.h"
@@ -328,6 +329,33 @@ TEST_F(Edit, TheContextMenuEnableTable)
         rtl::Free(menu);
         rtl::Free(edit);
     }
+}
+
+// Shows a native pop-up menu, which takes the pointer: the suite runs alone on its display.
+class EditOnScreen : public Edit { };
+
+TEST_F(EditOnScreen, TheContextMenuShowsAtThePointAndAChosenCommandRuns)
+{
+    auto form = ShowTestForm(100, 100, 300, 100);
+    native::DispatchInput(Input(*form, native::TInputKind::FocusIn));
+    auto* edit = FocusedEdit(*form, u"Lieder", 2);
+    std::vector<rtl::String> titles;
+    native::SetPopupResponder([&titles](native::TMenuPopup& popup) {
+        for (int i = 0; i < popup.Menu().Count(); ++i)
+            titles.push_back(popup.Menu().Item(i).Title);
+        EXPECT_TRUE(popup.SaveSnapshot(LYRIMAX_TEST_OUTPUT "/edit_context_menu.png"));
+        popup.Choose(popup.Menu().Count() - 1);   // "Select All"
+    });
+    const rtl::TPoint at = edit->ClientToScreen(rtl::TPoint { 20, 10 });
+    edit->Perform(WM_CONTEXTMENU, WPARAM(edit->GetHandle()), LPARAM(MakeLParam(WORD(at.X), WORD(at.Y))));
+    native::SetPopupResponder({});
+    ASSERT_FALSE(titles.empty()) << "a menu was shown";
+    EXPECT_EQ(titles.front(), u"Cut");
+    EXPECT_EQ(titles.back(), u"Select All");
+    EXPECT_EQ(edit->GetSelLength(), 6);
+    for (int i = 0; i < edit->ComponentCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TPopupMenu*>(edit->Components(i)), nullptr) << "the menu is freed after";
+    rtl::Free(edit);
 }
 
 // ---- Notifications -----------------------------------------------------------------------
