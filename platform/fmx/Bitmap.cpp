@@ -1,7 +1,6 @@
 #include "platform/fmx/Bitmap.h"
 
 #include "platform/fmx/BitmapCodec.h"
-#include "platform/fmx/GifEncoder.h"
 
 #include <cairo.h>
 
@@ -247,10 +246,7 @@ void TBitmap::SaveToFile(const rtl::String& fileName) const
         dot != rtl::String::npos && fileName[dot] == u'.' ? rtl::LowerCase(fileName.substr(dot)) : rtl::String();
     if (extension == u".jpg" || extension == u".jpeg" || extension == u".bmp" || extension == u".gif") {
         rtl::TMemoryStream bytes;
-        if (extension == u".gif")
-            SaveBitmapToGifStream(*this, bytes);
-        else
-            SaveBitmapToStream(*this, bytes, extension);
+        SaveBitmapToStream(*this, bytes, extension);
         try {
             bytes.SaveToFile(fileName);
         } catch (const rtl::Exception&) {

@@ -1,6 +1,7 @@
 #include "platform/fmx/BitmapCodec.h"
 
 #include "platform/fmx/Bitmap.h"
+#include "platform/fmx/GifEncoder.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -292,6 +293,8 @@ void SaveBitmapToStream(const TBitmap& bitmap, rtl::TStream& stream, const rtl::
         type = "jpeg";
     else if (kind == u"bmp")
         type = "bmp";
+    else if (kind == u"gif")
+        return SaveBitmapToGifStream(bitmap, stream);   // gdk-pixbuf writes no GIF
     else
         throw EBitmapCodecError(rtl::Format(u"No encoder writes \"%s\" images", { extension }));
 

@@ -46,7 +46,7 @@ void LoadBitmapFromStream(TBitmap& bitmap, rtl::TStream& stream);
 // unchanged, when the file cannot be decoded.
 bool LoadBitmapThumbnail(TBitmap& bitmap, const rtl::String& fileName, int fitWidth, int fitHeight);
 
-// Encodes the bitmap for the file extension (".png", ".jpg", ".jpeg", ".bmp", case
+// Encodes the bitmap for the file extension (".png", ".jpg", ".jpeg", ".bmp", ".gif", case
 // ignored, the dot optional) into the stream at its position. An empty bitmap is
 // written as 1 x 1 transparent. Raises EBitmapCodecError for an extension no encoder
 // writes.

@@ -2,7 +2,6 @@
 // platform decoders behind it, the encoders and thumbnails.
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/BitmapCodec.h"
-#include "platform/fmx/GifEncoder.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
 #include "tests/TempFolder.h"
@@ -417,7 +416,8 @@ TEST_F(BitmapStreams, GifKeepsUpTo256ColoursExactly)
         EXPECT_LE(worst, c.Tolerance);
     }
 
-    // Files named .gif are GIF files; an empty bitmap is one clear pixel.
+    // Files named .gif are GIF files, and "gif" names the encoder; an empty bitmap is one
+    // clear pixel.
     lyrimax::test::TempFolder folder;
     TBitmap opaque(3, 2);
     opaque.Clear(0x336699);
@@ -428,7 +428,7 @@ TEST_F(BitmapStreams, GifKeepsUpTo256ColoursExactly)
     EXPECT_EQ(0xFF336699u, Word(loaded.FMXBitmap(), 2, 1));
     fmx::TBitmap empty(0, 0);
     rtl::TMemoryStream one;
-    fmx::SaveBitmapToGifStream(empty, one);
+    fmx::SaveBitmapToStream(empty, one, u"gif");
     one.SetPosition(0);
     loaded.LoadFromStream(one);
     EXPECT_EQ(1, loaded.Width());
