@@ -61,6 +61,10 @@ function(lyrimax_test name)
     target_compile_options(${name} PRIVATE ${LYRIMAX_WARNINGS} -O0)
     target_compile_definitions(${name} PRIVATE LYRIMAX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     target_link_libraries(${name} PRIVATE ${T_DEPS} lyrimax_test_main GTest::gtest)
+    # Every test runs in a process of its own. A position-independent executable this size
+    # spends half its start-up applying relocations (hundreds of thousands under the
+    # sanitizers); a fixed-address one has none to apply.
+    target_link_options(${name} PRIVATE -no-pie)
     # Parsing GoogleTest's headers is most of a small test file's compile time.
     target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
     include(GoogleTest)
