@@ -210,8 +210,24 @@ void TMargins::SetControlBounds(const rtl::TRect& R, bool Aligning)
 
 // ---- [control] construction -----------------------------------------------------------
 
+namespace {
+
+const rtl::TTypeInfo& typeInfoAnchors()
+{
+    static const rtl::TTypeInfo kind =
+        rtl::TTypeInfo::Enumeration(u"TAnchorKind", { u"akLeft", u"akTop", u"akRight", u"akBottom" });
+    static const rtl::TTypeInfo anchors = rtl::TTypeInfo::SetOf(u"TAnchors", kind);
+    return anchors;
+}
+
+}
+
 void TVclControl::Publish(rtl::TClassBuilder& builder)
 {
+    builder.Set(u"Anchors", typeInfoAnchors(), &fmx::TControl::GetAnchors, &fmx::TControl::SetAnchors)
+        .Default(fmx::DefaultAnchors);
+    builder.Event(u"OnClick", &TVclControl::GetOnClick, &TVclControl::SetOnClick);
+    builder.Event(u"OnKeyDown", &TVclControl::GetOnKeyDown, &TVclControl::SetOnKeyDown);
     builder.Boolean(u"AlignWithMargins", &TVclControl::GetAlignWithMargins, &TVclControl::SetAlignWithMargins)
         .Default(0);
     builder.Object(u"Margins", &TVclControl::GetMargins, &TVclControl::SetMargins);

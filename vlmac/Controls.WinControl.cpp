@@ -814,6 +814,9 @@ void TWinControl::DefineProperties(rtl::TFiler& Filer)
             FScalingFlags |= sfDesignSize;
         },
         nullptr, false);
+    // The position in the parent's tab order.
+    Filer.DefineProperty(u"TabOrder", [this](rtl::TReader& reader) { SetTabOrder(reader.ReadInteger()); },
+        [this](rtl::TWriter& writer) { writer.WriteInteger(GetTabOrder()); }, false);
 }
 
 void TWinControl::ReadState(rtl::TReader& Reader)

@@ -3,7 +3,9 @@
 #include "platform/fmx/Application.h"
 #include "platform/fmx/Consts.h"
 #include "platform/fmx/Forms.h"
+#include "platform/i18n/SiLang.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/Consts.h"
 #include "vlmac/ControlServices.h"
@@ -146,13 +148,75 @@ void RequestModalRestart()
         windows.RestartModal = true;
 }
 
+// ---- Translated captions -----------------------------------------------------------------
+
+namespace {
+
+// A translation's dialog texts, by the keys of its table, rebind the captions and button
+// texts that the platform's message dialogs (and a message form) read.
+class TTranslatedDialogCaptions final : public i18n::IDialogCaptions {
+public:
+    void SetDialogCaption(const rtl::String& key, const rtl::String& text) override
+    {
+        struct TKeyed {
+            const char16_t* Key;
+            rtl::TResourceString* Text;
+        };
+        static const TKeyed table[] = {
+            { u"Warning", &fmx::SMsgDlgWarning },
+            { u"Error", &fmx::SMsgDlgError },
+            { u"Information", &fmx::SMsgDlgInformation },
+            { u"Confirm", &fmx::SMsgDlgConfirm },
+            { u"Yes", &fmx::SMsgDlgYes },
+            { u"No", &fmx::SMsgDlgNo },
+            { u"OK", &fmx::SMsgDlgOK },
+            { u"Cancel", &fmx::SMsgDlgCancel },
+            { u"Abort", &fmx::SMsgDlgAbort },
+            { u"Retry", &fmx::SMsgDlgRetry },
+            { u"Ignore", &fmx::SMsgDlgIgnore },
+            { u"All", &fmx::SMsgDlgAll },
+            { u"No To All", &fmx::SMsgDlgNoToAll },
+            { u"Yes To All", &fmx::SMsgDlgYesToAll },
+            { u"Help", &fmx::SMsgDlgHelp },
+            { u"Close", &fmx::SMsgDlgClose },
+        };
+        for (const TKeyed& entry : table) {
+            if (rtl::SameText(key, entry.Key)) {
+                // An empty text keeps the built-in one.
+                if (text.empty())
+                    entry.Text->Reset();
+                else
+                    entry.Text->Bind(text);
+                return;
+            }
+        }
+    }
+
+    // Back to the built-in texts.
+    static void ResetAll()
+    {
+        for (rtl::TResourceString* text : { &fmx::SMsgDlgWarning, &fmx::SMsgDlgError, &fmx::SMsgDlgInformation,
+                 &fmx::SMsgDlgConfirm, &fmx::SMsgDlgYes, &fmx::SMsgDlgNo, &fmx::SMsgDlgOK, &fmx::SMsgDlgCancel,
+                 &fmx::SMsgDlgAbort, &fmx::SMsgDlgRetry, &fmx::SMsgDlgIgnore, &fmx::SMsgDlgAll,
+                 &fmx::SMsgDlgNoToAll, &fmx::SMsgDlgYesToAll, &fmx::SMsgDlgHelp, &fmx::SMsgDlgClose })
+            text->Reset();
+    }
+};
+
+TTranslatedDialogCaptions translatedCaptions;
+
+}
+
 void InitializeDialogs()
 {
     rtl::RegisterClasses({ TOpenDialog::StaticClassType(), TSaveDialog::StaticClassType() });
+    i18n::SetDialogCaptions(&translatedCaptions);
 }
 
 void FinalizeDialogs()
 {
+    i18n::SetDialogCaptions(nullptr);
+    TTranslatedDialogCaptions::ResetAll();
     rtl::UnRegisterClass(TSaveDialog::StaticClassType());
     rtl::UnRegisterClass(TOpenDialog::StaticClassType());
 }

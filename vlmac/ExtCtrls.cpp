@@ -265,8 +265,22 @@ void TCustomPanel::WMWindowPosChanged(TMessage& Message)
     DefaultHandler(Message);
 }
 
+namespace {
+
+const rtl::TTypeInfo& typeInfoBevelCut()
+{
+    static const rtl::TTypeInfo type =
+        rtl::TTypeInfo::Enumeration(u"TBevelCut", { u"bvNone", u"bvLowered", u"bvRaised", u"bvSpace" });
+    return type;
+}
+
+}
+
 void TCustomPanel::Publish(rtl::TClassBuilder& builder)
 {
+    builder.Text(u"Caption", &TVclControl::GetText, &TVclControl::SetText);
+    builder.Enumeration(u"BevelOuter", typeInfoBevelCut(), &TCustomPanel::GetBevelOuter, &TCustomPanel::SetBevelOuter)
+        .Default(int64_t(TBevelCut::bvRaised));
     builder.Integer(u"BevelWidth", &TCustomPanel::GetBevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
     builder.Integer(u"BorderWidth", &TCustomPanel::GetBorderWidth, &TCustomPanel::SetBorderWidth).Default(0);
     builder.Boolean(u"ShowCaption", &TCustomPanel::GetShowCaption, &TCustomPanel::SetShowCaption).Default(1);

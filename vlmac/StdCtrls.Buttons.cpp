@@ -421,6 +421,7 @@ void TCustomButton::CMFocusChanged(TMessage& Message)
 void TButton::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TButton>);
+    builder.Text(u"Caption", &TVclControl::GetText, &TVclControl::SetText);
     builder.Boolean(u"Default", &TCustomButton::GetDefault, &TCustomButton::SetDefault).Default(0);
     builder.Boolean(u"Cancel", &TCustomButton::GetCancel, &TCustomButton::SetCancel).Default(0);
     builder.Integer(u"ModalResult", &TCustomButton::GetModalResult, &TCustomButton::SetModalResult).Default(0);

@@ -258,6 +258,7 @@ void TCustomLabel::SetFocusControl(TWinControl* Value)
 
 void TCustomLabel::Publish(rtl::TClassBuilder& builder)
 {
+    builder.Text(u"Caption", &TVclControl::GetText, &TVclControl::SetText);
     builder.Boolean(u"AutoSize", &TCustomLabel::GetLabelAutoSize, &TCustomLabel::SetAutoSize).Default(1);
     builder.Boolean(u"WordWrap", &TCustomLabel::GetWordWrap, &TCustomLabel::SetWordWrap).Default(0);
     builder.Boolean(u"ShowAccelChar", &TCustomLabel::GetShowAccelChar, &TCustomLabel::SetShowAccelChar).Default(1);

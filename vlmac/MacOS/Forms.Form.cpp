@@ -50,12 +50,6 @@ const rtl::TTypeInfo& typeInfoPrintScale()
         { u"poNone", u"poProportional", u"poPrintToFit" });
     return type;
 }
-const rtl::TTypeInfo& typeInfoColor()
-{
-    static const rtl::TTypeInfo type = rtl::TTypeInfo::Integer(u"TColor");
-    return type;
-}
-
 // Published properties stored only while the form is not a control's frame.
 bool notControl(const rtl::TObject* form)
 {
@@ -91,7 +85,7 @@ void TForm::Publish(rtl::TClassBuilder& builder)
     builder.Event(u"OnPaint", &TForm::GetOnPaint, &TForm::SetOnPaint);
     builder.Boolean(u"AlphaBlend", &TForm::GetAlphaBlend, &TForm::SetAlphaBlend).Default(0);
     builder.Integer(u"AlphaBlendValue", &TForm::GetAlphaBlendValue, &TForm::SetAlphaBlendValue).Default(255);
-    builder.Integer(u"Color", &TForm::GetColor, &TForm::SetColor, &typeInfoColor());
+    builder.Integer(u"Color", &TForm::GetColor, &TForm::SetColor, &TypeInfoColor());
     builder.Boolean(u"ParentFont", &TForm::GetParentFont, &TForm::SetParentFont).Default(0);
     builder.Object(u"Font", &TForm::GetFont, &TForm::SetFont);
     builder.Enumeration(u"PrintScale", typeInfoPrintScale(), &TForm::GetPrintScale, &TForm::SetPrintScale)

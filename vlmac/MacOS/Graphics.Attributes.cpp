@@ -182,8 +182,7 @@ void TGraphicsObject::share(TResourceManager& manager, TGraphicsObject& source)
 
 void TFont::Publish(rtl::TClassBuilder& builder)
 {
-    static const rtl::TTypeInfo colorType = rtl::TTypeInfo::Integer(u"TColor");
-    builder.Integer(u"Color", &TFont::GetColor, &TFont::SetColor, &colorType);
+    builder.Integer(u"Color", &TFont::GetColor, &TFont::SetColor, &TypeInfoColor());
     builder.Integer(u"Height", &TFont::GetHeight, &TFont::SetHeight);
     builder.Text(u"Name", &TFont::GetName, &TFont::SetName);
     builder.Integer(u"Size", &TFont::GetSize, &TFont::SetSize).Stored(false);

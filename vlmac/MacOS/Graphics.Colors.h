@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/native/Color.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <cstdint>
 
@@ -59,6 +60,10 @@ TColor ColorToRGB(TColor color);
 TAlphaColor ColorToAlphaColor(TColor color);
 // Red and blue swap places; alpha is dropped.
 TColor AlphaColorToColor(TAlphaColor color);
+
+// The type of colour properties in form resources: the VCL colour names ("clBtnFace",
+// "clWindowText", "clRed" ...) stand for their values.
+const rtl::TTypeInfo& TypeInfoColor();
 
 // TColorHelper.ToAlphaColor.
 inline TAlphaColor ToAlphaColor(TColor color)

@@ -1,0 +1,760 @@
+// The converter's main window as the program makes it: the form resource built from our
+// sources, start-up in German, collecting songs, converting them with the overwrite
+// question, the action states, Browse, the OpenSong command and the program itself.
+#include "KWComponents/KWAutoCompleteEdit.h"
+#include "KWComponents/KWUnits.h"
+#include "Units/DUtil.h"
+#include "app/LyrimaxOSX.h"
+#include "app/Main_LyrimaxOSX.h"
+#include "platform/fmx/Bitmap.h"
+#include "platform/i18n/SiLang.h"
+#include "platform/native/Input.h"
+#include "platform/rtl/Files.h"
+#include "vlmac/ActnList.h"
+#include "vlmac/Controls.ImageList.h"
+#include "vlmac/Dialogs.h"
+#include "vlmac/ExtCtrls.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/StdCtrls.h"
+#include "vlmac/Units.h"
+#include "vlmac/VCLListBox.h"
+#include "vlmac/WinInternal.ListBox_TList.h"
+#include "tests/TempFolder.h"
+#include "tests/fmx/PlatformTest.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <csignal>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// GIO drops its MIME cache's old tables when it reloads them, which the file chooser's
+// content type guesses make it do in a run this long. The suppression of that cache
+// (by its function name) needs whole stacks: GLib is built without frame pointers.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+using namespace lyrimax;
+using namespace vlmac;
+using lyrimax::test::TempFolder;
+using testsupport::TScopedDialogScript;
+
+namespace {
+
+class WindowUnits : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ::setenv("GTK_THEME", "Adwaita", 1);
+        StartUnits();
+    }
+    void TearDown() override { kwcomponents::FinalizeUnits(); }
+};
+[[maybe_unused]] ::testing::Environment* const units = ::testing::AddGlobalTestEnvironment(new WindowUnits);
+
+// The box of the dark pixels of a picture inside an area (Right and Bottom exclusive);
+// empty when there are none.
+rtl::TRect inkBox(const fmx::TBitmap& picture, const rtl::TRect& area)
+{
+    rtl::TRect box { area.Right, area.Bottom, area.Left, area.Top };
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            const uint32_t p = picture.GetPixel(x, y);
+            if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x + 1);
+                box.Bottom = std::max(box.Bottom, y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+std::string fixture(const std::string& relative)
+{
+    return std::string(LYRIMAX_TEST_DATA) + "/" + relative;
+}
+
+std::string readBytes(const std::filesystem::path& path)
+{
+    return rtl::ReadFileBytes(rtl::FromSystemPath(path.string()));
+}
+
+class ConverterWindow : public testsupport::PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        InitializeApplication();
+    }
+    void TearDown() override
+    {
+        if (FForm)
+            rtl::Free(std::exchange(FForm, nullptr));
+        PlatformTest::TearDown();
+    }
+
+    // The main window as the program creates it, shown.
+    TImportMainForm& Open()
+    {
+        FForm = CreateMainForm();
+        FForm->Show();
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return FForm->GetHandle() != 0; }));
+        return *FForm;
+    }
+
+    // Runs a command as the toolbar does: an exception leaving it goes to the
+    // application's exception handling.
+    void Execute(TAction* action)
+    {
+        try {
+            action->Execute();
+        } catch (...) {
+            fmx::Application().HandleException(FForm);
+        }
+    }
+
+    static std::vector<rtl::String> Rows(TImportMainForm& form)
+    {
+        std::vector<rtl::String> rows;
+        for (int i = 0; i < form.lbSongs->GetItems()->Count(); ++i)
+            rows.push_back(form.lbSongs->GetItems()->Get(i));
+        return rows;
+    }
+    static std::pair<bool, bool> RemoveAndStart(TImportMainForm& form)
+    {
+        return { form.acRemove->GetEnabled(), form.acStart->GetEnabled() };
+    }
+    // A click on a row of the song list, through the window's input.
+    static void ClickRow(TImportMainForm& form, int row, uint32_t modifiers = 0)
+    {
+        TWinListBox* window = form.lbSongs->WinListBox();
+        const rtl::TRect r = window->ItemRect(row);
+        const fmx::TPointF p = window->LocalToAbsolute({ 10.0f, float(r.Top + r.Height() / 2) });
+        native::DispatchInput(Mouse(form, native::TInputKind::MouseDown, p.X, p.Y, 1, modifiers));
+        native::DispatchInput(Mouse(form, native::TInputKind::MouseUp, p.X, p.Y, 1, modifiers));
+    }
+    static void PressDelete(TImportMainForm& form, uint32_t modifiers = 0)
+    {
+        constexpr uint32_t keyDelete = 0xFFFF;
+        native::DispatchInput(Key(form, native::TInputKind::KeyDown, keyDelete, u"", modifiers));
+        native::DispatchInput(Key(form, native::TInputKind::KeyUp, keyDelete, u"", modifiers));
+    }
+
+    TImportMainForm* FForm = nullptr;
+};
+
+// ---- The form resource --------------------------------------------------------------------
+
+TEST_F(ConverterWindow, TheResourceLoadsIntoTheExpectedTree)
+{
+    TImportMainForm& form = Open();
+    EXPECT_EQ(form.GetName(), u"ImportMainForm");
+    EXPECT_EQ(form.GetClientWidth(), 797);
+    EXPECT_EQ(form.GetClientHeight(), 639);
+    EXPECT_EQ(form.GetFont()->GetName(), u"Tahoma");
+    EXPECT_EQ(form.GetFont()->GetHeight(), -11);
+
+    struct TPlace {
+        const char* Name;
+        fmx::TControl* Control;
+        rtl::TComponent* Parent;
+        rtl::String ClassName;
+        rtl::TRect Bounds;
+        fmx::TAlignLayout Align;
+        fmx::TAnchors Anchors;
+    };
+    using fmx::TAlignLayout;
+    const fmx::TAnchors leftTop = fmx::akLeft | fmx::akTop;
+    const TPlace places[] = {
+        { "Panel1", form.Panel1, &form, u"TPanel", { 0, 598, 797, 639 }, TAlignLayout::Bottom, leftTop },
+        { "Label2", form.Label2, form.Panel1, u"TLabel", { 8, 8, 8 + form.Label2->GetWidth(), 8 + form.Label2->GetHeight() },
+          TAlignLayout::None, leftTop },
+        { "edOutputFolder", form.edOutputFolder, form.Panel1, u"TACEdit", { 88, 8, 673, 29 }, TAlignLayout::None,
+          fmx::TAnchors(leftTop | fmx::akRight) },
+        { "btnBrowse", form.btnBrowse, form.Panel1, u"TButton", { 679, 6, 786, 31 }, TAlignLayout::None, leftTop },
+        { "Panel2", form.Panel2, &form, u"TPanel", { 0, 0, 797, 598 }, TAlignLayout::Client, leftTop },
+        { "Label1", form.Label1, form.Panel2, u"TLabel", { 8, 12, 8 + form.Label1->GetWidth(), 12 + form.Label1->GetHeight() },
+          TAlignLayout::None, leftTop },
+        { "lbSongs", form.lbSongs, form.Panel2, u"TListBox", { 0, 31, 797, 598 }, TAlignLayout::Bottom, leftTop },
+    };
+    for (const TPlace& p : places) {
+        SCOPED_TRACE(p.Name);
+        ASSERT_NE(p.Control, nullptr);
+        auto* control = dynamic_cast<TVclControl*>(p.Control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->ClassName(), p.ClassName);
+        EXPECT_EQ(control->Owner(), &form);
+        EXPECT_EQ(control->GetParent(), p.Parent);
+        EXPECT_EQ(control->GetLeft(), p.Bounds.Left);
+        EXPECT_EQ(control->GetTop(), p.Bounds.Top);
+        EXPECT_EQ(control->GetWidth(), p.Bounds.Width());
+        EXPECT_EQ(control->GetHeight(), p.Bounds.Height());
+        EXPECT_EQ(control->GetAlign(), p.Align);
+        EXPECT_EQ(control->GetAnchors(), p.Anchors);
+    }
+    EXPECT_EQ(form.edOutputFolder->GetACSource(), kwcomponents::TACSource::acsShell);
+    EXPECT_TRUE(form.lbSongs->GetMultiSelect());
+    EXPECT_EQ(form.Panel1->GetBevelOuter(), TBevelCut::bvNone);
+    EXPECT_EQ(form.Panel1->GetTabOrder(), 0);
+    EXPECT_EQ(form.Panel2->GetTabOrder(), 1);
+    EXPECT_EQ(form.btnBrowse->GetTabOrder(), 1);
+
+    // Events bound to the handlers.
+    EXPECT_TRUE(form.GetOnCreate());
+    EXPECT_TRUE(form.btnBrowse->GetOnClick());
+    EXPECT_TRUE(form.lbSongs->GetOnClick());
+    EXPECT_TRUE(form.lbSongs->GetOnKeyDown());
+    EXPECT_TRUE(form.siLang1->OnChangeLanguage);
+    EXPECT_EQ(form.siLang1->GetDispatcher(), form.siLangDispatcher1);
+    EXPECT_EQ(form.siLangDispatcher1->GetLanguages()->Count(), 2);
+    EXPECT_EQ(form.siLang1->GetLanguages()->Get(1), u"Deutsch");
+
+    // The open dialog as loaded: multiple selection of existing files.
+    const fmx::TOpenOptions options = form.TntOpenDialog1->GetOptions();
+    for (fmx::TOpenOption option : { fmx::ofHideReadOnly, fmx::ofAllowMultiSelect, fmx::ofFileMustExist, fmx::ofEnableSizing })
+        EXPECT_TRUE(options & fmx::OpenOption(option)) << int(option);
+
+    // The actions with their images, in the list that uses Images24.
+    EXPECT_EQ(form.ActionList1->GetImages(), form.Images24);
+    struct TActionCase {
+        TAction* Action;
+        const char16_t* English;
+        int Image;
+    };
+    const TActionCase actions[] = {
+        { form.acAdd, u"Add", 0 },
+        { form.acAddFolder, u"Add Folder", 2 },
+        { form.acRemove, u"Remove", 1 },
+        { form.acStart, u"Start", 3 },
+        { form.acImportOpenSong, u"Import OpenSong Folder Structure", 2 },
+    };
+    for (const TActionCase& a : actions) {
+        ASSERT_NE(a.Action, nullptr);
+        EXPECT_EQ(a.Action->GetActionList(), form.ActionList1);
+        EXPECT_EQ(a.Action->GetImageIndex(), a.Image) << rtl::ToUtf8(a.English);
+        EXPECT_TRUE(a.Action->GetOnExecute()) << rtl::ToUtf8(a.English);
+    }
+
+    // Four 32 x 32 icons, each as the artwork tool drew it where it is opaque.
+    ASSERT_EQ(form.Images24->Count(), 4);
+    EXPECT_EQ(form.Images24->GetWidth(), 32);
+    EXPECT_EQ(form.Images24->GetHeight(), 32);
+    const char* icons[] = { "add.png", "remove.png", "add-folder.png", "start.png" };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(icons[i]);
+        cairo_surface_t* png = cairo_image_surface_create_from_png((std::string(LYRIMAX_WINDOW_ICONS) + "/" + icons[i]).c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        TBitmap image;
+        ASSERT_TRUE(form.Images24->GetBitmap(i, &image));
+        int compared = 0;
+        for (int y = 2; y < 32; y += 5) {
+            for (int x = 2; x < 32; x += 5) {
+                const uint32_t expected = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                if ((expected >> 24) != 0xFF)
+                    continue;
+                ++compared;
+                EXPECT_EQ(image.FMXBitmap().GetPixel(x, y), expected) << x << "," << y;
+            }
+        }
+        EXPECT_GT(compared, 0);
+        cairo_surface_destroy(png);
+    }
+}
+
+TEST_F(ConverterWindow, TheTranslationTableIsStoredAsBuiltAndAnswersTexts)
+{
+    TImportMainForm& form = Open();
+    const i18n::TTranslationTable& table = form.siLang1->Table();
+    EXPECT_EQ(table.ToStored(), rtl::ReadFileBytes(rtl::FromUtf8(LYRIMAX_WINDOW_TABLE)));
+    const char16_t* sections[] = { u"stCaptions_Unicode", u"stHints_Unicode", u"stDisplayLabels_Unicode",
+        u"stFonts_Unicode", u"stMultiLines_Unicode", u"stDlgsCaptions_Unicode", u"stStrings_Unicode",
+        u"stOtherStrings_Unicode", u"stLocales_Unicode", u"stCollections_Unicode", u"stCharSets_Unicode" };
+    ASSERT_EQ(table.Sections.size(), std::size(sections));
+    for (size_t i = 0; i < std::size(sections); ++i)
+        EXPECT_EQ(table.Sections[i].Name, sections[i]);
+
+    struct TTextCase {
+        const char16_t* Id;
+        const char16_t* Expected;
+    };
+    const TTextCase texts[] = {
+        { u"IDS_ImportFinished", u"Import beendet." },
+        { u"IDS_UnknownXMLFormat", u"Unbekanntes XML Format" },
+        { u"IDS_NoSuchText", u"IDS_NoSuchText" },
+    };
+    for (const TTextCase& t : texts)
+        EXPECT_EQ(form.GetTextOrDefault(t.Id), t.Expected);
+    // An empty German text keeps the English one: the caption and the font.
+    EXPECT_EQ(form.GetCaption(), u"Veslora Lyrimax 1.35");
+    EXPECT_EQ(form.GetFont()->GetName(), u"Tahoma");
+}
+
+// ---- Start-up ----------------------------------------------------------------------------
+
+TEST_F(ConverterWindow, StartsInGermanWithTheDefaultOutputFolder)
+{
+    const std::filesystem::path documents = std::filesystem::path(std::getenv("HOME")) / "Documents";
+    std::filesystem::remove_all(documents);
+    TImportMainForm& form = Open();
+    EXPECT_EQ(form.GetCaption(), u"Veslora Lyrimax 1.35");
+    EXPECT_EQ(form.Label2->GetText(), u"Zielordner:");
+    EXPECT_EQ(form.Label1->GetText(), u"Songs, die importiert werden sollen:");
+    EXPECT_EQ(form.btnBrowse->GetText(), u"Durchsuchen...");
+    struct TCaption {
+        TAction* Action;
+        const char16_t* German;
+    };
+    for (const TCaption& c : { TCaption { form.acAdd, u"Hinzuf\u00fcgen" }, TCaption { form.acAddFolder, u"Ordner hinzuf\u00fcgen" },
+             TCaption { form.acRemove, u"Entfernen" }, TCaption { form.acStart, u"Start!" },
+             TCaption { form.acImportOpenSong, u"OpenSong Ordnerstruktur importieren" } })
+        EXPECT_EQ(c.Action->GetCaption(), c.German);
+    EXPECT_EQ(form.TntOpenDialog1->GetFilter(), u"Bekannte Dateien (*.rtf; *.ppl; *.xml, *.foil, *)|*.xml;*.foil;*.rtf;*.ppl;*");
+
+    EXPECT_EQ(form.edOutputFolder->GetText(), rtl::FromSystemPath(documents.string()) + u"/Veslora/Songs/Import");
+    EXPECT_TRUE(std::filesystem::is_directory(documents));
+    EXPECT_FALSE(std::filesystem::exists(documents / "Veslora"));
+    EXPECT_EQ(RemoveAndStart(form), std::make_pair(false, false));
+    EXPECT_TRUE(form.acAdd->GetEnabled());
+    EXPECT_TRUE(form.acAddFolder->GetEnabled());
+    EXPECT_TRUE(form.acImportOpenSong->GetEnabled());
+    EXPECT_EQ(form.lbSongs->GetItems()->Count(), 0);
+
+    // The window painted into a bitmap, kept for a look.
+    std::unique_ptr<fmx::TBitmap> shot = form.MakeScreenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 797);
+    EXPECT_EQ(shot->Height(), 639);
+    cairo_surface_write_to_png(shot->Surface(), (std::string(LYRIMAX_TEST_OUTPUT) + "/converter-window.png").c_str());
+    // The list is empty and white.
+    EXPECT_EQ(shot->GetPixel(400, 300), 0xFFFFFFFFu);
+
+    // The German captions where the resource places them: each ink box starts at its
+    // control and is as wide as the caption measures (the English ones would not fit).
+    auto measured = [&](const rtl::String& text) {
+        const rtl::String saved = form.Label1->GetText();
+        form.Label1->SetText(text);
+        const int width = form.Label1->GetWidth();
+        form.Label1->SetText(saved);
+        return width;
+    };
+    struct TInk {
+        const char* Name;
+        rtl::TRect Area;          // where to look, in the window
+        const char16_t* German;
+        const char16_t* English;
+    };
+    const TInk inks[] = {
+        { "Label1", { 0, 8, 500, 30 }, u"Songs, die importiert werden sollen:", u"Songs to import:" },
+        { "Label2", { 0, 598 + 4, 86, 598 + 26 }, u"Zielordner:", u"Output Folder:" },
+        { "btnBrowse", { 679 + 4, 598 + 8, 786 - 4, 598 + 29 }, u"Durchsuchen...", u"Browse..." },
+    };
+    for (const TInk& ink : inks) {
+        SCOPED_TRACE(ink.Name);
+        const rtl::TRect box = inkBox(*shot, ink.Area);
+        ASSERT_LT(box.Left, box.Right);
+        const int german = measured(ink.German);
+        const int english = measured(ink.English);
+        EXPECT_NEAR(box.Width(), german, 4) << "the English caption measures " << english;
+        EXPECT_GT(std::abs(box.Width() - english), 4);
+    }
+    EXPECT_NEAR(inkBox(*shot, inks[0].Area).Left, 8, 2);
+    EXPECT_NEAR(inkBox(*shot, inks[1].Area).Left, 8, 2);
+}
+
+TEST_F(ConverterWindow, AFileWhereTheDocumentsFolderBelongsIsShownAndTheWindowStillOpens)
+{
+    const std::filesystem::path documents = std::filesystem::path(std::getenv("HOME")) / "Documents";
+    std::filesystem::remove_all(documents);
+    std::ofstream(documents) << "in the way";
+    TImportMainForm& form = Open();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(form.GetVisible());
+    // FormCreate stopped before the output folder and the action states.
+    EXPECT_EQ(form.edOutputFolder->GetText(), u"");
+    std::filesystem::remove(documents);
+    std::filesystem::create_directories(documents);
+}
+
+// ---- Collecting and converting ---------------------------------------------------------------
+
+TEST_F(ConverterWindow, AddThenStartAsksOnceAndConverts)
+{
+    TempFolder output;
+    TImportMainForm& form = Open();
+    form.edOutputFolder->SetText(output.Text());
+    const rtl::String sources[] = { rtl::FromUtf8(fixture("powerpraise/Herr, ich komme zu dir.ppl")),
+        rtl::FromUtf8(fixture("dreambeam/Amazing Grace.xml")) };
+    {
+        TScopedDialogScript script;
+        script.Expect([&](const native::TDialogDescription& d) {
+            EXPECT_EQ(d.Kind, native::TDialogKind::Chooser);
+            EXPECT_TRUE(d.MultiSelect);
+            EXPECT_EQ(d.Action, native::TChooserAction::Open);
+            EXPECT_FALSE(d.Filters.empty());
+            if (!d.Filters.empty())
+                EXPECT_EQ(d.Filters[0].Name, u"Song files (*.rtf; *.ppl; *.xml, *.foil)");
+            return native::TDialogAnswer { native::kResponseAccept, { sources[0], sources[1] } };
+        });
+        Execute(form.acAdd);
+    }
+    EXPECT_EQ(Rows(form), std::vector<rtl::String>(std::begin(sources), std::end(sources)));
+    EXPECT_EQ(RemoveAndStart(form), std::make_pair(false, true));
+
+    // Cancel adds nothing.
+    {
+        TScopedDialogScript script;
+        script.ExpectResponse(native::kResponseCancel);
+        Execute(form.acAdd);
+        script.ExpectResponse(native::kResponseCancel);
+        Execute(form.acAddFolder);
+    }
+    EXPECT_EQ(Rows(form).size(), 2u);
+
+    // One of the outputs is there already: one question; No writes nothing.
+    output.Write("Amazing Grace.sng", "old");
+    auto question = [](int answer) {
+        return [answer](const native::TDialogDescription& d) {
+            EXPECT_EQ(d.MessageKind, native::TMessageKind::Question);
+            EXPECT_EQ(d.Title, u"Best\u00e4tigung");
+            EXPECT_EQ(d.Text, u"Vorhandene Songs im Zielordner werden \u00fcberschrieben. Fortfahren?");
+            EXPECT_EQ(d.Buttons.size(), 2u);
+            if (d.Buttons.size() == 2) {
+                EXPECT_EQ(d.Buttons[0].Label, u"_Ja");
+                EXPECT_EQ(d.Buttons[1].Label, u"_Nein");
+            }
+            return native::TDialogAnswer { d.Buttons.size() == 2 ? d.Buttons[answer].Response : native::kResponseCancel };
+        };
+    };
+    {
+        TScopedDialogScript script;
+        script.Expect(question(1));
+        Execute(form.acStart);
+    }
+    EXPECT_EQ(output.Names(), std::vector<std::string> { "Amazing Grace.sng" });
+    EXPECT_EQ(readBytes(output.Path() / "Amazing Grace.sng"), "old");
+
+    // Yes converts both and tells so.
+    {
+        TScopedDialogScript script;
+        script.Expect(question(0));
+        script.Expect([](const native::TDialogDescription& d) {
+            EXPECT_EQ(d.Text, u"Import beendet.");
+            return native::TDialogAnswer { d.Buttons.empty() ? native::kResponseCancel : d.Buttons[0].Response };
+        });
+        Execute(form.acStart);
+    }
+    EXPECT_EQ(readBytes(output.Path() / "Amazing Grace.sng"), readBytes(fixture("dreambeam/Amazing Grace.sng")));
+    EXPECT_EQ(readBytes(output.Path() / "Herr, ich komme zu dir.sng"),
+              readBytes(fixture("powerpraise/Herr, ich komme zu dir.sng")));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ConverterWindow, ReaderErrorsAreShownAndLeaveTheWindowUsable)
+{
+    TempFolder sources;
+    TempFolder output;
+    TImportMainForm& form = Open();
+    form.edOutputFolder->SetText(output.Text());
+    struct TCase {
+        const char* Name;
+        std::string File;
+        std::string Bytes;
+        const char16_t* Shown;   // a part of the message shown
+    };
+    const TCase cases[] = {
+        { "unknown XML", "other.xml", "<?xml version=\"1.0\"?>\n<library>\n  <book/>\n</library>\n",
+          u"Unbekanntes XML Format" },
+        { "broken XML", "broken.xml", "<?xml version=\"1.0\"?>\n<song>\n  <title>Open", u"broken.xml" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Shown().clear();
+        form.lbSongs->GetItems()->Clear();
+        std::filesystem::remove_all(output.Path());
+        std::filesystem::create_directories(output.Path());
+        const rtl::String ppl = rtl::FromUtf8(fixture("powerpraise/Herr, ich komme zu dir.ppl"));
+        form.lbSongs->GetItems()->Add(ppl);
+        form.lbSongs->GetItems()->Add(sources.Write(c.File, c.Bytes));
+        form.UpdateActionStates();
+        {
+            TScopedDialogScript script;
+            Execute(form.acStart);
+        }
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_NE(Shown()[0].find(c.Shown), rtl::String::npos) << rtl::ToUtf8(Shown()[0]);
+        // The earlier pass's output stays; the list is unchanged.
+        EXPECT_EQ(output.Names(), std::vector<std::string> { "Herr, ich komme zu dir.sng" });
+        EXPECT_EQ(Rows(form).size(), 2u);
+    }
+    // Still usable: Remove after a click.
+    ClickRow(form, 0);
+    EXPECT_EQ(RemoveAndStart(form), std::make_pair(true, true));
+}
+
+// ---- Action states ---------------------------------------------------------------------------
+
+TEST_F(ConverterWindow, ActionStatesFollowTheCommandsButNotTheDeleteKey)
+{
+    TempFolder tree;
+    // Files at depths 0 to 4, upper-case extensions, hidden entries, names without extension.
+    const char* files[] = { "a.xml", "b.PPL", "c.txt", "noext", ".hidden.xml", "d1/e.foil", "d1/d2/f.rtf",
+        "d1/d2/d3/g.Xml", "d1/d2/d3/d4/deep.xml", ".dot/h.xml", "d1/.inner/i.ppl" };
+    for (const char* f : files) {
+        std::filesystem::create_directories((tree.Path() / f).parent_path());
+        tree.Write(f, "x");
+    }
+    const std::set<rtl::String> expectedScan = { tree.Text("a.xml"), tree.Text("b.PPL"), tree.Text("d1/e.foil"),
+        tree.Text("d1/d2/f.rtf"), tree.Text("d1/d2/d3/g.Xml") };
+
+    TImportMainForm& form = Open();
+    const rtl::String songs[] = { rtl::FromUtf8(fixture("dreambeam/Amazing Grace.xml")),
+        rtl::FromUtf8(fixture("dreambeam/79. Psalm.xml")) };
+    form.lbSongs->SetFocus();
+
+    struct TStep {
+        const char* Name;
+        std::function<void()> Do;
+        size_t Rows;
+        bool Remove;
+        bool Start;
+    };
+    const TStep steps[] = {
+        { "start", [] {}, 0, false, false },
+        { "add two",
+          [&] {
+              TScopedDialogScript script;
+              script.ExpectChoice({ songs[0], songs[1] });
+              Execute(form.acAdd);
+          },
+          2, false, true },
+        { "click a row", [&] { ClickRow(form, 0); }, 2, true, true },
+        { "Delete", [&] { PressDelete(form); }, 1, true, true },
+        { "Shift+Delete after selecting the other", [&] {
+              form.lbSongs->SetSelected(0, true);
+              PressDelete(form, native::modShift);
+          }, 0, true, true },
+        { "click in the empty list", [&] { ClickRow(form, 0); }, 0, false, false },
+        { "add folder",
+          [&] {
+              TScopedDialogScript script;
+              script.Expect([&](const native::TDialogDescription& d) {
+                  EXPECT_EQ(d.Title, u"Ordner ausw\u00e4hlen");
+                  EXPECT_EQ(d.Action, native::TChooserAction::SelectFolder);
+                  return native::TDialogAnswer { native::kResponseAccept, { tree.Text() } };
+              });
+              Execute(form.acAddFolder);
+          },
+          5, false, true },
+        { "click a row, remove", [&] {
+              ClickRow(form, 0);
+              Execute(form.acRemove);
+          }, 4, false, true },
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Do();
+        EXPECT_EQ(Rows(form).size(), step.Rows);
+        EXPECT_EQ(RemoveAndStart(form), std::make_pair(step.Remove, step.Start));
+    }
+    EXPECT_TRUE(Shown().empty());
+
+    // The added folder's files, as a set: the scan keeps the file system's order.
+    form.lbSongs->GetItems()->Clear();
+    {
+        TScopedDialogScript script;
+        script.ExpectChoice({ tree.Text() });
+        Execute(form.acAddFolder);
+    }
+    const std::vector<rtl::String> rows = Rows(form);
+    EXPECT_EQ(std::set<rtl::String>(rows.begin(), rows.end()), expectedScan);
+    EXPECT_EQ(rows.size(), expectedScan.size());
+}
+
+TEST_F(ConverterWindow, AddFolderOverManyFilesFillsTheListAtOnce)
+{
+    TempFolder tree;
+    constexpr int files = 10000;
+    for (int i = 0; i < files; ++i)
+        tree.Write("song" + std::to_string(i) + ".xml", "");
+    TImportMainForm& form = Open();
+    TScopedDialogScript script;
+    script.ExpectChoice({ tree.Text() });
+    const auto started = std::chrono::steady_clock::now();
+    Execute(form.acAddFolder);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_EQ(form.lbSongs->GetItems()->Count(), files);
+    std::printf("Add Folder over %d files: %lld ms\n", files, static_cast<long long>(took.count()));
+    EXPECT_LT(took.count(), 20000);
+}
+
+// ---- Browse and the OpenSong command ---------------------------------------------------------
+
+TEST_F(ConverterWindow, BrowseOffersANewFolderAndKeepsTheTextOnCancel)
+{
+    TempFolder target;
+    std::filesystem::create_directories(target.Path() / "chosen");
+    TImportMainForm& form = Open();
+    form.edOutputFolder->SetText(target.Text());
+    {
+        TScopedDialogScript script;
+        script.Expect([&](const native::TDialogDescription& d) {
+            EXPECT_TRUE(d.CreateFolders);
+            EXPECT_EQ(d.CurrentFolder, target.Text());
+            return native::TDialogAnswer { native::kResponseCancel };
+        });
+        form.btnBrowse->Click();
+    }
+    EXPECT_EQ(form.edOutputFolder->GetText(), target.Text());
+    {
+        TScopedDialogScript script;
+        script.ExpectChoice({ target.Text("chosen") });
+        form.btnBrowse->Click();
+    }
+    EXPECT_EQ(form.edOutputFolder->GetText(), target.Text("chosen"));
+}
+
+TEST_F(ConverterWindow, TheOpenSongCommandMirrorsATreeWithoutAQuestion)
+{
+    TempFolder songs;
+    TempFolder output;
+    std::filesystem::create_directories(songs.Path() / "Hymns");
+    std::filesystem::copy_file(fixture("opensong/Ein feste Burg"), songs.Path() / "Hymns" / "Ein feste Burg");
+    output.Write("Hymns", "");
+    std::filesystem::remove(output.Path() / "Hymns");
+    TImportMainForm& form = Open();
+    form.edOutputFolder->SetText(output.Text());
+    form.lbSongs->GetItems()->Add(u"listed");
+    {
+        TScopedDialogScript script;
+        script.ExpectChoice({ songs.Text() });
+        script.Expect([](const native::TDialogDescription& d) {
+            EXPECT_EQ(d.Text, u"Import beendet.");
+            return native::TDialogAnswer { d.Buttons.empty() ? native::kResponseCancel : d.Buttons[0].Response };
+        });
+        Execute(form.acImportOpenSong);
+    }
+    EXPECT_EQ(readBytes(output.Path() / "Hymns" / "Ein feste Burg.sng"), readBytes(fixture("opensong/Ein feste Burg.sng")));
+    // The states were refreshed: Start follows the listed item.
+    EXPECT_EQ(RemoveAndStart(form), std::make_pair(false, true));
+    EXPECT_TRUE(Shown().empty());
+}
+
+// ---- The program -----------------------------------------------------------------------------
+
+TEST_F(ConverterWindow, ClosingTheWindowEndsTheLoop)
+{
+    TImportMainForm& form = Open();
+    ASSERT_EQ(fmx::Application().GetMainForm(), &form);
+    struct TCloser {
+        TImportMainForm* Form;
+        void Idle(rtl::TObject*, bool& done)
+        {
+            done = true;
+            Form->Close();
+        }
+    } closer { &form };
+    fmx::Application().SetOnIdle(fmx::TIdleEvent(&closer, &TCloser::Idle));
+    RunApplication();
+    EXPECT_TRUE(fmx::Application().Terminated());
+}
+
+// Starts the program with its stderr in a pipe; without a display when `display` is False.
+struct TProgram {
+    pid_t Pid = -1;
+    int Stderr = -1;
+};
+
+TProgram startProgram(bool display)
+{
+    TProgram program;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return program;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    program.Pid = ::fork();
+    if (program.Pid == 0) {
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        if (!display)
+            ::unsetenv("DISPLAY");
+        ::execl(LYRIMAX_PROGRAM, LYRIMAX_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    program.Stderr = pipeFds[0];
+    return program;
+}
+
+int waitFor(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    ::close(fd);
+    return text;
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+TEST(ConverterProgram, SaysWhenThereIsNoDisplayAndOpensItsWindowWithOne)
+{
+    TProgram headless = startProgram(false);
+    ASSERT_GT(headless.Pid, 0);
+    const std::string message = readAll(headless.Stderr);
+    EXPECT_EQ(waitFor(headless.Pid), 1);
+    EXPECT_NE(message.find("display"), std::string::npos) << message;
+
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    TProgram shown = startProgram(true);
+    ASSERT_GT(shown.Pid, 0);
+    const std::string pid = std::to_string(shown.Pid);
+    // xdotool waits (--sync) until the process has a window; the outer timeout ends a hang.
+    // The process's windows until one carries the title (GTK's leader window comes first).
+    std::string titles;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (titles.find("Veslora Lyrimax 1.35") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        titles.clear();
+        const std::string ids = commandOutput("timeout 60 xdotool search --sync --pid " + pid + " 2>/dev/null");
+        std::istringstream lines(ids);
+        for (std::string id; std::getline(lines, id);)
+            titles += commandOutput("xdotool getwindowname " + id + " 2>/dev/null");
+    }
+    EXPECT_NE(titles.find("Veslora Lyrimax 1.35"), std::string::npos) << titles;
+    ::kill(shown.Pid, SIGTERM);
+    waitFor(shown.Pid);
+    ::close(shown.Stderr);
+}
+
+}
