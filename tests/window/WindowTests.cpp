@@ -579,6 +579,20 @@ TEST_F(ConverterWindow, ActionStatesFollowTheCommandsButNotTheDeleteKey)
     const std::vector<rtl::String> rows = Rows(form);
     EXPECT_EQ(std::set<rtl::String>(rows.begin(), rows.end()), expectedScan);
     EXPECT_EQ(rows.size(), expectedScan.size());
+
+    // A folder that went away after it was chosen: the error shows, nothing is added.
+    std::filesystem::create_directories(tree.Path() / "gone");
+    {
+        TScopedDialogScript script;
+        script.Expect([&](const native::TDialogDescription&) {
+            std::filesystem::remove(tree.Path() / "gone");
+            return native::TDialogAnswer { native::kResponseAccept, { tree.Text("gone") } };
+        });
+        Execute(form.acAddFolder);
+    }
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find(u"gone"), rtl::String::npos) << rtl::ToUtf8(Shown()[0]);
+    EXPECT_EQ(Rows(form), rows);
 }
 
 TEST_F(ConverterWindow, AddFolderOverManyFilesFillsTheListAtOnce)
