@@ -517,7 +517,9 @@ TEST_F(ConverterWindow, ActionStatesFollowTheCommandsButNotTheDeleteKey)
     const std::set<rtl::String> expectedScan = { tree.Text("a.xml"), tree.Text("b.PPL"), tree.Text("d1/e.foil"),
         tree.Text("d1/d2/f.rtf"), tree.Text("d1/d2/d3/g.Xml") };
 
+    TempFolder output;
     TImportMainForm& form = Open();
+    form.edOutputFolder->SetText(output.Text());
     const rtl::String songs[] = { rtl::FromUtf8(fixture("dreambeam/Amazing Grace.xml")),
         rtl::FromUtf8(fixture("dreambeam/79. Psalm.xml")) };
     form.lbSongs->SetFocus();
@@ -544,6 +546,17 @@ TEST_F(ConverterWindow, ActionStatesFollowTheCommandsButNotTheDeleteKey)
               form.lbSongs->SetSelected(0, true);
               PressDelete(form, native::modShift);
           }, 0, true, true },
+        { "Start on the emptied list",
+          [&] {
+              TScopedDialogScript script;
+              script.Expect([](const native::TDialogDescription& d) {
+                  EXPECT_EQ(d.Text, u"Import beendet.");
+                  return native::TDialogAnswer { d.Buttons.empty() ? native::kResponseCancel : d.Buttons[0].Response };
+              });
+              Execute(form.acStart);
+              EXPECT_TRUE(output.Names().empty());
+          },
+          0, true, true },
         { "click in the empty list", [&] { ClickRow(form, 0); }, 0, false, false },
         { "add folder",
           [&] {
