@@ -10,6 +10,8 @@ namespace native {
 
 class IWindowClient;
 class TNativeWindow;
+class TToolbar;
+class TToolbarItem;
 struct TInputEvent;
 struct TMonitor;
 

@@ -3,6 +3,7 @@
 #include "platform/native/Callbacks.h"
 #include "platform/native/Cursor.h"
 #include "platform/native/Input.h"
+#include "platform/native/Toolbar.h"
 
 #include <gtk/gtk.h>
 
@@ -111,6 +112,10 @@ struct TNativeWindow::Handlers {
     static gboolean button(GtkWidget*, GdkEventButton* e, gpointer data)
     {
         auto* self = static_cast<TNativeWindow*>(data);
+        // A press in the drawing area takes the keys back from a toolbar's search field.
+        auto* area = static_cast<GtkWidget*>(self->FArea);
+        if (e->type == GDK_BUTTON_PRESS && !gtk_widget_has_focus(area))
+            gtk_widget_grab_focus(area);
         // GTK reports a double click as press, press, 2BUTTON_PRESS; the second press
         // already carries the click count here, so the extra events add nothing.
         if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE)
@@ -189,6 +194,15 @@ struct TNativeWindow::Handlers {
     static gboolean key(GtkWidget*, GdkEventKey* e, gpointer data)
     {
         auto* self = static_cast<TNativeWindow*>(data);
+        // A GTK widget of the window other than the drawing area (a toolbar's search
+        // field) has the first go at the keys while it has the focus. What it leaves
+        // still reaches the form (its shortcuts), and then GTK's own handling of the
+        // window (mnemonics, accelerators, focus moves).
+        auto* window = GTK_WINDOW(self->FWindow);
+        GtkWidget* focus = gtk_window_get_focus(window);
+        const bool childFocused = focus && focus != self->FArea;
+        if (childFocused && gtk_window_propagate_key_event(window, e))
+            return TRUE;
         if (forInputMethod(*self, e)) {
             self->FCommitted.clear();
             if (gtk_im_context_filter_keypress(GTK_IM_CONTEXT(self->FInputMethod), e)) {
@@ -227,7 +241,7 @@ struct TNativeWindow::Handlers {
             event.Time = e->time;
             DispatchInput(event);
         });
-        return TRUE;
+        return childFocused ? FALSE : TRUE;
     }
 
     static gboolean focus(GtkWidget*, GdkEventFocus* e, gpointer data)
@@ -324,6 +338,7 @@ TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
 
 TNativeWindow::~TNativeWindow()
 {
+    SetToolbar(nullptr);
     ForgetWindow(this);
     std::erase(liveWindows(), this);
     auto* window = static_cast<GtkWidget*>(FWindow);
@@ -345,7 +360,7 @@ void TNativeWindow::SetBounds(const rtl::TRect& bounds)
     FBounds = bounds;
     auto* window = GTK_WINDOW(FWindow);
     int width = std::max(1, bounds.Width());
-    int height = std::max(1, bounds.Height());
+    int height = std::max(1, bounds.Height()) + toolbarHeight();
     gtk_window_move(window, bounds.Left, bounds.Top);
     gtk_window_set_default_size(window, width, height);
     gtk_window_resize(window, width, height);
@@ -362,16 +377,24 @@ void TNativeWindow::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int
     hints.MaxWidth = maxWidth > 0 ? std::max(maxWidth, hints.MinWidth) : G_MAXINT;
     hints.MaxHeight = maxHeight > 0 ? std::max(maxHeight, hints.MinHeight) : G_MAXINT;
     FSizeHints = hints;
+    applySizeHints();
+}
+
+void TNativeWindow::applySizeHints()
+{
+    const TSizeHints& hints = FSizeHints;
+    // GTK takes the hints for the whole window: the toolbar comes on top of the limits.
+    const int extra = toolbarHeight();
     GdkGeometry geometry {};
     int mask = 0;
     if (hints.HasMin) {
         geometry.min_width = hints.MinWidth;
-        geometry.min_height = hints.MinHeight;
+        geometry.min_height = hints.MinHeight + extra;
         mask |= GDK_HINT_MIN_SIZE;
     }
     if (hints.HasMax) {
         geometry.max_width = hints.MaxWidth;
-        geometry.max_height = hints.MaxHeight;
+        geometry.max_height = hints.MaxHeight == G_MAXINT ? G_MAXINT : hints.MaxHeight + extra;
         mask |= GDK_HINT_MAX_SIZE;
     }
     // The hints apply to the drawing area, whatever a menu bar adds above it.
@@ -439,6 +462,7 @@ void TNativeWindow::SetMenuBar(void* widget)
     FMenuBar = widget;
     if (widget) {
         gtk_box_pack_start(GTK_BOX(FBox), static_cast<GtkWidget*>(widget), FALSE, FALSE, 0);
+        gtk_box_reorder_child(GTK_BOX(FBox), static_cast<GtkWidget*>(widget), 0);
         if (IsVisible())
             gtk_widget_show_all(static_cast<GtkWidget*>(widget));
     }
@@ -452,12 +476,52 @@ rtl::TPoint TNativeWindow::AreaOrigin() const
     auto* window = static_cast<GtkWidget*>(FWindow);
     if (gtk_widget_get_realized(area))
         gtk_widget_translate_coordinates(area, window, 0, 0, &dx, &dy);
-    else if (FMenuBar) {
-        GtkRequisition natural {};
-        gtk_widget_get_preferred_size(static_cast<GtkWidget*>(FMenuBar), nullptr, &natural);
-        dy = natural.height;
+    else {
+        if (FMenuBar) {
+            GtkRequisition natural {};
+            gtk_widget_get_preferred_size(static_cast<GtkWidget*>(FMenuBar), nullptr, &natural);
+            dy = natural.height;
+        }
+        dy += toolbarHeight();
     }
     return { FBounds.Left + dx, FBounds.Top + dy };
+}
+
+void TNativeWindow::SetToolbar(TToolbar* toolbar)
+{
+    if (toolbar == FToolbar)
+        return;
+    auto* box = GTK_BOX(FBox);
+    if (FToolbar) {
+        gtk_container_remove(GTK_CONTAINER(box), static_cast<GtkWidget*>(FToolbar->GtkHandle()));
+        FToolbar->FWindow = nullptr;
+    }
+    FToolbar = toolbar;
+    if (toolbar) {
+        if (toolbar->FWindow)
+            toolbar->FWindow->SetToolbar(nullptr);
+        toolbar->FWindow = this;
+        auto* widget = static_cast<GtkWidget*>(toolbar->GtkHandle());
+        gtk_box_pack_start(box, widget, FALSE, FALSE, 0);
+        gtk_box_reorder_child(box, widget, FMenuBar ? 1 : 0);
+    }
+    toolbarChanged();
+}
+
+int TNativeWindow::toolbarHeight() const
+{
+    if (!FToolbar || !FToolbar->Visible())
+        return 0;
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_height(static_cast<GtkWidget*>(FToolbar->GtkHandle()), &minimum, &natural);
+    return natural;
+}
+
+void TNativeWindow::toolbarChanged()
+{
+    applySizeHints();
+    SetBounds(FBounds);
 }
 
 bool TNativeWindow::GrabPointer()

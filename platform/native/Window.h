@@ -1,6 +1,6 @@
-// A top-level window of the window system: a GTK window whose one child is a drawing
-// area. What happens in it (paint, input, focus, size, close) is handed to its client,
-// the platform form.
+// A top-level window of the window system: a GTK window holding a drawing area, with a
+// menu bar and a toolbar above it when it has them. What happens in the drawing area
+// (paint, input, focus, size, close) is handed to its client, the platform form.
 #pragma once
 
 #include "platform/native/Forward.h"
@@ -92,8 +92,13 @@ public:
     // Puts a widget (a menu bar) above the drawing area; nullptr removes the one there.
     void SetMenuBar(void* widget);
     void* GetMenuBar() const { return FMenuBar; }
-    // The drawing area's top-left corner in screen coordinates (the menu bar above it
-    // moves it down from the window's).
+    // Shows the toolbar below the menu bar and above the drawing area (nullptr: none).
+    // The drawing area keeps its size: the window grows by the toolbar. A toolbar shows
+    // in one window at most; a window or toolbar that goes takes it off.
+    void SetToolbar(TToolbar* toolbar);
+    TToolbar* Toolbar() const { return FToolbar; }
+    // The drawing area's top-left corner in screen coordinates (the menu bar and the
+    // toolbar above it move it down from the window's).
     rtl::TPoint AreaOrigin() const;
 
     // Every pointer event goes to this window until the grab ends (a drag session);
@@ -143,12 +148,20 @@ private:
 
     // Window functions and type hints reach the GdkWindow once it exists.
     void applyFrameToGdk();
+    // The height a shown toolbar adds above the drawing area.
+    int toolbarHeight() const;
+    // The drawing area's limits as the window's (GTK applies them to the whole window).
+    void applySizeHints();
+    // The toolbar changed its visibility or height: the drawing area keeps its size.
+    friend class TToolbar;
+    void toolbarChanged();
 
     IWindowClient& FClient;
     void* FWindow = nullptr;        // GtkWindow
-    void* FBox = nullptr;           // GtkBox: the menu bar slot, then the drawing area
+    void* FBox = nullptr;           // GtkBox: the menu bar slot, the toolbar, the drawing area
     void* FArea = nullptr;          // GtkDrawingArea
     void* FMenuBar = nullptr;       // the widget in the menu bar slot, or nullptr
+    TToolbar* FToolbar = nullptr;   // shown below the menu bar, or nullptr
     TSizeHints FSizeHints;
     TWindowFrame FFrame;
     rtl::TRect FBounds { 0, 0, 200, 150 };
