@@ -59,6 +59,8 @@ TToolbarItem::TToolbarItem(TKind kind, rtl::StringView identifier) : FKind(kind)
     switch (kind) {
     case TKind::Plain: {
         item = gtk_tool_button_new(nullptr, nullptr);
+        // Each item as wide as its own label, not as the widest one.
+        gtk_tool_item_set_homogeneous(item, FALSE);
         GtkWidget* image = gtk_image_new();
         gtk_tool_button_set_icon_widget(GTK_TOOL_BUTTON(item), image);
         FImageWidget = image;

@@ -3,6 +3,7 @@
 #include "platform/native/Toolbar.h"
 #include "platform/native/Input.h"
 #include "platform/native/Window.h"
+#include "tests/native/GtkInput.h"
 #include "tests/native/TestDisplay.h"
 
 #include <gtk/gtk.h>
@@ -54,30 +55,6 @@ public:
 class NativeToolbar : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(testsupport::OpenTestDisplay()) << "no X display: run under xvfb-run"; }
-
-    // A key press and release as the X server delivers them, into GTK's own event path
-    // (with the key's hardware code: GTK's key bindings look keys up by it).
-    static void pressKey(TNativeWindow& window, guint keyval)
-    {
-        auto* gtkWindow = static_cast<GtkWidget*>(window.GtkHandle());
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        guint16 hardwareCode = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &count)
-            && count > 0)
-            hardwareCode = guint16(keys[0].keycode);
-        g_free(keys);
-        for (GdkEventType type : { GDK_KEY_PRESS, GDK_KEY_RELEASE }) {
-            GdkEvent* key = gdk_event_new(type);
-            key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gtkWindow)));
-            key->key.keyval = keyval;
-            key->key.hardware_keycode = hardwareCode;
-            key->key.time = GDK_CURRENT_TIME;
-            gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-            gtk_main_do_event(key);
-            gdk_event_free(key);
-        }
-    }
 };
 
 }
@@ -196,25 +173,18 @@ TEST_F(NativeToolbar, TheSearchFieldTakesTheKeysWhileItHasTheFocus)
     gtk_widget_grab_focus(entry);
     ASSERT_EQ(window.FocusWidget(), entry);
     for (guint key : { GDK_KEY_L, GDK_KEY_o, GDK_KEY_b, GDK_KEY_udiaeresis })
-        pressKey(window, key);
+        testsupport::PressGtkKey(static_cast<GtkWidget*>(window.GtkHandle()), key);
     EXPECT_EQ(search.Text(), u"Lobü");
     EXPECT_TRUE(sent.empty()) << "typing alone sends nothing";
-    pressKey(window, GDK_KEY_Return);
+    testsupport::PressGtkKey(static_cast<GtkWidget*>(window.GtkHandle()), GDK_KEY_Return);
     EXPECT_EQ(sent, std::vector<rtl::String> { u"Lobü" });
     EXPECT_EQ(client.Keys, u"") << "the form saw none of the field's keys";
 
     // A press in the drawing area takes the keys back.
-    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
     auto* area = static_cast<GtkWidget*>(window.AreaWidget());
-    press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
-    press->button.button = 1;
-    press->button.x = 5;
-    press->button.y = 5;
-    gdk_event_set_device(press, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(press);
-    gdk_event_free(press);
+    testsupport::PressGtkButton(area, 5, 5);
     EXPECT_EQ(window.FocusWidget(), area);
-    pressKey(window, GDK_KEY_x);
+    testsupport::PressGtkKey(static_cast<GtkWidget*>(window.GtkHandle()), GDK_KEY_x);
     EXPECT_EQ(client.Keys, u"x");
     EXPECT_EQ(search.Text(), u"Lobü");
 }
