@@ -163,9 +163,19 @@ TEST_F(Toolbars, BuildingNamesTheItemsAndTheDelegateAnswersFromThem)
     TOwned<TOSXToolbar> second(rtl::New<TOSXToolbar>(nullptr));
     second->GetNSToolbar();
     EXPECT_EQ(second->GetName(), u"toolbar_unnamed_" + rtl::IntToStr(std::stoi(rtl::ToUtf8(first.substr(16))) + 1));
+    // Settings made before the build reach the native toolbar.
     TOwned<TOSXToolbar> named(rtl::New<TOSXToolbar>(nullptr));
     named->SetName(u"MainToolbar");
-    EXPECT_EQ(named->GetNSToolbar()->Identifier(), u"MainToolbar");
+    named->SetSmallSize(true);
+    named->SetDisplayMode(TOSXToolbarDisplayMode::tdmLabelOnly);
+    named->SetVisible(false);
+    native::TToolbar* labels = named->GetNSToolbar();
+    EXPECT_EQ(labels->Identifier(), u"MainToolbar");
+    EXPECT_EQ(labels->SizeMode(), 2);
+    EXPECT_EQ(labels->DisplayMode(), 3);
+    EXPECT_EQ(gtk_toolbar_get_style(GTK_TOOLBAR(labels->GtkHandle())), GTK_TOOLBAR_TEXT);
+    EXPECT_FALSE(gtk_widget_get_visible(static_cast<GtkWidget*>(labels->GtkHandle())));
+    EXPECT_FALSE(named->GetVisible());
 
     // Every item is inserted, the hidden one too; the spaces are undrawn separators.
     ASSERT_EQ(native->ItemCount(), 8);
