@@ -426,3 +426,67 @@ TEST_F(Toolbars, ItemsToolbarAndFormGoInEitherOrder)
         fmx::Application().ProcessMessages();
     }
 }
+
+TEST_F(Toolbars, RadioButtonsCheckOneAtATimeAndGroupsHoldTheirSubItems)
+{
+    TOwned<TOSXToolbar> toolbar(rtl::New<TOSXToolbar>(nullptr));
+    std::vector<TOSXToolbarButton*> buttons;
+    for (const char16_t* name : { u"List", u"Grid" }) {
+        auto* button = toolbar->AddItem<TOSXToolbarButton>();
+        button->SetName(name);
+        button->SetCaption(name);
+        button->SetRadioItem(true);
+        button->SetGroupIndex(1);
+        button->SetAutoCheck(true);
+        buttons.push_back(button);
+    }
+    auto* group = toolbar->AddItem<TOSXToolbarGroup>();
+    group->SetName(u"Zoom");
+    for (const char16_t* name : { u"In", u"-", u"Out" }) {
+        auto* sub = rtl::New<TOSXToolbarItem>(nullptr);   // the group's list owns it
+        sub->SetName(name);
+        group->GetItems()->Add(sub);
+    }
+    native::TToolbar* native = toolbar->GetNSToolbar();
+    EXPECT_EQ(native->Delegate()->SelectableItemIdentifiers(), (std::vector<rtl::String> { u"List", u"Grid" }));
+
+    // A click checks through AutoCheck and unchecks the other of the group; a checked
+    // radio button stays down unless all may be up.
+    auto shownDown = [](TOSXToolbarButton* b) {
+        return bool(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(b->GetNSToolbarItem()->GtkControl())));
+    };
+    struct TStep {
+        int Click;
+        bool AllowAllUp;
+        bool ListDown;
+        bool GridDown;
+    };
+    const TStep steps[] = {
+        { 0, false, true, false }, { 1, false, false, true }, { 1, false, false, true }, { 1, true, false, false },
+    };
+    for (const TStep& step : steps) {
+        buttons[size_t(step.Click)]->SetAllowAllUp(step.AllowAllUp);
+        buttons[size_t(step.Click)]->GetNSToolbarItem()->PerformClick();
+        EXPECT_EQ(buttons[0]->GetChecked(), step.ListDown);
+        EXPECT_EQ(buttons[1]->GetChecked(), step.GridDown);
+        EXPECT_EQ(shownDown(buttons[0]), step.ListDown);
+        EXPECT_EQ(shownDown(buttons[1]), step.GridDown);
+    }
+    EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(buttons[0]->GetNSToolbarItem()->GtkControl())), "List");
+
+    // The group: its sub-items side by side, "-" a space, 27 pixels each less 2.
+    auto* box = GTK_CONTAINER(group->GetNSToolbarItem()->GtkControl());
+    GList* children = gtk_container_get_children(box);
+    EXPECT_EQ(g_list_length(children), 3u);
+    EXPECT_EQ(children->data, group->GetItems()->First()->GetNSToolbarItem()->GtkHandle());
+    g_list_free(children);
+    int width = 0;
+    int height = 0;
+    gtk_widget_get_size_request(static_cast<GtkWidget*>(group->GetNSToolbarItem()->GtkHandle()), &width, &height);
+    EXPECT_EQ(width, 79);
+    EXPECT_EQ(height, 30);
+    rtl::Free(group->GetItems()->Last());
+    children = gtk_container_get_children(box);
+    EXPECT_EQ(g_list_length(children), 2u);
+    g_list_free(children);
+}
