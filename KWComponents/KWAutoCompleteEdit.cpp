@@ -390,7 +390,7 @@ void TACEdit::matchesArrived(const rtl::String& Text, const std::vector<rtl::Str
         FDropDown->OnPicked = [this](int Index) { takeEntry(Index); };
     }
     const fmx::TPointF topLeft = LocalToScreen({ 0, 0 });
-    const fmx::TPointF bottomRight = LocalToScreen({ GetWidth(), GetHeight() });
+    const fmx::TPointF bottomRight = LocalToScreen({ float(GetWidth()), float(GetHeight()) });
     const rtl::TRect anchor { int(topLeft.X), int(topLeft.Y), int(bottomRight.X), int(bottomRight.Y) };
     FDropDown->Show(form->GetHandle()->Wnd(), anchor, Matches);
 }

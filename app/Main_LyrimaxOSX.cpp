@@ -11,6 +11,7 @@
 #include "vlmac/Dialogs.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/FileCtrl.h"
+#include "vlmac/OSXToolbars.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/VCLListBox.h"
 
@@ -63,9 +64,26 @@ void TImportMainForm::Publish(rtl::TClassBuilder& b)
 
 void TImportMainForm::CreateToolbar()
 {
-    // The native window toolbar (Images24, regular size, icons with labels; Add, Add
-    // Folder, Remove, a space, Start, a space, ImportOpenSong) is attached here once the
-    // toolbar unit is part of the library.
+    auto* toolbar = rtl::New<TOSXToolbar>(this);
+    FToolbar = toolbar;
+    toolbar->SetImages(Images24);
+    toolbar->SetSmallSize(false);
+    toolbar->SetDisplayMode(TOSXToolbarDisplayMode::tdmIconAndLabel);
+    struct TItem {
+        const char16_t* Name;   // "-": a space
+        TAction* Action;
+    };
+    const TItem items[] = {
+        { u"Add", acAdd }, { u"Add Folder", acAddFolder }, { u"Remove", acRemove }, { u"-", nullptr },
+        { u"Start", acStart }, { u"-", nullptr }, { u"ImportOpenSong", acImportOpenSong },
+    };
+    for (const TItem& entry : items) {
+        TOSXToolbarItem* item = toolbar->AddItem();
+        item->SetName(entry.Name);
+        if (entry.Action)
+            item->SetAction(entry.Action);
+    }
+    toolbar->SetForm(this);
 }
 
 void TImportMainForm::FormCreate(rtl::TObject*)

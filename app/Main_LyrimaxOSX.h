@@ -26,6 +26,7 @@ class TOpenDialog;
 class TImageList;
 class TActionList;
 class TAction;
+class TOSXToolbar;
 }
 
 namespace lyrimax {
@@ -54,9 +55,8 @@ public:
     vlmac::TAction* acStart = nullptr;
     vlmac::TAction* acImportOpenSong = nullptr;
 
-    // The window toolbar, made by FormCreate and owned by the window (none until the
-    // toolbar unit is part of the build).
-    rtl::TComponent* FToolbar = nullptr;
+    // The window toolbar, made by FormCreate and owned by the window.
+    vlmac::TOSXToolbar* FToolbar = nullptr;
 
     // Event handlers, bound by name from the resource.
     void FormCreate(rtl::TObject* Sender);

@@ -9,12 +9,15 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/i18n/SiLang.h"
 #include "platform/native/Input.h"
+#include "platform/native/Toolbar.h"
+#include "platform/native/Window.h"
 #include "platform/rtl/Files.h"
 #include "vlmac/ActnList.h"
 #include "vlmac/Controls.ImageList.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/OSXToolbars.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "vlmac/VCLListBox.h"
@@ -24,6 +27,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,15 +115,17 @@ protected:
         return *FForm;
     }
 
-    // Runs a command as the toolbar does: an exception leaving it goes to the
-    // application's exception handling.
+    // Runs a command as a user does, by a click on its toolbar item through GTK (an
+    // exception leaving it goes to the application's exception handling).
     void Execute(TAction* action)
     {
-        try {
-            action->Execute();
-        } catch (...) {
-            fmx::Application().HandleException(FForm);
-        }
+        TOSXToolbar& toolbar = *FForm->FToolbar;
+        for (int i = 0; i < toolbar.GetItemCount(); ++i)
+            if (toolbar.GetItem(i)->GetAction() == action) {
+                toolbar.NSToolbar()->Item(i).PerformClick();
+                return;
+            }
+        ADD_FAILURE() << "no toolbar item runs " << rtl::ToUtf8(action->GetName());
     }
 
     static std::vector<rtl::String> Rows(TImportMainForm& form)
@@ -372,6 +378,70 @@ TEST_F(ConverterWindow, StartsInGermanWithTheDefaultOutputFolder)
     EXPECT_NEAR(inkBox(*shot, inks[1].Area).Left, 8, 2);
 }
 
+// ---- The toolbar -------------------------------------------------------------------------------
+
+TEST_F(ConverterWindow, TheToolbarShowsTheCommandsInGermanAboveTheDrawingArea)
+{
+    TImportMainForm& form = Open();
+    ASSERT_NE(form.FToolbar, nullptr);
+    EXPECT_EQ(form.FToolbar->Owner(), &form);
+    native::TToolbar* toolbar = form.FToolbar->NSToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    native::TNativeWindow& wnd = form.fmx::TForm::GetHandle()->Wnd();
+    ASSERT_EQ(wnd.Toolbar(), toolbar);
+    GtkToolbar* gtk = GTK_TOOLBAR(toolbar->GtkHandle());
+    GtkWidget* bar = GTK_WIDGET(gtk);
+    GtkWidget* area = GTK_WIDGET(wnd.AreaWidget());
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] {
+        return gtk_widget_get_mapped(bar) && gtk_widget_get_allocated_width(bar) > 1 && gtk_widget_get_mapped(area);
+    }));
+    EXPECT_EQ(gtk_toolbar_get_style(gtk), GTK_TOOLBAR_BOTH);
+
+    // Seven items in order with the German labels, the two spaces, the icons; Remove and
+    // Start insensitive on the empty list.
+    struct TItem {
+        const char* Label;   // nullptr: a space
+        bool Sensitive;
+    };
+    const TItem items[] = {
+        { "Hinzuf\u00fcgen", true }, { "Ordner hinzuf\u00fcgen", true }, { "Entfernen", false }, { nullptr, false },
+        { "Start!", false }, { nullptr, false }, { "OpenSong Ordnerstruktur importieren", true },
+    };
+    ASSERT_EQ(gtk_toolbar_get_n_items(gtk), int(std::size(items)));
+    for (int i = 0; i < int(std::size(items)); ++i) {
+        SCOPED_TRACE(i);
+        GtkToolItem* item = gtk_toolbar_get_nth_item(gtk, i);
+        if (!items[i].Label) {
+            EXPECT_TRUE(GTK_IS_SEPARATOR_TOOL_ITEM(item));
+            continue;
+        }
+        ASSERT_TRUE(GTK_IS_TOOL_BUTTON(item));
+        EXPECT_STREQ(gtk_tool_button_get_label(GTK_TOOL_BUTTON(item)), items[i].Label);
+        EXPECT_EQ(bool(gtk_widget_get_sensitive(GTK_WIDGET(item))), items[i].Sensitive);
+        GtkWidget* icon = gtk_tool_button_get_icon_widget(GTK_TOOL_BUTTON(item));
+        ASSERT_TRUE(icon && GTK_IS_IMAGE(icon));
+        ASSERT_EQ(gtk_image_get_storage_type(GTK_IMAGE(icon)), GTK_IMAGE_PIXBUF);
+        EXPECT_EQ(gdk_pixbuf_get_width(gtk_image_get_pixbuf(GTK_IMAGE(icon))), 32);
+    }
+
+    // The drawing area keeps the form's client size below the toolbar.
+    EXPECT_EQ(gtk_widget_get_allocated_width(area), 797);
+    EXPECT_EQ(gtk_widget_get_allocated_height(area), 639);
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(gtk_widget_translate_coordinates(bar, area, 0, gtk_widget_get_allocated_height(bar), &x, &y));
+    EXPECT_LE(y, 0) << "the toolbar ends above the drawing area";
+
+    // Drawn through GTK into an image surface, kept for a look.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gtk_widget_get_allocated_width(bar),
+                                                          gtk_widget_get_allocated_height(bar));
+    cairo_t* cr = cairo_create(surface);
+    gtk_widget_draw(bar, cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(surface, (std::string(LYRIMAX_TEST_OUTPUT) + "/converter_toolbar.png").c_str());
+    cairo_surface_destroy(surface);
+}
+
 TEST_F(ConverterWindow, AFileWhereTheDocumentsFolderBelongsIsShownAndTheWindowStillOpens)
 {
     const std::filesystem::path documents = std::filesystem::path(std::getenv("HOME")) / "Documents";
@@ -402,8 +472,9 @@ TEST_F(ConverterWindow, AddThenStartAsksOnceAndConverts)
             EXPECT_TRUE(d.MultiSelect);
             EXPECT_EQ(d.Action, native::TChooserAction::Open);
             EXPECT_FALSE(d.Filters.empty());
-            if (!d.Filters.empty())
+            if (!d.Filters.empty()) {
                 EXPECT_EQ(d.Filters[0].Name, u"Song files (*.rtf; *.ppl; *.xml, *.foil)");
+            }
             return native::TDialogAnswer { native::kResponseAccept, { sources[0], sources[1] } };
         });
         Execute(form.acAdd);
