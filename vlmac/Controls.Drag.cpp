@@ -6,6 +6,7 @@
 #include "platform/fmx/Forms.h"
 #include "Units/KWFileUtils.DataObject.h"
 #include "vlmac/ActiveX.h"
+#include "vlmac/Controls.ImageList.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/WinInternal.ActiveX.h"
 
@@ -23,6 +24,8 @@ bool dragObjectAutoCreated = false;
 rtl::TPoint dragStartPos;
 int dragThreshold = 5;
 HCURSOR dragSaveCursor = 0;
+// The drag object's image list for the running drag, or nullptr.
+TDragImageList* dragImageList = nullptr;
 // 0 none, 1 drag, 2 dock.
 int activeDrag = 0;
 // The control that last had the platform's drag over it.
@@ -219,6 +222,11 @@ void DragInit(TDragObject* ADragObject, bool Immediate, int Threshold)
     dragSaveCursor = GetCursor();
     dragThreshold = Threshold;
     activeDrag = Immediate ? 1 : 0;
+    dragImageList = dynamic_cast<TDragImageList*>(ADragObject->GetDragImages());
+    if (dragImageList) {
+        dragImageList->BeginDrag(GetDesktopWindow(), dragStartPos.X, dragStartPos.Y);
+        dragImageList->SetDragCursor(ADragObject->GetDragCursor(true, 0, 0));
+    }
     // No drag image is drawn (the image list's drag operations draw nothing): the
     // session's picture is empty.
     fmx::TCommonCustomForm* form = nullptr;
@@ -258,8 +266,11 @@ void DragTo(const rtl::TPoint& Pos)
         return;
     HWND targetHandle = 0;
     rtl::TObject* target = dragFindTarget(Pos, targetHandle, dragControl->GetDragKind());
-    if (activeDrag == 0)
+    if (activeDrag == 0) {
+        if (dragImageList)
+            dragImageList->BeginDrag(GetDesktopWindow(), dragStartPos.X, dragStartPos.Y);
         activeDrag = dragControl->GetDragKind() == TDragKind::dkDock ? 2 : 1;
+    }
     if (target != dragObject->FDragTarget) {
         doDragOver(TDragMessage::dmDragLeave);
         if (!dragObject)
@@ -277,6 +288,19 @@ void DragTo(const rtl::TPoint& Pos)
     const TCursor cursor = dragObject->GetDragCursor(doDragOver(TDragMessage::dmDragMove), Pos.X, Pos.Y);
     if (!dragObject)
         return;
+    if (dragImageList) {
+        auto* targetControl = dynamic_cast<TVclControl*>(target);
+        if (!target || (targetControl && (targetControl->GetControlStyle() & csDisplayDragImage))
+            || dragObject->FAlwaysShowDragImages) {
+            dragImageList->SetDragCursor(cursor);
+            if (dragImageList->GetDragging())
+                dragImageList->DragMove(Pos.X, Pos.Y);
+            else
+                dragImageList->BeginDrag(GetDesktopWindow(), Pos.X, Pos.Y);
+        } else {
+            dragImageList->EndDrag();
+        }
+    }
     SetCursor(TScreenHelper::GetCursors(cursor));
 }
 
@@ -292,8 +316,13 @@ void DragDone(bool Drop)
         = dynamic_cast<TVclControl*>(object->FDragTarget) ? object->FDragTargetPos : object->FDragPos;
     const bool accepted
         = object->FDragTarget && activeDrag != 0 && doDragOver(TDragMessage::dmDragLeave) && Drop;
-    if (activeDrag != 2)
-        SetCursor(dragSaveCursor);
+    if (activeDrag != 2) {
+        if (dragImageList)
+            dragImageList->EndDrag();
+        else
+            SetCursor(dragSaveCursor);
+    }
+    dragImageList = nullptr;
     dragControl = nullptr;
     dragObject = nullptr;
     rtl::TPoint finishPos = targetPos;

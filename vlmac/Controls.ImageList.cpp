@@ -2,6 +2,9 @@
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/ControlServices.h"
+#include "vlmac/Controls.h"
+#include "vlmac/MacOS/CommCtrl.h"
 
 namespace vlmac {
 
@@ -9,6 +12,78 @@ void TDragImageList::Initialize()
 {
     TCustomImageList::Initialize();
     FDragCursor = fmx::crNone;
+}
+
+bool TDragImageList::SetDragImage(int Index, int HotSpotX, int HotSpotY)
+{
+    if (!HandleAllocated())
+        return false;
+    FDragIndex = Index;
+    FDragHotspot = { HotSpotX, HotSpotY };
+    ImageList_BeginDrag(HIMAGELIST(GetHandle()), Index, HotSpotX, HotSpotY);
+    FDragging = true;
+    return true;
+}
+
+bool TDragImageList::BeginDrag(HWND Window, int X, int Y)
+{
+    if (!HandleAllocated())
+        return false;
+    if (!FDragging)
+        SetDragImage(FDragIndex, FDragHotspot.X, FDragHotspot.Y);
+    const bool locked = DragLock(Window, X, Y);
+    if (locked) {
+        FOldCursor = ControlServices().GetScreenCursor();
+        ControlServices().SetScreenCursor(int16_t(FDragCursor));
+    }
+    return locked;
+}
+
+bool TDragImageList::DragLock(HWND Window, int XPos, int YPos)
+{
+    if (!HandleAllocated() || Window == FDragHandle)
+        return false;
+    DragUnlock();
+    FDragHandle = Window;
+    const rtl::TPoint p = ClientToWindow(Window, XPos, YPos);
+    return ImageList_DragEnter(Window, p.X, p.Y) != FALSE;
+}
+
+bool TDragImageList::DragMove(int X, int Y)
+{
+    if (!HandleAllocated())
+        return false;
+    const rtl::TPoint p = ClientToWindow(FDragHandle, X, Y);
+    return ImageList_DragMove(p.X, p.Y) != FALSE;
+}
+
+void TDragImageList::DragUnlock()
+{
+    if (HandleAllocated() && FDragHandle) {
+        ImageList_DragLeave(FDragHandle);
+        FDragHandle = 0;
+    }
+}
+
+bool TDragImageList::EndDrag()
+{
+    if (!HandleAllocated() || !FDragging)
+        return false;
+    DragUnlock();
+    const bool ended = ImageList_EndDrag() != FALSE;
+    FDragging = false;
+    FDragCursor = fmx::crNone;
+    ControlServices().SetScreenCursor(int16_t(FOldCursor));
+    return ended;
+}
+
+void TDragImageList::SetDragCursor(fmx::TCursor Value)
+{
+    if (Value == FDragCursor)
+        return;
+    FDragCursor = Value;
+    if (FDragging)
+        ControlServices().SetScreenCursor(int16_t(Value));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/fmx/PlatformServices.h"
 #include "platform/native/Display.h"
 #include "platform/native/Input.h"
+#include "platform/native/Menu.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/TypInfo.h"
@@ -664,6 +665,10 @@ void TCommonCustomForm::deliverKey(const native::TInputEvent& event)
         PlatformKeyUp(key, keyChar, shift);
         return;
     }
+    // The window's menu bar sees each key-down first: a key equivalent chooses its item
+    // and goes no further.
+    if (FHandle && native::PerformKeyEquivalent(FHandle->Wnd(), event.KeyValue, event.Modifiers))
+        return;
     PlatformKeyDown(key, keyChar, shift);
     // A key that types more than one UTF-16 unit (a character outside the BMP, a
     // composed sequence) delivers the further units as key-downs without a key code.

@@ -160,11 +160,12 @@ void clearHighlights(TMenu& menu)
     }
 }
 
-// A GtkMenu for the model, its submenus included; `items` gets the GTK items of its own
-// entries in order.
-GtkWidget* realise(TMenu& menu, std::vector<GtkWidget*>* items)
+GtkWidget* realise(TMenu& menu, std::vector<GtkWidget*>* items);
+
+// The model's entries appended to a GTK menu or menu bar, their submenus included;
+// `items` gets the GTK items of its own entries in order.
+void fill(GtkWidget* shell, TMenu& menu, std::vector<GtkWidget*>* items)
 {
-    GtkWidget* gtkMenu = gtk_menu_new();
     for (int i = 0; i < menu.Count(); ++i) {
         TMenuItem& item = menu.Item(i);
         GtkWidget* widget;
@@ -200,13 +201,92 @@ GtkWidget* realise(TMenu& menu, std::vector<GtkWidget*>* items)
             connect("select", G_CALLBACK(onSelect));
             connect("deselect", G_CALLBACK(onDeselect));
         }
-        gtk_menu_shell_append(GTK_MENU_SHELL(gtkMenu), widget);
+        gtk_menu_shell_append(GTK_MENU_SHELL(shell), widget);
         gtk_widget_show(widget);
         if (items)
             items->push_back(widget);
     }
+}
+
+// A GtkMenu for the model, its submenus included.
+GtkWidget* realise(TMenu& menu, std::vector<GtkWidget*>* items)
+{
+    GtkWidget* gtkMenu = gtk_menu_new();
+    fill(gtkMenu, menu, items);
     return gtkMenu;
 }
+
+// ---- Menu bars
+
+constexpr const char* kBarMenuKey = "lyrimax-bar-menu";
+
+void releaseMenu(gpointer data)
+{
+    static_cast<TMenu*>(data)->Release();
+}
+
+// Before a press opens the bar, each title takes its item's state and a submenu made
+// anew from its item: the items may have changed since the bar was made. Not while a
+// submenu is open (the press then goes to the open bar).
+gboolean onBarPress(GtkWidget* bar, GdkEventButton*, gpointer)
+{
+    auto* menu = static_cast<TMenu*>(g_object_get_data(G_OBJECT(bar), kBarMenuKey));
+    if (!menu || gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(bar)))
+        return FALSE;
+    GList* titles = gtk_container_get_children(GTK_CONTAINER(bar));
+    int index = 0;
+    for (GList* node = titles; node; node = node->next, ++index) {
+        auto* title = GTK_WIDGET(node->data);
+        if (index >= menu->Count() || menu->Item(index).Separator)
+            continue;
+        TMenuItem& item = menu->Item(index);
+        gtk_widget_set_sensitive(title, item.Enabled);
+        if (item.Submenu())
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), realise(*item.Submenu(), nullptr));
+    }
+    g_list_free(titles);
+    return FALSE;
+}
+
+}
+
+void SetWindowMenu(TNativeWindow& window, TMenu* menu)
+{
+    if (!menu) {
+        window.SetMenuBar(nullptr);
+        return;
+    }
+    GtkWidget* bar = gtk_menu_bar_new();
+    fill(bar, *menu, nullptr);
+    menu->Retain();
+    g_object_set_data_full(G_OBJECT(bar), kBarMenuKey, menu, releaseMenu);
+    g_signal_connect(bar, "button-press-event", G_CALLBACK(onBarPress), nullptr);
+    window.SetMenuBar(bar);
+}
+
+TMenu* WindowMenu(const TNativeWindow& window)
+{
+    auto* bar = static_cast<GtkWidget*>(window.GetMenuBar());
+    return bar ? static_cast<TMenu*>(g_object_get_data(G_OBJECT(bar), kBarMenuKey)) : nullptr;
+}
+
+bool PerformKeyEquivalent(TNativeWindow& window, uint32_t keyValue, uint32_t modifiers)
+{
+    TMenu* menu = WindowMenu(window);
+    TMenuItem* item = menu ? menu->ItemForKey(keyValue, modifiers) : nullptr;
+    if (!item || !item->Target)
+        return false;
+    // The item's action may replace the window's bar: the menu stays until it returns.
+    menu->Retain();
+    struct TRelease {
+        TMenu* Menu;
+        ~TRelease() { Menu->Release(); }
+    } release { menu };
+    item->Target->DispatchItem(*item);
+    return true;
+}
+
+namespace {
 
 // One shown pop-up and its loop.
 class TPopupSession final : public TMenuPopup {

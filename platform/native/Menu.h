@@ -130,6 +130,18 @@ private:
     int FReferences = 1;
 };
 
+// A window's menu bar: the menu's items as titles in the window's menu-bar slot, each
+// opening its submenu. The submenus are made anew from the menu each time the bar is
+// pressed, so they show the items as they are then. The bar holds a reference on the
+// menu; nullptr removes the bar.
+void SetWindowMenu(TNativeWindow& window, TMenu* menu);
+// The menu the window's bar shows, or nullptr.
+TMenu* WindowMenu(const TNativeWindow& window);
+// A key-down offered to the window's menu bar: the enabled item whose key equivalent
+// the key (GDK key value and TModifier bits) presses is chosen, its target runs, and the
+// answer is true; false when the window shows no menu or no item has the key.
+bool PerformKeyEquivalent(TNativeWindow& window, uint32_t keyValue, uint32_t modifiers);
+
 // A shown pop-up, as a test responder sees it: the GTK menu made for the model.
 class TMenuPopup {
 public:

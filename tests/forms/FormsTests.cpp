@@ -3,6 +3,7 @@
 // helpers, application events and the units' start-up.
 #include "platform/fmx/Application.h"
 #include "platform/native/Cursor.h"
+#include "platform/native/Menu.h"
 #include "platform/native/Window.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Resources.h"
@@ -10,8 +11,11 @@
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Writer.h"
 #include "vlmac/ActiveX.h"
+#include "vlmac/ActnList.h"
 #include "vlmac/AppEvnts.h"
+#include "vlmac/Controls.ImageList.h"
 #include "vlmac/MacOS/Forms.h"
+#include "vlmac/Menus.h"
 #include "vlmac/Units.h"
 #include "vlmac/WinInternal.h"
 #include "vlmac/WinInternal.Windows.h"
@@ -502,6 +506,165 @@ TEST_F(Forms, TheKeyChainTable)
     }
 }
 
+// ---- Menus -----------------------------------------------------------------------------
+
+struct TMenuClicks {
+    int Clicks = 0;
+    int Executes = 0;
+    void Click(rtl::TObject*) { ++Clicks; }
+    void Execute(rtl::TObject*) { ++Executes; }
+};
+
+// A "&File" title holding "&Open" with the shortcut, owned by the owner.
+TMainMenu* NewFileMenu(rtl::TComponent* owner, const char16_t* shortCut, TMenuClicks& clicks)
+{
+    auto* menu = rtl::New<TMainMenu>(owner);
+    auto* file = rtl::New<TMenuItem>(owner);
+    file->SetCaption(u"&File");
+    auto* open = rtl::New<TMenuItem>(owner);
+    open->SetCaption(u"&Open");
+    if (shortCut)
+        open->SetShortCut(TextToShortCut(shortCut) == TShortCut(scCommand | 'O') ? TShortCut(scCtrl | 'O') : 0);
+    open->SetOnClick(rtl::TNotifyEvent(&clicks, &TMenuClicks::Click));
+    menu->GetItems()->Add(file);
+    file->Add(open);
+    return menu;
+}
+
+// The labels of the window's menu bar, empty without one.
+std::vector<std::string> menuBarLabels(native::TNativeWindow& wnd)
+{
+    std::vector<std::string> labels;
+    auto* bar = static_cast<GtkWidget*>(wnd.GetMenuBar());
+    if (!bar)
+        return labels;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    for (GList* node = children; node; node = node->next)
+        labels.emplace_back(gtk_menu_item_get_label(GTK_MENU_ITEM(node->data)));
+    g_list_free(children);
+    return labels;
+}
+
+TEST_F(Forms, AMainMenuBecomesTheWindowsMenuBarExceptOnADialogForm)
+{
+    struct TCase {
+        const char* Name;
+        TFormBorderStyle Border;
+        bool AutoMerge;
+        bool Shown;
+    };
+    const TCase cases[] = {
+        { "a sizeable form shows it", TFormBorderStyle::bsSizeable, false, true },
+        { "a dialog-style form stores it only", TFormBorderStyle::bsDialog, false, false },
+        { "a menu that merges automatically is not shown", TFormBorderStyle::bsSingle, true, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = ShowNewForm();
+        form->SetBorderStyle(c.Border);
+        native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+        TMenuClicks clicks;
+        auto menu = Make<TMainMenu>(nullptr);
+        menu->SetAutoMerge(c.AutoMerge);
+        auto* file = rtl::New<TMenuItem>(menu.get());
+        file->SetCaption(u"&File");
+        menu->GetItems()->Add(file);
+        form->SetMenu(menu.get());
+        EXPECT_EQ(form->GetMenu(), menu.get());
+        if (c.Shown) {
+            EXPECT_EQ(native::WindowMenu(wnd), native::TMenu::FromHandle(menu->GetHandle()));
+            EXPECT_EQ(menuBarLabels(wnd), (std::vector<std::string> { "_File" }));
+            EXPECT_EQ(menu->GetWindowHandle(), form->GetHandle());
+        } else {
+            EXPECT_EQ(native::WindowMenu(wnd), nullptr);
+            EXPECT_EQ(wnd.GetMenuBar(), nullptr);
+            EXPECT_EQ(menu->GetWindowHandle(), HWND(0));
+        }
+        form->SetMenu(nullptr);
+        EXPECT_EQ(form->GetMenu(), nullptr);
+        EXPECT_EQ(wnd.GetMenuBar(), nullptr) << "nil removes the bar";
+        EXPECT_EQ(menu->GetWindowHandle(), HWND(0));
+    }
+}
+
+TEST_F(Forms, AMainMenuTheFormOwnsIsItsMenuUntilItIsFreed)
+{
+    auto form = ShowNewForm();
+    native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+    TMenuClicks clicks;
+    TMainMenu* menu = NewFileMenu(form.get(), u"Ctrl+O", clicks);
+    EXPECT_EQ(form->GetMenu(), menu);
+    // The menu was still being made when the form took it: it shows from the loop on.
+    for (int i = 0; i < 1000 && !native::WindowMenu(wnd); ++i)
+        fmx::Application().DoIdle();
+    EXPECT_EQ(native::WindowMenu(wnd), native::TMenu::FromHandle(menu->GetHandle()));
+    EXPECT_EQ(menuBarLabels(wnd), (std::vector<std::string> { "_File" }));
+    // A second one stays off the bar.
+    TMainMenu* second = NewFileMenu(form.get(), nullptr, clicks);
+    EXPECT_EQ(form->GetMenu(), menu);
+    rtl::Free(menu);
+    EXPECT_EQ(form->GetMenu(), nullptr);
+    EXPECT_EQ(wnd.GetMenuBar(), nullptr);
+    rtl::Free(second);
+}
+
+TEST_F(Forms, CtrlOReachesTheMenuItemOrTheActionOnce)
+{
+    struct TCase {
+        const char* Name;
+        bool Menu;
+        bool Dialog;
+        bool ItemEnabled;
+        bool ActionList;
+        bool Linked;
+        int Clicks;
+        int Executes;
+        bool ControlSeesIt;
+    };
+    const TCase cases[] = {
+        { "the menu bar's item", true, false, true, false, false, 1, 0, false },
+        { "a disabled item claims its key unclicked", true, false, false, false, false, 0, 0, false },
+        { "without menu or action the control gets it", false, false, true, false, false, 0, 0, true },
+        { "a dialog-style form's stored menu stops the key unclicked", true, true, true, false, false, 0, 0, false },
+        { "an action of the form's action list", false, false, true, true, false, 0, 1, false },
+        { "an item linked to the action", true, false, true, true, true, 0, 1, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = ShowNewForm();
+        if (c.Dialog)
+            form->SetBorderStyle(TFormBorderStyle::bsDialog);
+        auto* control = AddPanel(*form, 10, 10);
+        TKeyLog log;
+        control->SetOnKeyDown(TKeyEvent(&log, &TKeyLog::ControlKeyDown));
+        control->SetFocus();
+        TMenuClicks clicks;
+        TMainMenu* menu = nullptr;
+        if (c.Menu) {
+            menu = NewFileMenu(form.get(), c.Linked ? nullptr : u"Ctrl+O", clicks);
+            menu->GetItems()->Items(0)->Items(0)->SetEnabled(c.ItemEnabled);
+            form->SetMenu(menu);
+        }
+        if (c.ActionList) {
+            // A list inside another component: the walk goes down the owners.
+            auto* holder = rtl::New<rtl::TComponent>(form.get());
+            auto* list = rtl::New<TActionList>(holder);
+            auto* action = rtl::New<TAction>(list);
+            action->SetActionList(list);
+            action->SetShortCut(TextToShortCut(u"Ctrl+O"));
+            action->SetOnExecute(rtl::TNotifyEvent(&clicks, &TMenuClicks::Execute));
+            if (c.Linked)
+                menu->GetItems()->Items(0)->Items(0)->SetAction(action);
+        }
+        KeyDown(*form, GDK_KEY_o, u"", native::modControl);
+        KeyUp(*form, GDK_KEY_o, u"", native::modControl);
+        EXPECT_EQ(clicks.Clicks, c.Clicks);
+        EXPECT_EQ(clicks.Executes, c.Executes);
+        const bool controlSaw = std::find(log.Calls.begin(), log.Calls.end(), u"control down") != log.Calls.end();
+        EXPECT_EQ(controlSaw, c.ControlSeesIt);
+    }
+}
+
 TEST_F(Forms, TabAndShiftTabMoveTheFocusInTabOrder)
 {
     auto form = ShowNewForm();
@@ -850,7 +1013,11 @@ TEST(FormsUnits, TheUnitsStartInTheOverviewsOrder)
         EXPECT_LT(at("VLMac.Forms"), at(later)) << later;
 }
 
-TEST_F(Forms, ScreenPointsAreMeasuredFromTheDrawingArea)
+// Finding the window under a screen point asks the X server, where other tests' windows
+// may lie on top: this suite has a display of its own.
+class FormsOnScreen : public Forms { };
+
+TEST_F(FormsOnScreen, ScreenPointsAreMeasuredFromTheDrawingArea)
 {
     auto form = ShowNewForm(300, 200);
     auto* panel = AddPanel(*form, 10, 10, 100, 40);
@@ -926,8 +1093,11 @@ struct TDragLog {
     rtl::TObject* EndTarget = reinterpret_cast<rtl::TObject*>(1);
     rtl::TPoint EndPos { -1, -1 };
     rtl::TObject* StartObject = nullptr;
+    TDragImageList* Images = nullptr;
+    bool ImagesDragging = false;
     void Over(rtl::TObject*, rtl::TObject*, int, int, TDragState State, bool& Accept)
     {
+        ImagesDragging = ImagesDragging || (Images && Images->GetDragging());
         Calls.push_back(State == TDragState::dsDragEnter ? u"enter" : State == TDragState::dsDragLeave ? u"leave" : u"move");
         SawDragging = SawDragging || vlmac::Mouse().GetIsDragging();
         Accept = this->Accept;
@@ -951,7 +1121,9 @@ class TDragSourcePanel : public TFormsTestPanel {
 public:
     using TFormsTestPanel::TFormsTestPanel;
     int Canceled = 0;
+    TDragImageList* Images = nullptr;
     void DragCanceled() override { ++Canceled; }
+    rtl::TObject* GetDragImages() override { return Images; }
 };
 
 class TOwnDragObject : public TDragControlObjectEx {
@@ -963,6 +1135,39 @@ public:
 private:
     bool* FFreed;
 };
+
+TEST_F(Forms, ADragImageListKeepsTheDragStateAndTheScreensCursor)
+{
+    auto form = ShowNewForm();
+    const HWND window = AddPanel(*form, 10, 10)->GetHandle();
+    auto list = Make<TImageList>(nullptr);
+    TScreenHelper::SetCursor(fmx::crDefault);
+    // Nothing starts without the list's handle.
+    EXPECT_FALSE(list->SetDragImage(0, 1, 1));
+    EXPECT_FALSE(list->BeginDrag(window, 5, 5));
+    EXPECT_FALSE(list->DragMove(5, 5));
+    EXPECT_FALSE(list->EndDrag());
+    EXPECT_FALSE(list->GetDragging());
+    list->GetHandle();
+    list->SetDragCursor(fmx::crDrag);
+    EXPECT_EQ(TScreenHelper::GetCursor(), fmx::crDefault) << "no drag image yet";
+    EXPECT_FALSE(list->EndDrag()) << "no drag image yet";
+    EXPECT_TRUE(list->BeginDrag(window, 5, 5));
+    EXPECT_TRUE(list->GetDragging());
+    EXPECT_EQ(list->GetDragHandle(), window);
+    EXPECT_EQ(TScreenHelper::GetCursor(), fmx::crDrag);
+    EXPECT_FALSE(list->DragLock(window, 6, 6)) << "locked to that window already";
+    EXPECT_TRUE(list->DragMove(7, 7));
+    EXPECT_TRUE(list->DragLock(GetDesktopWindow(), 7, 7));
+    EXPECT_EQ(list->GetDragHandle(), GetDesktopWindow());
+    list->SetDragCursor(fmx::crNoDrop);
+    EXPECT_EQ(TScreenHelper::GetCursor(), fmx::crNoDrop);
+    EXPECT_TRUE(list->EndDrag());
+    EXPECT_FALSE(list->GetDragging());
+    EXPECT_EQ(list->GetDragHandle(), HWND(0));
+    EXPECT_EQ(list->GetDragCursor(), fmx::crNone);
+    EXPECT_EQ(TScreenHelper::GetCursor(), fmx::crDefault);
+}
 
 class DragOnScreen : public Forms {
 protected:
@@ -1028,6 +1233,22 @@ TEST_F(DragOnScreen, AnAcceptedDropReachesTheTargetWithTheSourceControl)
     EXPECT_TRUE(FLog.SawDragging) << "IsDragging while the drag runs";
     EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
     EXPECT_EQ(FSource->Canceled, 0);
+}
+
+TEST_F(DragOnScreen, TheSourcesDragImagesFollowTheDragAndGiveTheCursorBack)
+{
+    auto list = Make<TImageList>(nullptr);
+    list->GetHandle();
+    FSource->Images = list.get();
+    FLog.Images = list.get();
+    FTarget->SetControlStyle(FTarget->GetControlStyle() | csDisplayDragImage);
+    TScreenHelper::SetCursor(fmx::crDefault);
+    PointerTo(30, 105);
+    Drag(true, { Move(30, 105), Move(32, 107), Release(32, 107) });
+    EXPECT_EQ(FLog.EndTarget, FTarget);
+    EXPECT_TRUE(FLog.ImagesDragging) << "over a target that shows drag images";
+    EXPECT_FALSE(list->GetDragging());
+    EXPECT_EQ(TScreenHelper::GetCursor(), fmx::crDefault);
 }
 
 TEST_F(DragOnScreen, ARefusedDropCancelsAndEndsWithNoTarget)

@@ -453,6 +453,11 @@ HIMAGELIST ImageList_LoadImage(HINSTANCE, LPCWSTR, int, int, COLORREF, UINT, UIN
     NotImplemented(u"CommCtrl: not implemented yet");
 }
 
+BOOL ImageList_BeginDrag(HIMAGELIST, int, int, int)
+{
+    return TRUE;
+}
+
 BOOL ImageList_SetDragCursorImage(HIMAGELIST, int, int, int)
 {
     return TRUE;

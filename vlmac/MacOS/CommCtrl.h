@@ -180,6 +180,7 @@ BOOL ImageList_SetOverlayImage(HIMAGELIST himl, int iImage, int iOverlay);
 HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
 HIMAGELIST ImageList_LoadImage(HINSTANCE hi, LPCWSTR lpbmp, int cx, int cGrow, COLORREF crMask, UINT uType, UINT uFlags);
 // Drag images are not shown here: TRUE and nothing else.
+BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);
 BOOL ImageList_SetDragCursorImage(HIMAGELIST himlDrag, int iDrag, int dxHotspot, int dyHotspot);
 BOOL ImageList_EndDrag();
 BOOL ImageList_DragEnter(HWND hwndLock, int x, int y);

@@ -4,12 +4,14 @@
 
 #include "platform/fmx/Application.h"
 #include "platform/fmx/TypeInfo.h"
+#include "platform/native/Menu.h"
 #include "platform/native/Window.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Writer.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/Menus.h"
 #include "vlmac/WinInternal.h"
 
 #include <cmath>
@@ -17,8 +19,6 @@
 namespace vlmac {
 
 namespace {
-
-TMenuInstaller menuInstaller = nullptr;
 
 const rtl::TTypeInfo& typeInfoBorderStyle()
 {
@@ -56,11 +56,6 @@ bool notControl(const rtl::TObject* form)
     return !static_cast<const TForm*>(form)->GetIsControl();
 }
 
-}
-
-TMenuInstaller SetMenuInstaller(TMenuInstaller installer)
-{
-    return std::exchange(menuInstaller, installer);
 }
 
 void TForm::Publish(rtl::TClassBuilder& builder)
@@ -352,6 +347,9 @@ void TForm::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation)
             SetPopupParent(nullptr);
         if (AComponent == FInternalPopupParent)
             FInternalPopupParent = nullptr;
+    } else if (!FMenu && !(ComponentState() & rtl::csLoading) && AComponent->Owner() == this) {
+        if (auto* menu = dynamic_cast<TMainMenu*>(AComponent))
+            SetMenu(menu);
     }
 }
 
@@ -567,18 +565,30 @@ void TForm::EnableAlign()
 
 // ---- Menu ------------------------------------------------------------------------------
 
-void TForm::SetMenu(rtl::TComponent* Value)
+void TForm::SetMenu(TMainMenu* Value)
 {
+    if (FMenu)
+        FMenu->SetWindowHandle(0);
     if ((ComponentState() & rtl::csDestroying) || (Value && (Value->ComponentState() & rtl::csDestroying)))
         Value = nullptr;
     FMenu = Value;
     if (Value)
         Value->FreeNotification(this);
-    // A dialog-style form keeps its menu without showing it. Setting nil removes the
-    // menu bar the form showed.
-    const bool show = Value && ((ComponentState() & rtl::csDesigning) || GetBorderStyle() != TFormBorderStyle::bsDialog);
-    if (menuInstaller && fmx::TForm::GetHandle())
-        menuInstaller(*this, show ? Value : nullptr);
+    // A main menu inserted into the form is still being made (its items come after):
+    // it is shown once the message loop gets to it.
+    if (Value && !Value->GetItems()) {
+        PostMessage(GetHandle(), CM_MENUCHANGED, 0, 0);
+        return;
+    }
+    // A dialog-style form keeps its menu without showing it, as does a form whose menu
+    // merges into another. Setting nil removes the menu bar the form showed.
+    const bool designing = ComponentState() & rtl::csDesigning;
+    const bool show = Value && (designing || GetBorderStyle() != TFormBorderStyle::bsDialog)
+                      && (!Value->GetAutoMerge() || designing);
+    if (show)
+        Value->SetWindowHandle(GetHandle());
+    if (fmx::TWindowHandle* window = fmx::TForm::GetHandle())
+        native::SetWindowMenu(window->Wnd(), show ? native::TMenu::FromHandle(uintptr_t(Value->GetHandle())) : nullptr);
 }
 
 // ---- Showing, closing, modal -----------------------------------------------------------
@@ -646,6 +656,8 @@ void TForm::Dispatch(TMessage& Message)
 
 void TForm::WMDestroy(TMessage& Message)
 {
+    if (FMenu)
+        FMenu->SetWindowHandle(0);
     DefaultHandler(Message);
 }
 

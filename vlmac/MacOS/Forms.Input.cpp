@@ -4,6 +4,8 @@
 
 #include "platform/fmx/Application.h"
 #include "platform/native/Window.h"
+#include "vlmac/ActnList.h"
+#include "vlmac/Menus.h"
 #include "vlmac/WinInternal.h"
 #include "vlmac/WinInternal.Windows.h"
 
@@ -12,23 +14,6 @@
 #include <cstdlib>
 
 namespace vlmac {
-
-namespace {
-
-TMenuShortCutTest menuShortCutTest = nullptr;
-TActionListShortCutTest actionListShortCutTest = nullptr;
-
-}
-
-TMenuShortCutTest SetMenuShortCutTest(TMenuShortCutTest test)
-{
-    return std::exchange(menuShortCutTest, test);
-}
-
-TActionListShortCutTest SetActionListShortCutTest(TActionListShortCutTest test)
-{
-    return std::exchange(actionListShortCutTest, test);
-}
 
 // ---- Keys ------------------------------------------------------------------------------
 
@@ -53,7 +38,7 @@ void TForm::PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)
     TMessage message;
     KeyEventToWMKey(Key, KeyChar, Shift, message);
     TWMKey msg(message);
-    if (FMenu && menuShortCutTest && menuShortCutTest(FMenu, msg))
+    if (FMenu && FMenu->IsShortCut(msg))
         return;
     if (!IsShortCut(msg) && !ApplicationHelper::IsShortCut(msg)) {
         WORD vk = 0;
@@ -114,7 +99,7 @@ bool TForm::IsShortCut(TWMKey& Message)
         if (handled)
             return true;
     }
-    if (FMenu && FHandle && menuShortCutTest && menuShortCutTest(FMenu, Message))
+    if (FMenu && FMenu->GetWindowHandle() && FMenu->IsShortCut(Message))
         return true;
     bool found = false;
     componentWalk(this, Message, found);
@@ -125,10 +110,8 @@ void TForm::componentWalk(rtl::TComponent* Component, TWMKey& Message, bool& Fou
 {
     for (int i = 0; i < Component->ComponentCount() && !Found; ++i) {
         rtl::TComponent* child = Component->Components(i);
-        bool isActionList = false;
-        const bool answer = actionListShortCutTest && actionListShortCutTest(child, Message, isActionList);
-        if (isActionList)
-            Found = answer;
+        if (auto* actionList = dynamic_cast<TCustomActionList*>(child))
+            Found = actionList->IsShortCut(Message);
         else
             componentWalk(child, Message, Found);
     }

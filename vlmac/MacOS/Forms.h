@@ -67,18 +67,7 @@ using fmx::TCloseAction;
 using fmx::TCloseEvent;
 using fmx::TCloseQueryEvent;
 
-// Asks a menu whether a key is one of its shortcuts (and runs the item when it is); the
-// menus unit registers it.
-using TMenuShortCutTest = bool (*)(rtl::TComponent* Menu, TWMKey& Message);
-TMenuShortCutTest SetMenuShortCutTest(TMenuShortCutTest test);
-// Installs a main menu as the window's menu bar (nullptr menu: removes it); the menus
-// unit registers it.
-using TMenuInstaller = void (*)(fmx::TCommonCustomForm& Form, rtl::TComponent* Menu);
-TMenuInstaller SetMenuInstaller(TMenuInstaller installer);
-// Asks an action list whether a key is one of its shortcuts; the actions unit registers
-// it. (Component: any component; false for one that is no action list.)
-using TActionListShortCutTest = bool (*)(rtl::TComponent* Component, TWMKey& Message, bool& IsActionList);
-TActionListShortCutTest SetActionListShortCutTest(TActionListShortCutTest test);
+class TMainMenu;
 
 // The VCL-style form over the platform form: a window handle of the window table, the
 // VCL form-file properties, border styles and positions mapped onto the platform's,
@@ -145,8 +134,10 @@ public:
     void SetAlphaBlend(bool Value);
     int GetAlphaBlendValue() const { return FAlphaBlendValue; }
     void SetAlphaBlendValue(int Value);
-    rtl::TComponent* GetMenu() const { return FMenu; }
-    void SetMenu(rtl::TComponent* Value);
+    TMainMenu* GetMenu() const { return FMenu; }
+    // Shows the main menu as the window's menu bar (not on a dialog-style form, nor
+    // while the menu merges automatically); nullptr removes the bar.
+    void SetMenu(TMainMenu* Value);
     TPopupMode GetPopupMode() const { return FPopupMode; }
     void SetPopupMode(TPopupMode Value) { FPopupMode = Value; }
     fmx::TCustomForm* GetPopupParent() const { return FPopupParent; }
@@ -297,7 +288,7 @@ private:
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TDefaultMonitor FDefaultMonitor = TDefaultMonitor::dmActiveForm;
     TColor FColor = 0xFFFFFF;
-    rtl::TComponent* FMenu = nullptr;
+    TMainMenu* FMenu = nullptr;
     int FPixelsPerInch = 0;
     TScalingFlags FScalingFlags = 0;
     bool FIsControl = false;
