@@ -575,6 +575,17 @@ TEST_F(Forms, AMainMenuBecomesTheWindowsMenuBarExceptOnADialogForm)
             EXPECT_EQ(native::WindowMenu(wnd), native::TMenu::FromHandle(menu->GetHandle()));
             EXPECT_EQ(menuBarLabels(wnd), (std::vector<std::string> { "_File" }));
             EXPECT_EQ(menu->GetWindowHandle(), form->GetHandle());
+            // What the bar looks like, drawn into an image of its own.
+            auto* bar = static_cast<GtkWidget*>(wnd.GetMenuBar());
+            for (int i = 0; i < 2000 && gtk_widget_get_allocated_width(bar) <= 1; ++i)
+                fmx::Application().ProcessMessages();
+            cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                gtk_widget_get_allocated_width(bar), gtk_widget_get_allocated_height(bar));
+            cairo_t* context = cairo_create(picture);
+            gtk_widget_draw(bar, context);
+            cairo_destroy(context);
+            EXPECT_EQ(cairo_surface_write_to_png(picture, LYRIMAX_TEST_OUTPUT "/form_menu_bar.png"), CAIRO_STATUS_SUCCESS);
+            cairo_surface_destroy(picture);
         } else {
             EXPECT_EQ(native::WindowMenu(wnd), nullptr);
             EXPECT_EQ(wnd.GetMenuBar(), nullptr);

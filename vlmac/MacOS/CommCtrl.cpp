@@ -548,13 +548,33 @@ void readStrip(TImageListImpl& list, TBitmap& strip, rtl::TStream& data, int64_t
     const int columns = bitmap.GetWidth() / list.Fcx;
     if (columns < 1)
         return;
+    // Both bitmaps are mapped once for all the tiles (each map converts every pixel).
+    bitmap.ScanLineDone();
+    strip.ScanLineDone();
+    fmx::TBitmap& source = bitmap.FMXBitmap();
+    fmx::TBitmap& target = strip.FMXBitmap();
+    fmx::TBitmapData in;
+    if (!source.Map(fmx::TMapAccess::Read, in))
+        return;
+    fmx::TBitmapData out;
+    if (!target.Map(fmx::TMapAccess::Write, out)) {
+        source.Unmap(in);
+        return;
+    }
+    const int width = std::min(list.Fcx, out.Width);
     for (int i = 0; i < count; ++i) {
         const int left = (i % columns) * list.Fcx;
         const int top = (i / columns) * list.Fcy;
-        if (top >= bitmap.GetHeight())
+        if (top >= in.Height)
             break;   // the bitmap holds no more tiles
-        copyInto(strip, bitmap, { left, top, left + list.Fcx, top + list.Fcy }, 0, i * list.Fcy);
+        const int64_t dstTop = int64_t(i) * list.Fcy;
+        const int64_t rows = std::min<int64_t>({ list.Fcy, int64_t(in.Height) - top, int64_t(out.Height) - dstTop });
+        for (int64_t y = 0; y < rows; ++y)
+            std::memcpy(out.Data + size_t(dstTop + y) * size_t(out.Pitch),
+                in.Data + size_t(top + y) * size_t(in.Pitch) + size_t(left) * 4, size_t(width) * 4);
     }
+    target.Unmap(out);
+    source.Unmap(in);
 }
 
 }
