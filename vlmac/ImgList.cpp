@@ -677,6 +677,9 @@ void TCustomImageList::ReadOldLayout(rtl::TStream& Stream)
     if (Stream.Read(&size, 4) != 4 || Stream.Read(&count, 4) != 4 || FWidth < 1 || FHeight < 1)
         throw rtl::EReadError(u"Failed to read ImageList data from stream");
     const int64_t imageStart = Stream.GetPosition();
+    // A length beyond the data left names no bitmap (and would be allocated as it stands).
+    if (int64_t(size) > Stream.GetSize() - imageStart)
+        throw rtl::EReadError(u"Failed to read ImageList data from stream");
     TBitmap images;
     TBitmap masks;
     try {

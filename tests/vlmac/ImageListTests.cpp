@@ -252,12 +252,16 @@ TEST_F(ImageLists, BadStreamsGiveNoList)
         { "no BM", patched(28, { 'X', 'X' }) },
         { "truncated bitmap", good.substr(0, 28 + 2000) },
         { "huge height", patched(info + 8, { 0x00, 0x00, 0x00, 0x80 }) },
+        { "huge width and height", patched(info + 4, { 0xFF, 0xFF, 0xFF, 0x7F, 0xF0, 0xFF, 0xFF, 0x7F }) },
         { "tall bitmap", patched(info + 8, { 0x00, 0x00, 0x00, 0x40 }) },
         { "cx 0", patched(10, { 0x00, 0x00 }) },
         { "narrow bitmap", patched(info + 4, { 0x10, 0x00, 0x00, 0x00 }) },
         { "oversized strip", patched(4, { 0xFF, 0x7F }) },
         { "truncated mask", good.substr(0, good.size() - 10) },
         { "empty", std::string() },
+        // The older layout begins with the image bitmap's byte size.
+        { "older layout claiming 2 GB", std::string("\xF0\xFF\xFF\x7F", 4) + fixture("old.il").substr(4) },
+        { "a PNG file", fixture("square.png") },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

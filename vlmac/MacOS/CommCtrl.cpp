@@ -528,7 +528,12 @@ int64_t measureBitmap(const std::string& data, size_t at, int cx)
     if (height == INT32_MIN || width < cx || bitsPerPixel == 0)
         return 0;
     const int64_t stride = ((width * bitsPerPixel + 31) / 32) * 4;
-    const int64_t length = offBits + stride * std::abs(int64_t(height));
+    const int64_t rows = std::abs(int64_t(height));
+    // Longer than the data left in any case: refused before the product can overflow.
+    const int64_t remaining = int64_t(data.size() - at);
+    if (stride > remaining || rows > remaining / stride)
+        return 0;
+    const int64_t length = offBits + stride * rows;
     if (length <= 0 || length > int64_t(data.size() - at))
         return 0;
     return length;
