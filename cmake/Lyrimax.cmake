@@ -81,23 +81,17 @@ if(LYRIMAX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${LYRIMAX_CCACHE})
 endif()
 
-# lyrimax_resources(<target> <c-name> <folder> [PREFIX <path>])
-# Compiles every file under <folder> into a GResource bundle linked into <target>, each
-# at PREFIX (default /lyrimax/resources) plus its path in the folder: a file
-# RCDATA/C1000 becomes the RCDATA resource "C1000". The bundle is registered by calling
+# lyrimax_gresource_bundle(<target> <c-name> <folder> <prefix> FILES <file>... [DEPENDS <file>...])
+# Compiles the FILES (paths inside <folder>) into one GResource bundle linked into
+# <target>, each at <prefix> plus its path in the folder. DEPENDS names what produces
+# the files when they are built. The bundle is registered by calling
 # <c-name>_register_resource() (extern "C"), once, before the first lookup.
-function(lyrimax_resources target cname folder)
-    cmake_parse_arguments(R "" "PREFIX" "" ${ARGN})
-    if(NOT R_PREFIX)
-        set(R_PREFIX /lyrimax/resources)
-    endif()
+function(lyrimax_gresource_bundle target cname folder prefix)
+    cmake_parse_arguments(B "" "" "FILES;DEPENDS" ${ARGN})
     find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
-    file(GLOB_RECURSE files RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*)
-    set(xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n  <gresource prefix=\"${R_PREFIX}\">\n")
-    set(deps "")
-    foreach(f ${files})
+    set(xml "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n  <gresource prefix=\"${prefix}\">\n")
+    foreach(f ${B_FILES})
         string(APPEND xml "    <file>${f}</file>\n")
-        list(APPEND deps ${folder}/${f})
     endforeach()
     string(APPEND xml "  </gresource>\n</gresources>\n")
     set(xml_file ${CMAKE_CURRENT_BINARY_DIR}/${cname}.gresource.xml)
@@ -106,9 +100,26 @@ function(lyrimax_resources target cname folder)
     add_custom_command(OUTPUT ${source}
         COMMAND ${GLIB_COMPILE_RESOURCES} --generate-source --manual-register --c-name ${cname}
                 --sourcedir ${folder} --target ${source} ${xml_file}
-        DEPENDS ${xml_file} ${deps}
+        DEPENDS ${xml_file} ${B_DEPENDS}
         COMMENT "Compiling resources ${cname}")
     target_sources(${target} PRIVATE ${source})
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "-w")
     target_link_libraries(${target} PRIVATE PkgConfig::GLIB)
+endfunction()
+
+# lyrimax_resources(<target> <c-name> <folder> [PREFIX <path>])
+# Puts every file under <folder> into a bundle (see above), each at PREFIX (default
+# /lyrimax/resources) plus its path in the folder: a file RCDATA/C1000 becomes the RCDATA
+# resource "C1000".
+function(lyrimax_resources target cname folder)
+    cmake_parse_arguments(R "" "PREFIX" "" ${ARGN})
+    if(NOT R_PREFIX)
+        set(R_PREFIX /lyrimax/resources)
+    endif()
+    file(GLOB_RECURSE files RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*)
+    set(deps "")
+    foreach(f ${files})
+        list(APPEND deps ${folder}/${f})
+    endforeach()
+    lyrimax_gresource_bundle(${target} ${cname} ${folder} ${R_PREFIX} FILES ${files} DEPENDS ${deps})
 endfunction()

@@ -3,9 +3,8 @@
 #include "KWComponents/KWUnits.h"
 #include "KWComponents/TntStdCtrls.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
-#include "platform/rtl/TextForm.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -208,13 +207,7 @@ TEST_F(AutoCompleteEdit, FormResourcesNamingTheComponentsClassesLoadAfterStartUp
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
         const std::string text = std::string("object Control1: ") + c.className + "\nend\n";
-        rtl::TMemoryStream in { text };
-        rtl::TMemoryStream binary;
-        rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-        rtl::ObjectTextToBinary(in, binary, format);
-        binary.SetPosition(0);
-        rtl::TReader reader(binary);
-        testsupport::TOwned<rtl::TComponent> read(reader.ReadRootComponent(nullptr));
+        testsupport::TOwned<rtl::TComponent> read = testsupport::ReadTextForm(text);
         ASSERT_NE(read.get(), nullptr);
         EXPECT_EQ(read->ClassType(), c.type);
         EXPECT_EQ(read->GetName(), u"Control1");

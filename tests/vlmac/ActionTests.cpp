@@ -3,8 +3,7 @@
 // actions read from a form resource inside their list.
 #include "platform/fmx/Application.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/Reader.h"
-#include "platform/rtl/TextForm.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/fmx/PlatformTest.h"
 #include "vlmac/ActnList.h"
 #include "vlmac/Controls.h"
@@ -327,7 +326,7 @@ protected:
 TEST_F(Actions, ActionsReadInsideTheirListJoinIt)
 {
     rtl::RegisterClass(TActionForm::StaticClassType());
-    rtl::TMemoryStream in { std::string(R"(object Form1: TActionForm
+    TOwned<rtl::TComponent> form = testsupport::ReadTextForm(R"(object Form1: TActionForm
   object ActionList1: TActionList
     object actStart: TAction
       Caption = 'Start'
@@ -342,13 +341,7 @@ TEST_F(Actions, ActionsReadInsideTheirListJoinIt)
     end
   end
 end
-)") };
-    rtl::TMemoryStream binary;
-    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-    rtl::ObjectTextToBinary(in, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    TOwned<rtl::TComponent> form(reader.ReadRootComponent(nullptr));
+)");
     auto* list = dynamic_cast<TActionList*>(form->FindComponent(u"ActionList1"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->ActionCount(), 2);

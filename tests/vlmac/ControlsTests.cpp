@@ -5,12 +5,11 @@
 #include "platform/fmx/TypeInfo.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/Reader.h"
-#include "platform/rtl/TextForm.h"
 #include "vlmac/Controls.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Units.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <cairo.h>
@@ -1260,13 +1259,7 @@ protected:
 rtl::TComponent* readForm(const std::string& text)
 {
     rtl::RegisterClasses({ TStreamedPanel::StaticClassType(), TStreamedChild::StaticClassType() });
-    rtl::TMemoryStream in { text };
-    rtl::TMemoryStream binary;
-    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-    rtl::ObjectTextToBinary(in, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    return reader.ReadRootComponent(nullptr);
+    return testsupport::ReadTextForm(text).release();
 }
 
 }

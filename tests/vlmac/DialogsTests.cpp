@@ -3,9 +3,8 @@
 #include "platform/fmx/Consts.h"
 #include "platform/fmx/PlatformServices.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
-#include "platform/rtl/TextForm.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/TempFolder.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 #include "vlmac/Dialogs.h"
@@ -124,13 +123,7 @@ TEST_F(Dialogs, FormResourcesNamingTOpenDialogGetTheLibrarysClass)
         "  Filter = 'Song files (*.rtf; *.ppl; *.xml, *.foil, *)|*.xml;*.foil;*.rtf;*.ppl;*'\n"
         "  Options = [ofHideReadOnly, ofAllowMultiSelect, ofFileMustExist, ofEnableSizing]\n"
         "end\n";
-    rtl::TMemoryStream in { std::string(text) };
-    rtl::TMemoryStream binary;
-    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-    rtl::ObjectTextToBinary(in, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    testsupport::TOwned<rtl::TComponent> read(reader.ReadRootComponent(nullptr));
+    testsupport::TOwned<rtl::TComponent> read = testsupport::ReadTextForm(text);
     auto* dialog = dynamic_cast<TOpenDialog*>(read.get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetName(), u"TntOpenDialog1");

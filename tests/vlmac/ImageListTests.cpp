@@ -4,9 +4,8 @@
 // are written by tools/imagelist-stream.py from the PNGs beside them.
 #include "platform/fmx/Bitmap.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
-#include "platform/rtl/TextForm.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/fmx/PlatformTest.h"
 #include "vlmac/ActiveX.h"
 #include "vlmac/Controls.ImageList.h"
@@ -331,13 +330,7 @@ std::string imageListForm(const std::string& bytes)
 TOwned<rtl::TComponent> readForm(const std::string& text)
 {
     rtl::RegisterClass(TImageForm::StaticClassType());
-    rtl::TMemoryStream in(text);
-    rtl::TMemoryStream binary;
-    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-    rtl::ObjectTextToBinary(in, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    return TOwned<rtl::TComponent>(reader.ReadRootComponent(nullptr));
+    return testsupport::ReadTextForm(text);
 }
 
 struct TChangeCounter : rtl::TObject {

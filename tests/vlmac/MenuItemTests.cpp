@@ -4,8 +4,8 @@
 // the X server's grabs: "OnScreen").
 #include "platform/native/Menu.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/Reader.h"
-#include "platform/rtl/TextForm.h"
+#include "tests/vlmac/ReadTextForm.h"
+#include "tests/vlmac/PopupAnswers.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 #include "vlmac/ActnList.h"
 #include "vlmac/Menus.h"
@@ -371,7 +371,7 @@ protected:
 TEST_F(MenuItems, FormResourcesBuildTheTreeWithShortCutsInTheirVclMeaning)
 {
     rtl::RegisterClass(TMenuForm::StaticClassType());
-    rtl::TMemoryStream in { std::string(R"(object Form1: TMenuForm
+    TOwned<rtl::TComponent> form = testsupport::ReadTextForm(R"(object Form1: TMenuForm
   object MainMenu1: TMainMenu
     object mnuFile: TMenuItem
       Caption = '&Datei'
@@ -392,13 +392,7 @@ TEST_F(MenuItems, FormResourcesBuildTheTreeWithShortCutsInTheirVclMeaning)
     end
   end
 end
-)") };
-    rtl::TMemoryStream binary;
-    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-    rtl::ObjectTextToBinary(in, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    TOwned<rtl::TComponent> form(reader.ReadRootComponent(nullptr));
+)");
     auto* mainMenu = dynamic_cast<TMainMenu*>(form->FindComponent(u"MainMenu1"));
     ASSERT_NE(mainMenu, nullptr);
     ASSERT_EQ(mainMenu->GetItems()->Count(), 1);
@@ -541,25 +535,16 @@ protected:
     void SetUp() override
     {
         MenuNative::SetUp();
-        native::SetPopupResponder([this](native::TMenuPopup& popup) {
-            if (FAnswers.empty()) {
-                ADD_FAILURE() << "an unexpected pop-up";
-                popup.Cancel();
-                return;
-            }
-            auto answer = std::move(FAnswers.front());
-            FAnswers.pop_front();
-            answer(popup);
-        });
+        FPopups.Install();
     }
     void TearDown() override
     {
-        native::SetPopupResponder({});
-        EXPECT_TRUE(FAnswers.empty()) << "a pop-up that was expected did not show";
+        FPopups.Uninstall();
         MenuNative::TearDown();
     }
 
-    std::deque<std::function<void(native::TMenuPopup&)>> FAnswers;
+    testsupport::TPopupAnswers FPopups;
+    std::deque<testsupport::TPopupAnswers::TAnswer>& FAnswers = FPopups.Pending;
 };
 
 struct TFailingClick : rtl::TObject {

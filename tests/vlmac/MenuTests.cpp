@@ -1,6 +1,7 @@
 // The menu functions, the shortcut texts and key equivalents, and pop-up menus shown
 // through GTK (those read the X server's grabs: "OnScreen").
 #include "platform/native/Menu.h"
+#include "tests/vlmac/PopupAnswers.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/Menus.h"
@@ -504,25 +505,16 @@ protected:
     void SetUp() override
     {
         VlmacTest::SetUp();
-        native::SetPopupResponder([this](native::TMenuPopup& popup) {
-            if (FAnswers.empty()) {
-                ADD_FAILURE() << "an unexpected pop-up";
-                popup.Cancel();
-                return;
-            }
-            auto answer = std::move(FAnswers.front());
-            FAnswers.pop_front();
-            answer(popup);
-        });
+        FPopups.Install();
     }
     void TearDown() override
     {
-        native::SetPopupResponder({});
-        EXPECT_TRUE(FAnswers.empty()) << "a pop-up that was expected did not show";
+        FPopups.Uninstall();
         VlmacTest::TearDown();
     }
 
-    std::deque<std::function<void(native::TMenuPopup&)>> FAnswers;
+    testsupport::TPopupAnswers FPopups;
+    std::deque<testsupport::TPopupAnswers::TAnswer>& FAnswers = FPopups.Pending;
     TRecordingTarget FTarget;
 };
 

@@ -1,0 +1,25 @@
+// Reads a form written as text (what the form compiler takes) into its components: the
+// text converted to the binary stream, then read as a root component with no owner.
+#pragma once
+
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/TextForm.h"
+#include "tests/fmx/PlatformTest.h"
+
+#include <string>
+
+namespace testsupport {
+
+inline TOwned<rtl::TComponent> ReadTextForm(const std::string& text)
+{
+    rtl::TMemoryStream in { text };
+    rtl::TMemoryStream binary;
+    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
+    rtl::ObjectTextToBinary(in, binary, format);
+    binary.SetPosition(0);
+    rtl::TReader reader(binary);
+    return TOwned<rtl::TComponent>(reader.ReadRootComponent(nullptr));
+}
+
+}
