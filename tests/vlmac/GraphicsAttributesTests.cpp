@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vlmac;
 
 namespace {
@@ -323,8 +325,33 @@ TEST_F(GraphicsAttributes, PlatformObjectsFollowTheAttributes)
     TFont fromPlatform;
     fromPlatform.Assign(fmx::TFont { u"DejaVu Sans", 14.6f, uint8_t(fmx::TFontStyle::Italic) });
     EXPECT_EQ(fromPlatform.GetName(), u"DejaVu Sans");
-    EXPECT_EQ(fromPlatform.GetSize(), 15);
+    EXPECT_EQ(fromPlatform.GetHeight(), -15);   // the platform's size is in pixels
+    EXPECT_EQ(fromPlatform.GetSize(), 11);
     EXPECT_TRUE(fromPlatform.GetStyle().Contains(fsItalic));
+    // A font taken to its platform font and back keeps its size: 8, 15 and 72 points,
+    // and a cell height (26 pixels give the character height 20).
+    struct RoundTrip {
+        int32_t height;
+        int32_t backHeight;
+        int32_t backSize;
+    };
+    for (const RoundTrip& c : { RoundTrip { -11, -11, 8 }, RoundTrip { -20, -20, 15 }, RoundTrip { -96, -96, 72 },
+             RoundTrip { 26, -20, 15 } }) {
+        TFont original;
+        original.SetHeight(c.height);
+        fmx::TFont platform;
+        original.AssignTo(platform);
+        TFont back;
+        back.Assign(platform);
+        EXPECT_EQ(back.GetHeight(), c.backHeight) << c.height;
+        EXPECT_EQ(back.GetSize(), c.backSize) << c.height;
+    }
+    // Sizes that are no number or beyond 32 bits give height 1, as an overflowing Size.
+    for (float size : { std::numeric_limits<float>::quiet_NaN(), 1e20f, -1e20f }) {
+        TFont odd;
+        odd.Assign(fmx::TFont { u"Arial", size, 0 });
+        EXPECT_EQ(odd.GetHeight(), 1) << size;
+    }
 
     // Pens are always opaque; a dark red of 5 stays a colour, not a system colour.
     TPen pen;

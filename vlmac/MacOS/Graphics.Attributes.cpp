@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -337,7 +338,13 @@ void TFont::Assign(rtl::TPersistent* source)
 void TFont::Assign(const fmx::TFont& source)
 {
     SetName(source.Family);
-    SetSize(int32_t(rtl::Round(source.Size)));
+    // A platform font's size is in pixels (FMXFont gives it CocoaSize), so it comes back
+    // as the character height: a font survives the round trip through its platform font.
+    // A size that is no number or beyond 32 bits gives height 1, as an overflowing Size.
+    const double pixels = std::nearbyint(double(source.Size));
+    const bool fits = std::isfinite(pixels) && pixels >= -double(std::numeric_limits<int32_t>::max())
+        && pixels <= double(std::numeric_limits<int32_t>::max());
+    SetHeight(fits ? -int32_t(pixels) : 1);
     SetStyle(TFontStyles::FromBits(source.Style));
 }
 

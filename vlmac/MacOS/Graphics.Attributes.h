@@ -124,7 +124,8 @@ public:
     fmx::TFont& FMXFont();
 
     void Assign(rtl::TPersistent* source) override;
-    // Name, rounded size and style of a platform font.
+    // Name, style and size of a platform font; its size in pixels becomes the height
+    // -Round(size) (height 1 for a size beyond 32 bits).
     void Assign(const fmx::TFont& source);
     // The platform font gets FMXFont.
     void AssignTo(fmx::TFont& dest) { dest = FMXFont(); }
