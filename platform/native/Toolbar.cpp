@@ -316,7 +316,7 @@ void TToolbar::SetVisible(bool visible)
 void TToolbar::heightChanged()
 {
     if (FWindow)
-        FWindow->toolbarChanged();
+        FWindow->chromeChanged();
 }
 
 void TToolbar::InsertItemWithIdentifier(rtl::StringView identifier, int index)

@@ -360,7 +360,7 @@ void TNativeWindow::SetBounds(const rtl::TRect& bounds)
     FBounds = bounds;
     auto* window = GTK_WINDOW(FWindow);
     int width = std::max(1, bounds.Width());
-    int height = std::max(1, bounds.Height()) + toolbarHeight();
+    int height = std::max(1, bounds.Height()) + chromeHeight();
     gtk_window_move(window, bounds.Left, bounds.Top);
     gtk_window_set_default_size(window, width, height);
     gtk_window_resize(window, width, height);
@@ -383,8 +383,9 @@ void TNativeWindow::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int
 void TNativeWindow::applySizeHints()
 {
     const TSizeHints& hints = FSizeHints;
-    // GTK takes the hints for the whole window: the toolbar comes on top of the limits.
-    const int extra = toolbarHeight();
+    // GTK takes the hints for the whole window: the menu bar and the toolbar come on top
+    // of the limits.
+    const int extra = chromeHeight();
     GdkGeometry geometry {};
     int mask = 0;
     if (hints.HasMin) {
@@ -397,7 +398,6 @@ void TNativeWindow::applySizeHints()
         geometry.max_height = hints.MaxHeight == G_MAXINT ? G_MAXINT : hints.MaxHeight + extra;
         mask |= GDK_HINT_MAX_SIZE;
     }
-    // The hints apply to the drawing area, whatever a menu bar adds above it.
     gtk_window_set_geometry_hints(GTK_WINDOW(FWindow), static_cast<GtkWidget*>(FArea), mask ? &geometry : nullptr,
                                   static_cast<GdkWindowHints>(mask));
 }
@@ -463,9 +463,10 @@ void TNativeWindow::SetMenuBar(void* widget)
     if (widget) {
         gtk_box_pack_start(GTK_BOX(FBox), static_cast<GtkWidget*>(widget), FALSE, FALSE, 0);
         gtk_box_reorder_child(GTK_BOX(FBox), static_cast<GtkWidget*>(widget), 0);
-        if (IsVisible())
-            gtk_widget_show_all(static_cast<GtkWidget*>(widget));
+        // Shown now, so that its height counts before the window is on the screen.
+        gtk_widget_show_all(static_cast<GtkWidget*>(widget));
     }
+    chromeChanged();
 }
 
 rtl::TPoint TNativeWindow::AreaOrigin() const
@@ -476,14 +477,8 @@ rtl::TPoint TNativeWindow::AreaOrigin() const
     auto* window = static_cast<GtkWidget*>(FWindow);
     if (gtk_widget_get_realized(area))
         gtk_widget_translate_coordinates(area, window, 0, 0, &dx, &dy);
-    else {
-        if (FMenuBar) {
-            GtkRequisition natural {};
-            gtk_widget_get_preferred_size(static_cast<GtkWidget*>(FMenuBar), nullptr, &natural);
-            dy = natural.height;
-        }
-        dy += toolbarHeight();
-    }
+    else
+        dy = chromeHeight();
     return { FBounds.Left + dx, FBounds.Top + dy };
 }
 
@@ -505,20 +500,26 @@ void TNativeWindow::SetToolbar(TToolbar* toolbar)
         gtk_box_pack_start(box, widget, FALSE, FALSE, 0);
         gtk_box_reorder_child(box, widget, FMenuBar ? 1 : 0);
     }
-    toolbarChanged();
+    chromeChanged();
 }
 
-int TNativeWindow::toolbarHeight() const
+int TNativeWindow::chromeHeight() const
 {
-    if (!FToolbar || !FToolbar->Visible())
-        return 0;
-    int minimum = 0;
-    int natural = 0;
-    gtk_widget_get_preferred_height(static_cast<GtkWidget*>(FToolbar->GtkHandle()), &minimum, &natural);
-    return natural;
+    int height = 0;
+    auto add = [&height](void* widget) {
+        int minimum = 0;
+        int natural = 0;
+        gtk_widget_get_preferred_height(static_cast<GtkWidget*>(widget), &minimum, &natural);
+        height += natural;
+    };
+    if (FMenuBar)
+        add(FMenuBar);
+    if (FToolbar && FToolbar->Visible())
+        add(FToolbar->GtkHandle());
+    return height;
 }
 
-void TNativeWindow::toolbarChanged()
+void TNativeWindow::chromeChanged()
 {
     applySizeHints();
     SetBounds(FBounds);

@@ -148,13 +148,14 @@ private:
 
     // Window functions and type hints reach the GdkWindow once it exists.
     void applyFrameToGdk();
-    // The height a shown toolbar adds above the drawing area.
-    int toolbarHeight() const;
+    // The height the menu bar and a shown toolbar add above the drawing area.
+    int chromeHeight() const;
     // The drawing area's limits as the window's (GTK applies them to the whole window).
     void applySizeHints();
-    // The toolbar changed its visibility or height: the drawing area keeps its size.
+    // The menu bar or the toolbar came, went or changed its height: the drawing area
+    // keeps its size.
     friend class TToolbar;
-    void toolbarChanged();
+    void chromeChanged();
 
     IWindowClient& FClient;
     void* FWindow = nullptr;        // GtkWindow

@@ -114,6 +114,45 @@ TEST_F(NativeToolbar, ItemsComeFromTheDelegateAboveTheDrawingAreaWhichKeepsItsSi
     EXPECT_EQ(toolbar.ItemCount(), 3);
 }
 
+TEST_F(NativeToolbar, AMenuBarAboveTheToolbarAlsoLeavesTheDrawingAreaItsSize)
+{
+    TClient client;
+    TNativeWindow window(client);
+    window.SetBounds({ 30, 40, 30 + 240, 40 + 120 });
+    TDelegate delegate;
+    TToolbarItem add(TToolbarItem::TKind::Plain, u"btnacAdd");
+    add.SetLabel(u"Hinzuf\u00FCgen");
+    delegate.Items = { { u"btnacAdd", &add } };
+    TToolbar toolbar(u"toolbar_unnamed_1");
+    toolbar.SetDelegate(&delegate);
+    toolbar.InsertItemWithIdentifier(u"btnacAdd", 0);
+    window.SetToolbar(&toolbar);
+    const int toolbarOnly = window.AreaOrigin().Y;
+
+    // A bar set before the window is on the screen already counts in the planned origin.
+    GtkWidget* bar = gtk_menu_bar_new();
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), gtk_menu_item_new_with_label("Datei"));
+    window.SetMenuBar(bar);
+    const rtl::TPoint planned = window.AreaOrigin();
+    EXPECT_GT(planned.Y, toolbarOnly);
+    window.Show();
+    auto* area = static_cast<GtkWidget*>(window.AreaWidget());
+    auto areaTop = [&] {
+        int y = -1;
+        gtk_widget_translate_coordinates(area, static_cast<GtkWidget*>(window.GtkHandle()), 0, 0, nullptr, &y);
+        return y;
+    };
+    ASSERT_TRUE(RunLoopUntil([&] { return client.Paints > 0 && gtk_widget_get_allocated_height(area) == 120; }))
+        << "the drawing area is " << gtk_widget_get_allocated_height(area) << " high";
+    EXPECT_EQ(areaTop(), planned.Y - 40);
+
+    // Taking the bar away gives its height back; the drawing area keeps its size.
+    window.SetMenuBar(nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return areaTop() == toolbarOnly - 40 && gtk_widget_get_allocated_height(area) == 120; }))
+        << "the drawing area is " << gtk_widget_get_allocated_height(area) << " high at " << areaTop();
+    window.SetToolbar(nullptr);
+}
+
 TEST_F(NativeToolbar, ClicksReachEnabledItemsAndAButtonsStateIsItsOwners)
 {
     TToolbar toolbar(u"t");
