@@ -306,10 +306,12 @@ void InitializeControls()
     rtl::StartClassGroup(TVclControl::StaticClassType());
     rtl::ActivateClassGroup(TVclControl::StaticClassType());
     RegisterImageListClasses();
+    RegisterTextControlStyle(true);
 }
 
 void FinalizeControls()
 {
+    RegisterTextControlStyle(false);
     for (auto type : kAliasedTypes)
         rtl::RemoveEnumElementAliases(type());
     rtl::FreeAndNil(dragControlMarker);

@@ -7,10 +7,13 @@
 //   [control]    TVclControl: properties, messages, dynamics        Controls.Control.cpp, Controls.Messages.cpp
 //   [windowed]   TWinControl, TCreateParams, lookups                Controls.WinControl.cpp
 //   [painted]    TGraphicControl, TCustomControl, TWinControlContent Controls.Painting.cpp
+//   [text]       TCustomTextControl and its text settings           Controls.TextControl.cpp
+//   [native]     TOSXControl, hosted native views                   Controls.NativeView.cpp
 //   [unit]       hint window, list bases, TMouse, capture, start-up Controls.cpp
 #pragma once
 
 #include "platform/fmx/Controls.h"
+#include "platform/fmx/TextSettings.h"
 #include "platform/rtl/Lists.h"
 #include "vlmac/ControlServices.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
@@ -1138,6 +1141,195 @@ public:
 
 private:
     bool FParentAligning = false;
+};
+
+// ---- [text] --------------------------------------------------------------------------
+
+class TCustomTextControl;
+
+// The text settings of a text control: made only for a TCustomTextControl; each
+// composition of the resulting settings tells the control.
+class TTextControlSettingsInfo : public fmx::TTextSettingsInfo {
+    RTL_CLASS(TTextControlSettingsInfo, fmx::TTextSettingsInfo)
+public:
+    // EArgumentException "You can use only the inheritors of class "TTextControl"" for
+    // any other owner.
+    TTextControlSettingsInfo(rtl::TPersistent* AOwner, fmx::TTextSettingsClass ASettingsClass);
+    // The settings changed since the control last announced a change.
+    bool SettingsChanged() const { return FSettingsChanged; }
+    void ClearChanged() { FSettingsChanged = false; }
+
+protected:
+    void DoTextChanged() override;
+
+private:
+    TCustomTextControl* FControl = nullptr;
+    bool FSettingsChanged = false;
+};
+
+// The class of a text control's default, current and resulting settings.
+class TTextControlTextSettings : public fmx::TTextSettings {
+    RTL_CLASS(TTextControlTextSettings, fmx::TTextSettings)
+public:
+    using TTextSettings::TTextSettings;
+    static fmx::TTextSettings* Create(rtl::TPersistent* AOwner) { return new TTextControlTextSettings(AOwner); }
+};
+
+// Registers (or removes) "textcontrolstyle", the code-built style of text controls.
+void RegisterTextControlStyle(bool Register);
+
+// Something that offers a font for a scene's scale (a style's font provider).
+class IFontProvider {
+public:
+    virtual ~IFontProvider() = default;
+    virtual rtl::String FontFamily() const = 0;
+    virtual float FontSize(float Scale) const = 0;
+};
+
+// Fills Target from a style object: its text settings when it offers them, else
+// defaults; then the provider's family (when not empty) and size (when not 0). Answers
+// the style object as the text object when it is a control.
+fmx::TControl* LookupStyleText(fmx::TFmxObject* StyleObject, fmx::TTextSettings& Target,
+    const IFontProvider* FontProvider, float Scale = 1);
+// Hands a changed text to the style's text object: a platform text takes it and is made
+// no wider than the control allows (its left edge and 5 pixels off the control's
+// width); a text control takes it as its Text. Then the object repaints.
+void FitStyleText(fmx::TControl* TextObject, TVclControl& Control, const rtl::String& Text);
+
+// A custom control whose Text is shown by its style's "text" element with text settings
+// (font, colour, alignments, word wrap, trimming; StyledSettings says which the style
+// gives). The style's "foreground" brush gives the default colour; every change of text
+// or settings ends in one Change.
+class TCustomTextControl : public TCustomControl, public fmx::ITextSettings {
+    RTL_CLASS(TCustomTextControl, TCustomControl)
+public:
+    explicit TCustomTextControl(rtl::TComponent* AOwner);
+    ~TCustomTextControl() override;
+    void AfterConstruction() override;
+    void Dispatch(TMessage& Message) override;
+
+    // ---- New virtual operations, in slot order
+    // A different text is stored (CM_TEXTCHANGED), fitted into the text element, then
+    // announced by Change.
+    virtual void SetText(const rtl::String& Value);
+    // The style's "text" element (nullptr when the style has none).
+    virtual fmx::TControl* FindTextObject();
+    virtual void TextControlHook() { }
+    virtual void SetTextSettings(fmx::TTextSettings* Value);
+    virtual void SetStyledSettings(fmx::TStyledSettings Value) override;
+    // Composes the resulting settings and hands them and the translated text to the
+    // text element (or repaints without one).
+    virtual void DoChanged();
+    virtual bool StyledSettingsStored() const;
+    virtual fmx::TTextSettingsClass GetTextSettingsClass() { return &TTextControlTextSettings::Create; }
+
+    // DoChanged once, unless constructing, changing, loading, destroying or updating.
+    void Change();
+    // The settings object told of a new composition.
+    void TextSettingsChanged();
+    rtl::String ToString() const;
+    void Loaded() override;
+    void DefineProperties(rtl::TFiler& Filer) override;
+    void SetName(const rtl::String& NewName) override;
+
+    rtl::String GetText() const override { return TCustomControl::GetText(); }
+    fmx::TValue GetData() const override { return fmx::TValue::From(GetText()); }
+    void SetData(const fmx::TValue& Value) override { SetText(Value.ToString()); }
+
+    // ITextSettings
+    fmx::TTextSettings& GetDefaultTextSettings() override { return FTextSettingsInfo->DefaultTextSettings(); }
+    fmx::TTextSettings& GetTextSettings() override { return FTextSettingsInfo->TextSettings(); }
+    fmx::TTextSettings& GetResultingTextSettings() override { return FTextSettingsInfo->ResultingTextSettings(); }
+    fmx::TStyledSettings GetStyledSettings() const override { return FTextSettingsInfo->GetStyledSettings(); }
+    TTextControlSettingsInfo& TextSettingsInfo() const { return *FTextSettingsInfo; }
+    fmx::TTextSettings* GetTextSettingsObject() const { return &FTextSettingsInfo->TextSettings(); }
+
+    // The current settings' values.
+    fmx::TAlphaColor GetFontColor() const { return FTextSettingsInfo->TextSettings().GetFontColor(); }
+    void SetFontColor(fmx::TAlphaColor Value) { FTextSettingsInfo->TextSettings().SetFontColor(Value); }
+    fmx::TTextAlign GetTextAlign() const { return FTextSettingsInfo->TextSettings().GetHorzAlign(); }
+    void SetTextAlign(fmx::TTextAlign Value) { FTextSettingsInfo->TextSettings().SetHorzAlign(Value); }
+    fmx::TTextAlign GetVertTextAlign() const { return FTextSettingsInfo->TextSettings().GetVertAlign(); }
+    void SetVertTextAlign(fmx::TTextAlign Value) { FTextSettingsInfo->TextSettings().SetVertAlign(Value); }
+    bool GetWordWrap() const { return FTextSettingsInfo->TextSettings().GetWordWrap(); }
+    void SetWordWrap(bool Value) { FTextSettingsInfo->TextSettings().SetWordWrap(Value); }
+    fmx::TTextTrimming GetTrimming() const { return FTextSettingsInfo->TextSettings().GetTrimming(); }
+    void SetTrimming(fmx::TTextTrimming Value) { FTextSettingsInfo->TextSettings().SetTrimming(Value); }
+    // The VCL font; the setter assigns.
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    // The style's text element while a style is applied.
+    fmx::TControl* TextObject() const { return FTextObject; }
+
+protected:
+    void ApplyStyle() override;
+    void FreeStyle() override;
+    void DoEndUpdate() override;
+    void ActionChange(rtl::TObject* Sender, bool CheckDefaults) override;
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    void fontChanged(rtl::TObject* Sender);
+    // The text element's settings and text, when a style is applied.
+    void updateTextObject();
+
+    TTextControlSettingsInfo* FTextSettingsInfo = nullptr;
+    fmx::TControl* FTextObject = nullptr;
+    fmx::ITextSettings* FITextSettings = nullptr;
+    bool FIsChanging = true;
+};
+
+// ---- [native] --------------------------------------------------------------------------
+
+// Moves a hosted view (a GtkWidget on its form's host layer) to the rectangle (form
+// coordinates); nothing when it has no layer or is there already.
+void PositionNativeView(void* View, const rtl::TRect& Rect);
+
+// A windowed control whose visible part is a native view (a GTK widget) on the host
+// layer of its form's window, above the drawn content. The view follows the control's
+// bounds, parent, visibility and focus; a subclass makes it and stores it in
+// FNSControl (holding one reference, RetainView). The control paints nothing.
+class TOSXControl : public TWinControl {
+    RTL_CLASS(TOSXControl, TWinControl)
+public:
+    explicit TOSXControl(rtl::TComponent* AOwner);
+    // Releases a view still held.
+    void BeforeDestruction() override;
+    void Dispatch(TMessage& Message) override;
+
+    // Moves the view to the control's place in its form; attaches it first when it has
+    // no layer but the control has a parent.
+    virtual void UpdateNativeFrame();
+
+    // With a view: attaches it to the form the new parent is on, or detaches it.
+    void SetParent(fmx::TFmxObject* Value) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    using TWinControl::SetBounds;
+    // Focuses the control, then gives the view its window's keyboard focus.
+    void SetFocus() override;
+    void PaintWindow(HDC) override { }
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    // Releases the view: a subclass makes a new one when it needs it.
+    void DestroyWindowHandle() override;
+    // The control took the focus: the view takes its window's focus.
+    virtual void DoEnter();
+    // The window's focus goes to the view (unless FIsFirstResponder).
+    void MakeFirstResponder();
+    void* NSControl() const { return FNSControl; }
+
+protected:
+    void PlatformEnter() override;
+    void PlatformResize() override;
+    void DoSizeChanged() override;
+    void DoAbsoluteChanged() override;
+    void AncestorParentChanged() override;
+    void AncestorVisibleChanged(bool Visible) override;
+
+    void* FNSControl = nullptr;   // GtkWidget, one reference held
+    bool FIsFirstResponder = false;
+
+private:
+    // The control's rounded top-left corner in its form.
+    rtl::TPoint formOrigin() const;
 };
 
 // ---- [canvas] ------------------------------------------------------------------------

@@ -16,12 +16,10 @@ namespace vlmac {
 
 // ---- [scrollbar] -----------------------------------------------------------------------
 
-enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
 enum class TScrollCode : uint8_t {
     scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll,
 };
 using TScrollEvent = rtl::TEvent<void(rtl::TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
-using TScrollBarInc = int;
 
 // The VCL scroll bar on the platform style "SmallScrollBarstyle": its track shows the
 // window-side scroll state and dragging its thumb moves Position. It keeps the Win32

@@ -10,6 +10,21 @@
 
 namespace fmx {
 
+namespace {
+
+template <class F>
+void forEachControlBelow(TFmxObject& object, const F& f)
+{
+    for (int i = 0; i < object.ChildrenCount(); ++i) {
+        TFmxObject* child = object.Children(i);
+        if (auto* control = dynamic_cast<TControl*>(child))
+            f(*control);
+        forEachControlBelow(*child, f);
+    }
+}
+
+}
+
 // ---- TFmxObject -----------------------------------------------------------------------
 
 TFmxObject::TFmxObject(rtl::TComponent* owner) : TComponent(owner) { }
@@ -43,6 +58,11 @@ void TFmxObject::SetParent(TFmxObject* parent)
         parent->FTabList.push_back(this);
         parent->DoAddObject(this);
     }
+    if (dynamic_cast<TControl*>(this))
+        forEachControlBelow(*this, [](TControl& c) {
+            c.AncestorParentChanged();
+            c.DoAbsoluteChanged();
+        });
 }
 
 void TFmxObject::SetParentComponent(TComponent* parent)
@@ -191,9 +211,18 @@ void TControl::boundsChanged(const TRectF& old)
         AnchorChildren(*this, dx, dy);
         Realign();
         PlatformResize();
+        DoSizeChanged();
     }
+    absoluteChanged();
     if (!FAligning && FAlign != TAlignLayout::None)
         realignParent();
+}
+
+
+void TControl::absoluteChanged()
+{
+    DoAbsoluteChanged();
+    forEachControlBelow(*this, [](TControl& c) { c.DoAbsoluteChanged(); });
 }
 
 void TControl::realignParent()
@@ -218,6 +247,11 @@ void TControl::EndUpdate()
 {
     if (FUpdating == 0 || --FUpdating > 0)
         return;
+    DoEndUpdate();
+}
+
+void TControl::DoEndUpdate()
+{
     Realign();
     Repaint();
 }
@@ -305,6 +339,7 @@ void TControl::SetVisible(bool visible)
         Root()->SetFocused(nullptr);
     if (visible)
         Repaint();
+    forEachControlBelow(*this, [](TControl& c) { c.AncestorVisibleChanged(c.IsVisibleInTree()); });
     if (FAlign != TAlignLayout::None)
         realignParent();
 }

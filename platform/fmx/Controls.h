@@ -21,6 +21,20 @@ struct TDragObject {
 };
 enum class TDragOperation : uint8_t { None, Move, Copy, Link };
 
+// The value a control hands to data binding and takes from it: empty or a text.
+class TValue {
+public:
+    TValue() = default;
+    static TValue From(const rtl::String& text) { TValue v; v.FEmpty = false; v.FText = text; return v; }
+    bool IsEmpty() const { return FEmpty; }
+    // The text; empty for an empty value.
+    const rtl::String& ToString() const { return FText; }
+
+private:
+    bool FEmpty = true;
+    rtl::String FText;
+};
+
 // What a control paints on and reports changes to: its form.
 class IScene {
 public:
@@ -146,7 +160,7 @@ public:
     TPointF AbsoluteToLocal(const TPointF& point) const;
     TPointF LocalToScreen(const TPointF& point) const;
 
-    // Realigning and repainting wait until the last EndUpdate, which does both.
+    // Realigning and repainting wait until the last EndUpdate, which runs DoEndUpdate.
     void BeginUpdate();
     void EndUpdate();
     // An update is open on this control or on a parent control.
@@ -210,6 +224,13 @@ public:
     void SetHelpKeyword(const rtl::String& value) { FHelpKeyword = value; }
     rtl::THelpType GetHelpType() const { return FHelpType; }
     void SetHelpType(rtl::THelpType value) { FHelpType = value; }
+
+    // Data binding: the control's value, and a value to show (nothing by default).
+    virtual TValue GetData() const { return {}; }
+    virtual void SetData(const TValue&) { }
+    // The control runs the actions linked to it when it is clicked.
+    bool GetEnableExecuteAction() const { return FEnableExecuteAction; }
+    void SetEnableExecuteAction(bool value) { FEnableExecuteAction = value; }
 
     // ---- Tree
     TControl* ParentControl() const;
@@ -281,6 +302,16 @@ protected:
     virtual void PlatformEnter();
     virtual void PlatformExit();
     virtual void PlatformResize();
+    // The outermost update ended: realigns and repaints.
+    virtual void DoEndUpdate();
+    // The control's size changed (after PlatformResize).
+    virtual void DoSizeChanged() { }
+    // The control's place in its form changed: it or a parent moved or was resized.
+    virtual void DoAbsoluteChanged() { }
+    // A parent of the control (not the control itself) was moved to another parent.
+    virtual void AncestorParentChanged() { }
+    // A parent was shown or hidden; Visible: the control is now visible along its chain.
+    virtual void AncestorVisibleChanged(bool visible) { }
     // Paints what lies beneath the children (a styled control's style object).
     virtual void PaintBackground(TCanvas& canvas) { }
     // A drag session over the control (control coordinates): it moves over it (the
@@ -298,9 +329,13 @@ protected:
 private:
     // The form delivers input and focus changes through the Platform* steps.
     friend class TCommonCustomForm;
+    // A parent change tells the controls below the moved object.
+    friend class TFmxObject;
     friend void RealignChildren(TFmxObject& parent, const TRectF& area);
     friend void AnchorChildren(TFmxObject& parent, float dx, float dy);
     void boundsChanged(const TRectF& old);
+    // DoAbsoluteChanged on the control and every control below it.
+    void absoluteChanged();
     void realignParent();
 
     TRectF FBounds { 0, 0, 50, 50 };
@@ -315,6 +350,7 @@ private:
     bool FAutoCapture = false;
     bool FClipChildren = false;
     bool FAligning = false;
+    bool FEnableExecuteAction = false;
     TCanvas* FTempCanvas = nullptr;
     int FUpdating = 0;
     TCursor FCursor = crDefault;

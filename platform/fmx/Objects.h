@@ -3,6 +3,9 @@
 
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/Controls.h"
+#include "platform/fmx/TextSettings.h"
+
+#include <vector>
 
 namespace fmx {
 
@@ -51,6 +54,39 @@ public:
 
 private:
     TAlphaColor FColor = TAlphaColors::Black;
+};
+
+// Shows a text with its text settings (font, colour, alignments, word wrap, trimming)
+// inside its rectangle: a style's "text" element. Lines break at line feeds and, with
+// word wrap, before a word that would pass the right edge; without word wrap a line too
+// long is cut by the trimming, with an ellipsis. The settings it draws with answer for
+// its default, current and resulting settings alike.
+class TText : public TControl, public ITextSettings {
+    RTL_CLASS(TText, TControl)
+public:
+    explicit TText(rtl::TComponent* owner);
+
+    const rtl::String& GetText() const { return FText; }
+    void SetText(const rtl::String& text);
+
+    // ITextSettings
+    TTextSettings& GetDefaultTextSettings() override { return FTextSettings; }
+    TTextSettings& GetTextSettings() override { return FTextSettings; }
+    TTextSettings& GetResultingTextSettings() override { return FTextSettings; }
+    TStyledSettings GetStyledSettings() const override { return 0; }
+    void SetStyledSettings(TStyledSettings) override { }
+
+    // The lines the text is drawn in for a width (the rules above).
+    static std::vector<rtl::String> BreakLines(rtl::StringView text, const TTextSettings& settings, float width);
+
+protected:
+    void PlatformPaint() override;
+
+private:
+    void settingsChanged(rtl::TObject*) { Repaint(); }
+
+    rtl::String FText;
+    TTextSettings FTextSettings;
 };
 
 }

@@ -1,6 +1,8 @@
 #include "platform/fmx/TextSettings.h"
 
 #include "platform/fmx/TypeInfo.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <utility>
 
@@ -209,6 +211,49 @@ void TTextSettingsInfo::recompute()
         || oldVert != FResulting->GetVertAlign() || oldWrap != FResulting->GetWordWrap();
     FRecomputing = false;
     DoTextChanged();
+}
+
+// ---- Older text properties ---------------------------------------------------------------
+
+namespace {
+
+TTextAlign readTextAlign(rtl::TReader& reader)
+{
+    return TTextAlign(rtl::GetEnumValue(TypeInfoTextAlign(), reader.ReadIdent()));
+}
+
+TFontStyles readFontStyles(rtl::TReader& reader)
+{
+    static constexpr std::pair<const char16_t*, TFontStyle> names[] = {
+        { u"fsBold", TFontStyle::Bold },
+        { u"fsItalic", TFontStyle::Italic },
+        { u"fsUnderline", TFontStyle::Underline },
+        { u"fsStrikeOut", TFontStyle::StrikeOut },
+    };
+    reader.CheckValue(rtl::vaSet);
+    TFontStyles styles = 0;
+    for (rtl::String name = reader.ReadStr(); !name.empty(); name = reader.ReadStr())
+        for (const auto& [text, style] : names)
+            if (rtl::SameText(name, text))
+                styles |= TFontStyles(style);
+    return styles;
+}
+
+}
+
+void DefineLegacyTextProperties(rtl::TFiler& filer, TTextSettings& settings)
+{
+    TTextSettings* s = &settings;
+    filer.DefineProperty(u"Font.Family", [s](rtl::TReader& r) { s->SetFontFamily(r.ReadString()); }, nullptr, false);
+    filer.DefineProperty(u"Font.Size", [s](rtl::TReader& r) { s->SetFontSize(r.ReadFloat()); }, nullptr, false);
+    filer.DefineProperty(u"Font.Style", [s](rtl::TReader& r) { s->SetFontStyle(readFontStyles(r)); }, nullptr, false);
+    filer.DefineProperty(u"FontColor", [s](rtl::TReader& r) { s->SetFontColorValue(r.ReadInt64()); }, nullptr, false);
+    filer.DefineProperty(u"TextAlign", [s](rtl::TReader& r) { s->SetHorzAlign(readTextAlign(r)); }, nullptr, false);
+    filer.DefineProperty(u"VertTextAlign", [s](rtl::TReader& r) { s->SetVertAlign(readTextAlign(r)); }, nullptr, false);
+    filer.DefineProperty(u"WordWrap", [s](rtl::TReader& r) { s->SetWordWrap(r.ReadBoolean()); }, nullptr, false);
+    filer.DefineProperty(u"Trimming", [s](rtl::TReader& r) {
+        s->SetTrimming(TTextTrimming(rtl::GetEnumValue(TypeInfoTextTrimming(), r.ReadIdent())));
+    }, nullptr, false);
 }
 
 }

@@ -9,6 +9,10 @@
 #include "platform/rtl/Events.h"
 #include "platform/rtl/TypInfo.h"
 
+namespace rtl {
+class TFiler;
+}
+
 namespace fmx {
 
 // The parts of the text settings for which the style's values win: bit n is member n
@@ -117,6 +121,8 @@ public:
     // The last composition changed the layout of the resulting settings (font,
     // alignments or word wrap).
     bool IsAdjustChanged() const { return FAdjustChanged; }
+    // Composes the resulting settings again.
+    void Recompute() { recompute(); }
 
 protected:
     // The resulting settings were composed again; a subclass tells its control.
@@ -135,5 +141,22 @@ private:
     bool FRecomputing = false;
     bool FAdjustChanged = false;
 };
+
+// What an object that shows text offers: its default, current and resulting text
+// settings and which parts the style supplies.
+class ITextSettings {
+public:
+    virtual ~ITextSettings() = default;
+    virtual TTextSettings& GetDefaultTextSettings() = 0;
+    virtual TTextSettings& GetTextSettings() = 0;
+    virtual TTextSettings& GetResultingTextSettings() = 0;
+    virtual TStyledSettings GetStyledSettings() const = 0;
+    virtual void SetStyledSettings(TStyledSettings value) = 0;
+};
+
+// Reads the text properties that older form texts keep on the control itself
+// ("Font.Family", "Font.Size", "Font.Style", "FontColor", "TextAlign", "VertTextAlign",
+// "WordWrap", "Trimming") into the settings; they are never written.
+void DefineLegacyTextProperties(rtl::TFiler& filer, TTextSettings& settings);
 
 }

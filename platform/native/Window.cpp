@@ -201,7 +201,10 @@ struct TNativeWindow::Handlers {
         auto* window = GTK_WINDOW(self->FWindow);
         GtkWidget* focus = gtk_window_get_focus(window);
         const bool childFocused = focus && focus != self->FArea;
-        if (childFocused && gtk_window_propagate_key_event(window, e))
+        // A hosted widget gets the keys after the form: the form's handling (shortcuts,
+        // actions) sees each key first and GTK then hands it to the widget.
+        const bool hostedFocused = childFocused && gtk_widget_is_ancestor(focus, GTK_WIDGET(self->FHostLayer));
+        if (childFocused && !hostedFocused && gtk_window_propagate_key_event(window, e))
             return TRUE;
         if (forInputMethod(*self, e)) {
             self->FCommitted.clear();
@@ -308,7 +311,17 @@ TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
     gtk_widget_set_can_focus(area, TRUE);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     FBox = box;
-    gtk_box_pack_end(GTK_BOX(box), area, TRUE, TRUE, 0);
+    // Hosted widgets sit on a fixed layer over the drawing area; where the layer has no
+    // widget, input goes through to the drawing area.
+    GtkWidget* overlay = gtk_overlay_new();
+    GtkWidget* layer = gtk_fixed_new();
+    FOverlay = overlay;
+    FHostLayer = layer;
+    gtk_container_add(GTK_CONTAINER(overlay), area);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), layer);
+    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), layer, TRUE);
+    g_object_set_data(G_OBJECT(layer), "lyrimax-window", this);
+    gtk_box_pack_end(GTK_BOX(box), overlay, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
     gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
                                     | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
@@ -347,6 +360,12 @@ TNativeWindow::~TNativeWindow()
     g_signal_handlers_disconnect_by_data(window, this);
     g_signal_handlers_disconnect_by_data(FInputMethod, this);
     g_object_unref(FInputMethod);
+    // Hosted views belong to their owners: they leave the layer before it goes.
+    GList* hosted = gtk_container_get_children(GTK_CONTAINER(FHostLayer));
+    for (GList* item = hosted; item; item = item->next)
+        gtk_container_remove(GTK_CONTAINER(FHostLayer), GTK_WIDGET(item->data));
+    g_list_free(hosted);
+    g_object_set_data(G_OBJECT(FHostLayer), "lyrimax-window", nullptr);
     gtk_widget_destroy(window);
 }
 
@@ -653,6 +672,108 @@ int TNativeWindow::clickCountOf(uint32_t time, int button, double x, double y)
     FLastPressX = x;
     FLastPressY = y;
     return FLastClickCount;
+}
+
+// ---- Hosted views -------------------------------------------------------------------------
+
+namespace {
+
+uint64_t frameChanges = 0;
+
+}
+
+void* RetainView(void* widget)
+{
+    return widget ? g_object_ref_sink(G_OBJECT(widget)) : nullptr;
+}
+
+void ReleaseView(void* widget)
+{
+    if (widget)
+        g_object_unref(G_OBJECT(widget));
+}
+
+void* ViewSuperview(void* widget)
+{
+    return widget ? gtk_widget_get_parent(GTK_WIDGET(widget)) : nullptr;
+}
+
+void AddViewToWindow(void* widget, TNativeWindow& window, const rtl::TRect& frame)
+{
+    auto* view = GTK_WIDGET(widget);
+    auto* layer = GTK_FIXED(window.HostLayer());
+    if (gtk_widget_get_parent(view) == GTK_WIDGET(layer)) {
+        SetViewFrame(widget, frame);
+        return;
+    }
+    RemoveViewFromSuperview(widget);
+    gtk_fixed_put(layer, view, frame.Left, frame.Top);
+    gtk_widget_set_size_request(view, std::max(0, frame.Width()), std::max(0, frame.Height()));
+    ++frameChanges;
+    if (!g_object_get_data(G_OBJECT(view), "lyrimax-hidden"))
+        gtk_widget_show_all(view);
+    gtk_widget_show(GTK_WIDGET(layer));
+}
+
+void RemoveViewFromSuperview(void* widget)
+{
+    auto* view = GTK_WIDGET(widget);
+    if (GtkWidget* parent = gtk_widget_get_parent(view))
+        gtk_container_remove(GTK_CONTAINER(parent), view);
+}
+
+rtl::TRect ViewFrame(void* widget)
+{
+    auto* view = GTK_WIDGET(widget);
+    int x = 0;
+    int y = 0;
+    if (GtkWidget* parent = gtk_widget_get_parent(view); parent && GTK_IS_FIXED(parent))
+        gtk_container_child_get(GTK_CONTAINER(parent), view, "x", &x, "y", &y, nullptr);
+    int width = 0;
+    int height = 0;
+    gtk_widget_get_size_request(view, &width, &height);
+    return { x, y, x + std::max(0, width), y + std::max(0, height) };
+}
+
+void SetViewFrame(void* widget, const rtl::TRect& frame)
+{
+    auto* view = GTK_WIDGET(widget);
+    ++frameChanges;
+    if (GtkWidget* parent = gtk_widget_get_parent(view); parent && GTK_IS_FIXED(parent))
+        gtk_fixed_move(GTK_FIXED(parent), view, frame.Left, frame.Top);
+    gtk_widget_set_size_request(view, std::max(0, frame.Width()), std::max(0, frame.Height()));
+}
+
+uint64_t ViewFrameChanges()
+{
+    return frameChanges;
+}
+
+void SetViewHidden(void* widget, bool hidden)
+{
+    auto* view = GTK_WIDGET(widget);
+    // Remembered on the widget: a view put on a layer later stays hidden.
+    g_object_set_data(G_OBJECT(view), "lyrimax-hidden", hidden ? view : nullptr);
+    if (hidden)
+        gtk_widget_hide(view);
+    else
+        gtk_widget_show_all(view);
+}
+
+bool ViewHidden(void* widget)
+{
+    return !gtk_widget_get_visible(GTK_WIDGET(widget));
+}
+
+void MakeViewFocused(void* widget)
+{
+    gtk_widget_grab_focus(GTK_WIDGET(widget));
+}
+
+TNativeWindow* WindowOfView(void* widget)
+{
+    GtkWidget* parent = widget ? gtk_widget_get_parent(GTK_WIDGET(widget)) : nullptr;
+    return parent ? static_cast<TNativeWindow*>(g_object_get_data(G_OBJECT(parent), "lyrimax-window")) : nullptr;
 }
 
 }

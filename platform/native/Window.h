@@ -1,5 +1,6 @@
 // A top-level window of the window system: a GTK window holding a drawing area, with a
-// menu bar and a toolbar above it when it has them. What happens in the drawing area
+// menu bar and a toolbar above it when it has them, and a layer above the drawing area
+// for hosted GTK widgets. What happens in the drawing area
 // (paint, input, focus, size, close) is handed to its client, the platform form.
 #pragma once
 
@@ -89,6 +90,9 @@ public:
     void* FocusWidget() const;
     // The GtkDrawingArea forms paint on.
     void* AreaWidget() const { return FArea; }
+    // The layer above the drawing area that hosted widgets sit on (a GtkFixed in the
+    // drawing area's coordinates); input passes through it where it has no widget.
+    void* HostLayer() const { return FHostLayer; }
     // Puts a widget (a menu bar) above the drawing area; nullptr removes the one there.
     void SetMenuBar(void* widget);
     void* GetMenuBar() const { return FMenuBar; }
@@ -161,6 +165,8 @@ private:
     void* FWindow = nullptr;        // GtkWindow
     void* FBox = nullptr;           // GtkBox: the menu bar slot, the toolbar, the drawing area
     void* FArea = nullptr;          // GtkDrawingArea
+    void* FOverlay = nullptr;       // GtkOverlay: the drawing area below the host layer
+    void* FHostLayer = nullptr;     // GtkFixed
     void* FMenuBar = nullptr;       // the widget in the menu bar slot, or nullptr
     TToolbar* FToolbar = nullptr;   // shown below the menu bar, or nullptr
     TSizeHints FSizeHints;
@@ -180,5 +186,29 @@ private:
     bool FComposing = false;
     rtl::String FCommitted;
 };
+
+// ---- Hosted views: GTK widgets placed on a window's host layer ----
+// A view is a GtkWidget its owner holds one reference on (RetainView, ReleaseView). Its
+// frame is in the drawing area's coordinates.
+
+// Takes the owner's reference on the widget (sinking a floating one); returns it.
+void* RetainView(void* widget);
+void ReleaseView(void* widget);
+// The host layer the view is on, or nullptr.
+void* ViewSuperview(void* widget);
+// Puts the view on the window's host layer at the frame (leaving any other first).
+void AddViewToWindow(void* widget, TNativeWindow& window, const rtl::TRect& frame);
+void RemoveViewFromSuperview(void* widget);
+// The view's position on its layer and its requested size.
+rtl::TRect ViewFrame(void* widget);
+// Moves and sizes the view (each call counts in ViewFrameChanges).
+void SetViewFrame(void* widget, const rtl::TRect& frame);
+uint64_t ViewFrameChanges();
+void SetViewHidden(void* widget, bool hidden);
+bool ViewHidden(void* widget);
+// Gives the view the keyboard focus of its window.
+void MakeViewFocused(void* widget);
+// The window the widget is hosted in, or nullptr.
+TNativeWindow* WindowOfView(void* widget);
 
 }

@@ -410,10 +410,12 @@ void InitializeForms()
     rtl::GroupDescendentsWith(TForm::StaticClassType(), TVclControl::StaticClassType());
     rtl::RegisterClass(TForm::StaticClassType());
     previousServices = SetControlServices(&controlServices);
+    RegisterFrameStyle(true);
 }
 
 void FinalizeForms()
 {
+    RegisterFrameStyle(false);
     SetControlServices(previousServices);
     previousServices = nullptr;
     delete std::exchange(fontList, nullptr);

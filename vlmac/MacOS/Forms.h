@@ -5,6 +5,7 @@
 //   [form]      TForm: properties, streaming, handle, modal      Forms.Form.cpp
 //   [input]     key chain, shortcuts, wheel, drop, tab order     Forms.Input.cpp
 //   [screen]    application and screen helpers, monitors, unit   Forms.Screen.cpp
+//   [frames]    scrolling windowed control, scroll-bar objects, frames  Forms.Frames.cpp
 #pragma once
 
 #include "platform/fmx/Forms.h"
@@ -49,6 +50,9 @@ TShiftState GetShiftState();
 namespace vlmac {
 
 // ---- [form] ----------------------------------------------------------------------------
+
+enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+using TScrollBarInc = int;
 
 enum class TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
@@ -480,6 +484,163 @@ struct TFormHelper {
 struct TCustomFormHelper {
     static HWND Handle(fmx::TCommonCustomForm& Form);
 };
+
+// ---- [frames] --------------------------------------------------------------------------
+
+enum class TScrollBarStyle : uint8_t { ssRegular, ssFlat, ssHotTrack };
+class TScrollingWinControl;
+
+// The VCL settings of a scrolling control's bar. Its position is the platform scroll
+// bar's of a scroll box; range, size, style and visibility are kept for the VCL
+// interface and have no effect.
+class TControlScrollBar : public rtl::TPersistent {
+    RTL_CLASS(TControlScrollBar, rtl::TPersistent)
+public:
+    TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind);
+    // From another scroll-bar object: Visible, Range, Position and Increment.
+    void Assign(rtl::TPersistent* Source) override;
+    // Only a scroll box's bars have a position: any other owner fails the assertion
+    // "TScrollBox needed".
+    int GetPosition() const;
+    void SetPosition(int Value);
+    // Position when Visible, else 0.
+    int ScrollPos() const;
+    // False: no window here has the scroll-bar styles.
+    bool IsScrollBarVisible() const;
+    // A visible horizontal bar goes to Range (right-to-left bars) or 0.
+    void ChangeBiDiPosition();
+    // The owner's client extent in the bar's direction is smaller than Range.
+    bool NeedsScrollBarVisible() const;
+
+    TScrollBarKind GetKind() const { return FKind; }
+    int GetButtonSize() const { return FButtonSize; }
+    // 0: the system's size, for one update of the owner's bars.
+    void SetButtonSize(int Value);
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor Value);
+    bool GetParentColor() const { return FParentColor; }
+    // True also sets Color to white.
+    void SetParentColor(bool Value);
+    TScrollBarInc GetIncrement() const { return FIncrement; }
+    void SetIncrement(TScrollBarInc Value) { FIncrement = Value; }
+    TScrollBarInc GetPageIncrement() const { return FPageIncrement; }
+    int GetMargin() const { return FMargin; }
+    void SetMargin(int Value) { FMargin = WORD(Value); }
+    bool GetSmooth() const { return FSmooth; }
+    void SetSmooth(bool Value) { FSmooth = Value; }
+    bool GetTracking() const { return FTracking; }
+    void SetTracking(bool Value) { FTracking = Value; }
+    int GetThumbSize() const { return FThumbSize; }
+    void SetThumbSize(int Value) { FThumbSize = Value; }
+    int GetRange() const { return FRange; }
+    int GetSize() const { return FSize; }
+    TScrollBarStyle GetStyle() const { return FStyle; }
+    bool GetVisible() const { return FVisible; }
+    // Kept for the VCL interface: no effect.
+    void SetRange(int) { }
+    void SetSize(int) { }
+    void SetStyle(TScrollBarStyle) { }
+    void SetVisible(bool) { }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    TScrollingWinControl* FControl;
+    TScrollBarInc FIncrement = 8;
+    TScrollBarInc FPageIncrement = 80;
+    int FPosition = 0;
+    int FRange = 0;
+    int FCalcRange = 0;
+    TScrollBarKind FKind;
+    WORD FMargin = 0;
+    bool FVisible = true;
+    bool FTracking = false;
+    bool FScaled = false;
+    bool FSmooth = false;
+    int FDelay = 10;
+    int FButtonSize = 0;
+    TColor FColor = 0xFFFFFF;
+    bool FParentColor = true;
+    int FSize = 0;
+    int FThumbSize = 0;
+    TScrollBarStyle FStyle = TScrollBarStyle::ssRegular;
+    int FPageDiv = 12;
+    int FLineDiv = 4;
+    bool FUpdateNeeded = true;
+};
+
+// The VCL scrolling base: two scroll-bar objects and AutoScroll.
+class TScrollingWinControl : public TWinControl {
+    RTL_CLASS(TScrollingWinControl, TWinControl)
+public:
+    explicit TScrollingWinControl(rtl::TComponent* AOwner);
+    ~TScrollingWinControl() override;
+    // Does nothing.
+    virtual void AutoScrollInView(TVclControl*) { }
+    // Asks each bar whether it is needed; the answers change nothing here.
+    void UpdateScrollBars();
+    bool GetAutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+    TControlScrollBar* GetHorzScrollBar() const { return FHorzScrollBar; }
+    void SetHorzScrollBar(TControlScrollBar* Value) { FHorzScrollBar->Assign(Value); }
+    TControlScrollBar* GetVertScrollBar() const { return FVertScrollBar; }
+    void SetVertScrollBar(TControlScrollBar* Value) { FVertScrollBar->Assign(Value); }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    void updateScrollBar(TControlScrollBar&, bool) { }
+
+    bool FAutoScroll = false;
+    TControlScrollBar* FHorzScrollBar = nullptr;
+    TControlScrollBar* FVertScrollBar = nullptr;
+    bool FUpdatingScrollBars = false;
+};
+
+// What the scroll box adds to the scrolling base: a border style and the bevel
+// properties.
+class TScrollBoxAdditions : public TScrollingWinControl {
+    RTL_CLASS(TScrollBoxAdditions, TScrollingWinControl)
+public:
+    using TScrollingWinControl::TScrollingWinControl;
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+};
+
+// A form-like container read from a form resource of its own and placed on forms. A
+// TFrame made directly is 320 x 240 and reads nothing; a subclass reads its resource
+// (EResNotFound "Resource %s not found" without one).
+class TCustomFrame : public TScrollingWinControl {
+    RTL_CLASS(TCustomFrame, TScrollingWinControl)
+public:
+    explicit TCustomFrame(rtl::TComponent* AOwner);
+    void AfterConstruction() override;
+    void SetParent(fmx::TFmxObject* Value) override;
+    rtl::String GetDefaultStyleLookupName() const override { return u"Framestyle"; }
+    void PaintWindow(HDC) override { }
+    void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
+};
+using TCustomFrameClass = rtl::TClass;
+
+class TFrame : public TCustomFrame {
+    RTL_CLASS(TFrame, TCustomFrame)
+public:
+    using TCustomFrame::TCustomFrame;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+// Registers (or removes) "Framestyle", the code-built style of frames.
+void RegisterFrameStyle(bool Register);
 
 // The forms unit's start-up and shut-down.
 void InitializeForms();

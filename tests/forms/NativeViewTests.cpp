@@ -1,0 +1,254 @@
+// Native views inside controls: a GTK entry hosted by a control follows the control's
+// place, parent, visibility and focus on its form's window, and takes the keys the form
+// leaves it.
+#include "platform/fmx/Application.h"
+#include "platform/native/Window.h"
+#include "vlmac/ActnList.h"
+#include "vlmac/MacOS/Forms.h"
+#include "vlmac/Menus.h"
+#include "tests/fmx/PlatformTest.h"
+#include "tests/native/GtkInput.h"
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+using namespace vlmac;
+using testsupport::Make;
+using testsupport::TOwned;
+
+namespace {
+
+// The hosted control of the tests: it hosts a GtkEntry, made anew whenever it has none.
+class TEntryControl : public TOSXControl {
+    RTL_CLASS(TEntryControl, TOSXControl)
+public:
+    explicit TEntryControl(rtl::TComponent* AOwner) : TOSXControl(AOwner) { MakeEntry(); }
+    void MakeEntry()
+    {
+        FNSControl = native::RetainView(gtk_entry_new());
+        g_object_weak_ref(G_OBJECT(FNSControl), &TEntryControl::finalized, &Finalized);
+        Finalized = false;
+    }
+    GtkWidget* Entry() const { return GTK_WIDGET(FNSControl); }
+    rtl::TRect Frame() const { return native::ViewFrame(FNSControl); }
+    bool Finalized = false;
+
+private:
+    static void finalized(gpointer data, GObject*) { *static_cast<bool*>(data) = true; }
+};
+
+class THostPanel : public TWinControl {
+    RTL_CLASS(THostPanel, TWinControl)
+public:
+    using TWinControl::TWinControl;
+};
+
+struct TExecutes {
+    int Count = 0;
+    void Execute(rtl::TObject*) { ++Count; }
+};
+
+class NativeView : public testsupport::PlatformTest {
+protected:
+    static TOwned<TForm> ShowNewForm()
+    {
+        auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+        form->SetBounds(40, 40, 360, 240);
+        form->Show();
+        return form;
+    }
+    template <class T>
+    static T* Add(fmx::TFmxObject* parent, int x, int y, int w, int h)
+    {
+        T* control = rtl::New<T>(nullptr);
+        if (parent)
+            control->SetParent(parent);
+        control->SetBounds(x, y, w, h);
+        return control;
+    }
+    static void* LayerOf(TForm& form) { return form.fmx::TForm::GetHandle()->Wnd().HostLayer(); }
+    // Runs the main loop until the condition holds; false when it never did.
+    template <class F>
+    static bool WaitFor(const F& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            fmx::Application().ProcessMessages();
+            g_main_context_iteration(nullptr, FALSE);
+        }
+        return true;
+    }
+};
+
+TEST_F(NativeView, TheEntryFollowsItsPanelAndMovesOnlyWhenItsPlaceChanges)
+{
+    auto form = ShowNewForm();
+    auto* panel = Add<THostPanel>(form.get(), 20, 30, 200, 100);
+    auto* control = Add<TEntryControl>(panel, 10, 5, 120, 24);
+    EXPECT_EQ(native::ViewSuperview(control->NSControl()), LayerOf(*form));
+    EXPECT_EQ(control->Frame(), (rtl::TRect { 30, 35, 150, 59 }));
+
+    struct Case {
+        const char* name;
+        rtl::TRect panel;
+        rtl::TRect control;
+        rtl::TRect frame;
+    };
+    const Case cases[] = {
+        { "the panel moves", { 50, 60, 250, 160 }, { 10, 5, 130, 29 }, { 60, 65, 180, 89 } },
+        { "the control moves and grows", { 50, 60, 250, 160 }, { 0, 40, 160, 70 }, { 50, 100, 210, 130 } },
+        { "the panel moves back", { 20, 30, 220, 130 }, { 0, 40, 160, 70 }, { 20, 70, 180, 100 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SetBounds(c.panel.Left, c.panel.Top, c.panel.Width(), c.panel.Height());
+        control->SetBounds(c.control.Left, c.control.Top, c.control.Width(), c.control.Height());
+        EXPECT_EQ(control->Frame(), c.frame);
+    }
+    // The same place again makes no frame call.
+    const uint64_t before = native::ViewFrameChanges();
+    panel->SetBounds(20, 30, 200, 100);
+    control->SetBounds(0, 40, 160, 30);
+    control->UpdateNativeFrame();
+    PositionNativeView(control->NSControl(), { 20, 70, 180, 100 });
+    EXPECT_EQ(native::ViewFrameChanges(), before);
+    PositionNativeView(control->NSControl(), { 21, 70, 181, 100 });
+    EXPECT_EQ(native::ViewFrameChanges(), before + 1);
+}
+
+TEST_F(NativeView, HidingAParentHidesTheEntry)
+{
+    auto form = ShowNewForm();
+    auto* outer = Add<THostPanel>(form.get(), 10, 10, 300, 200);
+    auto* panel = Add<THostPanel>(outer, 10, 10, 250, 150);
+    auto* control = Add<TEntryControl>(panel, 10, 10, 120, 24);
+    EXPECT_TRUE(gtk_widget_get_visible(control->Entry()));
+    struct Step {
+        const char* name;
+        THostPanel* target;
+        bool visible;
+        bool shown;
+    };
+    const Step steps[] = {
+        { "the panel hides", panel, false, false },
+        { "the panel shows", panel, true, true },
+        { "the outer panel hides", outer, false, false },
+        { "the outer panel shows", outer, true, true },
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.target->SetVisible(s.visible);
+        EXPECT_EQ(gtk_widget_get_visible(control->Entry()), s.shown);
+    }
+    // A hidden control stays hidden when its parent shows again.
+    control->SetVisible(false);
+    outer->SetVisible(false);
+    outer->SetVisible(true);
+    EXPECT_FALSE(gtk_widget_get_visible(control->Entry()));
+}
+
+TEST_F(NativeView, AControlGetsItsEntryAttachedOnceItsParentReachesAForm)
+{
+    auto form = ShowNewForm();
+    auto* panel = Add<THostPanel>(nullptr, 40, 20, 200, 100);
+    auto* control = Add<TEntryControl>(panel, 5, 6, 100, 24);
+    EXPECT_EQ(native::ViewSuperview(control->NSControl()), nullptr);
+    panel->SetParent(form.get());
+    EXPECT_EQ(native::ViewSuperview(control->NSControl()), LayerOf(*form));
+    EXPECT_EQ(control->Frame(), (rtl::TRect { 45, 26, 145, 50 }));
+    // Reparented away from any form, the entry leaves the window.
+    panel->SetParent(nullptr);
+    EXPECT_EQ(native::ViewSuperview(control->NSControl()), nullptr);
+    control->SetParent(form.get());
+    EXPECT_EQ(native::ViewSuperview(control->NSControl()), LayerOf(*form));
+    // A control freed before it ever had a handle releases its entry too.
+    bool gone = false;
+    auto* fresh = Add<TEntryControl>(panel, 0, 0, 50, 20);
+    g_object_weak_ref(G_OBJECT(fresh->NSControl()), [](gpointer data, GObject*) { *static_cast<bool*>(data) = true; },
+        &gone);
+    rtl::Free(panel);
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(NativeView, RecreatingTheHandleReleasesTheEntry)
+{
+    auto form = ShowNewForm();
+    auto* control = Add<TEntryControl>(form.get(), 10, 10, 120, 24);
+    control->HandleNeeded();
+    ASSERT_TRUE(control->HandleAllocated());
+    control->RecreateWnd();
+    EXPECT_EQ(control->NSControl(), nullptr);
+    EXPECT_TRUE(control->Finalized);
+    // The subclass makes a new entry, which is attached on the next frame update.
+    control->MakeEntry();
+    control->UpdateNativeFrame();
+    EXPECT_EQ(native::ViewSuperview(control->NSControl()), LayerOf(*form));
+    // Freed with the control, handle or not.
+    bool gone = false;
+    g_object_weak_ref(G_OBJECT(control->NSControl()), [](gpointer data, GObject*) { *static_cast<bool*>(data) = true; },
+        &gone);
+    rtl::Free(control);
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(NativeView, TheFocusedEntryTakesTheKeysTheFormLeavesIt)
+{
+    auto form = ShowNewForm();
+    TExecutes executes;
+    auto* list = rtl::New<TActionList>(form.get());
+    auto* action = rtl::New<TAction>(list);
+    action->SetActionList(list);
+    action->SetShortCut(TextToShortCut(u"F5"));
+    action->SetOnExecute(rtl::TNotifyEvent(&executes, &TExecutes::Execute));
+    auto* control = Add<TEntryControl>(form.get(), 10, 10, 160, 24);
+    control->SetFocus();
+    GtkWidget* toplevel = GTK_WIDGET(form->fmx::TForm::GetHandle()->Wnd().GtkHandle());
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_is_focus(control->Entry()); }));
+    EXPECT_EQ(form->fmx::TForm::GetHandle()->Wnd().FocusWidget(), control->Entry());
+
+    testsupport::PressGtkKey(toplevel, GDK_KEY_a);
+    testsupport::PressGtkKey(toplevel, GDK_KEY_F5);
+    testsupport::PressGtkKey(toplevel, GDK_KEY_b);
+    // The action answered its key, and the entry still had every key.
+    EXPECT_EQ(executes.Count, 1);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(control->Entry())), "ab");
+}
+
+class NativeViewOnScreen : public NativeView { };
+
+TEST_F(NativeViewOnScreen, AClickReachesTheEntryAndPassesThroughBesideIt)
+{
+    auto form = ShowNewForm();
+    auto* control = Add<TEntryControl>(form.get(), 20, 20, 160, 28);
+    auto* panel = Add<THostPanel>(form.get(), 20, 120, 100, 40);
+    native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(control->Entry()) && wnd.IsVisible(); }));
+    int pressed = 0;
+    struct TPressLog {
+        int* Count;
+        void Down(rtl::TObject*, TMouseButton, TShiftState, int, int) { ++*Count; }
+    } log { &pressed };
+    panel->SetOnMouseDown(TMouseEvent(&log, &TPressLog::Down));
+
+    auto click = [&](int x, int y) {
+        const rtl::TPoint origin = wnd.AreaOrigin();
+        const std::string command = "xdotool mousemove --sync " + std::to_string(origin.X + x) + " "
+            + std::to_string(origin.Y + y) + " click 1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    // Through the X server onto the entry: GTK gives it the focus.
+    click(60, 34);
+    EXPECT_TRUE(WaitFor([&] { return gtk_widget_is_focus(control->Entry()); }));
+    // Beside the entry the layer lets the click through to the form's panel.
+    click(50, 140);
+    EXPECT_TRUE(WaitFor([&] { return pressed == 1; }));
+    EXPECT_FALSE(gtk_widget_is_focus(control->Entry()));
+}
+
+}

@@ -1,0 +1,242 @@
+// The scrolling windowed control with its scroll-bar objects, and frames.
+#include "vlmac/MacOS/Forms.h"
+
+#include "platform/fmx/Forms.h"
+#include "platform/fmx/Objects.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfo.h"
+
+namespace vlmac {
+
+// ---- TControlScrollBar -------------------------------------------------------------------
+
+void TControlScrollBar::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TControlScrollBar;
+    builder.Integer(u"ButtonSize", &T::GetButtonSize, &T::SetButtonSize).Default(0);
+    builder.Integer(u"Color", &T::GetColor, &T::SetColor).Default(0xFFFFFF);
+    builder.Integer(u"Increment", &T::GetIncrement, &T::SetIncrement)
+        .Default(8)
+        .Stored([](const rtl::TObject* o) { return !static_cast<const T*>(o)->GetSmooth(); });
+    builder.Integer(u"Margin", &T::GetMargin, &T::SetMargin).Default(0);
+    builder.Boolean(u"ParentColor", &T::GetParentColor, &T::SetParentColor).Default(1);
+    builder.Boolean(u"Smooth", &T::GetSmooth, &T::SetSmooth).Default(0);
+    builder.Integer(u"Size", &T::GetSize, &T::SetSize).Default(0);
+    builder.Integer(u"ThumbSize", &T::GetThumbSize, &T::SetThumbSize).Default(0);
+    builder.Boolean(u"Tracking", &T::GetTracking, &T::SetTracking).Default(0);
+    builder.Boolean(u"Visible", &T::GetVisible, &T::SetVisible).Default(1);
+    builder.Integer(u"Range", &T::GetRange, &T::SetRange).Stored([](const rtl::TObject*) { return false; });
+}
+
+TControlScrollBar::TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind)
+    : FControl(AControl), FKind(AKind)
+{
+}
+
+void TControlScrollBar::Assign(rtl::TPersistent* Source)
+{
+    auto* other = dynamic_cast<TControlScrollBar*>(Source);
+    if (!other) {
+        rtl::TPersistent::Assign(Source);
+        return;
+    }
+    SetVisible(other->GetVisible());
+    SetRange(other->GetRange());
+    SetPosition(other->GetPosition());
+    FIncrement = other->FIncrement;
+}
+
+int TControlScrollBar::GetPosition() const
+{
+    // Only a scroll box has platform bars behind its scroll-bar objects, and this build
+    // of the library has no scroll box: every owner fails the check.
+    rtl::Assert(false, u"TScrollBox needed");
+    return 0;
+}
+
+void TControlScrollBar::SetPosition(int)
+{
+    rtl::Assert(false, u"TScrollBox needed");
+}
+
+int TControlScrollBar::ScrollPos() const
+{
+    return FVisible ? GetPosition() : 0;
+}
+
+bool TControlScrollBar::IsScrollBarVisible() const
+{
+    if (!FVisible)
+        return false;
+    const LONG style = GetWindowLong(FControl->GetHandle(), GWL_STYLE);
+    constexpr LONG kHorizontal = 0x100000;
+    constexpr LONG kVertical = 0x200000;
+    return (style & (FKind == TScrollBarKind::sbHorizontal ? kHorizontal : kVertical)) != 0;
+}
+
+void TControlScrollBar::ChangeBiDiPosition()
+{
+    if (FKind == TScrollBarKind::sbHorizontal && IsScrollBarVisible())
+        SetPosition(FControl->UseRightToLeftScrollBar() ? FRange : 0);
+}
+
+bool TControlScrollBar::NeedsScrollBarVisible() const
+{
+    const int extent = FKind == TScrollBarKind::sbHorizontal ? FControl->GetClientWidth() : FControl->GetClientHeight();
+    return FRange > extent;
+}
+
+void TControlScrollBar::SetButtonSize(int Value)
+{
+    if (Value == FButtonSize)
+        return;
+    // 0 asks for the system's size for one update of the owner's bars.
+    FButtonSize = Value != 0 ? Value
+                             : GetSystemMetrics(FKind == TScrollBarKind::sbHorizontal ? SM_CXHSCROLL : SM_CXVSCROLL);
+    FUpdateNeeded = true;
+    FControl->UpdateScrollBars();
+    if (Value == 0)
+        FButtonSize = 0;
+}
+
+void TControlScrollBar::SetColor(TColor Value)
+{
+    if (Value != FColor)
+        FColor = Value;
+}
+
+void TControlScrollBar::SetParentColor(bool Value)
+{
+    if (Value == FParentColor)
+        return;
+    FParentColor = Value;
+    if (Value)
+        FColor = 0xFFFFFF;
+}
+
+// ---- TScrollingWinControl ----------------------------------------------------------------
+
+void TScrollingWinControl::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TScrollingWinControl;
+    builder.Object(u"HorzScrollBar", &T::GetHorzScrollBar, &T::SetHorzScrollBar);
+    builder.Object(u"VertScrollBar", &T::GetVertScrollBar, &T::SetVertScrollBar);
+}
+
+TScrollingWinControl::TScrollingWinControl(rtl::TComponent* AOwner) : TWinControl(AOwner)
+{
+    FControlStyle |= csNeedsBorderPaint;
+    FHorzScrollBar = new TControlScrollBar(this, TScrollBarKind::sbHorizontal);
+    FVertScrollBar = new TControlScrollBar(this, TScrollBarKind::sbVertical);
+    FAutoScroll = false;
+}
+
+TScrollingWinControl::~TScrollingWinControl()
+{
+    delete std::exchange(FHorzScrollBar, nullptr);
+    delete std::exchange(FVertScrollBar, nullptr);
+}
+
+void TScrollingWinControl::UpdateScrollBars()
+{
+    if (FUpdatingScrollBars || !HandleAllocated())
+        return;
+    FUpdatingScrollBars = true;
+    try {
+        updateScrollBar(*FHorzScrollBar, FHorzScrollBar->NeedsScrollBarVisible());
+        updateScrollBar(*FVertScrollBar, FVertScrollBar->NeedsScrollBarVisible());
+    } catch (...) {
+        FUpdatingScrollBars = false;
+        throw;
+    }
+    FUpdatingScrollBars = false;
+}
+
+// ---- TScrollBoxAdditions -----------------------------------------------------------------
+
+void TScrollBoxAdditions::Publish(rtl::TClassBuilder& builder)
+{
+    (void)builder;
+}
+
+// ---- Frames ------------------------------------------------------------------------------
+
+namespace {
+
+// The frame style: a plain, undrawn background.
+fmx::TControl* makeFrameStyle()
+{
+    auto* style = new fmx::TControl(nullptr);
+    style->SetStyleName(u"Framestyle");
+    style->SetHitTest(false);
+    return style;
+}
+
+}
+
+void RegisterFrameStyle(bool Register)
+{
+    if (Register)
+        fmx::TStyleManager::RegisterStyle(u"Framestyle", makeFrameStyle);
+    else
+        fmx::TStyleManager::UnregisterStyle(u"Framestyle");
+}
+
+TCustomFrame::TCustomFrame(rtl::TComponent* AOwner) : TScrollingWinControl(AOwner)
+{
+    FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks
+        | csParentBackground | csPannable | csGestures;
+    if (ClassType() == TFrame::StaticClassType() || (ComponentState() & rtl::csDesigning)) {
+        SetWidth(320);
+        SetHeight(240);
+    }
+}
+
+void TCustomFrame::AfterConstruction()
+{
+    // A subclass's own form resource is read once the whole object exists.
+    if (ClassType() != TFrame::StaticClassType() && !(ComponentState() & rtl::csDesigning)) {
+        if (!fmx::InitInheritedComponent(this, TFrame::StaticClassType()))
+            throw rtl::EResNotFound(rtl::Format(u"Resource %s not found", { ClassName() }));
+    }
+    TScrollingWinControl::AfterConstruction();
+}
+
+void TCustomFrame::SetParent(fmx::TFmxObject* Value)
+{
+    const bool hadHandle = HandleAllocated();
+    if (hadHandle)
+        FControlState |= csRecreating;
+    try {
+        if (!GetParent() && HandleAllocated())
+            DestroyHandle();
+        TScrollingWinControl::SetParent(Value);
+    } catch (...) {
+        if (hadHandle)
+            FControlState &= ~csRecreating;
+        throw;
+    }
+    if (hadHandle)
+        FControlState &= ~csRecreating;
+}
+
+void TCustomFrame::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root)
+{
+    TScrollingWinControl::GetChildren(Proc, Root);
+    if (Root != this)
+        return;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        rtl::TComponent* component = Components(i);
+        if (!component->HasParent())
+            Proc(component);
+    }
+}
+
+void TFrame::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TFrame>);
+    builder.Boolean(u"AutoScroll", &TFrame::GetAutoScroll, &TFrame::SetAutoScroll).Default(0);
+}
+
+}
