@@ -139,6 +139,10 @@ void TCustomTextControl::Dispatch(TMessage& Message)
         TCustomControl::Dispatch(Message);
         updateTextObject();
         break;
+    case WM_ERASEBKGND:
+        // The style has drawn the control beneath its paint; erasing would cover it.
+        Message.Result = 1;
+        break;
     default: TCustomControl::Dispatch(Message); break;
     }
 }

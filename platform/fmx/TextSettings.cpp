@@ -217,9 +217,11 @@ void TTextSettingsInfo::recompute()
 
 namespace {
 
-TTextAlign readTextAlign(rtl::TReader& reader)
+// An identifier of the type's values, or `fallback` for one it does not know.
+int readEnum(rtl::TReader& reader, const rtl::TTypeInfo& type, int fallback)
 {
-    return TTextAlign(rtl::GetEnumValue(TypeInfoTextAlign(), reader.ReadIdent()));
+    const int value = rtl::GetEnumValue(type, reader.ReadIdent());
+    return value < 0 ? fallback : value;
 }
 
 TFontStyles readFontStyles(rtl::TReader& reader)
@@ -248,11 +250,15 @@ void DefineLegacyTextProperties(rtl::TFiler& filer, TTextSettings& settings)
     filer.DefineProperty(u"Font.Size", [s](rtl::TReader& r) { s->SetFontSize(r.ReadFloat()); }, nullptr, false);
     filer.DefineProperty(u"Font.Style", [s](rtl::TReader& r) { s->SetFontStyle(readFontStyles(r)); }, nullptr, false);
     filer.DefineProperty(u"FontColor", [s](rtl::TReader& r) { s->SetFontColorValue(r.ReadInt64()); }, nullptr, false);
-    filer.DefineProperty(u"TextAlign", [s](rtl::TReader& r) { s->SetHorzAlign(readTextAlign(r)); }, nullptr, false);
-    filer.DefineProperty(u"VertTextAlign", [s](rtl::TReader& r) { s->SetVertAlign(readTextAlign(r)); }, nullptr, false);
+    filer.DefineProperty(u"TextAlign", [s](rtl::TReader& r) {
+        s->SetHorzAlign(TTextAlign(readEnum(r, TypeInfoTextAlign(), int(s->GetHorzAlign()))));
+    }, nullptr, false);
+    filer.DefineProperty(u"VertTextAlign", [s](rtl::TReader& r) {
+        s->SetVertAlign(TTextAlign(readEnum(r, TypeInfoTextAlign(), int(s->GetVertAlign()))));
+    }, nullptr, false);
     filer.DefineProperty(u"WordWrap", [s](rtl::TReader& r) { s->SetWordWrap(r.ReadBoolean()); }, nullptr, false);
     filer.DefineProperty(u"Trimming", [s](rtl::TReader& r) {
-        s->SetTrimming(TTextTrimming(rtl::GetEnumValue(TypeInfoTextTrimming(), r.ReadIdent())));
+        s->SetTrimming(TTextTrimming(readEnum(r, TypeInfoTextTrimming(), int(s->GetTrimming()))));
     }, nullptr, false);
 }
 

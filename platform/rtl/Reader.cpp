@@ -428,6 +428,14 @@ void TReader::ReadProperty(TPersistent* instance)
         size_t start = 0;
         for (size_t dot = path.find(u'.'); dot != String::npos; dot = path.find(u'.', start)) {
             const TPropInfo* prop = target->ClassType()->FindProperty(StringView(path).substr(start, dot - start));
+            if (!prop && target == instance) {
+                // A dotted name the object defines itself (older forms' "Font.Family").
+                FPropName = path;
+                instance->DefineProperties(*this);
+                if (FPropName.empty())
+                    return;
+                FPropName.clear();
+            }
             if (!prop)
                 return PropertyError(path);
             TPersistent* next = nullptr;

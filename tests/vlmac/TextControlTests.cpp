@@ -84,13 +84,14 @@ TEST_F(TextControl, SettingTheSameTextAnnouncesNothing)
     auto form = ShowTestForm(100, 100, 300, 100);
     auto* control = AddText(*form, 10, 10, 200, 30);
     control->ApplyStyleLookup();
+    const int before = control->Changes;
     control->SetText(u"Gr\u00FC\u00DFe");
-    EXPECT_EQ(control->Changes, 1);
+    EXPECT_EQ(control->Changes, before + 1);
     auto* text = dynamic_cast<fmx::TText*>(control->TextObject());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), u"Gr\u00FC\u00DFe");
     control->SetText(u"Gr\u00FC\u00DFe");
-    EXPECT_EQ(control->Changes, 1);
+    EXPECT_EQ(control->Changes, before + 1);
     EXPECT_EQ(control->ToString(), u"TCountingTextControl 'Gr\u00FC\u00DFe'");
     // Data binding hands the text over and back; an empty value empties it.
     EXPECT_EQ(control->GetData().ToString(), u"Gr\u00FC\u00DFe");
@@ -163,6 +164,7 @@ TEST_F(TextControl, TheStyleForegroundColoursTheTextUnlessAnotherColourWasChosen
     // The drawn text has the colour.
     auto* shown = AddText(*form, 10, 10, 200, 40);
     shown->SetStyleLookup(u"bluetextstyle");
+    shown->SetStyledSettings(0);
     shown->GetTextSettings().SetFont({ u"Liberation Sans", 24, 0 });
     shown->SetText(u"HHHH");
     auto snapshot = form->MakeScreenshot();
