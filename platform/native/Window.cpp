@@ -754,6 +754,8 @@ void SetViewHidden(void* widget, bool hidden)
     auto* view = GTK_WIDGET(widget);
     // Remembered on the widget: a view put on a layer later stays hidden.
     g_object_set_data(G_OBJECT(view), "lyrimax-hidden", hidden ? view : nullptr);
+    // Showing the whole window later must not show it either.
+    gtk_widget_set_no_show_all(view, hidden);
     if (hidden)
         gtk_widget_hide(view);
     else
