@@ -5,12 +5,10 @@
 #include "platform/fmx/TextLayout.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Encoding.h"
-#include "platform/rtl/Reader.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/TextForm.h"
 #include "vlmac/ActnList.h"
 #include "vlmac/Controls.h"
 #include "vlmac/Units.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -298,7 +296,7 @@ TEST_F(TextControl, TheStyleTextLookupTakesTheOfferedSettingsAndTheFontProvider)
 TEST_F(TextControl, OlderFormTextsCarryTheirTextPropertiesIntoTheSettings)
 {
     rtl::RegisterClasses({ TCountingTextControl::StaticClassType() });
-    rtl::TMemoryStream in { std::string(R"(object Caption1: TCountingTextControl
+    TOwned<rtl::TComponent> root = testsupport::ReadTextForm(R"(object Caption1: TCountingTextControl
   Left = 8
   Top = 8
   Width = 180
@@ -313,13 +311,7 @@ TEST_F(TextControl, OlderFormTextsCarryTheirTextPropertiesIntoTheSettings)
   WordWrap = True
   Trimming = Character
 end
-)") };
-    rtl::TMemoryStream binary;
-    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-    rtl::ObjectTextToBinary(in, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    TOwned<rtl::TComponent> root(reader.ReadRootComponent(nullptr));
+)");
     auto* control = dynamic_cast<TCountingTextControl*>(root.get());
     ASSERT_NE(control, nullptr);
     const fmx::TTextSettings& s = control->GetTextSettings();
