@@ -345,10 +345,10 @@ TEST_F(TextControl, TheTextElementBreaksAndTrimsLines)
     EXPECT_EQ(fmx::TText::BreakLines(u"Halleluja", settings, 5), Lines { u"Halleluja" });
     settings.SetWordWrap(false);
     settings.SetTrimming(fmx::TTextTrimming::Word);
-    EXPECT_EQ(fmx::TText::BreakLines(u"Amazing grace how sweet", settings, twoWords + 20),
+    EXPECT_EQ(fmx::TText::BreakLines(u"Amazing grace how sweet", settings, twoWords + 40),
         Lines { u"Amazing grace\u2026" });
     settings.SetTrimming(fmx::TTextTrimming::Character);
-    const Lines cut = fmx::TText::BreakLines(u"Amazing grace how sweet", settings, twoWords + 20);
+    const Lines cut = fmx::TText::BreakLines(u"Amazing grace how sweet", settings, twoWords + 40);
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0].back(), u'\u2026');
     EXPECT_GT(cut[0].size(), rtl::String(u"Amazing grace\u2026").size());

@@ -187,16 +187,16 @@ TCustomFrame::TCustomFrame(rtl::TComponent* AOwner) : TScrollingWinControl(AOwne
 {
     FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks
         | csParentBackground | csPannable | csGestures;
-    if (ClassType() == TFrame::StaticClassType() || (ComponentState() & rtl::csDesigning)) {
-        SetWidth(320);
-        SetHeight(240);
-    }
 }
 
 void TCustomFrame::AfterConstruction()
 {
-    // A subclass's own form resource is read once the whole object exists.
-    if (ClassType() != TFrame::StaticClassType() && !(ComponentState() & rtl::csDesigning)) {
+    // The class is known, and a subclass's own form resource can be read, only once the
+    // whole object exists.
+    if (ClassType() == TFrame::StaticClassType() || (ComponentState() & rtl::csDesigning)) {
+        SetWidth(320);
+        SetHeight(240);
+    } else {
         if (!fmx::InitInheritedComponent(this, TFrame::StaticClassType()))
             throw rtl::EResNotFound(rtl::Format(u"Resource %s not found", { ClassName() }));
     }
