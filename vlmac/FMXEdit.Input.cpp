@@ -3,6 +3,7 @@
 
 #include "platform/fmx/Consts.h"
 #include "platform/fmx/PlatformServices.h"
+#include "platform/rtl/Observers.h"
 #include "platform/rtl/Words.h"
 #include "vlmac/Menus.h"
 
@@ -34,6 +35,18 @@ void TFMXCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
 {
     if (!FInputSupport)
         return;
+    // Keys that delete or paste: a linked field must agree first.
+    if (Key == kBack || Key == kDelete || (Key == kInsert && (Shift & fmx::ssShift))) {
+        if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this)) {
+            if (!link->Edit()) {
+                link->Reset();
+                return;
+            }
+            if (link->GetIsEditing())
+                link->Modified();
+        }
+        rtl::ControlValueModified(*this);
+    }
     TWinControl::KeyDown(Key, Shift);
     const int oldCaret = FTextService->GetCaretPosition().X;
     FLastKey = Key;
@@ -70,7 +83,13 @@ void TFMXCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
             SelectAll();
         break;
     case 'Z':
-        // No undo of the edit's own; a data link would be reset here.
+        // No undo of the edit's own: a linked field goes back to its value.
+        if (ctrl) {
+            if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this))
+                link->Reset();
+            if (rtl::IControlValueObserver* value = rtl::ControlValueObserver(*this))
+                value->ValueUpdate();
+        }
         break;
     case kHome:
         SetCaretPosition(0);
@@ -97,6 +116,9 @@ void TFMXCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
     case kReturn:
         FTyping = false;
         DoChange();
+        if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this))
+            link->Update();
+        rtl::ControlValueUpdate(*this);
         if (FKillFocusByReturn)
             if (fmx::IRoot* root = Root())
                 root->SetFocused(nullptr);
@@ -174,6 +196,31 @@ void TFMXCustomEdit::KeyPress(char16_t& Key)
         return;
     TWinControl::KeyPress(Key);
     FLastChar = Key;
+    if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this)) {
+        if (Key == 8 && !link->Edit()) {
+            link->Reset();
+            return;
+        }
+        if (Key >= 32 && !link->IsValidChar(Key)) {
+            Key = 0;
+            return;
+        }
+        if (Key == 27) {
+            link->Reset();
+            SelectAll();
+            Key = 0;
+            return;
+        }
+        // Backspace, Ctrl+V, Ctrl+X and characters change the text.
+        if ((Key == 8 || Key == 22 || Key == 24 || Key >= 32) && !link->Edit()) {
+            Key = 0;
+            link->Reset();
+            return;
+        }
+        if (link->GetIsEditing())
+            link->Modified();
+    }
+    rtl::ControlValueModified(*this);
     if (Key != 0 && !FFilterChar.empty() && FFilterChar.find(Key) == rtl::String::npos)
         Key = 0;
     if (Key >= 32 && !FReadOnly && FInputSupport) {
@@ -277,8 +324,23 @@ void TFMXCustomEdit::CopyToClipboard()
     }
 }
 
+bool TFMXCustomEdit::dataLinkCheck()
+{
+    if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this)) {
+        if (!link->Edit()) {
+            link->Reset();
+            return false;
+        }
+        link->Modified();
+    }
+    rtl::ControlValueModified(*this);
+    return true;
+}
+
 void TFMXCustomEdit::CutToClipboard()
 {
+    if (!dataLinkCheck())
+        return;
     CopyToClipboard();
     DeleteSelection();
     DoChangeTracking();
@@ -286,7 +348,7 @@ void TFMXCustomEdit::CutToClipboard()
 
 void TFMXCustomEdit::PasteFromClipboard()
 {
-    if (FReadOnly || !FInputSupport || !FClipboardSvc)
+    if (FReadOnly || !FInputSupport || !dataLinkCheck() || !FClipboardSvc)
         return;
     rtl::String content;
     if (!FClipboardSvc->GetClipboard(content) || content.empty())

@@ -4,6 +4,7 @@
 
 #include "platform/fmx/Controls.h"
 #include "platform/fmx/PlatformServices.h"
+#include "platform/rtl/Observers.h"
 #include "platform/rtl/Words.h"
 
 #include <algorithm>
@@ -185,6 +186,32 @@ void TFMXCustomEdit::Loaded()
 void TFMXCustomEdit::DefineProperties(rtl::TFiler& Filer)
 {
     TWinControl::DefineProperties(Filer);
+}
+
+// ---- [model] data binding ----------------------------------------------------------------
+
+bool TFMXCustomEdit::CanObserve(int ID) const
+{
+    return ID == rtl::TObserverMapping::EditLinkID || ID == rtl::TObserverMapping::ControlValueID;
+}
+
+void TFMXCustomEdit::ObserverAdded(int ID, rtl::IObserver& Observer)
+{
+    if (ID != rtl::TObserverMapping::EditLinkID)
+        return;
+    // The observers take the callback back before the edit goes.
+    Observer.SetOnObserverToggle([this](rtl::IObserver& observer, bool on) {
+        if (on) {
+            if (auto* link = dynamic_cast<rtl::IEditLinkObserver*>(&observer)) {
+                const bool own = FReadOnly;
+                if (link->GetIsReadOnly())
+                    SetReadOnly(true);
+                FSaveReadOnly = own;
+            }
+        } else if (!(ComponentState() & rtl::csDestroying)) {
+            SetReadOnly(FSaveReadOnly);
+        }
+    });
 }
 
 // ---- [model] change notifications --------------------------------------------------------
@@ -625,8 +652,12 @@ void TFMXCustomEdit::DoEnter()
 
 void TFMXCustomEdit::DoExit()
 {
-    if (Scene())
+    if (Scene()) {
         DoChange();
+        if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this))
+            link->Update();
+        rtl::ControlValueUpdate(*this);
+    }
     if (FCaret)
         FCaret->SetVisible(false);
     UpdateSelectionPointPositions();

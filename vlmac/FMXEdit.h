@@ -228,6 +228,11 @@ public:
     void SetParent(fmx::TFmxObject* Value) override;
     rtl::String GetDefaultStyleLookupName() const override { return u"Editstyle"; }
     void DefineProperties(rtl::TFiler& Filer) override;
+    // An edit link and a bound value may follow the text.
+    bool CanObserve(int ID) const override;
+    // An edit link switched on makes the edit read-only while the link is; switched off,
+    // the edit's own ReadOnly comes back.
+    void ObserverAdded(int ID, rtl::IObserver& Observer) override;
     virtual void DoEnter();
     virtual void DoExit();
 
@@ -248,6 +253,10 @@ protected:
     // The paint of the content element.
     void DoContentPaint(rtl::TObject* Sender, fmx::TCanvas& Canvas, const rtl::TRectF& ARect);
     bool hasFocus() const;
+    // Before a change by the user: an edit link that refuses to edit is reset and the
+    // answer is false; one that agrees is told Modified; a bound value is told
+    // ValueModified.
+    bool dataLinkCheck();
     // The caret shows while the edit has the focus and accepts input.
     void updateCaretVisible();
 
@@ -300,7 +309,11 @@ private:
     void ContextCut(rtl::TObject*) { CutToClipboard(); }
     void ContextCopy(rtl::TObject*) { CopyToClipboard(); }
     void ContextPaste(rtl::TObject*) { PasteFromClipboard(); }
-    void ContextDelete(rtl::TObject*) { DeleteSelection(); }
+    void ContextDelete(rtl::TObject*)
+    {
+        if (dataLinkCheck())
+            DeleteSelection();
+    }
     void ContextSelectAll(rtl::TObject*) { SelectAll(); }
 };
 

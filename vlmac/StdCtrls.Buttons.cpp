@@ -4,6 +4,7 @@
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/Forms.h"
 #include "platform/fmx/Objects.h"
+#include "platform/rtl/Observers.h"
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/Hotkeys.h"
 #include "vlmac/MacOS/Forms.h"
@@ -222,6 +223,39 @@ void TButtonControl::SetWordWrap(bool Value)
     RecreateWnd();
 }
 
+void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button == TMouseButton::mbLeft) {
+        FMouseDown = true;
+        SetPressed(true);
+    }
+}
+
+void TButtonControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!(Shift & fmx::ssLeft) || !FMouseDown)
+        return;
+    // Pressed while over the control, up while the held pointer is outside.
+    const bool in = inside(*this, X, Y);
+    if (in != FIsPressed)
+        SetPressed(in);
+}
+
+bool TButtonControl::EndPress()
+{
+    const bool held = FMouseDown;
+    FMouseDown = false;
+    return held;
+}
+
+void TButtonControl::SetPressed(bool Value)
+{
+    FIsPressed = Value;
+    StartTriggerAnimation(*this, u"IsPressed", Value);
+}
+
 // ---- TImageMargins ---------------------------------------------------------------------
 
 int TImageMargins::GetMargin(int Index) const
@@ -331,40 +365,17 @@ void TCustomButton::SetDefault(bool Value)
         }
 }
 
-void TCustomButton::announce()
+void TCustomButton::SetPressed(bool Value)
 {
-    StartTriggerAnimation(*this, u"IsPressed", FButtonState == TButtonState::bsDown);
-}
-
-void TCustomButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TButtonControl::MouseDown(Button, Shift, X, Y);
-    if (Button == TMouseButton::mbLeft) {
-        FButtonState = TButtonState::bsDown;
-        FMouseDown = true;
-        announce();
-    }
-}
-
-void TCustomButton::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TButtonControl::MouseMove(Shift, X, Y);
-    if (!(Shift & fmx::ssLeft) || !FMouseDown)
-        return;
-    const bool in = inside(*this, X, Y);
-    if (in != (FButtonState == TButtonState::bsDown)) {
-        FButtonState = in ? TButtonState::bsDown : TButtonState::bsUp;
-        announce();
-    }
+    FButtonState = Value ? TButtonState::bsDown : TButtonState::bsUp;
+    TButtonControl::SetPressed(Value);
 }
 
 void TCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (FMouseDown) {
-        FMouseDown = false;
-        FButtonState = TButtonState::bsUp;
-        announce();
-    }
+    // Up before the base step, whose click may close the form.
+    if (EndPress())
+        SetPressed(false);
     TButtonControl::MouseUp(Button, Shift, X, Y);
 }
 
@@ -373,7 +384,7 @@ void TCustomButton::KeyDown(WORD& Key, TShiftState Shift)
     if (Key == kKeySpace) {
         FButtonState = TButtonState::bsDown;
         PlatformMouseEnter();
-        announce();
+        SetPressed(true);
     }
     TButtonControl::KeyDown(Key, Shift);
 }
@@ -385,7 +396,7 @@ void TCustomButton::KeyUp(WORD& Key, TShiftState Shift)
             Click();
         FButtonState = TButtonState::bsUp;
         PlatformMouseLeave();
-        announce();
+        SetPressed(false);
     }
     TButtonControl::KeyUp(Key, Shift);
 }
@@ -623,6 +634,14 @@ void TCustomCheckBox::SetAlignment(TLeftRight Value)
 
 void TCustomCheckBox::Toggle()
 {
+    // A linked field that is read-only keeps the box as it is.
+    rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this);
+    if (link) {
+        if (link->GetIsReadOnly())
+            return;
+        if (link->Edit())
+            link->Modified();
+    }
     switch (FState) {
     case TCheckBoxState::cbUnchecked:
         SetState(FAllowGrayed ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
@@ -630,52 +649,30 @@ void TCustomCheckBox::Toggle()
     case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
     case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
     }
-}
-
-void TCustomCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TButtonControl::MouseDown(Button, Shift, X, Y);
-    if (Button == TMouseButton::mbLeft) {
-        FMouseDown = true;
-        FIsPressed = true;
-        StartTriggerAnimation(*this, u"IsPressed", true);
-    }
-}
-
-void TCustomCheckBox::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TButtonControl::MouseMove(Shift, X, Y);
-    if (!(Shift & fmx::ssLeft) || !FMouseDown)
-        return;
-    const bool in = inside(*this, X, Y);
-    if (in != FIsPressed) {
-        FIsPressed = in;
-        StartTriggerAnimation(*this, u"IsPressed", in);
-    }
+    // Looked up again: a handler of the click may have taken the link off.
+    link = rtl::EditLinkObserver(*this);
+    if (link && link->GetIsEditing())
+        link->Update();
 }
 
 void TCustomCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TButtonControl::MouseUp(Button, Shift, X, Y);
-    if (FMouseDown) {
+    if (EndPress()) {
         // The release position is not tested: released outside, the box still toggles.
         TMessage message {};
         message.Msg = CN_COMMAND;
         message.WParam = WPARAM(BN_CLICKED) << 16;
         Dispatch(message);
     }
-    FMouseDown = false;
-    FIsPressed = false;
-    StartTriggerAnimation(*this, u"IsPressed", false);
+    SetPressed(false);
 }
 
 void TCustomCheckBox::KeyDown(WORD& Key, TShiftState Shift)
 {
     TButtonControl::KeyDown(Key, Shift);
-    if (Key == kKeySpace) {
-        FIsPressed = true;
-        StartTriggerAnimation(*this, u"IsPressed", true);
-    }
+    if (Key == kKeySpace)
+        SetPressed(true);
 }
 
 void TCustomCheckBox::KeyUp(WORD& Key, TShiftState Shift)
@@ -683,9 +680,27 @@ void TCustomCheckBox::KeyUp(WORD& Key, TShiftState Shift)
     TButtonControl::KeyUp(Key, Shift);
     if (Key == kKeySpace) {
         Toggle();
-        FIsPressed = false;
-        StartTriggerAnimation(*this, u"IsPressed", false);
+        SetPressed(false);
     }
+}
+
+void TCustomCheckBox::KeyPress(char16_t& Key)
+{
+    TButtonControl::KeyPress(Key);
+    // Space and Backspace change the state: a read-only link drops the key.
+    if (Key != u' ' && Key != u'\b')
+        return;
+    if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this)) {
+        if (link->GetIsReadOnly())
+            Key = 0;
+        else if (link->Edit())
+            link->Modified();
+    }
+}
+
+bool TCustomCheckBox::CanObserve(int ID) const
+{
+    return ID == rtl::TObserverMapping::EditLinkID;
 }
 
 void TCheckBox::Publish(rtl::TClassBuilder& builder)
@@ -791,47 +806,22 @@ void TRadioButton::SetChecked(bool Value)
         Click();
 }
 
-void TRadioButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TButtonControl::MouseDown(Button, Shift, X, Y);
-    if (Button == TMouseButton::mbLeft) {
-        FMouseDown = true;
-        FIsPressed = true;
-        StartTriggerAnimation(*this, u"IsPressed", true);
-    }
-}
-
-void TRadioButton::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TButtonControl::MouseMove(Shift, X, Y);
-    if (!(Shift & fmx::ssLeft) || !FMouseDown)
-        return;
-    const bool in = inside(*this, X, Y);
-    if (in != FIsPressed) {
-        FIsPressed = in;
-        StartTriggerAnimation(*this, u"IsPressed", in);
-    }
-}
-
 void TRadioButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TButtonControl::MouseUp(Button, Shift, X, Y);
-    if (FMouseDown && inside(*this, X, Y)) {
+    if (EndPress() && inside(*this, X, Y)) {
         TMessage message {};
         message.Msg = CN_COMMAND;
         message.WParam = WPARAM(BN_CLICKED) << 16;
         Dispatch(message);
     }
-    FMouseDown = false;
-    FIsPressed = false;
-    StartTriggerAnimation(*this, u"IsPressed", false);
+    SetPressed(false);
 }
 
 void TRadioButton::KeyDown(WORD& Key, TShiftState Shift)
 {
     if ((Key == kKeyReturn || Key == kKeySpace) && !FChecked) {
-        FIsPressed = true;
-        StartTriggerAnimation(*this, u"IsPressed", true);
+        SetPressed(true);
         return;
     }
     TButtonControl::KeyDown(Key, Shift);
@@ -844,8 +834,7 @@ void TRadioButton::KeyUp(WORD& Key, TShiftState Shift)
         message.Msg = CN_COMMAND;
         message.WParam = WPARAM(BN_CLICKED) << 16;
         Dispatch(message);
-        FIsPressed = false;
-        StartTriggerAnimation(*this, u"IsPressed", false);
+        SetPressed(false);
         return;
     }
     TButtonControl::KeyUp(Key, Shift);

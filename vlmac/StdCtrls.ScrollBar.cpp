@@ -3,6 +3,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Observers.h"
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/VCLListBox.h"
 
@@ -77,11 +78,22 @@ void TScrollBar::AfterConstruction()
     ApplyStyleLookup();
 }
 
+bool TScrollBar::CanObserve(int ID) const
+{
+    return ID == rtl::TObserverMapping::EditLinkID || ID == rtl::TObserverMapping::PositionLinkID;
+}
+
 void TScrollBar::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
     case CN_HSCROLL:
-    case CN_VSCROLL: DoScroll(Message); break;
+    case CN_VSCROLL:
+        DoScroll(Message);
+        // The user moved the position: the links follow it.
+        rtl::EditLinkChanged(*this);
+        if (rtl::IPositionLinkObserver* link = rtl::PositionLinkObserver(*this))
+            link->PosChanged();
+        break;
     case SBM_SETSCROLLINFO: SBMSetScrollInfo(Message); break;
     case SBM_GETSCROLLINFO: SBMGetScrollInfo(Message); break;
     default: TWinControl::Dispatch(Message); break;

@@ -32,6 +32,8 @@ public:
     void AfterConstruction() override;
     void Dispatch(TMessage& Message) override;
     bool IsScrollBar() const override { return true; }
+    // An edit link and a position link may follow the position.
+    bool CanObserve(int ID) const override;
     rtl::String GetDefaultStyleLookupName() const override { return u"SmallScrollBarstyle"; }
 
     // Position, Min and Max together: EInvalidOperation "Scrollbar property out of
@@ -203,7 +205,8 @@ void SetStyleText(fmx::TStyledControl& Control, const rtl::String& Text, bool Wo
 fmx::TTextSettings* StyleTextSettings(fmx::TFmxObject* TextObject);
 
 // The common base: a press focuses the control first, and clicks wait until it has
-// the focus.
+// the focus. A left press is held until the release and shows the control pressed
+// ("IsPressed") while the pointer is over it.
 class TButtonControl : public TCustomControl {
     RTL_CLASS(TButtonControl, TCustomControl)
 public:
@@ -213,10 +216,21 @@ public:
     virtual bool GetChecked() { return false; }
     virtual void SetChecked(bool) { }
     bool GetWordWrap() const { return FWordWrap; }
+    // Shown pressed now (by a held press over it, or a held key).
+    bool GetIsPressed() const { return FIsPressed; }
 
 protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    // Ends the held press; answers whether one was held. The look is the caller's.
+    bool EndPress();
+    // Stores the pressed state and hands it to the style ("IsPressed").
+    virtual void SetPressed(bool Value);
+
     bool FClicksDisabled = false;
     bool FWordWrap = false;
+    bool FMouseDown = false;
+    bool FIsPressed = false;
 };
 
 class TImageMargins : public rtl::TPersistent {
@@ -252,7 +266,6 @@ public:
     void SetCancel(bool Value) { FCancel = Value; }
     TModalResult GetModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult Value) { FModalResult = Value; }
-    bool GetIsPressed() const { return FButtonState == TButtonState::bsDown; }
     TButtonState GetButtonState() const { return FButtonState; }
     bool GetActive() const { return FActive; }
     TImageMargins* GetImageMargins() const { return FImageMargins; }
@@ -261,14 +274,13 @@ public:
 
 protected:
     void ApplyStyle() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
+    // The pressed state is the button state: bsDown while pressed, else bsUp.
+    void SetPressed(bool Value) override;
 
 private:
-    void announce();
     void CMDialogKey(TMessage& Message);
     void CMFocusChanged(TMessage& Message);
 
@@ -277,7 +289,6 @@ private:
     bool FDefault = false;
     TImageMargins* FImageMargins = nullptr;
     TModalResult FModalResult = 0;
-    bool FMouseDown = false;
     TButtonState FButtonState = TButtonState::bsUp;
 };
 
@@ -316,6 +327,8 @@ public:
     void Dispatch(TMessage& Message) override;
     void Click() override;
     rtl::String GetDefaultStyleLookupName() const override { return u"CheckBoxStyle"; }
+    // An edit link may follow the state.
+    bool CanObserve(int ID) const override;
     bool GetChecked() override { return FState == TCheckBoxState::cbChecked; }
     void SetChecked(bool Value) override { SetState(Value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }
     TCheckBoxState GetState() const { return FState; }
@@ -324,7 +337,6 @@ public:
     bool GetAllowGrayed() const { return FAllowGrayed; }
     void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
     bool GetIsChecked() const { return FState == TCheckBoxState::cbChecked; }
-    bool GetIsPressed() const { return FIsPressed; }
     TLeftRight GetAlignment() const { return FAlignment; }
     void SetAlignment(TLeftRight Value);
     // Unchecked -> grayed (AllowGrayed) or checked -> unchecked; grayed -> checked.
@@ -350,19 +362,16 @@ public:
 protected:
     void ApplyStyle() override;
     void FreeStyle() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
+    void KeyPress(char16_t& Key) override;
 
 private:
     TLeftRight FAlignment = TLeftRight::taRightJustify;
     bool FAllowGrayed = false;
     TCheckBoxState FState = TCheckBoxState::cbUnchecked;
     bool FInClick = false;
-    bool FMouseDown = false;
-    bool FIsPressed = false;
     fmx::TControl* FTextObject = nullptr;
     bool FIsChanging = true;
     bool FIsDisableDesign = true;
@@ -391,13 +400,10 @@ public:
     bool GetChecked() override { return FChecked; }
     void SetChecked(bool Value) override;
     bool GetIsChecked() const { return FChecked; }
-    bool GetIsPressed() const { return FIsPressed; }
 
 protected:
     void ApplyStyle() override;
     void CreateWnd() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
@@ -406,8 +412,6 @@ protected:
 private:
     TLeftRight FAlignment = TLeftRight::taRightJustify;
     bool FChecked = false;
-    bool FMouseDown = false;
-    bool FIsPressed = false;
 };
 
 // ---- [edit] ----------------------------------------------------------------------------

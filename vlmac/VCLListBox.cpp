@@ -1,6 +1,7 @@
 // The VCL-style list box over its list window.
 #include "vlmac/VCLListBox.h"
 
+#include "platform/rtl/Observers.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/MacOS/Forms.h"
@@ -432,9 +433,7 @@ void TCustomListBox::Dispatch(TMessage& Message)
             RecreateWnd();
         DefaultHandler(Message);
         break;
-    case CM_EXIT:
-        TCustomMultiSelectListControl::Dispatch(Message);
-        break;
+    case CM_EXIT: CMExit(Message); break;
     default:
         TCustomMultiSelectListControl::Dispatch(Message);
         break;
@@ -949,6 +948,7 @@ void TCustomListBox::WMCommand(TMessage& Message)
     if (code == LBN_SELCHANGE) {
         Changed();
         Click();
+        rtl::ListSelectionChanged(*this);
     } else if (code == LBN_DBLCLK) {
         PlatformDblClick();
     }
@@ -993,6 +993,13 @@ void TCustomListBox::WMLButtonDown(TMessage& Message)
 {
     const TWMMouse mouse(Message);
     const TShiftState shift = KeysToShiftState(WORD(mouse.Keys()));
+    // A linked field that cannot be edited now: the press only focuses.
+    if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this))
+        if (!link->Edit()) {
+            SetFocus();
+            MouseDown(TMouseButton::mbLeft, shift, mouse.XPos(), mouse.YPos());
+            return;
+        }
     const bool automatic = GetDragMode() == TDragMode::dmAutomatic;
     // A plain or Ctrl press on a selected row of a multiple selection drags the
     // selection as it is.
@@ -1019,14 +1026,42 @@ void TCustomListBox::WMLButtonDown(TMessage& Message)
         BeginDrag(false, -1);
 }
 
+void TCustomListBox::CMExit(TMessage& Message)
+{
+    try {
+        if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this))
+            link->Update();
+        rtl::ControlValueUpdate(*this);
+    } catch (...) {
+        // The value was not taken: the user stays in the list box.
+        SetFocus();
+        throw;
+    }
+    TCustomMultiSelectListControl::Dispatch(Message);
+}
+
+bool TCustomListBox::CanObserve(int ID) const
+{
+    return ID == rtl::TObserverMapping::EditLinkID || ID == rtl::TObserverMapping::PositionLinkID
+        || ID == rtl::TObserverMapping::ControlValueID;
+}
+
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    // The link is told an edit may come; its answer is not needed here.
+    if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this))
+        link->Edit();
     TCustomMultiSelectListControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomMultiSelectListControl::KeyDown(Key, Shift);
+    // Page Up .. Down move the selection: not while the linked field refuses to edit.
+    if (Key >= 0x21 && Key <= 0x28)
+        if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this))
+            if (!link->Edit())
+                Key = 0;
 }
 
 void TCustomListBox::DragCanceled()
@@ -1061,8 +1096,20 @@ void TCustomListBox::findTyped()
 
 void TCustomListBox::KeyPress(char16_t& Key)
 {
+    const int before = GetItemIndex();
     TCustomMultiSelectListControl::KeyPress(Key);
-    if (!FAutoComplete)
+    if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this)) {
+        if (Key == 27) {
+            link->Reset();
+        } else if (Key >= 32) {
+            if (link->Edit())
+                link->Modified();
+            else
+                Key = 0;
+        }
+    }
+    // A key the link refused is no search character.
+    if (!FAutoComplete || Key == 0)
         return;
     const DWORD now = tickCount();
     if (DWORD(now - FLastTime) >= FAutoCompleteDelay)
@@ -1100,6 +1147,8 @@ void TCustomListBox::KeyPress(char16_t& Key)
     }
     if (Key != u'\b' && Key != u'\r' && Key != 27)
         Key = 0;
+    if (GetItemIndex() != before)
+        rtl::ListSelectionChanged(*this);
 }
 
 // ---- TListBox --------------------------------------------------------------------------

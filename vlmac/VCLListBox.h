@@ -191,6 +191,8 @@ public:
 
     // The platform's style name.
     rtl::String GetDefaultStyleLookupName() const override { return u"ListBoxstyle"; }
+    // An edit link, a position link and a bound value may follow the selection.
+    bool CanObserve(int ID) const override;
 
     // The tick count type-to-find reads (GetTickCount unless a test replaces it).
     using TTickSource = DWORD (*)();
@@ -214,6 +216,7 @@ private:
     void WMDrawItem(TMessage& Message);
     void WMMeasureItem(TMessage& Message);
     void WMLButtonDown(TMessage& Message);
+    void CMExit(TMessage& Message);
     void virtualText(TMessage& Message);
     void findTyped();
 

@@ -587,9 +587,12 @@ void TWinListBox::PlatformExit()
     FKeyboardSelect = false;
     NotifyParent(LBN_KILLFOCUS);
     Invalidate();
-    if (auto* parent = dynamic_cast<TWinControl*>(GetParent()))
+    if (auto* parent = dynamic_cast<TWinControl*>(GetParent())) {
+        // The list box is left with its list window: its links take the selection.
+        parent->Perform(CM_EXIT, 0, 0);
         if (parent->GetOnExit())
             parent->GetOnExit()(parent);
+    }
 }
 
 void TWinListBox::DragOver(rtl::TObject* Source, int X, int Y, TDragState State, bool& Accept)

@@ -1,5 +1,6 @@
 #include "platform/rtl/Component.h"
 
+#include "platform/rtl/Observers.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Writer.h"
@@ -68,6 +69,15 @@ void TComponent::BeforeDestruction()
     if (FOwner && FJoinedOwner)
         FOwner->RemoveComponent(this);
     FOwner = nullptr;
+    // Observers switched off now see csDestroying.
+    FObservers.reset();
+}
+
+TObservers& TComponent::Observers()
+{
+    if (!FObservers)
+        FObservers = std::make_unique<TObservers>(*this);
+    return *FObservers;
 }
 
 void TComponent::Destroying()

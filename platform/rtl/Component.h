@@ -10,11 +10,14 @@
 #include "platform/rtl/Classes.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace rtl {
 
 class TComponent;
+class TObservers;
+class IObserver;
 class TReader;
 class TWriter;
 
@@ -100,6 +103,16 @@ public:
     virtual void SetParentComponent(TComponent* parent) { }
     virtual void SetChildOrder(TComponent* child, int order) { }
 
+    // ---- Data-binding observers (Observers.h)
+    // The observers attached to the component, made on first use.
+    TObservers& Observers();
+    // The observers, or nullptr while none were asked for.
+    const TObservers* AttachedObservers() const { return FObservers.get(); }
+    // Whether an observer of that kind may be attached: none by default.
+    virtual bool CanObserve(int ID) const { return false; }
+    // Told after an observer of that kind was attached.
+    virtual void ObserverAdded(int ID, IObserver& Observer) { }
+
 protected:
     static void Publish(TClassBuilder& builder);
 
@@ -130,6 +143,7 @@ private:
     TComponentState FComponentState = 0;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    std::unique_ptr<TObservers> FObservers;
 };
 
 // Letters, digits and "_", not starting with a digit, not empty.

@@ -5,6 +5,7 @@
 #include "platform/fmx/Objects.h"
 #include "platform/fmx/PlatformServices.h"
 #include "platform/native/Menu.h"
+#include "platform/rtl/Observers.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/TextForm.h"
 #include "platform/rtl/Writer.h"
@@ -13,12 +14,15 @@
 #include "vlmac/Menus.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
+#include "tests/rtl/RecordingObservers.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 using namespace vlmac;
@@ -724,4 +728,101 @@ TEST(Words, RunsOfLettersAndDigits)
     EXPECT_EQ(rtl::NextWordBegin(u"ab cd", 0), 3);
     EXPECT_EQ(rtl::NextWordBegin(u"ab cd", 3), 5);
     EXPECT_EQ(rtl::NextWordBegin(u"ab", 9), -1);
+}
+
+// ---- Data binding ------------------------------------------------------------------------
+
+TEST_F(Edit, LinksAreAskedBeforeChangesAndToldOfCommits)
+{
+    using testsupport::TObserverLog;
+    using F = testsupport::TTestForm;
+    using E = TFMXCustomEdit;
+    using Steps = std::function<void(F& form, E& edit)>;
+    struct Case {
+        const char* name;
+        bool allowEdit;
+        const char16_t* invalid;
+        Steps steps;
+        const char16_t* expectText;
+        TObserverLog expected;
+    };
+    const TObserverLog modified { "link.Edit", "link.Modified", "value.ValueModified" };
+    const TObserverLog refused { "link.Edit", "link.Reset" };
+    const Case cases[] = {
+        { "a typed letter", true, u"", [&](F& f, E&) { Type(f, u"s"); }, u"Psalms", modified },
+        { "a typed letter the link refuses", false, u"", [&](F& f, E&) { Type(f, u"s"); }, u"Psalm", refused },
+        { "a character the field does not take", true, u"7", [&](F& f, E&) { Type(f, u"7"); }, u"Psalm", {} },
+        // The key asks first, then its character #8 asks twice (once whether it may
+        // delete, once whether it may change the text).
+        { "Backspace", true, u"", [&](F& f, E&) { Press(f, kBackSpace); }, u"Psal",
+          { "link.Edit", "link.Modified", "value.ValueModified", "link.Edit", "link.Edit", "link.Modified",
+              "value.ValueModified" } },
+        { "Backspace refused", false, u"", [&](F& f, E&) { Press(f, kBackSpace); }, u"Psalm",
+          { "link.Edit", "link.Reset", "link.Edit", "link.Reset" } },
+        { "Ctrl+V", true, u"", [&](F& f, E&) { Press(f, 'v', u"", native::modControl); }, u"Psalm 23", modified },
+        { "Ctrl+V refused", false, u"", [&](F& f, E&) { Press(f, 'v', u"", native::modControl); }, u"Psalm",
+          refused },
+        { "Cut refused", false, u"", [&](F&, E& e) { e.SelectAll(); e.CutToClipboard(); }, u"Psalm", refused },
+        // The character #13 that follows is a key press like any other for the value.
+        { "Return commits", true, u"", [&](F& f, E&) { Press(f, kReturn); }, u"Psalm",
+          { "link.Update", "value.ValueUpdate", "value.ValueModified" } },
+        { "Ctrl+Z drops the edit", true, u"", [&](F& f, E&) { Press(f, 'z', u"", native::modControl); }, u"Psalm",
+          { "link.Reset", "value.ValueUpdate" } },
+        { "leaving commits", true, u"", [&](F& f, E&) { FocusedEdit(f); }, u"Psalm",
+          { "link.Update", "value.ValueUpdate" } },
+    };
+    auto form = ShowTestForm(100, 100, 300, 100);
+    Clipboard.Has = true;
+    Clipboard.Text = u" 23";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* edit = FocusedEdit(*form, u"Psalm", 5);
+        TObserverLog log;
+        auto link = std::make_shared<testsupport::TTestEditLink>(log);
+        auto value = std::make_shared<testsupport::TTestValueObserver>(log);
+        link->AllowEdit = c.allowEdit;
+        link->Invalid = c.invalid;
+        edit->Observers().AddObserver(rtl::TObserverMapping::EditLinkID, link);
+        edit->Observers().AddObserver(rtl::TObserverMapping::ControlValueID, value);
+        c.steps(*form, *edit);
+        EXPECT_EQ(edit->GetText(), rtl::String(c.expectText));
+        EXPECT_EQ(log, c.expected);
+        rtl::Free(edit);
+    }
+}
+
+TEST_F(Edit, AReadOnlyLinkMakesTheEditReadOnlyWhileItIsOn)
+{
+    auto form = ShowTestForm(100, 100, 300, 100);
+    testsupport::TObserverLog log;
+    struct Case {
+        const char* name;
+        bool ownReadOnly;
+        bool linkReadOnly;
+        bool whileOn;
+    };
+    const Case cases[] = {
+        { "a read-only link", false, true, true },
+        { "a writable link", false, false, false },
+        { "a read-only edit keeps its own", true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* edit = FocusedEdit(*form, u"Psalm", 5);
+        edit->SetReadOnly(c.ownReadOnly);
+        auto link = std::make_shared<testsupport::TTestEditLink>(log);
+        link->ReadOnly = c.linkReadOnly;
+        edit->Observers().AddObserver(rtl::TObserverMapping::EditLinkID, link);
+        link->SetActive(true);
+        EXPECT_EQ(edit->GetReadOnly(), c.whileOn);
+        Type(*form, u"s");
+        EXPECT_EQ(edit->GetText(), rtl::String(c.whileOn ? u"Psalm" : u"Psalms"));
+        link->SetActive(false);
+        EXPECT_EQ(edit->GetReadOnly(), c.ownReadOnly);
+        // Freed while the link is on: switching it off later reaches no edit.
+        link->SetActive(true);
+        rtl::Free(edit);
+        link->SetActive(false);
+        EXPECT_FALSE(link->HasToggle());
+    }
 }

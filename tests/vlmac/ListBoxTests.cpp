@@ -2,19 +2,25 @@
 // mouse and keys, the wheel, the own scroll bar, type-to-find and re-creation.
 #include "platform/fmx/Bitmap.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Observers.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "vlmac/VCLListBox.h"
+#include "tests/rtl/RecordingObservers.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace vlmac;
 using testsupport::Make;
+using testsupport::TObserverLog;
 using testsupport::TOwned;
+using testsupport::TTestEditLink;
+using testsupport::TTestValueObserver;
 
 namespace {
 
@@ -574,4 +580,120 @@ TEST_F(ListBox, PaintedRowsShowSelectionFocusAndEllipsis)
     snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/listbox.png"));
 }
 
+}
+
+// An edit link whose commit fails, as a field that refuses the value does.
+class TFailingEditLink : public TTestEditLink {
+public:
+    using TTestEditLink::TTestEditLink;
+    void Update() override
+    {
+        TTestEditLink::Update();
+        throw rtl::Exception(u"The field refused the value");
+    }
+};
+
+TEST_F(ListBox, LinksFollowTheSelectionByMouseKeysTypingAndLeaving)
+{
+    using rtl::TObserverMapping::ControlValueID;
+    using rtl::TObserverMapping::EditLinkID;
+    TObserverLog log;
+    auto form = ShowTestForm(100, 100, 300, 300);
+    auto* box = AddListBox(*form, 150, 120);
+    auto* other = AddListBox(*form, 100, 50);
+    other->SetBounds(170, 10, 100, 50);
+    for (const char16_t* s : { u"Amazing Grace", u"Be Thou My Vision", u"Come Thou Fount", u"Down to the River" })
+        box->GetItems()->Add(s);
+    auto link = std::make_shared<TTestEditLink>(log);
+    auto value = std::make_shared<TTestValueObserver>(log);
+    box->Observers().AddObserver(EditLinkID, link);
+    box->Observers().AddObserver(ControlValueID, value);
+    EXPECT_TRUE(box->Observers().CanObserve(rtl::TObserverMapping::PositionLinkID));
+    EXPECT_FALSE(box->Observers().CanObserve(2));
+
+    const TObserverLog changed { "link.Edit", "link.Modified", "link.Update", "value.ValueModified", "value.ValueUpdate" };
+    auto joined = [](std::initializer_list<TObserverLog> parts) {
+        TObserverLog all;
+        for (const TObserverLog& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool allowEdit;
+        int itemIndex;
+        TObserverLog expected;
+    };
+    const Step steps[] = {
+        // The press asks the link (the handler, then MouseDown); the release tells of
+        // the new selection.
+        { "a click on a row", [&] { Click(*form, *box, 1); }, true, 1,
+          joined({ { "link.Edit", "link.Edit" }, changed }) },
+        // The list window has moved before the list box sees the key.
+        { "Down", [&] { Press(*form, 0xff54); }, true, 2, joined({ changed, { "link.Edit" } }) },
+        { "a typed letter finds its row", [&] { Press(*form, 'd', 0, u"d"); }, true, 3,
+          joined({ { "link.Edit", "link.Modified" }, changed }) },
+        // Refused, the letter searches nothing: the selection stays.
+        { "a typed letter the link refuses", [&] { Press(*form, 'a', 0, u"a"); }, false, 3, { "link.Edit" } },
+        { "Escape drops the link's edit", [&] { Press(*form, 0xff1b, 0, u"\x1b"); }, true, 3, { "link.Reset" } },
+        { "leaving the list box commits", [&] { other->SetFocus(); }, true, 3, { "link.Update", "value.ValueUpdate" } },
+    };
+    box->SetFocus();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        link->AllowEdit = step.allowEdit;
+        fakeTicks += 1000;
+        log.clear();
+        step.act();
+        EXPECT_EQ(box->GetItemIndex(), step.itemIndex);
+        EXPECT_EQ(log, step.expected);
+    }
+
+    // A value the field refuses on leaving: the list box takes the focus back and the
+    // error goes on to the caller.
+    box->Observers().RemoveObserver(EditLinkID, *link);
+    auto failing = std::make_shared<TFailingEditLink>(log);
+    box->Observers().AddObserver(EditLinkID, failing);
+    EXPECT_THROW(box->Perform(CM_EXIT, 0, 0), rtl::Exception);
+    EXPECT_EQ(form->GetFocused(), box->WinListBox());
+    box->Observers().RemoveObserver(EditLinkID, *failing);
+}
+
+// The converter's song list is read with ItemHeight = 13. A standard list box reads the
+// row height of its list window (its font's), nothing while it has no row; the owner-drawn
+// styles draw their rows at the height read.
+TEST_F(ListBox, ItemHeightFromAFormResource)
+{
+    auto form = ShowTestForm(100, 100, 400, 300);
+    TOwned<rtl::TComponent> root = testsupport::ReadFormText(R"(object Songs: TPanel
+  Left = 0
+  Top = 0
+  Width = 380
+  Height = 280
+  object lbSongs: TListBox
+    Left = 0
+    Top = 31
+    Width = 300
+    Height = 200
+    ItemHeight = 13
+    MultiSelect = True
+  end
+end
+)");
+    auto* panel = dynamic_cast<TPanel*>(root.get());
+    ASSERT_NE(panel, nullptr);
+    panel->SetParent(form.get());
+    auto* box = dynamic_cast<TListBox*>(panel->FindComponent(u"lbSongs"));
+    ASSERT_NE(box, nullptr);
+    box->GetHandle();
+    EXPECT_EQ(box->GetItemHeight(), 0);
+    box->GetItems()->Add(u"/home/anna/Lieder/Großer Gott, wir loben dich.xml");
+    EXPECT_EQ(box->GetItemHeight(), box->WinListBox()->ItemHeight());
+    EXPECT_GT(box->GetItemHeight(), 0);
+    // Owner-drawn rows take the height the form gave.
+    box->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+    EXPECT_EQ(box->GetItemHeight(), 13);
+    EXPECT_EQ(box->WinListBox()->ItemHeight(), 13);
+    EXPECT_EQ(box->GetItems()->Count(), 1);
 }

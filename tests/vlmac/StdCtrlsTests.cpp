@@ -2,14 +2,18 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/Forms.h"
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/Observers.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
+#include "tests/rtl/RecordingObservers.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace vlmac;
@@ -396,4 +400,146 @@ TEST_F(StdCtrls, ACheckBoxDrawsItsCaptionWithItsFontAndTextSettings)
     EXPECT_FALSE(HasInk(*snapshot, caption, true));
 }
 
+}
+
+// ---- Press tracking and data binding ------------------------------------------------------
+
+// Each button kind shows "pressed" while a held left press is over it, not while the
+// held pointer is outside, and no longer after the release.
+TEST_F(StdCtrls, AHeldPressShowsPressedOnlyOverTheButton)
+{
+    auto form = ShowTestForm(100, 100, 320, 160);
+    struct Case {
+        const char* name;
+        TButtonControl* control;
+    };
+    const Case cases[] = {
+        { "push button", Add<TButton>(*form, 10, 10, 75, 25) },
+        { "check box", Add<TCheckBox>(*form, 10, 50, 97, 17) },
+        { "radio button", Add<TRadioButton>(*form, 10, 80, 113, 17) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fmx::TPointF p = c.control->LocalToAbsolute({ 5, 8 });
+        struct Step {
+            native::TInputKind kind;
+            double dx;
+            uint32_t modifiers;
+            bool pressed;
+        };
+        const Step steps[] = {
+            { native::TInputKind::MouseMove, 0, 0, false },   // over it, no button held
+            { native::TInputKind::MouseDown, 0, 0, true },
+            { native::TInputKind::MouseMove, 250, native::modButton1, false },
+            { native::TInputKind::MouseMove, 2, native::modButton1, true },
+            { native::TInputKind::MouseUp, 2, native::modButton1, false },
+            { native::TInputKind::MouseMove, 2, 0, false },
+        };
+        for (const Step& step : steps) {
+            native::DispatchInput(Mouse(*form, step.kind, p.X + step.dx, p.Y, 1, step.modifiers));
+            EXPECT_EQ(c.control->GetIsPressed(), step.pressed);
+        }
+    }
+    auto* button = static_cast<TCustomButton*>(cases[0].control);
+    EXPECT_EQ(button->GetButtonState(), TButtonState::bsUp);
+}
+
+TEST_F(StdCtrls, TheScrollBarsLinksFollowItsScrolls)
+{
+    // Declared first: the observers write into it until the bar goes.
+    testsupport::TObserverLog log;
+    auto parent = Make<TBarParent>(nullptr);
+    auto* bar = rtl::New<TScrollBar>(parent.get());
+    bar->SetParent(parent.get());
+    auto link = std::make_shared<testsupport::TTestEditLink>(log);
+    auto position = std::make_shared<testsupport::TTestPositionLink>(log);
+    bar->Observers().AddObserver(rtl::TObserverMapping::EditLinkID, link);
+    bar->Observers().AddObserver(rtl::TObserverMapping::PositionLinkID, position);
+    EXPECT_THROW(bar->Observers().AddObserver(rtl::TObserverMapping::ControlValueID,
+                     std::make_shared<testsupport::TTestValueObserver>(log)),
+        rtl::EObserverException);
+    struct Case {
+        const char* name;
+        bool allowEdit;
+        UINT message;
+        WPARAM code;
+        int position;
+        testsupport::TObserverLog expected;
+    };
+    const Case cases[] = {
+        { "a line down", true, CN_HSCROLL, SB_LINEDOWN, 1, { "link.Edit", "link.Modified", "link.Update", "pos.PosChanged" } },
+        { "a page down the link refuses", false, CN_HSCROLL, SB_PAGEDOWN, 2, { "link.Edit", "pos.PosChanged" } },
+        { "to the top", true, CN_VSCROLL, SB_TOP, 0, { "link.Edit", "link.Modified", "link.Update", "pos.PosChanged" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        link->AllowEdit = c.allowEdit;
+        bar->Perform(c.message, c.code, 0);
+        EXPECT_EQ(bar->GetPosition(), c.position);
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+// A check box whose key presses a test can send.
+class TKeyCheckBox : public TCheckBox {
+public:
+    using TCheckBox::TCheckBox;
+    using TCheckBox::KeyPress;
+};
+
+TEST_F(StdCtrls, ACheckBoxAsksItsLinkBeforeItToggles)
+{
+    testsupport::TObserverLog log;
+    auto form = ShowTestForm(100, 100, 320, 160);
+    auto* check = Add<TKeyCheckBox>(*form, 10, 10, 97, 17);
+    EXPECT_FALSE(check->Observers().CanObserve(rtl::TObserverMapping::ControlValueID));
+    auto link = std::make_shared<testsupport::TTestEditLink>(log);
+    check->Observers().AddObserver(rtl::TObserverMapping::EditLinkID, link);
+    struct Case {
+        const char* name;
+        bool readOnly;
+        bool allowEdit;
+        TCheckBoxState after;
+        testsupport::TObserverLog expected;
+    };
+    const Case cases[] = {
+        { "an editing link", false, true, TCheckBoxState::cbChecked, { "link.Edit", "link.Modified", "link.Update" } },
+        { "a read-only link stops it", true, true, TCheckBoxState::cbChecked, {} },
+        // Not read-only, not editing: the box changes, the link is not told.
+        { "a link that does not edit", false, false, TCheckBoxState::cbUnchecked, { "link.Edit" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        link->ReadOnly = c.readOnly;
+        link->AllowEdit = c.allowEdit;
+        check->Perform(CN_COMMAND, 0, 0);
+        EXPECT_EQ(check->GetState(), c.after);
+        EXPECT_EQ(log, c.expected);
+    }
+    // Space and Backspace: a read-only link drops them, another is asked.
+    struct Key {
+        const char* name;
+        char16_t key;
+        bool readOnly;
+        char16_t after;
+        testsupport::TObserverLog expected;
+    };
+    const Key keys[] = {
+        { "Space, read-only", u' ', true, 0, {} },
+        { "Backspace, read-only", u'\b', true, 0, {} },
+        { "Space", u' ', false, u' ', { "link.Edit", "link.Modified" } },
+        { "a letter", u'x', true, u'x', {} },
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        log.clear();
+        link->ReadOnly = k.readOnly;
+        link->AllowEdit = true;
+        char16_t key = k.key;
+        check->KeyPress(key);
+        EXPECT_EQ(key, k.after);
+        EXPECT_EQ(log, k.expected);
+    }
 }
