@@ -7,6 +7,7 @@
 #include "vlmac/Units.h"
 #include "vlmac/VCLListBox.h"
 #include "tests/rtl/RecordingObservers.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -666,7 +667,7 @@ TEST_F(ListBox, LinksFollowTheSelectionByMouseKeysTypingAndLeaving)
 TEST_F(ListBox, ItemHeightFromAFormResource)
 {
     auto form = ShowTestForm(100, 100, 400, 300);
-    TOwned<rtl::TComponent> root = testsupport::ReadFormText(R"(object Songs: TPanel
+    TOwned<rtl::TComponent> root = testsupport::ReadTextForm(R"(object Songs: TPanel
   Left = 0
   Top = 0
   Width = 380
