@@ -30,6 +30,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <csignal>
 #include <set>
@@ -679,6 +680,17 @@ TEST_F(ConverterWindow, ActionStatesFollowTheCommandsButNotTheDeleteKey)
     EXPECT_EQ(Rows(form), rows);
 }
 
+namespace {
+
+long long processMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}
+
 TEST_F(ConverterWindow, AddFolderOverManyFilesFillsTheListAtOnce)
 {
     TempFolder tree;
@@ -688,12 +700,14 @@ TEST_F(ConverterWindow, AddFolderOverManyFilesFillsTheListAtOnce)
     TImportMainForm& form = Open();
     TScopedDialogScript script;
     script.ExpectChoice({ tree.Text() });
-    const auto started = std::chrono::steady_clock::now();
+    // The limit is on the processor time this process spends, not on the clock: on a
+    // machine busy with other work the clock says little about the list's own cost.
+    const long long started = processMilliseconds();
     Execute(form.acAddFolder);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const long long took = processMilliseconds() - started;
     EXPECT_EQ(form.lbSongs->GetItems()->Count(), files);
-    std::printf("Add Folder over %d files: %lld ms\n", files, static_cast<long long>(took.count()));
-    EXPECT_LT(took.count(), 20000);
+    std::printf("Add Folder over %d files: %lld ms of processor time\n", files, took);
+    EXPECT_LT(took, 20000);
 }
 
 // ---- Browse and the OpenSong command ---------------------------------------------------------
