@@ -295,7 +295,7 @@ void TVclControl::SetEnabled(bool Value)
 {
     if (Value == fmx::TControl::GetEnabled())
         return;
-    fmx::TControl::SetEnabled(Value);
+    fmx::TControl::PlatformSetEnabled(Value);
     Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
@@ -403,7 +403,7 @@ void TVclControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (ALeft == GetLeft() && ATop == GetTop() && AWidth == GetWidth() && AHeight == GetHeight())
         return;
     InvalidateControl(fmx::TControl::GetVisible(), false);
-    fmx::TStyledControl::SetBounds(float(ALeft), float(ATop), float(AWidth), float(AHeight));
+    fmx::TStyledControl::PlatformSetBounds(float(ALeft), float(ATop), float(AWidth), float(AHeight));
     // The bounds the layout gives an aligned control are not its own.
     if (!(ComponentState() & rtl::csReading) && !IsAligning() && !(FControlState & csAligning))
         updateExplicitBounds();
@@ -412,6 +412,11 @@ void TVclControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     RequestAlign();
     if (!loading())
         PlatformResize();
+}
+
+void TVclControl::SetBounds(float X, float Y, float Width, float Height)
+{
+    SetBounds(int(std::lround(X)), int(std::lround(Y)), int(std::lround(Width)), int(std::lround(Height)));
 }
 
 void TVclControl::updateExplicitBounds()
@@ -426,7 +431,7 @@ void TVclControl::SetVisible(bool Value)
     if (Value == fmx::TControl::GetVisible())
         return;
     VisibleChanging();
-    fmx::TControl::SetVisible(Value);
+    fmx::TControl::PlatformSetVisible(Value);
     Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
     RequestAlign();
 }
@@ -673,12 +678,12 @@ int TVclControl::GetTop() const
 
 int TVclControl::GetWidth() const
 {
-    return int(std::lround(fmx::TControl::GetWidth()));
+    return int(std::lround(PlatformGetWidth()));
 }
 
 int TVclControl::GetHeight() const
 {
-    return int(std::lround(fmx::TControl::GetHeight()));
+    return int(std::lround(PlatformGetHeight()));
 }
 
 void TVclControl::SetLeft(int Value)
@@ -699,12 +704,12 @@ void TVclControl::SetTop(int Value)
 
 void TVclControl::SetWidth(int Value)
 {
-    fmx::TControl::SetWidth(float(Value));
+    PlatformSetWidth(float(Value));
 }
 
 void TVclControl::SetHeight(int Value)
 {
-    fmx::TControl::SetHeight(float(Value));
+    PlatformSetHeight(float(Value));
 }
 
 int TVclControl::GetClientWidth()

@@ -187,9 +187,14 @@ void TStyledControlIntermediate::Dispatch(TMessage& Message)
     }
 }
 
-void TStyledControlIntermediate::SetBounds(float X, float Y, float Width, float Height)
+void TStyledControlIntermediate::PlatformSetBounds(float X, float Y, float Width, float Height)
 {
-    vcl().SetBounds(int(std::lround(X)), int(std::lround(Y)), int(std::lround(Width)), int(std::lround(Height)));
+    vcl().SetBounds(X, Y, Width, Height);
+}
+
+void TStyledControlIntermediate::PlatformSetEnabled(bool Value)
+{
+    vcl().SetEnabled(Value);
 }
 
 void TStyledControlIntermediate::PlatformMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y)

@@ -266,7 +266,7 @@ void TWinControl::SetParentBackground(bool Value)
 
 void TWinControl::SetFocus()
 {
-    fmx::TControl::SetFocus();
+    fmx::TControl::PlatformSetFocus();
 }
 
 // ---- Handle --------------------------------------------------------------------------------
@@ -618,7 +618,7 @@ bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight)
                 continue;
             // Each counted child moves by the offsets and keeps its size.
             const fmx::TRectF b = child->GetBoundsRect();
-            child->fmx::TControl::SetBounds(b.Left - leftOffset, b.Top - topOffset, b.Width(), b.Height());
+            child->fmx::TControl::PlatformSetBounds(b.Left - leftOffset, b.Top - topOffset, b.Width(), b.Height());
         }
     } catch (...) {
         FControlState &= ~csAlignmentNeeded;

@@ -206,8 +206,10 @@ public:
     explicit TStyledControlIntermediate(rtl::TComponent* AOwner) : TStyledControl(AOwner) { }
     void Dispatch(TMessage& Message) override;
 
-    // The platform's float bounds go through the integer SetBounds of TVclControl.
-    void SetBounds(float X, float Y, float Width, float Height) override;
+    // The platform's float bounds go through the integer SetBounds of TVclControl, and
+    // its enabled state through TVclControl's SetEnabled.
+    void PlatformSetBounds(float X, float Y, float Width, float Height) override;
+    void PlatformSetEnabled(bool Value) override;
     bool IsInputFocused() const { return FFocused; }
 
 protected:
@@ -359,10 +361,13 @@ public:
     virtual void ScaleForPPI(int) { }
     // Constrained and checked; nothing when the bounds are the current ones.
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-    using TStyledControlIntermediate::SetBounds;
+    // The same with each value rounded.
+    void SetBounds(float X, float Y, float Width, float Height);
     virtual void Invalidate() { Repaint(); }
 
     // ---- Overrides of platform steps
+    // The platform's visibility goes through SetVisible.
+    void PlatformSetVisible(bool Value) override { SetVisible(Value); }
     void SetVisible(bool Value) override;
     void SetParent(fmx::TFmxObject* NewParent) override;
     void DefineProperties(rtl::TFiler& Filer) override;

@@ -59,7 +59,7 @@ fmx::TControl* CreateEditStyle()
     frame->SetStyleName(u"background");
     auto* buttons = styleElement<fmx::TControl>(frame, u"buttons");
     buttons->SetAlign(fmx::TAlignLayout::Right);
-    buttons->SetWidth(0);
+    buttons->PlatformSetWidth(0);
     buttons->SetHitTest(false);
     auto* content = styleElement<fmx::TControl>(frame, u"content");
     content->SetMargins({ 5, 2, 5, 2 });
@@ -164,17 +164,17 @@ void TFMXCustomEdit::RealignButtonsContainer()
     for (int i = 0; i < FButtonsContent->ChildrenCount(); ++i)
         if (auto* button = dynamic_cast<fmx::TControl*>(FButtonsContent->Children(i)))
             if (dynamic_cast<IEditControl*>(button))
-                w += button->GetWidth();
-    FButtonsLayout->SetWidth(w);
-    FButtonsLayout->SetHeight(float(GetHeight()));
+                w += button->PlatformGetWidth();
+    FButtonsLayout->PlatformSetWidth(w);
+    FButtonsLayout->PlatformSetHeight(float(GetHeight()));
     // The style object lies on the edit at (0, 0): its coordinates are the edit's.
     const rtl::TRectF r = FButtonsLayout->GetBoundsRect();
-    FButtonsContent->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    FButtonsContent->PlatformSetBounds(r.Left, r.Top, r.Width(), r.Height());
     float x = 0;
     for (int i = 0; i < FButtonsContent->ChildrenCount(); ++i)
         if (auto* button = dynamic_cast<fmx::TControl*>(FButtonsContent->Children(i))) {
-            button->SetBounds(x, 0, button->GetWidth(), r.Height());
-            x += button->GetWidth();
+            button->PlatformSetBounds(x, 0, button->PlatformGetWidth(), r.Height());
+            x += button->PlatformGetWidth();
         }
 }
 
@@ -183,8 +183,8 @@ void TFMXCustomEdit::RealignContent()
     RealignButtonsContainer();
     if (!FContent)
         return;
-    const float leftW = FLeftLayout ? FLeftLayout->GetWidth() : 0;
-    const float rightW = FButtonsLayout ? FButtonsLayout->GetWidth() : 0;
+    const float leftW = FLeftLayout ? FLeftLayout->PlatformGetWidth() : 0;
+    const float rightW = FButtonsLayout ? FButtonsLayout->PlatformGetWidth() : 0;
     if (FTextHeight <= 0)
         UpdateTextHeight();
     const rtl::TRectF m = FContent->GetMargins();
@@ -205,7 +205,7 @@ void TFMXCustomEdit::RealignContent()
         FLineTop = mTop + std::max(h - FLineHeight, 0.0f);
         break;
     }
-    FContent->SetBounds(mLeft + leftW, mTop, w, h);
+    FContent->PlatformSetBounds(mLeft + leftW, mTop, w, h);
     UpdateTextLayout();
 }
 

@@ -48,7 +48,7 @@ protected:
         if (!canvas || Text.empty())
             return;
         TFont& font = TCanvasCHelper::Font(*canvas);
-        const rtl::TRect r { 0, 0, int(GetWidth()), int(GetHeight()) };
+        const rtl::TRect r { 0, 0, int(PlatformGetWidth()), int(PlatformGetHeight()) };
         if (!OwnSettings) {
             font.SetColor(clBlack);
             TCanvasCHelper::FillText(*canvas, r, Text, WordWrap, 1, 0, Horizontal, TTextAlign::Center);
@@ -96,13 +96,13 @@ protected:
         fmx::TCanvas* canvas = Canvas();
         if (!canvas)
             return;
-        const float h = GetHeight();
+        const float h = PlatformGetHeight();
         canvas->Fill().Kind = fmx::TBrushKind::Solid;
         canvas->Stroke().Kind = fmx::TBrushKind::Solid;
         canvas->Stroke().Thickness = 1;
         canvas->Stroke().Color = 0xFFCDC7C2;
         if (FFace == TFace::Push) {
-            const fmx::TRectF r { 0.5f, 0.5f, GetWidth() - 0.5f, h - 0.5f };
+            const fmx::TRectF r { 0.5f, 0.5f, PlatformGetWidth() - 0.5f, h - 0.5f };
             canvas->Fill().Color = FPressed ? 0xFFD6D1CD : 0xFFF6F5F4;
             canvas->FillRect(r, 4, 4, fmx::AllCorners);
             canvas->DrawRect(r, 4, 4, fmx::AllCorners);

@@ -131,7 +131,7 @@ void TScrollBar::showScrollInfo()
         h->SetMin(float(FScrollinfo.nMin));
         h->SetValue(float(FScrollinfo.nPos));
         h->SetViewportSize(float(FScrollinfo.nPage));
-        h->SetVisible(FKind == TScrollBarKind::sbHorizontal);
+        h->PlatformSetVisible(FKind == TScrollBarKind::sbHorizontal);
     }
     if (fmx::TCustomTrack* v = trackPart(*this, u"vtrack")) {
         v->SetOrientation(fmx::TOrientation::Vertical);
@@ -139,7 +139,7 @@ void TScrollBar::showScrollInfo()
         v->SetMin(float(FScrollinfo.nMin));
         v->SetValue(float(FScrollinfo.nPos));
         v->SetViewportSize(float(FScrollinfo.nPage));
-        v->SetVisible(FKind == TScrollBarKind::sbVertical);
+        v->PlatformSetVisible(FKind == TScrollBarKind::sbVertical);
     }
 }
 

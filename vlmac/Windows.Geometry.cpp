@@ -314,7 +314,7 @@ HWND SetFocus(HWND hWnd)
     else if (auto* windowed = dynamic_cast<IWinControl*>(owner))
         windowed->SetFocus();
     else if (auto* control = dynamic_cast<fmx::TControl*>(owner))
-        control->SetFocus();
+        control->PlatformSetFocus();
     return previous;
 }
 

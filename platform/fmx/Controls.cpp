@@ -178,20 +178,20 @@ void TControl::BeforeDestruction()
 
 void TControl::SetPosition(const TPointF& position)
 {
-    SetBounds(position.X, position.Y, GetWidth(), GetHeight());
+    PlatformSetBounds(position.X, position.Y, PlatformGetWidth(), PlatformGetHeight());
 }
 
-void TControl::SetWidth(float width)
+void TControl::PlatformSetWidth(float width)
 {
-    SetBounds(FBounds.Left, FBounds.Top, width, GetHeight());
+    PlatformSetBounds(FBounds.Left, FBounds.Top, width, PlatformGetHeight());
 }
 
-void TControl::SetHeight(float height)
+void TControl::PlatformSetHeight(float height)
 {
-    SetBounds(FBounds.Left, FBounds.Top, GetWidth(), height);
+    PlatformSetBounds(FBounds.Left, FBounds.Top, PlatformGetWidth(), height);
 }
 
-void TControl::SetBounds(float x, float y, float width, float height)
+void TControl::PlatformSetBounds(float x, float y, float width, float height)
 {
     TRectF bounds { x, y, x + std::max(0.0f, width), y + std::max(0.0f, height) };
     if (bounds == FBounds)
@@ -300,7 +300,7 @@ void TControl::SetAlign(TAlignLayout align)
 TRectF TControl::AbsoluteRect() const
 {
     TPointF origin = LocalToAbsolute({ 0, 0 });
-    return { origin.X, origin.Y, origin.X + GetWidth(), origin.Y + GetHeight() };
+    return { origin.X, origin.Y, origin.X + PlatformGetWidth(), origin.Y + PlatformGetHeight() };
 }
 
 TPointF TControl::LocalToAbsolute(const TPointF& point) const
@@ -328,7 +328,7 @@ TPointF TControl::LocalToScreen(const TPointF& point) const
 
 // ---- TControl: state ------------------------------------------------------------------
 
-void TControl::SetVisible(bool visible)
+void TControl::PlatformSetVisible(bool visible)
 {
     if (visible == FVisible)
         return;
@@ -352,7 +352,7 @@ bool TControl::IsVisibleInTree() const
     return true;
 }
 
-void TControl::SetEnabled(bool enabled)
+void TControl::PlatformSetEnabled(bool enabled)
 {
     if (enabled == FEnabled)
         return;
@@ -381,7 +381,7 @@ bool TControl::CanTakeFocus() const
     return FCanFocus && IsVisibleInTree() && AbsoluteEnabled();
 }
 
-void TControl::SetFocus()
+void TControl::PlatformSetFocus()
 {
     IRoot* root = Root();
     if (root && CanTakeFocus())
@@ -588,7 +588,7 @@ void placeChild(TControl& child, float x, float y, float width, float height, bo
 {
     aligning = true;
     try {
-        child.SetBounds(x, y, width, height);
+        child.PlatformSetBounds(x, y, width, height);
     } catch (...) {
         aligning = false;
         throw;
@@ -638,22 +638,22 @@ void RealignChildren(TFmxObject& parent, const TRectF& area)
                 step(*c);
     };
     pass(TAlignLayout::Top, [&](TControl& c) {
-        const float h = c.GetHeight() + c.FMargins.Top + c.FMargins.Bottom;
+        const float h = c.PlatformGetHeight() + c.FMargins.Top + c.FMargins.Bottom;
         place(c, r.Left, r.Top, r.Width(), h);
         r.Top += h;
     });
     pass(TAlignLayout::Bottom, [&](TControl& c) {
-        const float h = c.GetHeight() + c.FMargins.Top + c.FMargins.Bottom;
+        const float h = c.PlatformGetHeight() + c.FMargins.Top + c.FMargins.Bottom;
         place(c, r.Left, r.Bottom - h, r.Width(), h);
         r.Bottom -= h;
     });
     pass(TAlignLayout::Left, [&](TControl& c) {
-        const float w = c.GetWidth() + c.FMargins.Left + c.FMargins.Right;
+        const float w = c.PlatformGetWidth() + c.FMargins.Left + c.FMargins.Right;
         place(c, r.Left, r.Top, w, std::max(0.0f, r.Height()));
         r.Left += w;
     });
     pass(TAlignLayout::Right, [&](TControl& c) {
-        const float w = c.GetWidth() + c.FMargins.Left + c.FMargins.Right;
+        const float w = c.PlatformGetWidth() + c.FMargins.Left + c.FMargins.Right;
         place(c, r.Right - w, r.Top, w, std::max(0.0f, r.Height()));
         r.Right -= w;
     });
@@ -756,7 +756,7 @@ void TStyledControl::ApplyStyleLookup()
         return;
     FResourceLink = style;
     FResourceLink->SetHitTest(false);
-    FResourceLink->SetBounds(0, 0, GetWidth(), GetHeight());
+    FResourceLink->PlatformSetBounds(0, 0, PlatformGetWidth(), PlatformGetHeight());
     ApplyStyle();
     Repaint();
 }
@@ -782,11 +782,11 @@ TFmxObject* TStyledControl::FindStyleResource(rtl::StringView styleName)
     return FResourceLink ? FResourceLink->FindStyleResource(styleName) : nullptr;
 }
 
-void TStyledControl::SetBounds(float x, float y, float width, float height)
+void TStyledControl::PlatformSetBounds(float x, float y, float width, float height)
 {
-    Inherited::SetBounds(x, y, width, height);
+    Inherited::PlatformSetBounds(x, y, width, height);
     if (FResourceLink)
-        FResourceLink->SetBounds(0, 0, GetWidth(), GetHeight());
+        FResourceLink->PlatformSetBounds(0, 0, PlatformGetWidth(), PlatformGetHeight());
 }
 
 void TStyledControl::PaintBackground(TCanvas& canvas)

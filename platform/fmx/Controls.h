@@ -145,12 +145,15 @@ public:
     // ---- Geometry: floats in the parent's coordinates
     TPointF GetPosition() const { return { FBounds.Left, FBounds.Top }; }
     void SetPosition(const TPointF& position);
-    float GetWidth() const { return FBounds.Width(); }
-    void SetWidth(float width);
-    float GetHeight() const { return FBounds.Height(); }
-    void SetHeight(float height);
+    // (The float size and bounds, the visibility, enabled and focus steps carry the
+    // Platform prefix: the control layer above has integer and message-sending steps of
+    // the plain names.)
+    float PlatformGetWidth() const { return FBounds.Width(); }
+    void PlatformSetWidth(float width);
+    float PlatformGetHeight() const { return FBounds.Height(); }
+    void PlatformSetHeight(float height);
     // Negative sizes become 0.
-    virtual void SetBounds(float x, float y, float width, float height);
+    virtual void PlatformSetBounds(float x, float y, float width, float height);
     TRectF GetBoundsRect() const { return FBounds; }
     // (0, 0, width, height).
     TRectF LocalRect() const { return { 0, 0, FBounds.Width(), FBounds.Height() }; }
@@ -189,11 +192,11 @@ public:
 
     // ---- State
     bool GetVisible() const { return FVisible; }
-    virtual void SetVisible(bool visible);
+    virtual void PlatformSetVisible(bool visible);
     // Visible and every parent control visible.
     bool IsVisibleInTree() const;
     bool GetEnabled() const { return FEnabled; }
-    virtual void SetEnabled(bool enabled);
+    virtual void PlatformSetEnabled(bool enabled);
     // Enabled and every parent control enabled.
     bool AbsoluteEnabled() const;
     bool GetHitTest() const { return FHitTest; }
@@ -204,7 +207,7 @@ public:
     // The control can take the focus now: focusable, visible and enabled.
     virtual bool CanTakeFocus() const;
     // Takes the focus when it can (CanTakeFocus, in a form).
-    void SetFocus();
+    void PlatformSetFocus();
     // A press captures the mouse for the control until the release (off by default).
     bool GetAutoCapture() const { return FAutoCapture; }
     void SetAutoCapture(bool value) { FAutoCapture = value; }
@@ -417,7 +420,7 @@ public:
     // The part of the style object with that style name, or nullptr.
     TFmxObject* FindStyleResource(rtl::StringView styleName);
 
-    void SetBounds(float x, float y, float width, float height) override;
+    void PlatformSetBounds(float x, float y, float width, float height) override;
 
 protected:
     // Whether the control is drawn by a style object (the default) or by its own code.

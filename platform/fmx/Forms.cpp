@@ -714,7 +714,7 @@ void TCommonCustomForm::PlatformMouseDown(TMouseButton button, TShiftState shift
         return;
     FMouseTarget = target;
     if (target->GetCanFocus())
-        target->SetFocus();
+        target->PlatformSetFocus();
     FPressed = FMouseTarget;
     // A control that captures on press gets the moves and the release, wherever they are.
     if (FMouseTarget && target->GetAutoCapture())

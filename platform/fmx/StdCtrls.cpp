@@ -74,7 +74,7 @@ void TCustomTrack::changeValue(float value)
 
 float TCustomTrack::length() const
 {
-    return FOrientation == TOrientation::Vertical ? GetHeight() : GetWidth();
+    return FOrientation == TOrientation::Vertical ? PlatformGetHeight() : PlatformGetWidth();
 }
 
 float TCustomTrack::thumbLength() const
@@ -92,8 +92,8 @@ TRectF TCustomTrack::ThumbRect() const
     const float span = largest() - FMin;
     const float start = span > 0 ? travel * (FValue - FMin) / span : 0;
     if (FOrientation == TOrientation::Vertical)
-        return { 0, start, GetWidth(), start + thumb };
-    return { start, 0, start + thumb, GetHeight() };
+        return { 0, start, PlatformGetWidth(), start + thumb };
+    return { start, 0, start + thumb, PlatformGetHeight() };
 }
 
 void TCustomTrack::TrackMouseDown(float x, float y)

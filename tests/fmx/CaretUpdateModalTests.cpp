@@ -56,7 +56,7 @@ TEST_F(CaretAndUpdates, TheCaretIsPaintedLastOverItsOwnerAndBlinks)
     auto form = ShowForm(10, 10, 120, 80);
     auto* owner = rtl::New<TFilled>(nullptr);
     owner->SetParent(form.get());
-    owner->SetBounds(10, 10, 60, 40);
+    owner->PlatformSetBounds(10, 10, 60, 40);
     TCaret caret(owner);
     caret.SetPos({ 5, 5 });
     caret.SetSize({ 2, 12 });
@@ -114,10 +114,10 @@ TEST_F(CaretAndUpdates, RealignAndRepaintWaitForTheLastEndUpdate)
     auto form = ShowForm(10, 10, 200, 100);
     auto* parent = rtl::New<TFilled>(nullptr);
     parent->SetParent(form.get());
-    parent->SetBounds(0, 0, 200, 100);
+    parent->PlatformSetBounds(0, 0, 200, 100);
     auto* child = rtl::New<TFilled>(nullptr);
     child->SetParent(parent);
-    child->SetBounds(0, 0, 50, 50);
+    child->PlatformSetBounds(0, 0, 50, 50);
     native::TNativeWindow& window = form->GetHandle()->Wnd();
     ASSERT_TRUE(RunLoopUntil([&] { return !window.NeedsDisplay(); }));
 
@@ -125,12 +125,12 @@ TEST_F(CaretAndUpdates, RealignAndRepaintWaitForTheLastEndUpdate)
     parent->BeginUpdate();
     child->SetAlign(TAlignLayout::Top);
     EXPECT_TRUE(child->IsUpdating());
-    EXPECT_EQ(child->GetWidth(), 50) << "no realign while updating";
+    EXPECT_EQ(child->PlatformGetWidth(), 50) << "no realign while updating";
     EXPECT_FALSE(window.NeedsDisplay()) << "no repaint while updating";
     parent->EndUpdate();
-    EXPECT_EQ(child->GetWidth(), 50);
+    EXPECT_EQ(child->PlatformGetWidth(), 50);
     parent->EndUpdate();
-    EXPECT_EQ(child->GetWidth(), 200);
+    EXPECT_EQ(child->PlatformGetWidth(), 200);
     EXPECT_TRUE(window.NeedsDisplay());
     parent->EndUpdate();   // one too many: nothing happens
     EXPECT_FALSE(parent->IsUpdating());
@@ -152,11 +152,11 @@ TEST_F(CaretAndUpdates, ControlsCursorIsAskedForAsThePointerMoves)
     auto form = ShowForm(10, 10, 200, 100);
     auto* panel = rtl::New<TFilled>(nullptr);
     panel->SetParent(form.get());
-    panel->SetBounds(0, 0, 100, 100);
+    panel->PlatformSetBounds(0, 0, 100, 100);
     panel->SetCursor(crHandPoint);
     auto* inner = rtl::New<TFilled>(nullptr);
     inner->SetParent(panel);
-    inner->SetBounds(10, 10, 20, 20);   // crDefault: takes its parent's
+    inner->PlatformSetBounds(10, 10, 20, 20);   // crDefault: takes its parent's
     native::DispatchInput(Mouse(*form, native::TInputKind::MouseMove, 15, 15));
     EXPECT_EQ(service.Current, crHandPoint);
     native::DispatchInput(Mouse(*form, native::TInputKind::MouseMove, 16, 16));

@@ -11,7 +11,7 @@ namespace {
 TControl* addControl(TFmxObject* parent, float x, float y, float w, float h)
 {
     auto* control = rtl::New<TControl>(nullptr);
-    control->SetBounds(x, y, w, h);
+    control->PlatformSetBounds(x, y, w, h);
     control->SetParent(parent);
     return control;
 }
@@ -50,14 +50,14 @@ TEST(ControlTree, ParentsOwnTheirChildrenForLifeAndOrder)
 TEST(ControlTree, ObjectAtPointFindsTheTopmostVisibleEnabledControlThatTakesHits)
 {
     auto root = Make<TControl>(nullptr);
-    root->SetBounds(0, 0, 200, 200);
+    root->PlatformSetBounds(0, 0, 200, 200);
     TControl* panel = addControl(root.get(), 10, 10, 100, 100);
     TControl* button = addControl(panel, 20, 20, 30, 30);
     TControl* over = addControl(panel, 40, 40, 30, 30);       // overlaps button, added later
     TControl* hidden = addControl(panel, 0, 60, 30, 30);
-    hidden->SetVisible(false);
+    hidden->PlatformSetVisible(false);
     TControl* disabled = addControl(panel, 60, 0, 30, 30);
-    disabled->SetEnabled(false);
+    disabled->PlatformSetEnabled(false);
     TControl* glass = addControl(panel, 0, 0, 10, 10);
     glass->SetHitTest(false);
     TControl* spill = addControl(panel, 90, 90, 50, 50);      // reaches past its parent
@@ -84,7 +84,7 @@ TEST(ControlTree, ObjectAtPointFindsTheTopmostVisibleEnabledControlThatTakesHits
     }
     EXPECT_EQ(button->AbsoluteRect(), RectF(30, 30, 60, 60));
     EXPECT_EQ(button->AbsoluteToLocal({ 31, 32 }), (TPointF { 1, 2 }));
-    panel->SetEnabled(false);
+    panel->PlatformSetEnabled(false);
     EXPECT_FALSE(button->AbsoluteEnabled());
     EXPECT_EQ(root->ObjectAtPoint({ 35, 35 }), root.get());
 }
@@ -92,7 +92,7 @@ TEST(ControlTree, ObjectAtPointFindsTheTopmostVisibleEnabledControlThatTakesHits
 TEST(ControlLayout, AlignedChildrenShareTheParentInVclOrder)
 {
     auto parent = Make<TControl>(nullptr);
-    parent->SetBounds(0, 0, 200, 100);
+    parent->PlatformSetBounds(0, 0, 200, 100);
     struct Case {
         TAlignLayout align;
         float w, h;
@@ -114,18 +114,18 @@ TEST(ControlLayout, AlignedChildrenShareTheParentInVclOrder)
     }
     for (size_t i = 0; i < children.size(); ++i)
         EXPECT_EQ(children[i]->GetBoundsRect(), cases[i].expected) << i;
-    parent->SetBounds(0, 0, 300, 150);
+    parent->PlatformSetBounds(0, 0, 300, 150);
     for (size_t i = 0; i < children.size(); ++i)
         EXPECT_EQ(children[i]->GetBoundsRect(), cases[i].afterGrowing) << i;
     // A hidden top control leaves its room to the others.
-    children[1]->SetVisible(false);
+    children[1]->PlatformSetVisible(false);
     EXPECT_EQ(children[2]->GetBoundsRect(), RectF(0, 0, 30, 130));
 }
 
 TEST(ControlLayout, MarginsAndPaddingShrinkTheAlignedBoxesAndContentsFillsTheParent)
 {
     auto parent = Make<TControl>(nullptr);
-    parent->SetBounds(0, 0, 200, 100);
+    parent->PlatformSetBounds(0, 0, 200, 100);
     parent->SetPadding(RectF(4, 5, 6, 7));
     TControl* top = addControl(parent.get(), 0, 0, 5, 10);
     top->SetMargins(RectF(1, 2, 3, 4));
@@ -168,10 +168,10 @@ TEST(ControlLayout, AnchorsDecideHowChildrenFollowTheParent)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.anchors));
         auto parent = Make<TControl>(nullptr);
-        parent->SetBounds(0, 0, 100, 100);
+        parent->PlatformSetBounds(0, 0, 100, 100);
         TControl* child = addControl(parent.get(), 10, 10, 20, 20);
         child->SetAnchors(c.anchors);
-        parent->SetBounds(0, 0, 120, 110);
+        parent->PlatformSetBounds(0, 0, 120, 110);
         EXPECT_EQ(child->GetBoundsRect(), c.expected);
     }
 }
@@ -179,7 +179,7 @@ TEST(ControlLayout, AnchorsDecideHowChildrenFollowTheParent)
 TEST(ControlLayout, NegativeSizesBecomeZero)
 {
     auto control = Make<TControl>(nullptr);
-    control->SetBounds(5, 6, -3, 4);
+    control->PlatformSetBounds(5, 6, -3, 4);
     EXPECT_EQ(control->GetBoundsRect(), RectF(5, 6, 5, 10));
 }
 
@@ -205,7 +205,7 @@ TEST(Styles, StyleObjectsAreLookedUpByNameWithTheClassStyleAsFallback)
     TStyleManager::RegisterStyle(u"ProbeControlStyle", makeBox);
     TStyleManager::RegisterStyle(u"framestyle", makeFrame);
     auto probe = Make<TProbeControl>(nullptr);
-    probe->SetBounds(0, 0, 40, 30);
+    probe->PlatformSetBounds(0, 0, 40, 30);
     EXPECT_EQ(probe->GetDefaultStyleLookupName(), u"probecontrolstyle");
     EXPECT_EQ(probe->GetResourceLink(), nullptr);   // made when needed
     probe->ApplyStyleLookup();
@@ -216,8 +216,8 @@ TEST(Styles, StyleObjectsAreLookedUpByNameWithTheClassStyleAsFallback)
     EXPECT_EQ(probe->StylesFreed, 1);
     probe->ApplyStyleLookup();
     EXPECT_NE(probe->FindStyleResource(u"frame"), nullptr);
-    probe->SetWidth(60);
-    EXPECT_EQ(probe->GetResourceLink()->GetWidth(), 60);
+    probe->PlatformSetWidth(60);
+    EXPECT_EQ(probe->GetResourceLink()->PlatformGetWidth(), 60);
 
     probe->SetStyleLookup(u"nosuchstyle");
     probe->ApplyStyleLookup();

@@ -17,7 +17,7 @@ TControl* makeProbeStyle()
     body->Stroke().Kind = TBrushKind::None;
     auto* mark = rtl::New<TRectangle>(nullptr);
     mark->SetStyleName(u"mark");
-    mark->SetBounds(0, 0, 5, 5);
+    mark->PlatformSetBounds(0, 0, 5, 5);
     mark->Fill().Color = TAlphaColors::Lime;
     mark->Stroke().Kind = TBrushKind::None;
     mark->SetParent(body);
@@ -43,12 +43,12 @@ protected:
         FForm = ShowForm(30, 40, 200, 150);
         FForm->SetOnPaint(TOnPaintEvent(this, &Forms::countPaint));
         FBlue = rtl::New<TRectangle>(FForm.get());
-        FBlue->SetBounds(20, 30, 60, 40);
+        FBlue->PlatformSetBounds(20, 30, 60, 40);
         FBlue->Fill().Color = TAlphaColors::Blue;
         FBlue->Stroke().Kind = TBrushKind::None;
         FBlue->SetParent(FForm.get());
         FProbe = rtl::New<TProbeControl>(FForm.get());
-        FProbe->SetBounds(100, 30, 50, 50);
+        FProbe->PlatformSetBounds(100, 30, 50, 50);
         FProbe->SetCanFocus(true);
         FProbe->SetParent(FForm.get());
         ASSERT_TRUE(RunLoopUntil([&] { return FPaints > 0; }));
@@ -142,7 +142,7 @@ TEST_F(Forms, WheelGoesToTheControlUnderTheMouseThenItsParents)
 {
     ShowFormWithControls();
     auto* inner = rtl::New<TProbeControl>(FForm.get());
-    inner->SetBounds(10, 10, 20, 20);
+    inner->PlatformSetBounds(10, 10, 20, 20);
     inner->SetParent(FProbe);
     inner->HandleWheel = false;
     native::TInputEvent wheel = Mouse(*FForm, TInputKind::MouseWheel, 115, 45);
@@ -167,7 +167,7 @@ TEST_F(Forms, KeysWithoutAFocusedControlGoToTheForm)
     sink.Keys = &keys;
     FForm->SetOnKeyDown(TKeyEvent(&sink, &TKeySink::KeyDown));
     Inject(Key(*FForm, TInputKind::KeyDown, 0xff1b, u"\x1b"));
-    FProbe->SetFocus();
+    FProbe->PlatformSetFocus();
     Inject(Key(*FForm, TInputKind::KeyDown, 0xff1b, u"\x1b"));
     EXPECT_EQ(keys, std::vector<uint16_t> { 0x1B });
     EXPECT_EQ(FProbe->Log.back(), "keydown 27 27 -");
@@ -178,22 +178,22 @@ TEST_F(Forms, FocusFollowsVisibilityEnabledStateAndLife)
     ShowFormWithControls();
     auto* other = rtl::New<TProbeControl>(FForm.get());
     other->SetParent(FForm.get());
-    FProbe->SetFocus();
-    other->SetFocus();   // cannot take the focus
+    FProbe->PlatformSetFocus();
+    other->PlatformSetFocus();   // cannot take the focus
     EXPECT_TRUE(FProbe->IsFocused());
     other->SetCanFocus(true);
-    other->SetFocus();
+    other->PlatformSetFocus();
     EXPECT_EQ(FProbe->Log, (std::vector<std::string> { "enter", "exit" }));
     EXPECT_EQ(FForm->GetFocused(), other);
 
-    other->SetVisible(false);
+    other->PlatformSetVisible(false);
     EXPECT_EQ(FForm->GetFocused(), nullptr);
     EXPECT_EQ(other->Log.back(), "exit");
-    FProbe->SetEnabled(false);
-    FProbe->SetFocus();
+    FProbe->PlatformSetEnabled(false);
+    FProbe->PlatformSetFocus();
     EXPECT_EQ(FForm->GetFocused(), nullptr);
-    FProbe->SetEnabled(true);
-    FProbe->SetFocus();
+    FProbe->PlatformSetEnabled(true);
+    FProbe->PlatformSetFocus();
     rtl::Free(FProbe);
     FProbe = nullptr;
     EXPECT_EQ(FForm->GetFocused(), nullptr);
@@ -229,7 +229,7 @@ TEST_F(Forms, AnExceptionFromAnInputHandlerIsShownAndTheLoopGoesOn)
     // The release still arrives: the press's handling was not cut short by unwinding.
     Inject(Mouse(*FForm, TInputKind::MouseUp, 110, 40));
     EXPECT_EQ(FProbe->Log.back(), "click");
-    FBlue->SetWidth(61);
+    FBlue->PlatformSetWidth(61);
     const int before = FPaints;
     EXPECT_TRUE(RunLoopUntil([&] { return FPaints > before; }));
 }
@@ -270,11 +270,11 @@ TEST_F(Forms, ResizingTheFormRealignsItsControls)
 {
     auto form = ShowForm(0, 0, 100, 80);
     auto* top = rtl::New<TControl>(form.get());
-    top->SetHeight(10);
+    top->PlatformSetHeight(10);
     top->SetAlign(TAlignLayout::Top);
     top->SetParent(form.get());
     auto* corner = rtl::New<TControl>(form.get());
-    corner->SetBounds(70, 60, 20, 10);
+    corner->PlatformSetBounds(70, 60, 20, 10);
     corner->SetAnchors(akRight | akBottom);
     corner->SetParent(form.get());
     form->SetBounds(0, 0, 150, 100);

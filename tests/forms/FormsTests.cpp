@@ -134,7 +134,7 @@ protected:
     {
         T* control = rtl::New<T>(nullptr);
         control->SetParent(&parent);
-        control->fmx::TControl::SetBounds(x, y, w, h);
+        control->fmx::TControl::PlatformSetBounds(x, y, w, h);
         return control;
     }
 };

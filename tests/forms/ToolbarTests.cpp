@@ -277,7 +277,7 @@ TEST_F(Toolbars, TheConvertersToolbarReadsBackFromGtkAndDrawsItsIcons)
     EXPECT_EQ(Form->GetHeight(), 160) << "the window grew by the toolbar";
     auto* panel = rtl::New<TToolbarTestPanel>(nullptr);
     panel->SetParent(Form.get());
-    panel->fmx::TControl::SetBounds(10, 20, 50, 30);
+    panel->fmx::TControl::PlatformSetBounds(10, 20, 50, 30);
     POINT point { 5, 7 };
     ASSERT_TRUE(ClientToScreen(panel->GetHandle(), &point));
     EXPECT_EQ(point.x, origin.X + 15);

@@ -81,7 +81,7 @@ TEST_F(Geometry, SetWindowPosFlags)
     };
     for (const Case& c : cases) {
         TTestWinControl* control = AddControl(*form, 10, 20, 50, 30);
-        control->fmx::TControl::SetVisible(c.visibleBefore);
+        control->fmx::TControl::PlatformSetVisible(c.visibleBefore);
         EXPECT_EQ(SetWindowPos(control->GetHandle(), 0, 1, 2, 30, 40, c.flags), TRUE) << c.what;
         RECT r;
         GetWindowRect(control->GetHandle(), &r);
@@ -177,7 +177,7 @@ TEST_F(Geometry, VisibilityWalksTheParents)
     TTestWinControl* parent = AddControl(*form, 0, 0, 100, 100);
     TTestWinControl* child = AddControl(*parent, 0, 0, 10, 10);
     EXPECT_EQ(IsWindowVisible(child->GetHandle()), TRUE);
-    parent->fmx::TControl::SetVisible(false);
+    parent->fmx::TControl::PlatformSetVisible(false);
     EXPECT_EQ(IsWindowVisible(child->GetHandle()), FALSE);
     auto component = Make<rtl::TComponent>(nullptr);
     EXPECT_EQ(IsWindowVisible(ObjectToHWND(component.get())), TRUE);

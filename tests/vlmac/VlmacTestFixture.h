@@ -38,7 +38,7 @@ protected:
     {
         T* control = rtl::New<T>(nullptr);
         control->SetParent(&parent);
-        control->fmx::TControl::SetBounds(x, y, width, height);
+        control->fmx::TControl::PlatformSetBounds(x, y, width, height);
         return control;
     }
 

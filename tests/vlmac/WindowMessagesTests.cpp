@@ -376,8 +376,8 @@ TEST_F(Windows, WindowStylesComeFromThePlatformFormOrControl)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.visible) + std::to_string(c.enabled));
-        control->fmx::TControl::SetVisible(c.visible);
-        control->SetEnabled(c.enabled);
+        control->fmx::TControl::PlatformSetVisible(c.visible);
+        control->PlatformSetEnabled(c.enabled);
         form->SetVisible(c.visible);
         EXPECT_EQ(GetWindowLongPtr(hc, GWL_STYLE), c.controlStyle);
         EXPECT_EQ(GetWindowLongPtr(hf, GWL_STYLE), c.formStyle);

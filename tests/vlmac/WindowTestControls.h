@@ -125,7 +125,7 @@ public:
 
     // IWinControl
     vlmac::HWND GetHandle() override { return FWindow.Get(this, GetWidth(), GetHeight()); }
-    void SetFocus() override { fmx::TControl::SetFocus(); }
+    void SetFocus() override { fmx::TControl::PlatformSetFocus(); }
     void Invalidate() override { Repaint(); }
     void ReplaceCaret(vlmac::TWinCaret* caret) override { FCaret.reset(caret); }
     vlmac::TWinCaret* ICaret_GetCaret() override { return FCaret.get(); }
@@ -147,15 +147,15 @@ public:
     rtl::TRect GetLocalRect() const override { return { 0, 0, GetWidth(), GetHeight() }; }
 
     // IVclControl
-    void Hide() override { fmx::TControl::SetVisible(false); }
-    void SetVisible(bool value) override { fmx::TControl::SetVisible(value); }
-    void SetBounds(int l, int t, int w, int h) override { fmx::TStyledControl::SetBounds(l, t, w, h); }
+    void Hide() override { fmx::TControl::PlatformSetVisible(false); }
+    void SetVisible(bool value) override { fmx::TControl::PlatformSetVisible(value); }
+    void SetBounds(int l, int t, int w, int h) override { fmx::TStyledControl::PlatformSetBounds(l, t, w, h); }
     void SetLeft(int v) override { SetPosition({ float(v), GetPosition().Y }); }
     void SetTop(int v) override { SetPosition({ GetPosition().X, float(v) }); }
-    void SetWidth(int v) override { fmx::TControl::SetWidth(float(v)); }
-    void SetHeight(int v) override { fmx::TControl::SetHeight(float(v)); }
-    int GetWidth() const override { return int(fmx::TControl::GetWidth()); }
-    int GetHeight() const override { return int(fmx::TControl::GetHeight()); }
+    void SetWidth(int v) override { fmx::TControl::PlatformSetWidth(float(v)); }
+    void SetHeight(int v) override { fmx::TControl::PlatformSetHeight(float(v)); }
+    int GetWidth() const override { return int(fmx::TControl::PlatformGetWidth()); }
+    int GetHeight() const override { return int(fmx::TControl::PlatformGetHeight()); }
     rtl::TPoint GetParentPosition() const override { return { int(GetPosition().X), int(GetPosition().Y) }; }
     rtl::TRect GetFormRect() const override { return fmx::CoveringRect(AbsoluteRect()); }
     rtl::TPoint ClientToScreen(const rtl::TPoint& p) const override

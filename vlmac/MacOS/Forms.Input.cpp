@@ -319,7 +319,7 @@ void TForm::SelectNext(fmx::TControl* CurControl, bool GoForward, bool CheckTabS
     if (auto* windowed = dynamic_cast<TWinControl*>(next))
         windowed->SetFocus();
     else
-        next->SetFocus();
+        next->PlatformSetFocus();
 }
 
 void TForm::Activate()
@@ -330,7 +330,7 @@ void TForm::Activate()
     if (auto* windowed = dynamic_cast<TWinControl*>(control))
         SetFocus(ObjectToHWND(windowed));
     else if (control)
-        control->SetFocus();
+        control->PlatformSetFocus();
     if (FOnActivateVcl)
         FOnActivateVcl(this);
 }
