@@ -846,9 +846,14 @@ void TWinControl::DialogKey(uint16_t& Key, TShiftState Shift)
         code = message.Result;
     }
     if (Key == VK_TAB && (code & DLGC_WANTTAB)) {
-        char16_t keyChar = char16_t(Key);
-        WORD key = Key;
-        DispatchKeyMessages(*this, Shift, keyChar, key, true, true, false);
+        // The focused control has had the key already (the form hands every key to it
+        // before the dialog-key step): only a container whose focused part wants Tab
+        // gets it here, and the focus stays.
+        if (focused != this) {
+            char16_t keyChar = char16_t(Key);
+            WORD key = Key;
+            DispatchKeyMessages(*this, Shift, keyChar, key, true, true, false);
+        }
         Key = 0;
         return;
     }

@@ -810,8 +810,19 @@ TEST_F(Controls, TabGoesToAControlThatWantsItAndBroadcastStopsAtAnAnswer)
     second->SetTabStop(true);
     first->SetFocus();
     first->DlgCode = DLGC_WANTTAB;
+    Seen().clear();
     native::DispatchInput(KeyAt(*form, native::TInputKind::KeyDown, 0xff09, 23, u"\t"));
     EXPECT_TRUE(first->IsFocused());
+    // The control that wants Tab gets it once, as a key-down and its character.
+    std::vector<TSeen> keys;
+    for (const TSeen& seen : Seen())
+        if (seen.Control == first && (seen.Msg == WM_KEYDOWN || seen.Msg == WM_CHAR))
+            keys.push_back(seen);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].Msg, UINT(WM_KEYDOWN));
+    EXPECT_EQ(keys[0].WParam, WPARAM(VK_TAB));
+    EXPECT_EQ(keys[1].Msg, UINT(WM_CHAR));
+    EXPECT_EQ(keys[1].WParam, WPARAM(9));
     first->DlgCode = 0;
     native::DispatchInput(KeyAt(*form, native::TInputKind::KeyDown, 0xff09, 23, u"\t"));
     EXPECT_TRUE(second->IsFocused());
@@ -838,6 +849,38 @@ TEST_F(Controls, TabGoesToAControlThatWantsItAndBroadcastStopsAtAnAnswer)
     EXPECT_EQ(seenMessages(a), (std::vector<UINT> { WM_USER }));
     EXPECT_EQ(seenMessages(b), (std::vector<UINT> { WM_USER }));
     EXPECT_EQ(seenMessages(c), std::vector<UINT> {});
+}
+
+TEST_F(Controls, TabThatAPlatformPartWantsGoesToItsWindowedContainerOnce)
+{
+    // A platform control inside a windowed one (as an edit's inner part) that answers
+    // WM_GETDLGCODE with DLGC_WANTTAB: the container gets the Tab and the part keeps the
+    // focus.
+    struct TWantsTab : fmx::TControl {
+        using fmx::TControl::TControl;
+        void Dispatch(TMessage& m) override
+        {
+            if (m.Msg == WM_GETDLGCODE)
+                m.Result = DLGC_WANTTAB;
+            fmx::TControl::Dispatch(m);
+        }
+    };
+    auto form = ShowTestForm(100, 100, 300, 200);
+    auto* container = Add<TRecWinControl>(form.get(), 10, 10, 150, 100);
+    auto* other = Add<TRecWinControl>(form.get(), 10, 120, 50, 20);
+    container->SetTabStop(true);
+    other->SetTabStop(true);
+    auto* part = rtl::New<TWantsTab>(nullptr);
+    part->PlatformSetBounds(5, 5, 100, 20);
+    part->SetCanFocus(true);
+    part->SetParent(container);
+    part->PlatformSetFocus();
+    ASSERT_TRUE(part->IsFocused());
+    Seen().clear();
+    native::DispatchInput(KeyAt(*form, native::TInputKind::KeyDown, 0xff09, 23, u"\t"));
+    EXPECT_TRUE(part->IsFocused());
+    EXPECT_EQ(seenKeys(container), (std::vector<UINT> { WM_KEYDOWN, WM_CHAR }));
+    EXPECT_EQ(seenKeys(other), std::vector<UINT> {});
 }
 
 // ---- Painting ----------------------------------------------------------------------------
