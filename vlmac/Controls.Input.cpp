@@ -143,6 +143,7 @@ void TStyledControlIntermediate::Dispatch(TMessage& Message)
     switch (Message.Msg) {
     case WM_KEYDOWN: {
         // Where a key reaches the platform's default key handling.
+        FKeyAtDefault = true;
         uint16_t key = TWMKey(Message).CharCode();
         char16_t keyChar = TWMKey(Message).Unused();
         fmx::TStyledControl::PlatformKeyDown(key, keyChar, FKeyEventShiftState);
@@ -155,6 +156,8 @@ void TStyledControlIntermediate::Dispatch(TMessage& Message)
         return;
     }
     case WM_CHAR:
+        FCharAtDefault = true;
+        return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MOUSEMOVE:
@@ -239,7 +242,12 @@ void TStyledControlIntermediate::PlatformKeyDown(uint16_t& Key, char16_t& KeyCha
     WORD vk = 0;
     MapFMXKeyToVirtualKey(Key, KeyChar, Shift, newChar, vk);
     const bool sendChar = KeyChar != 0 || (newChar >= 1 && newChar <= 31);
+    const WORD sentKey = vk;
+    const bool systemKey = (Shift & fmx::ssAlt) || sentKey == VK_F10;
+    FKeyAtDefault = false;
+    FCharAtDefault = false;
     DispatchKeyMessages(vcl(), Shift, newChar, vk, true, sendChar, false);
+    FKeyUsed = (sentKey != 0 && !(systemKey && FKeyAtDefault)) || (sendChar && !(systemKey && FCharAtDefault));
 }
 
 void TStyledControlIntermediate::PlatformKeyUp(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)

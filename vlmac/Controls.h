@@ -219,7 +219,11 @@ protected:
     void PlatformMouseDown(TMouseButton Button, TShiftState Shift, float X, float Y) override;
     void PlatformMouseMove(TShiftState Shift, float X, float Y) override;
     void PlatformMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+    // The key as WM_KEYDOWN and WM_CHAR. The control uses every key it is given, as a
+    // focused window does, except a system key (Alt held, or F10) that both messages
+    // brought to the default handling unhandled: that one goes on to the window's menu.
     void PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
+    bool PlatformKeyUsed(uint16_t, char16_t) const override { return FKeyUsed; }
     void PlatformKeyUp(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
     void PlatformEnter() override;
     void PlatformExit() override;
@@ -228,6 +232,10 @@ protected:
 
     TShiftState FKeyEventShiftState = 0;
     bool FFocused = false;
+    // The last key-down: used, and which of its messages reached the default handling.
+    bool FKeyUsed = false;
+    bool FKeyAtDefault = false;
+    bool FCharAtDefault = false;
 
 private:
     TVclControl& vcl();

@@ -418,6 +418,7 @@ constexpr int VK_MENU = 0x12;
 constexpr int VK_CAPITAL = 0x14;
 constexpr int VK_LWIN = 0x5B;
 constexpr int VK_RWIN = 0x5C;
+constexpr int VK_F10 = 0x79;
 constexpr int VK_LSHIFT = 0xA0;
 constexpr int VK_RSHIFT = 0xA1;
 constexpr int VK_LCONTROL = 0xA2;

@@ -297,6 +297,9 @@ protected:
     virtual void PlatformMouseWheel(TShiftState shift, int wheelDelta, bool& handled);
     virtual void PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift);
     virtual void PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift);
+    // After the key-down step, with the key and character it left: whether the control
+    // used the key. A platform control uses a key by clearing it.
+    virtual bool PlatformKeyUsed(uint16_t key, char16_t keyChar) const { return key == 0 && keyChar == 0; }
     virtual void PlatformClick();
     virtual void PlatformDblClick();
     // The pointer came over the control, or left it.

@@ -577,8 +577,9 @@ void TCommonCustomForm::PlatformPaint(TCanvas& canvas, const TRectF& rect)
 
 // ---- Input ----------------------------------------------------------------------------
 
-void TCommonCustomForm::WindowInput(const native::TInputEvent& event)
+bool TCommonCustomForm::WindowInput(const native::TInputEvent& event)
 {
+    bool used = true;
     switch (event.Kind) {
     case native::TInputKind::MouseDown:
     case native::TInputKind::MouseUp:
@@ -592,7 +593,7 @@ void TCommonCustomForm::WindowInput(const native::TInputEvent& event)
         break;
     case native::TInputKind::KeyDown:
     case native::TInputKind::KeyUp:
-        deliverKey(event);
+        used = deliverKey(event);
         break;
     case native::TInputKind::FocusIn:
         PlatformActivate();
@@ -602,6 +603,7 @@ void TCommonCustomForm::WindowInput(const native::TInputEvent& event)
         break;
     }
     Application().WakeIdle();
+    return used;
 }
 
 void TCommonCustomForm::deliverMouse(const native::TInputEvent& event)
@@ -650,33 +652,35 @@ void TCommonCustomForm::deliverMouse(const native::TInputEvent& event)
     }
 }
 
-void TCommonCustomForm::deliverKey(const native::TInputEvent& event)
+bool TCommonCustomForm::deliverKey(const native::TInputEvent& event)
 {
     if (FDragging) {
         // Escape cancels a drag session; other keys wait for its end.
         if (event.Kind == native::TInputKind::KeyDown && event.KeyCode == 0x1B)
             dragFinish(false, 0, 0);
-        return;
+        return true;
     }
     uint16_t key = event.KeyCode;
     char16_t keyChar = event.Text.empty() ? u'\0' : event.Text[0];
     const TShiftState shift = ShiftStateOf(event.Modifiers);
+    // A release goes where its press went; GTK acts on presses only.
     if (event.Kind != native::TInputKind::KeyDown) {
         PlatformKeyUp(key, keyChar, shift);
-        return;
+        return true;
     }
     // The window's menu bar sees each key-down first: a key equivalent chooses its item
     // and goes no further.
     if (FHandle && native::PerformKeyEquivalent(FHandle->Wnd(), event.KeyValue, event.Modifiers))
-        return;
-    PlatformKeyDown(key, keyChar, shift);
+        return true;
+    bool used = PlatformKeyDown(key, keyChar, shift);
     // A key that types more than one UTF-16 unit (a character outside the BMP, a
     // composed sequence) delivers the further units as key-downs without a key code.
     for (size_t i = 1; i < event.Text.size(); ++i) {
         uint16_t noKey = 0;
         char16_t unit = event.Text[i];
-        PlatformKeyDown(noKey, unit, shift);
+        used = PlatformKeyDown(noKey, unit, shift) || used;
     }
+    return used;
 }
 
 void TCommonCustomForm::updateCursor(float x, float y)
@@ -767,32 +771,42 @@ void TCommonCustomForm::PlatformMouseWheel(TShiftState shift, int wheelDelta, fl
     FMouseTarget = nullptr;
 }
 
-void TCommonCustomForm::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
+bool TCommonCustomForm::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
 {
+    // A step takes a key by clearing it; a key that was nothing to begin with (a
+    // modifier alone) is taken by nobody.
+    const bool something = key != 0 || keyChar != 0;
     if (!FFocused) {
         if (FOnKeyDown)
             FOnKeyDown(this, key, keyChar, shift);
         if (key == kTabKey)
-            SelectNext(!(shift & ssShift));
-        return;
+            return SelectNext(!(shift & ssShift));
+        return something && key == 0 && keyChar == 0;
     }
-    FFocused->PlatformKeyDown(key, keyChar, shift);
+    TControl* target = FFocused;
+    target->PlatformKeyDown(key, keyChar, shift);
+    // A key that moved the focus elsewhere (or freed the control) did something.
+    bool used = FFocused != target || (something && target->PlatformKeyUsed(key, keyChar));
     // What the focused control left goes to the dialog-key step of it and its parents.
+    const uint16_t left = key;
     for (TControl* control = FFocused; control && key != 0; control = control->ParentControl())
         control->DialogKey(key, shift);
+    if (left != 0 && key == 0)
+        used = true;
     if (key == kTabKey) {
-        SelectNext(!(shift & ssShift));
+        used = SelectNext(!(shift & ssShift)) || used;
         key = 0;
     }
+    return used;
 }
 
-void TCommonCustomForm::SelectNext(bool forward)
+bool TCommonCustomForm::SelectNext(bool forward)
 {
     std::vector<TControl*> order;
     CollectTabOrder(order);
     std::erase_if(order, [](TControl* c) { return !c->CanTakeFocus(); });
     if (order.empty())
-        return;
+        return false;
     const auto current = std::find(order.begin(), order.end(), FFocused);
     size_t next = 0;
     if (current == order.end())
@@ -802,6 +816,7 @@ void TCommonCustomForm::SelectNext(bool forward)
     else
         next = (size_t(current - order.begin()) + order.size() - 1) % order.size();
     SetFocused(order[next]);
+    return true;
 }
 
 // ---- Drag session ---------------------------------------------------------------------

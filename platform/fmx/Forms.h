@@ -160,8 +160,8 @@ public:
     // The control at a point of the form's coordinates, or nullptr.
     TControl* ObjectAtPoint(const TPointF& point);
     // Moves the focus to the next control in tab order that can take it (the previous
-    // one backwards), wrapping round.
-    void SelectNext(bool forward);
+    // one backwards), wrapping round; false when no control can take it.
+    bool SelectNext(bool forward);
     // The control under the pointer, as the last move saw it.
     TControl* GetHovered() const { return FHovered; }
     // The form painted into a bitmap of its size, as it paints its window; an empty
@@ -238,8 +238,10 @@ protected:
     virtual void PlatformMouseUp(TMouseButton button, TShiftState shift, float x, float y);
     virtual void PlatformMouseMove(TShiftState shift, float x, float y);
     virtual void PlatformMouseWheel(TShiftState shift, int wheelDelta, float x, float y);
-    // To the focused control, else to OnKeyDown / OnKeyUp.
-    virtual void PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift);
+    // To the focused control, else to OnKeyDown / OnKeyUp. The key-down answers whether
+    // the key was used (by the focused control, a dialog key or a focus move; without a
+    // focused control, by OnKeyDown clearing it); an unused key goes on to GTK.
+    virtual bool PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift);
     virtual void PlatformKeyUp(uint16_t& key, char16_t& keyChar, TShiftState shift);
     // A control's own wheel step (for forms that route the wheel themselves).
     static void ControlMouseWheel(TControl& control, TShiftState shift, int wheelDelta, bool& handled)
@@ -254,7 +256,7 @@ protected:
 
     // ---- native::IWindowClient
     void WindowPaint(cairo_t* context, const rtl::TRect& dirty) override;
-    void WindowInput(const native::TInputEvent& event) override;
+    bool WindowInput(const native::TInputEvent& event) override;
     void WindowResized(int width, int height) override;
     void WindowMoved(int left, int top) override;
     void WindowCloseRequest() override;
@@ -264,7 +266,7 @@ private:
     void PaintInto(cairo_t* context, const rtl::TRect& dirty);
     void sizeChanged(int oldWidth, int oldHeight);
     void deliverMouse(const native::TInputEvent& event);
-    void deliverKey(const native::TInputEvent& event);
+    bool deliverKey(const native::TInputEvent& event);
     // Asks the cursor service for the cursor of the control under the pointer.
     void updateCursor(float x, float y);
     // The pointer is over another control (nullptr: none): leave, then enter.

@@ -152,7 +152,7 @@ uint16_t VirtualKeyOf(uint32_t keyValue, uint16_t hardwareCode)
     return 0;
 }
 
-void DispatchInput(const TInputEvent& event)
+bool DispatchInput(const TInputEvent& event)
 {
     currentEvent = event;
     if (event.Kind == TInputKind::KeyDown || event.Kind == TInputKind::KeyUp)
@@ -161,8 +161,11 @@ void DispatchInput(const TInputEvent& event)
     // CurrentEvent reports. Guarded here rather than in GTK's handlers alone, so an
     // injected event meets the same exception handling as a real one.
     TInputEvent delivered = currentEvent;
-    if (delivered.Window)
-        Guarded([&] { delivered.Window->Client().WindowInput(delivered); });
+    if (!delivered.Window)
+        return false;
+    bool used = true;
+    Guarded([&] { used = delivered.Window->Client().WindowInput(delivered); });
+    return used;
 }
 
 const TInputEvent& CurrentEvent()

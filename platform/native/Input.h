@@ -64,8 +64,9 @@ struct TInputEvent {
 // Records the event as the current one, fills in its virtual key, and delivers it to
 // the client of its window; an exception from the client goes to the application's
 // handling. GTK's handlers call this; tests call it to inject input exactly where GTK
-// does. The event stays current until the next one arrives.
-void DispatchInput(const TInputEvent& event);
+// does. The event stays current until the next one arrives. Answers the client's "used"
+// (an event that raised counts as used; one without a window as unused).
+bool DispatchInput(const TInputEvent& event);
 
 // The event being delivered, or the last one delivered (a default event before any).
 const TInputEvent& CurrentEvent();

@@ -196,8 +196,9 @@ struct TNativeWindow::Handlers {
         auto* self = static_cast<TNativeWindow*>(data);
         // A GTK widget of the window other than the drawing area (a toolbar's search
         // field) has the first go at the keys while it has the focus. What it leaves
-        // still reaches the form (its shortcuts), and then GTK's own handling of the
-        // window (mnemonics, accelerators, focus moves).
+        // still reaches the form (its shortcuts and focused control); what the form
+        // does not use goes on to GTK's own handling of the window (mnemonics,
+        // accelerators, focus moves).
         auto* window = GTK_WINDOW(self->FWindow);
         GtkWidget* focus = gtk_window_get_focus(window);
         const bool childFocused = focus && focus != self->FArea;
@@ -227,6 +228,7 @@ struct TNativeWindow::Handlers {
             }
             self->FComposing = false;
         }
+        bool used = true;
         Guarded([&] {
             TInputEvent event;
             event.Kind = e->type == GDK_KEY_PRESS ? TInputKind::KeyDown : TInputKind::KeyUp;
@@ -234,17 +236,18 @@ struct TNativeWindow::Handlers {
             event.KeyValue = e->keyval;
             event.HardwareCode = e->hardware_keycode;
             event.Text = textOfKey(e->keyval);
-            // With Ctrl or Super held a character key is a command, never typed text
-            // (GTK's own entries type nothing for Ctrl+A either); Escape, Tab, Return
-            // and BackSpace keep theirs.
-            if ((e->state & (GDK_CONTROL_MASK | GDK_SUPER_MASK | GDK_MOD4_MASK)) && !event.Text.empty()
+            // With Ctrl, Alt or Super held a character key is a command (a shortcut, a
+            // menu's mnemonic), never typed text: GTK's own entries type nothing for
+            // Ctrl+A or Alt+D either. AltGr is no Alt: its characters stay. Escape, Tab,
+            // Return and BackSpace keep theirs.
+            if ((e->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_MOD4_MASK)) && !event.Text.empty()
                 && event.Text[0] >= 0x20)
                 event.Text.clear();
             event.Modifiers = modifiersOf(e->state);
             event.Time = e->time;
-            DispatchInput(event);
+            used = DispatchInput(event);
         });
-        return childFocused ? FALSE : TRUE;
+        return used ? TRUE : FALSE;
     }
 
     static gboolean focus(GtkWidget*, GdkEventFocus* e, gpointer data)

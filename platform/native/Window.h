@@ -26,8 +26,10 @@ public:
     virtual ~IWindowClient() = default;
     // Draw the area `dirty` (drawing-area coordinates) on `context`.
     virtual void WindowPaint(cairo_t* context, const rtl::TRect& dirty) = 0;
-    // A mouse, key or focus event, already recorded as the current event.
-    virtual void WindowInput(const TInputEvent& event) = 0;
+    // A mouse, key or focus event, already recorded as the current event. Answers
+    // whether the event was used: a key that nothing used (false) goes on to GTK's own
+    // handling of the window (its accelerators, mnemonics and key bindings).
+    virtual bool WindowInput(const TInputEvent& event) = 0;
     // The drawing area now has this size.
     virtual void WindowResized(int width, int height) = 0;
     // The window's top-left corner is now at this screen point.

@@ -21,6 +21,7 @@
 #include "vlmac/WinInternal.Windows.h"
 #include "vlmac/WinInternal.ActiveX.h"
 #include "tests/fmx/PlatformTest.h"
+#include "tests/native/GtkInput.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -435,6 +436,7 @@ struct TKeyLog {
     std::vector<rtl::String> Calls;
     WORD SetKeyTo = 0xFFFF;
     char16_t SetCharTo = 0xFFFF;
+    WORD ControlSetKeyTo = 0xFFFF;
     void FormKeyDown(rtl::TObject*, WORD& Key, TShiftState)
     {
         Calls.push_back(u"form down");
@@ -448,7 +450,12 @@ struct TKeyLog {
             Key = SetCharTo;
     }
     void FormKeyUp(rtl::TObject*, WORD&, TShiftState) { Calls.push_back(u"form up"); }
-    void ControlKeyDown(rtl::TObject*, WORD&, TShiftState) { Calls.push_back(u"control down"); }
+    void ControlKeyDown(rtl::TObject*, WORD& Key, TShiftState)
+    {
+        Calls.push_back(u"control down");
+        if (ControlSetKeyTo != 0xFFFF)
+            Key = ControlSetKeyTo;
+    }
     void ControlKeyUp(rtl::TObject*, WORD&, TShiftState) { Calls.push_back(u"control up"); }
     void ShortCut(TWMKey& Msg, bool& Handled)
     {
@@ -503,6 +510,68 @@ TEST_F(Forms, TheKeyChainTable)
         KeyDown(*form, c.KeyValue, c.Text);
         KeyUp(*form, c.KeyValue, c.Text);
         EXPECT_EQ(log.Calls, c.Expected);
+    }
+}
+
+// What the key chain answers the window: a key something used stops there, one nothing
+// used goes on to GTK's own handling (its mnemonics and accelerators). The focused
+// control uses every key it gets, as a focused window does, but an Alt key or F10 that it
+// leaves to the default handling.
+TEST_F(Forms, AKeyNothingUsedGoesOnToTheWindow)
+{
+    struct TCase {
+        const char* Name;
+        bool Enabled;
+        bool Focused;
+        bool Preview;
+        WORD FormSetsKeyTo;
+        WORD ControlSetsKeyTo;
+        uint32_t KeyValue;
+        const char16_t* Text;
+        uint32_t Modifiers;
+        bool Used;
+        bool ControlSeesIt;
+    };
+    constexpr WORD keep = 0xFFFF;
+    const TCase cases[] = {
+        { "a letter the focused control gets", true, true, false, keep, keep, GDK_KEY_a, u"a", 0, true, true },
+        { "Return the focused control gets", true, true, false, keep, keep, GDK_KEY_Return, u"\r", 0, true, true },
+        { "Alt with a letter the control leaves", true, true, false, keep, keep, GDK_KEY_d, u"", native::modAlt, false,
+            true },
+        { "Alt with a letter the control takes", true, true, false, keep, 0, GDK_KEY_d, u"", native::modAlt, true,
+            true },
+        { "F10 the control leaves", true, true, false, keep, keep, GDK_KEY_F10, u"", 0, false, true },
+        { "a modifier alone", true, true, false, keep, keep, GDK_KEY_Shift_L, u"", native::modShift, false, true },
+        { "Tab moves the focus", true, true, false, keep, keep, GDK_KEY_Tab, u"\t", 0, true, true },
+        { "a shortcut of the form", true, true, false, keep, keep, GDK_KEY_k, u"k", 0, true, false },
+        { "a key-preview handler stops an Alt key", true, true, true, 0, keep, GDK_KEY_d, u"", native::modAlt, true,
+            false },
+        { "a disabled form swallows it", false, true, false, keep, keep, GDK_KEY_d, u"", native::modAlt, true, false },
+        { "a letter with no focused control", true, false, false, keep, keep, GDK_KEY_a, u"a", 0, false, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKeyLog log;
+        log.SetKeyTo = c.FormSetsKeyTo;
+        log.ControlSetKeyTo = c.ControlSetsKeyTo;
+        auto form = ShowNewForm();
+        auto* control = AddPanel(*form, 10, 10);
+        AddPanel(*form, 10, 40);
+        control->SetOnKeyDown(TKeyEvent(&log, &TKeyLog::ControlKeyDown));
+        if (c.Focused)
+            control->SetFocus();
+        else
+            form->SetFocused(nullptr);
+        form->SetEnabled(c.Enabled);
+        form->SetKeyPreview(c.Preview);
+        form->SetOnKeyDown(TKeyEvent(&log, &TKeyLog::FormKeyDown));
+        form->SetOnShortCut(TShortCutEvent(&log, &TKeyLog::ShortCut));
+        const bool used = native::DispatchInput(Key(*form, native::TInputKind::KeyDown, c.KeyValue, c.Text, c.Modifiers));
+        EXPECT_EQ(used, c.Used);
+        const bool controlSaw = std::find(log.Calls.begin(), log.Calls.end(), u"control down") != log.Calls.end();
+        EXPECT_EQ(controlSaw, c.ControlSeesIt);
+        // A release is always the window's: GTK acts on presses.
+        EXPECT_TRUE(native::DispatchInput(Key(*form, native::TInputKind::KeyUp, c.KeyValue, c.Text, c.Modifiers)));
     }
 }
 
@@ -1048,6 +1117,55 @@ TEST_F(FormsOnScreen, ScreenPointsAreMeasuredFromTheDrawingArea)
     EXPECT_EQ(FindDragTarget({ origin.X + 15, origin.Y + 15 }, false), panel);
     EXPECT_EQ(form->ObjectAtPoint(form->ScreenToLocal({ float(origin.X + 15), float(origin.Y + 15) })), panel);
     wnd.SetMenuBar(nullptr);
+}
+
+// The keys go through GTK as the X server sends them: a menu's mnemonic and F10 open the
+// menu bar when the focused control leaves them. (A menu pops up with a grab: this suite
+// has a display of its own.)
+TEST_F(FormsOnScreen, AnAltKeyOrF10TheFocusedControlLeavesOpensTheMenuBar)
+{
+    struct TCase {
+        const char* Name;
+        guint KeyValue;
+        guint State;
+        WORD ControlSetsKeyTo;
+        bool Opens;
+    };
+    const TCase cases[] = {
+        { "Alt with the title's mnemonic", GDK_KEY_f, GDK_MOD1_MASK, 0xFFFF, true },
+        { "F10", GDK_KEY_F10, 0, 0xFFFF, true },
+        { "an Alt key the control takes", GDK_KEY_f, GDK_MOD1_MASK, 0, false },
+        { "the letter alone", GDK_KEY_f, 0, 0xFFFF, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = ShowNewForm();
+        auto* control = AddPanel(*form, 10, 10);
+        TKeyLog log;
+        log.ControlSetKeyTo = c.ControlSetsKeyTo;
+        control->SetOnKeyDown(TKeyEvent(&log, &TKeyLog::ControlKeyDown));
+        control->SetFocus();
+        TMenuClicks clicks;
+        form->SetMenu(NewFileMenu(form.get(), nullptr, clicks));
+        native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+        auto* bar = static_cast<GtkWidget*>(wnd.GetMenuBar());
+        ASSERT_TRUE(bar);
+        for (int i = 0; i < 2000 && !gtk_widget_get_mapped(bar); ++i)
+            fmx::Application().ProcessMessages();
+        ASSERT_TRUE(gtk_widget_get_mapped(bar));
+
+        testsupport::SendGtkKey(static_cast<GtkWidget*>(wnd.GtkHandle()), GDK_KEY_PRESS, c.KeyValue, c.State);
+
+        EXPECT_EQ(log.Calls, std::vector<rtl::String> { u"control down" }) << "the control has the first go";
+        GtkWidget* selected = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(bar));
+        EXPECT_EQ(selected != nullptr, c.Opens);
+        if (selected) {
+            EXPECT_STREQ(gtk_menu_item_get_label(GTK_MENU_ITEM(selected)), "_File");
+        }
+        gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar));
+        EXPECT_EQ(clicks.Clicks, 0);
+        form->SetMenu(nullptr);
+    }
 }
 
 TEST_F(Forms, ControlsTakeTheFormsColourTheIconFontAndTheFormsHandle)

@@ -6,9 +6,9 @@
 
 namespace testsupport {
 
-// Presses and releases the key in the top-level GTK window, with the key's hardware code
-// (GTK's key bindings, Return activating an entry among them, look keys up by it).
-inline void PressGtkKey(GtkWidget* toplevel, guint keyval)
+// One key event in the top-level GTK window, with the modifier state and the key's
+// hardware code (GTK's key bindings, accelerators and mnemonics look keys up by it).
+inline void SendGtkKey(GtkWidget* toplevel, GdkEventType type, guint keyval, guint state = 0)
 {
     GdkKeymapKey* keys = nullptr;
     gint count = 0;
@@ -17,16 +17,22 @@ inline void PressGtkKey(GtkWidget* toplevel, guint keyval)
         && count > 0)
         hardwareCode = guint16(keys[0].keycode);
     g_free(keys);
-    for (GdkEventType type : { GDK_KEY_PRESS, GDK_KEY_RELEASE }) {
-        GdkEvent* key = gdk_event_new(type);
-        key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(toplevel)));
-        key->key.keyval = keyval;
-        key->key.hardware_keycode = hardwareCode;
-        key->key.time = GDK_CURRENT_TIME;
-        gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_main_do_event(key);
-        gdk_event_free(key);
-    }
+    GdkEvent* key = gdk_event_new(type);
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(toplevel)));
+    key->key.keyval = keyval;
+    key->key.hardware_keycode = hardwareCode;
+    key->key.state = state;
+    key->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(key);
+    gdk_event_free(key);
+}
+
+// Presses and releases the key (Return activating an entry, ...).
+inline void PressGtkKey(GtkWidget* toplevel, guint keyval)
+{
+    SendGtkKey(toplevel, GDK_KEY_PRESS, keyval);
+    SendGtkKey(toplevel, GDK_KEY_RELEASE, keyval);
 }
 
 // A left-button press at (x, y) of the widget's GDK window.

@@ -3,6 +3,7 @@
 #include "platform/native/Input.h"
 #include "platform/native/Window.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/native/GtkInput.h"
 #include "tests/native/TestDisplay.h"
 
 #include <cairo.h>
@@ -27,13 +28,22 @@ public:
         cairo_set_source_rgb(cr, 0, 0, 1);
         cairo_paint(cr);
     }
-    void WindowInput(const TInputEvent& event) override { Inputs.push_back(event); }
+    bool WindowInput(const TInputEvent& event) override
+    {
+        Inputs.push_back(event);
+        if (ThrowOnInput)
+            throw rtl::Exception(u"input failed");
+        return Used;
+    }
     void WindowResized(int width, int height) override { Sizes.push_back({ width, height }); }
     void WindowMoved(int, int) override { }
     void WindowCloseRequest() override { ++CloseRequests; }
 
     int Paints = 0;
     bool ThrowOnPaint = false;
+    bool ThrowOnInput = false;
+    // What WindowInput answers.
+    bool Used = true;
     int CloseRequests = 0;
     std::vector<TInputEvent> Inputs;
     std::vector<std::pair<int, int>> Sizes;
@@ -210,6 +220,59 @@ TEST_F(NativeWindow, EventsSentThroughGtkPassTheFunnel)
     EXPECT_EQ(client.Inputs[0].Text, u"\x1b");
     EXPECT_EQ(client.Inputs[0].Modifiers, uint32_t(modControl));
     EXPECT_EQ(CurrentEvent().Time, 1234u);
+}
+
+namespace {
+
+gboolean countAccelerator(GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data)
+{
+    ++*static_cast<int*>(data);
+    return TRUE;
+}
+
+}
+
+TEST_F(NativeWindow, AKeyTheClientLeavesGoesOnToTheWindowsAccelerators)
+{
+    struct TCase {
+        const char* Name;
+        bool Used;
+        bool Throws;
+        int Activations;
+    };
+    const TCase cases[] = {
+        { "a used key stops at the client", true, false, 0 },
+        { "a key the client leaves reaches GTK's accelerator", false, false, 1 },
+        { "a key whose handling raised counts as used", false, true, 0 },
+    };
+    handledMessages.clear();
+    SetExceptionHandler(recordHandled);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRecordingClient client;
+        client.Used = c.Used;
+        client.ThrowOnInput = c.Throws;
+        TNativeWindow window(client);
+        window.SetBounds({ 0, 0, 80, 60 });
+        window.Show();
+        ASSERT_TRUE(RunLoopUntil([&] { return client.Paints > 0; }));
+        auto* gtkWindow = static_cast<GtkWidget*>(window.GtkHandle());
+        int activations = 0;
+        GtkAccelGroup* accelerators = gtk_accel_group_new();
+        gtk_accel_group_connect(accelerators, GDK_KEY_q, GDK_CONTROL_MASK, GtkAccelFlags(0),
+            g_cclosure_new(G_CALLBACK(countAccelerator), &activations, nullptr));
+        gtk_window_add_accel_group(GTK_WINDOW(gtkWindow), accelerators);
+        client.Inputs.clear();
+
+        testsupport::SendGtkKey(gtkWindow, GDK_KEY_PRESS, GDK_KEY_q, GDK_CONTROL_MASK);
+
+        ASSERT_EQ(client.Inputs.size(), 1u) << "the client sees the key first in every case";
+        EXPECT_EQ(client.Inputs[0].Kind, TInputKind::KeyDown);
+        EXPECT_EQ(activations, c.Activations);
+        gtk_window_remove_accel_group(GTK_WINDOW(gtkWindow), accelerators);
+        g_object_unref(accelerators);
+    }
+    EXPECT_EQ(handledMessages, std::vector<rtl::String> { u"input failed" });
 }
 
 TEST_F(NativeWindow, AnExceptionInACallbackGoesToTheHandlerAndTheLoopGoesOn)

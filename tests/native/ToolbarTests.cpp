@@ -20,10 +20,11 @@ namespace {
 class TClient : public IWindowClient {
 public:
     void WindowPaint(cairo_t*, const rtl::TRect&) override { ++Paints; }
-    void WindowInput(const TInputEvent& event) override
+    bool WindowInput(const TInputEvent& event) override
     {
         if (event.Kind == TInputKind::KeyDown)
             Keys += event.Text;
+        return true;
     }
     void WindowResized(int, int) override { }
     void WindowMoved(int, int) override { }

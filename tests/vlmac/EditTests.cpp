@@ -221,6 +221,41 @@ TEST_F(Edit, ADeadKeyThenALetterTypeTheComposedCharacter)
     rtl::Free(edit);
 }
 
+// As in GTK's own entries, a letter held with Ctrl or Alt is a command (a shortcut, a
+// menu's mnemonic) and types nothing; AltGr (the third level, Mod5) types its character.
+TEST_F(Edit, CtrlOrAltWithALetterTypesNothingAndAltGrTypesItsCharacter)
+{
+    auto form = ShowTestForm(100, 100, 300, 100);
+    auto* edit = FocusedEdit(*form);
+    fmx::TCommonCustomForm& platformForm = *form;
+    auto* window = static_cast<GtkWidget*>(platformForm.GetHandle()->Wnd().GtkHandle());
+    ASSERT_TRUE(gtk_widget_get_window(window));
+    struct TCase {
+        guint KeyValue;
+        guint State;
+    };
+    const TCase cases[] = {
+        { GDK_KEY_q, GDK_CONTROL_MASK },
+        { GDK_KEY_d, GDK_MOD1_MASK },
+        { GDK_KEY_D, GDK_MOD1_MASK | GDK_SHIFT_MASK },
+        { GDK_KEY_at, GDK_MOD5_MASK },
+        { GDK_KEY_x, 0 },
+    };
+    for (const TCase& c : cases) {
+        for (GdkEventType type : { GDK_KEY_PRESS, GDK_KEY_RELEASE }) {
+            GdkEvent* event = gdk_event_new(type);
+            event->key.window = static_cast<GdkWindow*>(g_object_ref(gtk_widget_get_window(window)));
+            event->key.send_event = TRUE;
+            event->key.keyval = c.KeyValue;
+            event->key.state = c.State;
+            gtk_widget_event(window, event);
+            gdk_event_free(event);
+        }
+    }
+    EXPECT_EQ(edit->GetText(), u"@x");
+    rtl::Free(edit);
+}
+
 TEST_F(Edit, MaxLengthRefusesAWholeInsertionAndItsSetterKeepsTheText)
 {
     auto form = ShowTestForm(100, 100, 300, 100);

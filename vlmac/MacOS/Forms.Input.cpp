@@ -28,18 +28,19 @@ bool TForm::firstResponderIsForm() const
     return !focus || focus == handle->Wnd().AreaWidget();
 }
 
-void TForm::PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)
+bool TForm::PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)
 {
     if (!FEnabled) {
         Key = 0;
         KeyChar = 0;
-        return;
+        return true;
     }
     TMessage message;
     KeyEventToWMKey(Key, KeyChar, Shift, message);
     TWMKey msg(message);
     if (FMenu && FMenu->IsShortCut(msg))
-        return;
+        return true;
+    bool used = true;
     if (!IsShortCut(msg) && !ApplicationHelper::IsShortCut(msg)) {
         WORD vk = 0;
         char16_t ch = 0;
@@ -50,16 +51,18 @@ void TForm::PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)
             KeyDown(vk, Shift);
             KeyPress(ch);
         }
+        // A hosted native control has the focus: it gets the key from GTK.
         if (!firstResponderIsForm())
-            return;
+            return (vkBefore != 0 && vk == 0) || (chBefore != 0 && ch == 0);
         const bool stopped = (vkBefore != 0 && vk == 0) || (chBefore != 0 && ch == 0);
         if (!stopped)
-            fmx::TForm::PlatformKeyDown(Key, KeyChar, Shift);
+            used = fmx::TForm::PlatformKeyDown(Key, KeyChar, Shift);
     }
     if (firstResponderIsForm()) {
         Key = 0;
         KeyChar = 0;
     }
+    return used;
 }
 
 void TForm::PlatformKeyUp(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)

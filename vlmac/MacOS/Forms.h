@@ -263,7 +263,9 @@ protected:
     void PlatformMouseMove(TShiftState Shift, float X, float Y) override;
     void PlatformMouseWheel(TShiftState Shift, int WheelDelta, float X, float Y) override;
     void PlatformMouseLeave() override;
-    void PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
+    // The key chain; answers whether something used the key: a swallowing disabled form,
+    // a shortcut, a key-preview handler stopping it, or the platform's key handling.
+    bool PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
     void PlatformKeyUp(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
 
     void WMDestroy(TMessage& Message);
