@@ -93,7 +93,7 @@ void FitStyleText(fmx::TControl* TextObject, TVclControl& Control, const rtl::St
     if (auto* text = dynamic_cast<fmx::TText*>(TextObject)) {
         text->SetText(Text);
         const float room = float(Control.GetWidth()) - text->GetPosition().X - 5;
-        text->SetWidth(std::min(text->GetWidth(), room));
+        text->PlatformSetWidth(std::min(text->PlatformGetWidth(), room));
     } else if (auto* control = dynamic_cast<TCustomTextControl*>(TextObject)) {
         control->SetText(Text);
     }

@@ -121,21 +121,21 @@ void TText::PlatformPaint()
     if (!canvas || FText.empty())
         return;
     const TTextSettings& s = FTextSettings;
-    const std::vector<rtl::String> lines = BreakLines(FText, s, GetWidth());
+    const std::vector<rtl::String> lines = BreakLines(FText, s, PlatformGetWidth());
     const float lineHeight = FontLineHeight(s.GetFont());
     const float total = lineHeight * float(lines.size());
     float top = 0;
     if (s.GetVertAlign() == TTextAlign::Center)
-        top = (GetHeight() - total) / 2;
+        top = (PlatformGetHeight() - total) / 2;
     else if (s.GetVertAlign() == TTextAlign::Trailing)
-        top = GetHeight() - total;
+        top = PlatformGetHeight() - total;
     TTextLayout layout;
     layout.BeginUpdate();
     layout.SetFont(s.GetFont());
     layout.SetColor(s.GetFontColor());
     layout.SetHorizontalAlign(s.GetHorzAlign());
     layout.SetVerticalAlign(TTextAlign::Leading);
-    layout.SetMaxSize({ GetWidth(), lineHeight });
+    layout.SetMaxSize({ PlatformGetWidth(), lineHeight });
     layout.EndUpdate();
     for (const rtl::String& line : lines) {
         layout.SetTopLeft({ 0, top });

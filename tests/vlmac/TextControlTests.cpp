@@ -239,10 +239,10 @@ TEST_F(TextControl, TheFittedTextIsNoWiderThanTheControlAllows)
         SCOPED_TRACE(c.textWidth);
         host->SetBounds(0, 0, c.controlWidth, 20);
         auto text = Make<fmx::TText>(nullptr);
-        text->SetBounds(c.textLeft, 0, c.textWidth, 20);
+        text->PlatformSetBounds(c.textLeft, 0, c.textWidth, 20);
         FitStyleText(text.get(), *host, u"Amazing Grace");
         EXPECT_EQ(text->GetText(), u"Amazing Grace");
-        EXPECT_FLOAT_EQ(text->GetWidth(), c.expected);
+        EXPECT_FLOAT_EQ(text->PlatformGetWidth(), c.expected);
     }
     // A text control as the text object takes the text as its Text.
     auto inner = Make<TCountingTextControl>(nullptr);
