@@ -147,10 +147,14 @@ TEST_F(Metrics, MulDivRoundsHalfToEven)
 
 TEST_F(Metrics, SystemTimeIsUtc)
 {
+    // The bounds come from the same clock GetSystemTime reads: std::time() may read the kernel's
+    // coarse clock, which lags by up to a tick, so a reading just past a second's turn could
+    // fall outside both bounds.
+    using std::chrono::system_clock;
     SYSTEMTIME st {};
-    const std::time_t before = std::time(nullptr);
+    const std::time_t before = system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(system_clock::now()));
     GetSystemTime(&st);
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(system_clock::now()));
     std::tm utc {};
     // A second may pass between the reads: compare with whichever matches.
     bool matched = false;
