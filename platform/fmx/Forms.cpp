@@ -409,11 +409,16 @@ void TCommonCustomForm::Recreate()
     if (!FHandle)
         return;
     const bool visible = FVisible;
+    // The toolbar outlives the window it shows in; the new window shows it again. (The main
+    // menu comes back through NativeHandleCreated.)
+    native::TToolbar* toolbar = FHandle->Wnd().Toolbar();
     FFormState |= fsRecreating;
     if (visible)
         FHandle->Wnd().Hide();
     DestroyHandle();
     HandleNeeded();
+    if (toolbar)
+        FHandle->Wnd().SetToolbar(toolbar);
     if (visible) {
         FHandle->Wnd().Show();
         FHandle->Wnd().Activate();

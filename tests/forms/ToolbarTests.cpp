@@ -427,6 +427,24 @@ TEST_F(Toolbars, ItemsToolbarAndFormGoInEitherOrder)
     }
 }
 
+TEST_F(Toolbars, ARecreatedWindowShowsTheToolbarAgain)
+{
+    BuildConverterForm();
+    Toolbar->SetForm(Form.get());
+    showAndLayOut();
+    const rtl::TRect bounds = Form->fmx::TForm::GetHandle()->Wnd().GetBounds();
+    Form->Recreate();
+    showAndLayOut();
+    native::TNativeWindow& wnd = Form->fmx::TForm::GetHandle()->Wnd();
+    EXPECT_EQ(wnd.Toolbar(), Toolbar->NSToolbar());
+    EXPECT_EQ(Toolbar->NSToolbar()->Window(), &wnd);
+    ASSERT_TRUE(testsupport::RunLoopUntil(
+        [&] { return gtk_widget_get_allocated_height(GTK_WIDGET(wnd.AreaWidget())) == bounds.Height(); }))
+        << "the drawing area keeps its size below the toolbar";
+    Toolbar->GetItem(0)->GetNSToolbarItem()->PerformClick();
+    EXPECT_EQ(Sink.Ran.back(), u"acAdd");
+}
+
 TEST_F(Toolbars, RadioButtonsCheckOneAtATimeAndGroupsHoldTheirSubItems)
 {
     TOwned<TOSXToolbar> toolbar(rtl::New<TOSXToolbar>(nullptr));
