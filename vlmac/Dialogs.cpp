@@ -4,11 +4,15 @@
 #include "platform/fmx/Consts.h"
 #include "platform/fmx/Forms.h"
 #include "platform/i18n/SiLang.h"
+#include "platform/native/Dialogs.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/CommDlg.h"
 #include "vlmac/Consts.h"
 #include "vlmac/ControlServices.h"
+
+#include <memory>
 
 namespace vlmac {
 
@@ -73,6 +77,13 @@ void splitFileName(fmx::TOpenDialog& dialog)
 
 int MessageDlg(const rtl::String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx)
 {
+    fmx::TCommonCustomForm* keyForm = TScreenHelper::GetKeyWindowForm();
+    if (keyForm && (keyForm->GetFormState() & fmx::fsModal)) {
+        std::unique_ptr<TForm, void (*)(TForm*)> form(CreateMessageDialog(Msg, DlgType, Buttons),
+            [](TForm* f) { rtl::Free(f); });
+        form->SetPosition(TPosition::poScreenCenter);
+        return form->ShowModal();
+    }
     return dialogService().MessageDialog(fmx::Translate(Msg), DlgType, Buttons, TMsgDlgBtn::mbOK, -1, -1, HelpCtx,
                                          u"");
 }
@@ -137,6 +148,99 @@ bool TSaveDialog::DoExecute()
 {
     splitFileName(*this);
     return Inherited::DoExecute();
+}
+
+// ---- TFontDialog -------------------------------------------------------------------------
+
+TFontDialog::TFontDialog(rtl::TComponent* AOwner) : TCommonDialog(AOwner), FFont(rtl::New<TFont>()) { }
+
+TFontDialog::~TFontDialog()
+{
+    rtl::Free(FFont);
+}
+
+void TFontDialog::Publish(rtl::TClassBuilder& b)
+{
+    b.Factory(rtl::ComponentFactory<TFontDialog>);
+    b.Object(u"Font", &TFontDialog::GetFont, &TFontDialog::SetFont);
+    b.Integer(u"MinFontSize", &TFontDialog::GetMinFontSize, &TFontDialog::SetMinFontSize).Default(0);
+    b.Integer(u"MaxFontSize", &TFontDialog::GetMaxFontSize, &TFontDialog::SetMaxFontSize).Default(0);
+}
+
+void TFontDialog::SetFont(TFont* Value)
+{
+    FFont->Assign(Value);
+}
+
+bool TFontDialog::Execute(HWND)
+{
+    native::TFontChooserParams params;
+    params.Family = FFont->GetName();
+    params.Size = FFont->GetSize();
+    const TFontStyles style = FFont->GetStyle();
+    params.Bold = style.Contains(fsBold);
+    params.Italic = style.Contains(fsItalic);
+    // GTK's chooser has a Cancel button as well: like closing, it keeps the face shown
+    // last, which is the start face unless the user changed it.
+    const native::TFontChooserResult chosen = native::RunFontChooser(params);
+    if (!chosen.Family.empty())
+        FFont->SetName(chosen.Family);
+    FFont->SetSize(int32_t(rtl::Round(chosen.Size)));
+    RequestModalRestart();
+    return true;
+}
+
+// ---- TColorDialog ------------------------------------------------------------------------
+
+TColorDialog::TColorDialog(rtl::TComponent* AOwner) : TComponent(AOwner), FCustomColors(rtl::New<rtl::TStringList>()) { }
+
+TColorDialog::~TColorDialog()
+{
+    rtl::Free(FCustomColors);
+}
+
+void TColorDialog::Publish(rtl::TClassBuilder& b)
+{
+    b.Factory(rtl::ComponentFactory<TColorDialog>);
+    b.Integer(u"Color", &TColorDialog::GetColor, &TColorDialog::SetColor, &TypeInfoColor()).Default(0);
+}
+
+void TColorDialog::SetCustomColors(rtl::TStringList* Value)
+{
+    FCustomColors->Assign(Value);
+}
+
+bool TColorDialog::Execute()
+{
+    return Execute(0);
+}
+
+bool TColorDialog::Execute(HWND)
+{
+    std::array<COLORREF, 16> custom;
+    for (size_t i = 0; i < custom.size(); ++i) {
+        const rtl::String value = FCustomColors->Values(u"Color" + rtl::String(1, char16_t(u'A' + i)));
+        custom[i] = value.empty() ? COLORREF(-1) : COLORREF(rtl::StrToInt(u"$" + value));
+    }
+    TChooseColor cc;
+    cc.lStructSize = sizeof cc;
+    cc.rgbResult = COLORREF(ColorToRGB(FColor));
+    cc.lpCustColors = custom.data();
+    cc.Flags = CC_RGBINIT | CC_ENABLEHOOK;
+    const std::pair<TColorDialogOption, DWORD> flags[] = {
+        { TColorDialogOption::cdFullOpen, CC_FULLOPEN }, { TColorDialogOption::cdPreventFullOpen, CC_PREVENTFULLOPEN },
+        { TColorDialogOption::cdShowHelp, CC_SHOWHELP }, { TColorDialogOption::cdSolidColor, CC_SOLIDCOLOR },
+        { TColorDialogOption::cdAnyColor, CC_ANYCOLOR },
+    };
+    for (auto [option, flag] : flags)
+        if (FOptions & (1u << unsigned(option)))
+            cc.Flags |= flag;
+    if (!ChooseColor(cc))
+        return false;
+    FColor = TColor(cc.rgbResult);
+    for (size_t i = 0; i < custom.size(); ++i)
+        FCustomColors->SetValue(u"Color" + rtl::String(1, char16_t(u'A' + i)), rtl::Format(u"%.6x", { unsigned(custom[i]) }));
+    return true;
 }
 
 // ---- The modal loop ---------------------------------------------------------------------
@@ -209,14 +313,19 @@ TTranslatedDialogCaptions translatedCaptions;
 
 void InitializeDialogs()
 {
-    rtl::RegisterClasses({ TOpenDialog::StaticClassType(), TSaveDialog::StaticClassType() });
+    rtl::RegisterClasses({ TOpenDialog::StaticClassType(), TSaveDialog::StaticClassType(), TColorDialog::StaticClassType(),
+        TFontDialog::StaticClassType() });
     i18n::SetDialogCaptions(&translatedCaptions);
+    RegisterMessageIconStyles(true);
 }
 
 void FinalizeDialogs()
 {
+    RegisterMessageIconStyles(false);
     i18n::SetDialogCaptions(nullptr);
     TTranslatedDialogCaptions::ResetAll();
+    rtl::UnRegisterClass(TFontDialog::StaticClassType());
+    rtl::UnRegisterClass(TColorDialog::StaticClassType());
     rtl::UnRegisterClass(TSaveDialog::StaticClassType());
     rtl::UnRegisterClass(TOpenDialog::StaticClassType());
 }

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // Dialogs lay out their texts through Pango and fontconfig, whose caches live as long as
@@ -206,11 +207,53 @@ TFileFilter describeFilter(GtkFileFilter* filter)
     return result;
 }
 
+// The chooser's face: family, size in points, bold and italic.
+struct TFace {
+    rtl::String Family;
+    double Size = 0;
+    bool Bold = false;
+    bool Italic = false;
+};
+
+TFace faceOf(GtkFontChooser* chooser)
+{
+    TFace face;
+    PangoFontDescription* desc = gtk_font_chooser_get_font_desc(chooser);
+    if (!desc)
+        return face;
+    face.Family = fromUtf8(pango_font_description_get_family(desc));
+    face.Size = double(pango_font_description_get_size(desc)) / PANGO_SCALE;
+    face.Bold = pango_font_description_get_weight(desc) >= PANGO_WEIGHT_BOLD;
+    face.Italic = pango_font_description_get_style(desc) != PANGO_STYLE_NORMAL;
+    pango_font_description_free(desc);
+    return face;
+}
+
+void selectFace(GtkFontChooser* chooser, const TFace& face)
+{
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, rtl::ToUtf8(face.Family).c_str());
+    pango_font_description_set_size(desc, int(std::lround(face.Size * PANGO_SCALE)));
+    pango_font_description_set_weight(desc, face.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(desc, face.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    gtk_font_chooser_set_font_desc(chooser, desc);
+    pango_font_description_free(desc);
+}
+
 TDialogDescription describe(GtkDialog* dialog)
 {
     TDialogDescription d;
     d.Title = fromUtf8(gtk_window_get_title(GTK_WINDOW(dialog)));
     describeButtons(dialog, d);
+    if (GTK_IS_FONT_CHOOSER(dialog)) {
+        d.Kind = TDialogKind::FontChooser;
+        TFace face = faceOf(GTK_FONT_CHOOSER(dialog));
+        d.FontFamily = face.Family;
+        d.FontSize = face.Size;
+        d.FontBold = face.Bold;
+        d.FontItalic = face.Italic;
+        return d;
+    }
     if (GTK_IS_MESSAGE_DIALOG(dialog)) {
         d.Kind = TDialogKind::Message;
         char* text = nullptr;
@@ -347,6 +390,22 @@ struct TDialogRun {
 
     void apply(const TDialogAnswer& answer)
     {
+        if (GTK_IS_FONT_CHOOSER(Dialog)) {
+            if (answer.Response == kResponseAccept) {
+                auto* chooser = GTK_FONT_CHOOSER(Dialog);
+                if (!answer.FontFamily.empty()) {
+                    TFace face = faceOf(chooser);
+                    face.Family = answer.FontFamily;
+                    if (answer.FontSize > 0)
+                        face.Size = answer.FontSize;
+                    selectFace(chooser, face);
+                }
+                gtk_dialog_response(Dialog, GTK_RESPONSE_OK);
+            } else if (answer.Response != kResponseNone) {
+                gtk_dialog_response(Dialog, answer.Response);
+            }
+            return;
+        }
         if (!GTK_IS_FILE_CHOOSER(Dialog)) {
             if (answer.Response != kResponseNone)
                 gtk_dialog_response(Dialog, answer.Response);
@@ -581,6 +640,31 @@ TChooserResult RunFileChooser(const TChooserParams& params)
     }
     result.Accepted = !result.Paths.empty();
     result.FilterIndex = selectedFilterIndex(chooser);
+    gtk_widget_destroy(widget);
+    return result;
+}
+
+TFontChooserResult RunFontChooser(const TFontChooserParams& params)
+{
+    GtkWindow* parent = parentOf(params.Parent);
+    std::string title = rtl::ToUtf8(params.Title);
+    GtkWidget* widget = gtk_font_chooser_dialog_new(params.Title.empty() ? nullptr : title.c_str(), parent);
+    auto* chooser = GTK_FONT_CHOOSER(widget);
+    gtk_window_set_modal(GTK_WINDOW(widget), TRUE);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(widget), TRUE);
+    selectFace(chooser, { params.Family, params.Size, params.Bold, params.Italic });
+    placeDialog(GTK_WINDOW(widget), parent, -1, -1);
+
+    int response;
+    {
+        TDialogRun run;
+        response = runDialog(GTK_DIALOG(widget), run);
+    }
+    TFontChooserResult result;
+    result.Accepted = response == GTK_RESPONSE_OK;
+    TFace face = faceOf(chooser);
+    result.Family = face.Family;
+    result.Size = face.Size;
     gtk_widget_destroy(widget);
     return result;
 }

@@ -1,5 +1,5 @@
-// The window system's own dialogs: message dialogs and the open, save and folder
-// choosers. Each runs modally, transient for the active window, inside GTK's dialog loop
+// The window system's own dialogs: message dialogs, the open, save and folder
+// choosers and the font chooser. Each runs modally, transient for the active window, inside GTK's dialog loop
 // (which turns the GLib loop: idle work, timers and posted messages go on meanwhile).
 //
 // Tests answer dialogs through a responder (SetDialogResponder): once a dialog is shown,
@@ -94,9 +94,32 @@ struct TChooserResult {
 // a Cancel.
 TChooserResult RunFileChooser(const TChooserParams& params);
 
+struct TFontChooserParams {
+    // Empty: the chooser's own title.
+    rtl::String Title;
+    // The face the chooser starts on: the family with the traits, at the size in points.
+    rtl::String Family;
+    double Size = 12;
+    bool Bold = false;
+    bool Italic = false;
+    TNativeWindow* Parent = nullptr;
+};
+
+struct TFontChooserResult {
+    // The user pressed Select; otherwise Family and Size are the face the chooser held
+    // when it closed.
+    bool Accepted = false;
+    rtl::String Family;
+    // In points.
+    double Size = 0;
+};
+
+// Runs GTK's font chooser.
+TFontChooserResult RunFontChooser(const TFontChooserParams& params);
+
 // ---- The test seam ----------------------------------------------------------------
 
-enum class TDialogKind { Message, Chooser };
+enum class TDialogKind { Message, Chooser, FontChooser };
 
 // What a shown dialog presents, read back from its widgets.
 struct TDialogDescription {
@@ -124,11 +147,16 @@ struct TDialogDescription {
     // The filters with the patterns as GTK holds them, and the selected one (-1: none).
     std::vector<TFileFilter> Filters;
     int FilterIndex = -1;
+    // Font choosers: the face shown, its size in points and its traits.
+    rtl::String FontFamily;
+    double FontSize = 0;
+    bool FontBold = false;
+    bool FontItalic = false;
 };
 
 struct TDialogAnswer {
     // The response id: a button's response for message dialogs, kResponseAccept or
-    // kResponseCancel for choosers; kResponseNone leaves the dialog open.
+    // kResponseCancel for choosers and font choosers; kResponseNone leaves the dialog open.
     int Response = kResponseNone;
     // Choosers with kResponseAccept: the paths chosen. By default they are handed back
     // as the chooser's answer without touching the widget; with SelectInWidget they
@@ -138,6 +166,10 @@ struct TDialogAnswer {
     bool SelectInWidget = false;
     // Choosers: the filter to select first (0-based); -1 keeps the selected one.
     int FilterIndex = -1;
+    // Font choosers with kResponseAccept: the family and size (points) selected in the
+    // chooser before Select is pressed; an empty family keeps the face shown.
+    rtl::String FontFamily;
+    double FontSize = 0;
 };
 
 class IDialogResponder {

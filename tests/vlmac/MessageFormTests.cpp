@@ -1,0 +1,365 @@
+// The library's message form: its buttons, layout and keys, and MessageDlg while a modal
+// form has the keyboard.
+#include "platform/fmx/Application.h"
+#include "platform/fmx/Bitmap.h"
+#include "platform/fmx/Consts.h"
+#include "platform/i18n/SiLang.h"
+#include "platform/i18n/TranslationTable.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/native/DialogScript.h"
+#include "tests/vlmac/VlmacTestFixture.h"
+#include "vlmac/AppEvnts.h"
+#include "vlmac/Dialogs.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/StdCtrls.h"
+#include "vlmac/Units.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+using namespace vlmac;
+using testsupport::Make;
+using testsupport::TOwned;
+
+namespace {
+
+class MessageForm : public testsupport::VlmacTest {
+protected:
+    void SetUp() override
+    {
+        VlmacTest::SetUp();
+        InitializeUnits();
+    }
+    void TearDown() override
+    {
+        FinalizeUnits();
+        VlmacTest::TearDown();
+    }
+
+    static TOwned<TForm> Create(const rtl::String& msg, TMsgDlgType type, TMsgDlgButtons buttons)
+    {
+        return TOwned<TForm>(CreateMessageDialog(msg, type, buttons));
+    }
+
+    // The form's buttons from left to right.
+    static std::vector<TButton*> Buttons(TForm& form)
+    {
+        std::vector<TButton*> buttons;
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            if (auto* b = dynamic_cast<TButton*>(form.Components(i)))
+                buttons.push_back(b);
+        std::sort(buttons.begin(), buttons.end(), [](TButton* a, TButton* b) { return a->GetLeft() < b->GetLeft(); });
+        return buttons;
+    }
+
+    static rtl::String Names(const std::vector<TButton*>& buttons, bool (TCustomButton::*flag)() const)
+    {
+        rtl::String names;
+        for (TButton* b : buttons)
+            if ((b->*flag)())
+                names += (names.empty() ? u"" : u",") + b->GetName();
+        return names;
+    }
+
+    // Runs the form modally; `step` runs on every idle turn of its loop until it returns
+    // true (a deadline ends a hang).
+    static int RunModal(TForm& form, std::function<bool()> step)
+    {
+        struct TDriver {
+            std::function<bool()> Step;
+            bool Done = false;
+            std::chrono::steady_clock::time_point Deadline;
+            TForm* Form;
+            void Idle(rtl::TObject*, bool& done)
+            {
+                done = false;
+                if (Done || !Form->GetVisible())
+                    return;
+                if (std::chrono::steady_clock::now() > Deadline) {
+                    ADD_FAILURE() << "the modal loop did not end";
+                    Done = true;
+                    Form->SetModalResult(fmx::mrAbort);
+                    return;
+                }
+                Done = Step();
+            }
+        } driver { std::move(step), false, std::chrono::steady_clock::now() + std::chrono::seconds(20), &form };
+        auto* events = rtl::New<TApplicationEvents>(nullptr);
+        events->SetOnIdle(TIdleEvent(&driver, &TDriver::Idle));
+        int result = form.ShowModal();
+        rtl::Free(events);
+        return result;
+    }
+
+    static void Press(fmx::TCommonCustomForm& form, uint32_t keyValue)
+    {
+        native::DispatchInput(Key(form, native::TInputKind::KeyDown, keyValue, u""));
+        native::DispatchInput(Key(form, native::TInputKind::KeyUp, keyValue, u""));
+    }
+};
+
+constexpr uint32_t kReturn = 0xFF0D;
+constexpr uint32_t kEscape = 0xFF1B;
+
+TEST_F(MessageForm, DefaultAndCancelButtons)
+{
+    const struct {
+        TMsgDlgButtons Buttons;
+        const char16_t* Order;
+        const char16_t* Default;
+        const char16_t* Cancel;
+    } cases[] = {
+        { { mbYes, mbNo }, u"Yes,No", u"Yes", u"No" },
+        // Retry would be the default and OK the cancel button: neither is there.
+        { { mbAbort, mbIgnore }, u"Abort,Ignore", u"", u"" },
+        { { mbCancel, mbOK }, u"OK,Cancel", u"OK", u"Cancel" },
+        { { mbCancel, mbNo, mbYes }, u"Yes,No,Cancel", u"Yes", u"Cancel" },
+        { { mbIgnore, mbRetry, mbAbort }, u"Abort,Retry,Ignore", u"Retry", u"" },
+        { { mbClose, mbHelp, mbYesToAll, mbNoToAll, mbAll }, u"All,NoToAll,YesToAll,Help,Close", u"", u"" },
+        { { mbOK }, u"OK", u"OK", u"OK" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rtl::ToUtf8(c.Order));
+        auto form = Create(u"Overwrite the file?", mtConfirmation, c.Buttons);
+        auto buttons = Buttons(*form);
+        rtl::String order;
+        for (TButton* b : buttons)
+            order += (order.empty() ? u"" : u",") + b->GetName();
+        EXPECT_EQ(order, c.Order);
+        EXPECT_EQ(Names(buttons, &TCustomButton::GetDefault), c.Default);
+        EXPECT_EQ(Names(buttons, &TCustomButton::GetCancel), c.Cancel);
+        fmx::TControl* active = form->GetActiveControl();
+        EXPECT_EQ(active ? static_cast<TButton*>(active)->GetName() : rtl::String(), c.Default);
+    }
+}
+
+TEST_F(MessageForm, ButtonCaptionsLoseTheirFirstAmpersand)
+{
+    auto form = Create(u"", mtWarning, { mbHelp, mbNoToAll, mbYes, mbOK, mbRetry });
+    const struct {
+        const char16_t* Caption;
+        int Result;
+    } expected[] = {
+        { u"Yes", fmx::mrYes }, { u"OK", fmx::mrOk }, { u"Retry", fmx::mrRetry },
+        { u"No to All", fmx::mrNoToAll }, { u"Help", fmx::mrNone },
+    };
+    auto buttons = Buttons(*form);
+    ASSERT_EQ(buttons.size(), std::size(expected));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->GetText(), expected[i].Caption);
+        EXPECT_EQ(buttons[i]->GetModalResult(), expected[i].Result);
+    }
+    EXPECT_TRUE(buttons.back()->GetOnClick());
+    EXPECT_EQ(form->GetCaption(), u"Warning");
+}
+
+TEST_F(MessageForm, LayoutInDialogUnits)
+{
+    fmx::Application().SetTitle(u"Lyrimax Test");
+    struct {
+        TMsgDlgType Type;
+        const char16_t* Caption;
+        bool Icon;
+    } cases[] = {
+        { mtWarning, u"Warning", true }, { mtError, u"Error", true }, { mtInformation, u"Information", true },
+        { mtConfirmation, u"Confirm", true }, { mtCustom, u"Lyrimax Test", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rtl::ToUtf8(c.Caption));
+        auto form = Create(u"The file exists.", c.Type, { mbYes, mbNo });
+        EXPECT_EQ(form->GetCaption(), c.Caption);
+        auto* image = dynamic_cast<fmx::TControl*>(form->FindComponent(u"Image"));
+        ASSERT_EQ(image != nullptr, c.Icon);
+        // A single border with the system menu only: VCL reads that back as a dialog border.
+        EXPECT_EQ(static_cast<fmx::TCommonCustomForm&>(*form).GetBorderStyle(), fmx::TFmxFormBorderStyle::Single);
+        EXPECT_EQ(form->GetBorderIcons(), fmx::biSystemMenu);
+
+        fmx::TCanvas& canvas = fmx::TCanvasManager::MeasureCanvas();
+        TCanvasCHelper::Font(canvas).Assign(form->GetFont());
+        const rtl::TPointF u = GetAveCharSize(canvas);
+        ASSERT_GT(u.X, 3);
+        ASSERT_GT(u.Y, 8);
+        const float margin = 2 * u.X, top = u.Y, spacing = 10 * u.X / 4, vspacing = 10 * u.Y / 8;
+        const float buttonHeight = 14 * u.Y / 8;
+        float buttonWidth = 50 * u.X / 4;
+        rtl::TRectF line;
+        canvas.BeginScene();
+        TCanvasCHelper::MeasureText(canvas, line, u"The file exists.", false);
+        canvas.EndScene();
+
+        auto* label = static_cast<TMessageForm&>(*form).Message;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetName(), u"Message");
+        EXPECT_TRUE(label->GetWordWrap());
+        EXPECT_EQ(label->GetText(), u"The file exists.");
+        float iconTextWidth = line.Right + 9, iconTextHeight = line.Bottom;
+        if (c.Icon) {
+            iconTextWidth += 64 + spacing;
+            iconTextHeight = 64;
+            EXPECT_EQ(image->GetBoundsRect(), fmx::TRectF(margin, top, margin + 64, top + 64));
+        }
+        EXPECT_EQ(label->GetLeft(), std::lround(iconTextWidth - (line.Right + 1) + margin));
+        EXPECT_EQ(label->GetTop(), std::lround(top));
+        EXPECT_EQ(label->GetWidth(), std::lround(line.Right + 4));
+        EXPECT_EQ(label->GetHeight(), std::lround(line.Bottom));
+
+        const float group = 2 * buttonWidth + u.X;
+        const int clientWidth = int(rtl::Round(std::max(iconTextWidth, group) + 2 * margin));
+        EXPECT_EQ(form->GetClientWidth(), clientWidth);
+        EXPECT_EQ(form->GetClientHeight(), rtl::Round(iconTextHeight + buttonHeight + vspacing + 2 * top));
+        auto buttons = Buttons(*form);
+        ASSERT_EQ(buttons.size(), 2u);
+        const float x0 = (clientWidth - group) / 2;
+        EXPECT_EQ(buttons[0]->GetLeft(), std::lround(x0));
+        EXPECT_EQ(buttons[1]->GetLeft(), std::lround(x0 + buttonWidth + u.X));
+        EXPECT_EQ(buttons[0]->GetTop(), std::lround(iconTextHeight + top + vspacing));
+        EXPECT_EQ(buttons[0]->GetWidth(), std::lround(buttonWidth));
+        EXPECT_EQ(buttons[0]->GetHeight(), std::lround(buttonHeight));
+        // Centred in the work area.
+        const rtl::TRect work = TScreenHelper::WorkAreaRect();
+        EXPECT_EQ(form->GetLeft(), rtl::Round(work.Width() / 2.0 - form->GetWidth() / 2));
+        EXPECT_EQ(form->GetTop(), rtl::Round(work.Height() / 2.0 - form->GetHeight() / 2));
+    }
+}
+
+TEST_F(MessageForm, ALongMessageWrapsAtHalfTheWorkArea)
+{
+    rtl::String words;
+    for (int i = 0; i < 60; ++i)
+        words += u"Überschreiben ";
+    words += u"Ende.";
+    auto shortForm = Create(u"Kurz.", mtInformation, { mbOK });
+    auto longForm = Create(words, mtInformation, { mbOK });
+    auto* label = static_cast<TMessageForm&>(*longForm).Message;
+    const int half = TScreenHelper::WorkAreaWidth() / 2;
+    EXPECT_LE(label->GetWidth(), half + 4);
+    EXPECT_GT(label->GetWidth(), half / 2);
+    const int lineHeight = static_cast<TMessageForm&>(*shortForm).Message->GetHeight();
+    EXPECT_GT(label->GetHeight(), 3 * lineHeight);
+    EXPECT_GT(longForm->GetClientHeight(), shortForm->GetClientHeight() + 2 * lineHeight - 64);
+    EXPECT_LE(longForm->GetClientWidth(), half + label->GetLeft() + 20);
+    EXPECT_GE(Buttons(*longForm)[0]->GetTop(), label->GetTop() + label->GetHeight());
+
+    // An empty text: the buttons only.
+    auto empty = Create(u"", mtCustom, { mbOK });
+    EXPECT_EQ(static_cast<TMessageForm&>(*empty).Message->GetText(), u"");
+
+    longForm->SetBounds(longForm->GetLeft(), longForm->GetTop(), longForm->GetWidth(), longForm->GetHeight());
+    longForm->Show();
+    auto shot = longForm->MakeScreenshot();
+    ASSERT_TRUE(shot);
+    shot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/message-form-long.png"));
+}
+
+TEST_F(MessageForm, ReturnGivesTheDefaultAndEscapeTheCancelResult)
+{
+    const struct {
+        uint32_t Key;
+        int Result;
+    } cases[] = { { kReturn, fmx::mrYes }, { kEscape, fmx::mrNo } };
+    for (const auto& c : cases) {
+        auto form = Create(u"Overwrite the file?", mtConfirmation, { mbYes, mbNo });
+        bool shot = false;
+        const int result = RunModal(*form, [&] {
+            if (!shot) {
+                shot = true;
+                if (auto picture = form->MakeScreenshot())
+                    picture->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/message-form-confirm.png"));
+            }
+            Press(*form, c.Key);
+            return true;
+        });
+        EXPECT_EQ(result, c.Result);
+    }
+}
+
+TEST_F(MessageForm, GermanCaptionsAfterTheLanguageSwitches)
+{
+    i18n::TTranslationTable table;
+    table.Sections.push_back({ i18n::SectionDialogCaptions,
+        { { u"Yes", { u"&Yes", u"&Ja" } }, { u"No", { u"&No", u"&Nein" } }, { u"Warning", { u"Warning", u"Warnung" } } } });
+    auto* lang = rtl::New<i18n::TsiLang>(nullptr);
+    lang->GetLanguages()->Add(u"English");
+    lang->GetLanguages()->Add(u"Deutsch");
+    lang->SetTable(table);
+    lang->SetActiveLanguage(2);
+    auto form = Create(u"Datei überschreiben?", mtWarning, { mbYes, mbNo });
+    auto buttons = Buttons(*form);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->GetText(), u"Ja");
+    EXPECT_EQ(buttons[1]->GetText(), u"Nein");
+    EXPECT_EQ(form->GetCaption(), u"Warnung");
+    lang->SetActiveLanguage(1);
+    rtl::Free(lang);
+}
+
+// MessageDlg needs a modal form whose window has the keyboard: the real focus of the X
+// server, so this suite runs on a display of its own.
+class MessageFormOnScreen : public MessageForm { };
+
+TEST_F(MessageFormOnScreen, MessageDlgWhileAModalFormHasTheKeyboardShowsTheLibraryForm)
+{
+    auto owner = Make<TForm>(nullptr, fmx::TCreateNew {});
+    owner->SetBounds(100, 100, 300, 200);
+    testsupport::TScopedDialogScript script;
+    script.ExpectResponse(fmx::mrOk);
+    int answer = -1;
+    rtl::String caption;
+    rtl::String buttons;
+    bool asked = false;
+    const int result = RunModal(*owner, [&] {
+        fmx::TCommonCustomForm& platformForm = *owner;
+        if (!platformForm.GetHandle() || !platformForm.GetHandle()->Wnd().IsActive()) {
+            owner->Activate();
+            return false;
+        }
+        if (asked)
+            return false;
+        asked = true;
+        // The message form's own loop: read it, then press Escape.
+        struct TInner {
+            rtl::String* Caption;
+            rtl::String* Buttons;
+            bool Pressed = false;
+            void Idle(rtl::TObject*, bool& done)
+            {
+                done = false;
+                if (Pressed)
+                    return;
+                fmx::TScreen& screen = fmx::Screen();
+                for (int i = 0; i < screen.FormCount(); ++i) {
+                    auto* form = dynamic_cast<TMessageForm*>(screen.Forms(i));
+                    if (!form || !form->GetVisible())
+                        continue;
+                    Pressed = true;
+                    *Caption = form->GetCaption();
+                    for (TButton* b : MessageForm::Buttons(*form))
+                        *Buttons += b->GetText() + u";";
+                    MessageForm::Press(*form, kEscape);
+                }
+            }
+        } inner { &caption, &buttons };
+        auto* events = rtl::New<TApplicationEvents>(nullptr);
+        events->SetOnIdle(TIdleEvent(&inner, &TInner::Idle));
+        answer = MessageDlg(u"Overwrite the file?", mtConfirmation, { mbYes, mbNo }, 0);
+        rtl::Free(events);
+        // ShowMessage still goes to the platform's dialog.
+        ShowMessage(u"Import finished.");
+        owner->SetModalResult(fmx::mrOk);
+        return true;
+    });
+    EXPECT_EQ(result, fmx::mrOk);
+    EXPECT_EQ(answer, fmx::mrNo);
+    EXPECT_EQ(caption, u"Confirm");
+    EXPECT_EQ(buttons, u"Yes;No;");
+    ASSERT_EQ(script.Requests().size(), 1u);
+    EXPECT_EQ(script.Requests()[0].Text, u"Import finished.");
+    // No message form is left behind.
+    for (int i = 0; i < fmx::Screen().FormCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TMessageForm*>(fmx::Screen().Forms(i)), nullptr);
+}
+
+}
