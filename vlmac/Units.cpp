@@ -3,8 +3,10 @@
 #include "vlmac/ActnList.h"
 #include "vlmac/AppEvnts.h"
 #include "vlmac/Clipbrd.h"
+#include "vlmac/ComCtrls.h"
 #include "vlmac/Controls.h"
 #include "vlmac/Dialogs.h"
+#include "vlmac/ExtCtrls.h"
 #include "vlmac/Fonts.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/FMXEdit.h"
@@ -68,6 +70,10 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.StdCtrls", InitializeStdCtrls, FinalizeStdCtrls },
     // the open and save dialog classes for form resources
     TUnitEntry { "VLMac.Dialogs", InitializeDialogs, FinalizeDialogs },
+    // the shapes, image and splitter classes for form resources
+    TUnitEntry { "VLMac.ExtCtrls", InitializeExtCtrls, FinalizeExtCtrls },
+    // the common controls' classes for form resources and their styles
+    TUnitEntry { "VLMac.ComCtrls", InitializeComCtrls, FinalizeComCtrls },
 };
 
 TUnitList unitList { kUnits };

@@ -63,6 +63,15 @@ public:
     virtual void ObjectLeaving(TFmxObject* object) = 0;
 };
 
+// The area a container offers the controls it holds: a control's size, a form's client
+// size.
+class IContainerObject {
+public:
+    virtual ~IContainerObject() = default;
+    virtual float GetContainerWidth() const = 0;
+    virtual float GetContainerHeight() const = 0;
+};
+
 class TFmxObject : public rtl::TComponent {
     RTL_CLASS(TFmxObject, rtl::TComponent)
 public:
@@ -134,10 +143,12 @@ using TMouseWheelEvent = rtl::TEvent<void(rtl::TObject* sender, TShiftState shif
 using TKeyEvent = rtl::TEvent<void(rtl::TObject* sender, uint16_t& key, char16_t& keyChar, TShiftState shift)>;
 using TOnPaintEvent = rtl::TEvent<void(rtl::TObject* sender, TCanvas& canvas, const TRectF& rect)>;
 
-class TControl : public TFmxObject {
+class TControl : public TFmxObject, public IContainerObject {
     RTL_CLASS(TControl, TFmxObject)
 public:
     explicit TControl(rtl::TComponent* owner);
+    float GetContainerWidth() const override { return FBounds.Width(); }
+    float GetContainerHeight() const override { return FBounds.Height(); }
     // The area it covered is painted again.
     void BeforeDestruction() override;
     void Realign() override;

@@ -52,9 +52,12 @@ private:
     std::unique_ptr<native::TNativeWindow> FWnd;
 };
 
-class TCommonCustomForm : public TFmxObject, public IScene, public IRoot, public native::IWindowClient {
+class TCommonCustomForm : public TFmxObject, public IScene, public IRoot, public native::IWindowClient,
+                          public IContainerObject {
     RTL_CLASS(TCommonCustomForm, TFmxObject)
 public:
+    float GetContainerWidth() const override { return float(GetClientWidth()); }
+    float GetContainerHeight() const override { return float(GetClientHeight()); }
     // Reads the form resource named after the class (EResNotFound when there is none)
     // once the object is whole.
     explicit TCommonCustomForm(rtl::TComponent* owner);

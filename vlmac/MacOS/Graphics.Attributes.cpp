@@ -181,6 +181,48 @@ void TGraphicsObject::share(TResourceManager& manager, TGraphicsObject& source)
 
 // ---- TFont ----------------------------------------------------------------------------
 
+namespace {
+
+const rtl::TTypeInfo& typeInfoPenStyle()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TPenStyle", { u"psSolid", u"psDash", u"psDot",
+        u"psDashDot", u"psDashDotDot", u"psClear", u"psInsideFrame", u"psUserStyle", u"psAlternate" });
+    return type;
+}
+
+const rtl::TTypeInfo& typeInfoPenMode()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TPenMode",
+        { u"pmBlack", u"pmWhite", u"pmNop", u"pmNot", u"pmCopy", u"pmNotCopy", u"pmMergePenNot", u"pmMaskPenNot",
+            u"pmMergeNotPen", u"pmMaskNotPen", u"pmMerge", u"pmNotMerge", u"pmMask", u"pmNotMask", u"pmXor",
+            u"pmNotXor" });
+    return type;
+}
+
+const rtl::TTypeInfo& typeInfoBrushStyle()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TBrushStyle",
+        { u"bsSolid", u"bsClear", u"bsHorizontal", u"bsVertical", u"bsFDiagonal", u"bsBDiagonal", u"bsCross",
+            u"bsDiagCross", u"bsImage", u"bsGradient", u"bsResource" });
+    return type;
+}
+
+}
+
+void TPen::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Integer(u"Color", &TPen::GetColor, &TPen::SetColor, &TypeInfoColor()).Default(0);
+    builder.Enumeration(u"Mode", typeInfoPenMode(), &TPen::GetMode, &TPen::SetMode).Default(pmCopy);
+    builder.Enumeration(u"Style", typeInfoPenStyle(), &TPen::GetStyle, &TPen::SetStyle).Default(psSolid);
+    builder.Integer(u"Width", &TPen::GetWidth, &TPen::SetWidth).Default(1);
+}
+
+void TKWBrush::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Integer(u"Color", &TKWBrush::GetColor, &TKWBrush::SetColor, &TypeInfoColor()).Default(0xFFFFFF);
+    builder.Enumeration(u"Style", typeInfoBrushStyle(), &TKWBrush::GetStyle, &TKWBrush::SetStyle).Default(bsSolid);
+}
+
 void TFont::Publish(rtl::TClassBuilder& builder)
 {
     builder.Integer(u"Color", &TFont::GetColor, &TFont::SetColor, &TypeInfoColor());

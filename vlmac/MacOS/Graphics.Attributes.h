@@ -170,6 +170,10 @@ public:
 
     void Assign(rtl::TPersistent* source) override;
 
+protected:
+    // Form resources give a pen's colour, mode, style and width.
+    static void Publish(rtl::TClassBuilder& builder);
+
 private:
     const TPenData& data() const { return FResource->Data.Pen; }
     void commitData(const TPenData& changed) { commit(PenManager(), &changed); }
@@ -210,6 +214,10 @@ public:
     void Assign(rtl::TPersistent* source) override;
     // AlphaColor and the style of a platform fill's kind.
     void Assign(const fmx::TBrush& source);
+
+protected:
+    // Form resources give a brush's colour and style.
+    static void Publish(rtl::TClassBuilder& builder);
 
 private:
     const TBrushData& data() const { return FResource->Data.Brush; }

@@ -1,0 +1,42 @@
+// The common controls' unit: the tool bar, and the classes form resources name.
+#include "vlmac/ComCtrls.h"
+
+#include "platform/rtl/ClassRegistry.h"
+
+#include <array>
+
+namespace vlmac {
+
+void TToolBar::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TToolBar>);
+}
+
+// ---- [unit] ----------------------------------------------------------------------------
+
+namespace {
+
+std::array<rtl::TClass, 3> comCtrlsClasses()
+{
+    return { TToolBar::StaticClassType(), TProgressBar::StaticClassType(), TStatusBar::StaticClassType() };
+}
+
+}
+
+void RegisterComCtrlsStyles(bool Register);
+
+void InitializeComCtrls()
+{
+    for (rtl::TClass type : comCtrlsClasses())
+        rtl::RegisterClass(type);
+    RegisterComCtrlsStyles(true);
+}
+
+void FinalizeComCtrls()
+{
+    RegisterComCtrlsStyles(false);
+    for (rtl::TClass type : comCtrlsClasses())
+        rtl::UnRegisterClass(type);
+}
+
+}
