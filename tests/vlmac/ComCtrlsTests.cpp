@@ -4,7 +4,7 @@
 #include "platform/rtl/Encoding.h"
 #include "vlmac/ComCtrls.h"
 #include "vlmac/Units.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,7 @@ using testsupport::TOwned;
 
 namespace {
 
-class ComCtrls : public testsupport::VlmacTest {
-protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
-    void TearDown() override
-    {
-        FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-};
+class ComCtrls : public testsupport::ControlsUnitTest { };
 
 // Counts the times its window is made again.
 class TCountingToolBar : public TToolBar {

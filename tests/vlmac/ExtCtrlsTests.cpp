@@ -6,7 +6,7 @@
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/MacOS/Graphics.Metafile.h"
 #include "vlmac/Units.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +18,8 @@ using testsupport::TOwned;
 
 namespace {
 
-class ExtCtrls : public testsupport::VlmacTest {
+class ExtCtrls : public testsupport::ControlsUnitTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
-    void TearDown() override
-    {
-        FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-    template <class T>
-    static T* Add(fmx::TFmxObject& parent, int x, int y, int w, int h)
-    {
-        T* control = rtl::New<T>(nullptr);
-        control->SetParent(&parent);
-        control->SetBounds(x, y, w, h);
-        return control;
-    }
-    static TColor ColorAt(const fmx::TBitmap& bitmap, int x, int y)
-    {
-        const fmx::TAlphaColor c = bitmap.GetPixel(x, y);
-        return TColor(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
-    }
     static void Save(fmx::TBitmap& bitmap, const char* name)
     {
         bitmap.SaveToFile(rtl::FromUtf8(std::string(LYRIMAX_TEST_OUTPUT "/") + name));
@@ -315,9 +292,9 @@ protected:
         Neighbour->fmx::TControl::SetAlign(side);
         Split = rtl::New<TSplitter>(nullptr);
         Split->SetParent(Host);
-        if (!across)
-            Split->SetBounds(0, 0, 600, 2);
         Split->fmx::TControl::SetAlign(side);
+        if (!across)
+            Split->SetHeight(2);
         Split->SetOnMoved(Moved.Event());
     }
     TOwned<testsupport::TTestForm> Form;

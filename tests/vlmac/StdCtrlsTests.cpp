@@ -8,7 +8,7 @@
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "tests/rtl/RecordingObservers.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,32 +22,7 @@ using testsupport::TOwned;
 
 namespace {
 
-class StdCtrls : public testsupport::VlmacTest {
-protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
-    void TearDown() override
-    {
-        FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-    template <class T>
-    static T* Add(fmx::TFmxObject& parent, int x, int y, int w, int h)
-    {
-        T* control = rtl::New<T>(nullptr);
-        control->SetParent(&parent);
-        control->SetBounds(x, y, w, h);
-        return control;
-    }
-    static TColor ColorAt(const fmx::TBitmap& bitmap, int x, int y)
-    {
-        const fmx::TAlphaColor c = bitmap.GetPixel(x, y);
-        return TColor(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
-    }
-};
+class StdCtrls : public testsupport::ControlsUnitTest { };
 
 // Counts the changes and scroll messages a scroll bar reports.
 class TBarParent : public TWinControl {
