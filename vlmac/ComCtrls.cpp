@@ -1,4 +1,5 @@
-// The common controls' unit: the tool bar, and the classes form resources name.
+// The common controls' unit: the tool bar, the up-down and track bar classes, and the
+// classes form resources name.
 #include "vlmac/ComCtrls.h"
 
 #include "platform/rtl/ClassRegistry.h"
@@ -12,13 +13,24 @@ void TToolBar::Publish(rtl::TClassBuilder& builder)
     builder.Factory(rtl::ComponentFactory<TToolBar>);
 }
 
+void TUpDown::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TUpDown>);
+}
+
+void TTrackBar::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTrackBar>);
+}
+
 // ---- [unit] ----------------------------------------------------------------------------
 
 namespace {
 
-std::array<rtl::TClass, 3> comCtrlsClasses()
+std::array<rtl::TClass, 5> comCtrlsClasses()
 {
-    return { TToolBar::StaticClassType(), TProgressBar::StaticClassType(), TStatusBar::StaticClassType() };
+    return { TToolBar::StaticClassType(), TProgressBar::StaticClassType(), TStatusBar::StaticClassType(),
+        TUpDown::StaticClassType(), TTrackBar::StaticClassType() };
 }
 
 }

@@ -6,10 +6,12 @@
 //   [toolbar]   TToolBar                                     ComCtrls.cpp
 //   [progress]  TProgressBar                                 ComCtrls.Bars.cpp
 //   [status]    TStatusPanel, TStatusPanels, TStatusBar      ComCtrls.Bars.cpp
+//   [pictured]  TCustomUpDown, TUpDown, TTrackBar            ComCtrls.cpp
 #pragma once
 
 #include "platform/rtl/Collection.h"
 #include "vlmac/ToolWin.h"
+#include "vlmac/VLOSXControls.h"
 
 namespace vlmac {
 
@@ -160,6 +162,32 @@ class TStatusBar : public TCustomStatusBar {
     RTL_CLASS(TStatusBar, TCustomStatusBar)
 public:
     using TCustomStatusBar::TCustomStatusBar;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+// ---- [pictured] ------------------------------------------------------------------------
+
+class TCustomUpDown : public TVLCustomUpDown {
+    RTL_CLASS(TCustomUpDown, TVLCustomUpDown)
+public:
+    using TVLCustomUpDown::TVLCustomUpDown;
+};
+
+class TUpDown : public TCustomUpDown {
+    RTL_CLASS(TUpDown, TCustomUpDown)
+public:
+    using TCustomUpDown::TCustomUpDown;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+class TTrackBar : public TVLTrackBar {
+    RTL_CLASS(TTrackBar, TVLTrackBar)
+public:
+    using TVLTrackBar::TVLTrackBar;
 
 protected:
     static void Publish(rtl::TClassBuilder& builder);
