@@ -27,25 +27,29 @@ void TTrackBar::Publish(rtl::TClassBuilder& builder)
 
 namespace {
 
-std::array<rtl::TClass, 5> comCtrlsClasses()
+std::array<rtl::TClass, 7> comCtrlsClasses()
 {
     return { TToolBar::StaticClassType(), TProgressBar::StaticClassType(), TStatusBar::StaticClassType(),
-        TUpDown::StaticClassType(), TTrackBar::StaticClassType() };
+        TUpDown::StaticClassType(), TTrackBar::StaticClassType(), TPageControl::StaticClassType(),
+        TTabSheet::StaticClassType() };
 }
 
 }
 
 void RegisterComCtrlsStyles(bool Register);
+void RegisterPageControlStyles(bool Register);
 
 void InitializeComCtrls()
 {
     for (rtl::TClass type : comCtrlsClasses())
         rtl::RegisterClass(type);
     RegisterComCtrlsStyles(true);
+    RegisterPageControlStyles(true);
 }
 
 void FinalizeComCtrls()
 {
+    RegisterPageControlStyles(false);
     RegisterComCtrlsStyles(false);
     for (rtl::TClass type : comCtrlsClasses())
         rtl::UnRegisterClass(type);

@@ -7,11 +7,16 @@
 //   [progress]  TProgressBar                                 ComCtrls.Bars.cpp
 //   [status]    TStatusPanel, TStatusPanels, TStatusBar      ComCtrls.Bars.cpp
 //   [pictured]  TCustomUpDown, TUpDown, TTrackBar            ComCtrls.cpp
+//   [pages]     TPageControl, TTabSheet and their parts      ComCtrls.Pages.cpp
 #pragma once
 
+#include "platform/fmx/MultiResBitmap.h"
+#include "platform/fmx/TextControl.h"
 #include "platform/rtl/Collection.h"
 #include "vlmac/ToolWin.h"
 #include "vlmac/VLOSXControls.h"
+
+#include <functional>
 
 namespace vlmac {
 
@@ -191,6 +196,289 @@ public:
 
 protected:
     static void Publish(rtl::TClassBuilder& builder);
+};
+
+// ---- [pages] ---------------------------------------------------------------------------
+
+class TCustomImageList;
+class TChangeLink;
+class TPageControl;
+class TTabSheet;
+
+enum class TTabPosition : uint8_t { tpTop, tpBottom, tpLeft, tpRight, tpNone, tpDots };
+enum class TTabStyle : uint8_t { tsTabs, tsButtons, tsFlatButtons };
+enum class TTabTransition : uint8_t { ttNone, ttSlide };
+enum class TTabTransitionDirection : uint8_t { tdNormal, tdReversed };
+
+class TCustomTabControl : public TWinControl {
+    RTL_CLASS(TCustomTabControl, TWinControl)
+public:
+    using TWinControl::TWinControl;
+
+protected:
+    TTabStyle FStyle = TTabStyle::tsTabs;
+};
+
+// The strip of a page control: the parent of its tab sheets. A tab arriving or leaving
+// realigns the page control; any other child is handed to the area that holds controls
+// while no page is active.
+class TPageControlContent : public fmx::TContent {
+    RTL_CLASS(TPageControlContent, fmx::TContent)
+public:
+    explicit TPageControlContent(TPageControl* PageControl);
+    // Dots lie outside the strip (which is then empty): they are hit wherever they are.
+    fmx::TControl* ObjectAtPoint(const fmx::TPointF& Absolute) override;
+
+protected:
+    void DoAddObject(fmx::TFmxObject* Child) override;
+    void DoRemoveObject(fmx::TFmxObject* Child) override;
+    void ContentChanged() override;
+
+private:
+    TPageControl* FPageControl;
+};
+
+// The strip as one tab stop: one entry (the active tab) while the page control has tabs.
+class TPageControlContentTabList {
+public:
+    explicit TPageControlContentTabList(TPageControl& PageControl) : FPageControl(PageControl) { }
+    int Count() const;
+    // The active tab (nullptr when none is active) for index 0, else nullptr.
+    TTabSheet* GetItem(int Index) const;
+    // 0 for any control.
+    int IndexOf(const fmx::TControl*) const { return 0; }
+    // Refused: the strip's entry is its active tab.
+    bool Add(fmx::TControl*) { return false; }
+
+private:
+    TPageControl& FPageControl;
+};
+
+// The page of a tab sheet: the parent of the controls on it.
+class TTabItemContent : public fmx::TContent {
+    RTL_CLASS(TTabItemContent, fmx::TContent)
+public:
+    explicit TTabItemContent(TTabSheet* TabItem);
+    // Tells its tab that it is gone.
+    void BeforeDestruction() override;
+    TTabSheet* TabItem() const { return FTabItem; }
+
+private:
+    friend class TTabSheet;
+    TTabSheet* FTabItem;
+};
+
+// A tab's own picture at scales 1 and 2; each change is copied into the tab's icon.
+class TCustomIconMultiResBitmap : public fmx::TFixedMultiResBitmap {
+    RTL_CLASS(TCustomIconMultiResBitmap, fmx::TFixedMultiResBitmap)
+public:
+    explicit TCustomIconMultiResBitmap(TTabSheet* TabItem) : FTabItem(TabItem) { }
+    // Reads "CustomIcon.Bitmap.PNG" (scale 1) and "CustomIcon.BitmapHiRes.PNG" (scale 2)
+    // of the tab's form text; they are never written.
+    void DefineProperties(rtl::TFiler& Filer) override;
+
+protected:
+    void Update(const fmx::TBitmap* Item) override;
+
+private:
+    TTabSheet* FTabItem;
+};
+
+using TTabSheetShowEvent = rtl::TNotifyEvent;
+
+// A page of a page control: the tab (a text control in the strip) and its page, which
+// holds the controls put on the tab sheet.
+class TTabSheet : public fmx::TTextControl {
+    RTL_CLASS(TTabSheet, fmx::TTextControl)
+public:
+    explicit TTabSheet(rtl::TComponent* AOwner);
+    // Frees the page (and the controls on it) and the icon.
+    void BeforeDestruction() override;
+    ~TTabSheet() override;
+    rtl::String GetDefaultStyleLookupName() const override { return u"TabItemStyle"; }
+    void DefineProperties(rtl::TFiler& Filer) override;
+    // Showing realigns the page control and fires OnShow; hiding unselects the tab and,
+    // for the active tab, leaves the page control without one.
+    void PlatformSetVisible(bool Value) override;
+
+    // The nearest page control among the parents.
+    TPageControl* GetTabControl() const;
+    // The page (nullptr only while it is being freed).
+    TTabItemContent* Content() const { return FContent; }
+
+    rtl::String GetCaption() const { return GetText(); }
+    // The text without its accelerator marks ("&Options" shows "Options").
+    void SetCaption(const rtl::String& Value);
+    bool GetIsSelected() const { return FIsSelected; }
+    // Stores and shows the selected look; updates the icon.
+    void SetIsSelected(bool Value);
+    // The index in the page control's strip; -1 without page control. Setting moves the tab.
+    int GetPageIndex() const;
+    void SetPageIndex(int Value);
+    int GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value) { FImageIndex = Value; }
+    bool GetTabVisible() const { return FTabVisible; }
+    // Stores, sets Visible and realigns the strip.
+    void SetTabVisible(bool Value);
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    TCustomIconMultiResBitmap& CustomIcon() const { return *FCustomIcon; }
+    // Copies the custom icon into the style's icon element.
+    void UpdateIcon();
+    const TTabSheetShowEvent& GetOnShow() const { return FOnShow; }
+    void SetOnShow(const TTabSheetShowEvent& e) { FOnShow = e; }
+
+    // Measures the tab: its style's margins and the text with the text element's padding.
+    void CalcSize();
+    // The size RealignTabs gives the tab: the measured one with AutoSize (measured now
+    // when still 0), else the current one.
+    float AutoWidth();
+    float AutoHeight();
+    float LeftOffset() const { return FLeftOffset; }
+    float RightOffset() const { return FRightOffset; }
+    rtl::TPoint DesignSize() const { return FDesignSize; }
+    rtl::TRect ExplicitBounds() const { return FExplicitBounds; }
+
+    // Form-streaming views.
+    float GetWidthValue() const { return PlatformGetWidth(); }
+    void SetWidthValue(float Value) { PlatformSetWidth(Value); }
+    float GetHeightValue() const { return PlatformGetHeight(); }
+    void SetHeightValue(float Value) { PlatformSetHeight(Value); }
+
+protected:
+    void ApplyStyle() override;
+    void FreeStyle() override;
+    void DoTextChanged() override;
+    // Controls put on the tab go to its page.
+    void DoAddObject(fmx::TFmxObject* Child) override;
+    // A left-button press activates the tab.
+    void PlatformMouseDown(fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y) override;
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    friend class TTabItemContent;
+    friend class TPageControl;
+    friend class TPageControlContent;
+    void showSelected();
+
+    TTabItemContent* FContent = nullptr;   // owned
+    float FAutoWidth = 0;
+    float FAutoHeight = 0;
+    bool FAutoSize = true;
+    float FLeftOffset = 0;
+    float FRightOffset = 0;
+    bool FIsSelected = false;
+    bool FSizeCalculating = false;
+    TCustomIconMultiResBitmap* FCustomIcon = nullptr;   // owned
+    fmx::TControl* FItemStyle = nullptr;
+    int FImageIndex = -1;
+    fmx::IMultiResBitmapObject* FIconObject = nullptr;
+    bool FTabVisible = true;
+    rtl::TPoint FDesignSize;
+    rtl::TRect FExplicitBounds;
+    TTabSheetShowEvent FOnShow;
+};
+
+// Pages with tabs: the strip of tabs (or dots) laid out by RealignTabs, the active
+// tab's page below (or above) it, drawn by the "TabControlStyle" style.
+class TPageControl : public TCustomTabControl {
+    RTL_CLASS(TPageControl, TCustomTabControl)
+public:
+    // 200 x 200, tabs on top, no active tab.
+    explicit TPageControl(rtl::TComponent* AOwner);
+    ~TPageControl() override;
+    // Frees the tabs (with their pages) before the rest of the children.
+    void BeforeDestruction() override;
+    rtl::String GetDefaultStyleLookupName() const override { return u"TabControlStyle"; }
+    // Lays the tabs out, shows the active page in the page area and places the style
+    // (skipped during a slide and while realigning).
+    void Realign() override;
+    void Loaded() override;
+
+    // ---- New virtual operations, in slot order
+    virtual void RealignTabs();
+    // Fires OnChange.
+    virtual void Change();
+
+    // Makes the tab active; ttSlide slides the new page in over 0.5 s (from the right
+    // with tdNormal) and returns once it is in place, running the event loop meanwhile.
+    void SetActiveTabWithTransition(TTabSheet* Tab, TTabTransition Transition,
+        TTabTransitionDirection Direction = TTabTransitionDirection::tdNormal);
+    bool HasActiveTab() const { return GetActivePage() != nullptr; }
+    // The next (or previous) tab after CurPage, wrapping; with CheckTabVisible the next
+    // visible one, else the start tab after a full round. nullptr without tabs.
+    TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
+    // The tab at the strip index, nullptr outside 0..count-1.
+    TTabSheet* GetTabItem(int Index) const;
+    TPageControlContentTabList& GetTabList() { return FTabList; }
+    int PageCount() const;
+
+    int GetActivePageIndex() const;
+    // An index outside 0..count-1 leaves no page active.
+    void SetActivePageIndex(int Value);
+    TTabSheet* GetActivePage() const { return GetTabItem(FTabIndex); }
+    void SetActivePage(TTabSheet* Value);
+    int GetTabIndex() const { return FTabIndex; }
+    void SetTabIndex(int Value);
+    TTabPosition GetTabPosition() const { return FTabPosition; }
+    void SetTabPosition(TTabPosition Value);
+    float GetTabHeight() const { return FTabHeight; }
+    void SetTabHeight(float Value);
+    bool GetFullSize() const { return FFullSize; }
+    void SetFullSize(bool Value);
+    bool GetMultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool Value);
+    TTabStyle GetStyle() const { return FStyle; }
+    void SetStyle(TTabStyle Value);
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    const rtl::TNotifyEvent& GetOnChange() const { return FOnChange; }
+    void SetOnChange(const rtl::TNotifyEvent& e) { FOnChange = e; }
+
+    // The strip, and the area that holds controls while no page is active.
+    TPageControlContent* Strip() const { return FContent; }
+    fmx::TControl* NoItemsContent() const { return FNoItemsContent; }
+    bool TransitionRunning() const { return FTransitionRunning; }
+
+protected:
+    void ApplyStyle() override;
+    void FreeStyle() override;
+    // Tab sheets go to the strip; other controls to the active page (or the no-items area).
+    void DoAddObject(fmx::TFmxObject* Child) override;
+    // The active page and the no-items area over the rest; during a slide both pages
+    // over the rest; dots over the page.
+    void PaintChildren(fmx::TCanvas& Canvas) override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+    void ImageListChange(rtl::TObject* Sender);
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    friend class TPageControlContent;
+    friend class TTabSheet;
+    bool loading() const { return ComponentState() & (rtl::csLoading | rtl::csReading); }
+    bool ownPart(const fmx::TFmxObject* Child) const;
+    // The page area: the client area inside the padding, beside the strip.
+    fmx::TRectF pageArea() const;
+    void placePage(TTabSheet& Tab);
+    void forEachTab(const std::function<void(TTabSheet&)>& Step) const;
+
+    TPageControlContent* FContent = nullptr;
+    fmx::TControl* FNoItemsContent = nullptr;
+    int FTabIndex = -1;
+    float FTabHeight = 0;
+    bool FFullSize = false;
+    bool FRealigningTabs = false;
+    bool FRealigning = false;
+    TTabPosition FTabPosition = TTabPosition::tpTop;
+    fmx::TControl* FBackground = nullptr;
+    bool FFixedTabHeight = false;
+    rtl::TNotifyEvent FOnChange;
+    bool FTransitionRunning = false;
+    TTabSheet* FTransitionTabs[2] = { nullptr, nullptr };
+    TCustomImageList* FImages = nullptr;
+    TChangeLink* FImageChangeLink = nullptr;   // owned
+    bool FMultiLine = false;
+    TPageControlContentTabList FTabList { *this };
 };
 
 // ---- [unit] ----------------------------------------------------------------------------

@@ -448,19 +448,24 @@ void TVclControl::DefineProperties(rtl::TFiler& Filer)
     Filer.DefineProperty(
         u"IsControl", [this](rtl::TReader& reader) { FIsControl = reader.ReadBoolean(); },
         [this](rtl::TWriter& writer) { writer.WriteBoolean(FIsControl); }, true);
-    Filer.DefineProperty(u"ExplicitLeft", [this](rtl::TReader& reader) {
+    DefineExplicitBounds(Filer, FExplicitBounds);
+}
+
+void DefineExplicitBounds(rtl::TFiler& Filer, rtl::TRect& Bounds)
+{
+    Filer.DefineProperty(u"ExplicitLeft", [&Bounds](rtl::TReader& reader) {
         const int value = reader.ReadInteger();
-        FExplicitBounds = { value, FExplicitBounds.Top, value + FExplicitBounds.Width(), FExplicitBounds.Bottom };
+        Bounds = { value, Bounds.Top, value + Bounds.Width(), Bounds.Bottom };
     }, nullptr, false);
-    Filer.DefineProperty(u"ExplicitTop", [this](rtl::TReader& reader) {
+    Filer.DefineProperty(u"ExplicitTop", [&Bounds](rtl::TReader& reader) {
         const int value = reader.ReadInteger();
-        FExplicitBounds = { FExplicitBounds.Left, value, FExplicitBounds.Right, value + FExplicitBounds.Height() };
+        Bounds = { Bounds.Left, value, Bounds.Right, value + Bounds.Height() };
     }, nullptr, false);
-    Filer.DefineProperty(u"ExplicitWidth", [this](rtl::TReader& reader) {
-        FExplicitBounds.Right = FExplicitBounds.Left + reader.ReadInteger();
+    Filer.DefineProperty(u"ExplicitWidth", [&Bounds](rtl::TReader& reader) {
+        Bounds.Right = Bounds.Left + reader.ReadInteger();
     }, nullptr, false);
-    Filer.DefineProperty(u"ExplicitHeight", [this](rtl::TReader& reader) {
-        FExplicitBounds.Bottom = FExplicitBounds.Top + reader.ReadInteger();
+    Filer.DefineProperty(u"ExplicitHeight", [&Bounds](rtl::TReader& reader) {
+        Bounds.Bottom = Bounds.Top + reader.ReadInteger();
     }, nullptr, false);
 }
 

@@ -715,6 +715,10 @@ protected:
     static void Publish(rtl::TClassBuilder& builder);
 };
 
+// Reads the "ExplicitLeft" .. "ExplicitHeight" values of a form text into the bounds
+// (read only: they are never written).
+void DefineExplicitBounds(rtl::TFiler& Filer, rtl::TRect& Bounds);
+
 // ---- [windowed] ------------------------------------------------------------------------
 
 constexpr UINT CS_VREDRAW = 0x0001;

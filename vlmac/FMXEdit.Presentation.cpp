@@ -150,7 +150,7 @@ void TFMXCustomEdit::DoAddObject(fmx::TFmxObject* Child)
 
 void TContentEdit::DoRemoveObject(fmx::TFmxObject* Child)
 {
-    TControl::DoRemoveObject(Child);
+    TContent::DoRemoveObject(Child);
     if (dynamic_cast<IEditControl*>(Child))
         if (auto* edit = dynamic_cast<TFMXCustomEdit*>(GetParent()))
             edit->RealignContent();

@@ -66,10 +66,10 @@ public:
 };
 
 // The container of an edit's buttons.
-class TContentEdit : public fmx::TControl {
-    RTL_CLASS(TContentEdit, fmx::TControl)
+class TContentEdit : public fmx::TContent {
+    RTL_CLASS(TContentEdit, fmx::TContent)
 public:
-    explicit TContentEdit(rtl::TComponent* AOwner) : TControl(AOwner) { }
+    explicit TContentEdit(rtl::TComponent* AOwner) : TContent(AOwner) { }
 
 protected:
     void DoRemoveObject(fmx::TFmxObject* Child) override;

@@ -65,6 +65,18 @@ void TFmxObject::SetParent(TFmxObject* parent)
         });
 }
 
+void TFmxObject::SetIndex(int index)
+{
+    if (!FParent)
+        return;
+    std::vector<TFmxObject*>& siblings = FParent->FChildren;
+    std::erase(siblings, this);
+    index = std::clamp(index, 0, int(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+    if (auto* control = dynamic_cast<TControl*>(this))
+        control->Repaint();
+}
+
 void TFmxObject::SetParentComponent(TComponent* parent)
 {
     SetParent(dynamic_cast<TFmxObject*>(parent));
@@ -506,9 +518,28 @@ void TControl::PaintTree(TCanvas& canvas)
     PlatformPaint();
     if (FOnPaint)
         FOnPaint(this, canvas, LocalRect());
+    PaintChildren(canvas);
+}
+
+void TControl::PaintChildren(TCanvas& canvas)
+{
     for (int i = 0; i < ChildrenCount(); ++i)
         if (auto* child = dynamic_cast<TControl*>(Children(i)))
             child->PaintTree(canvas);
+}
+
+// ---- TContent --------------------------------------------------------------------------
+
+void TContent::DoAddObject(TFmxObject* child)
+{
+    Inherited::DoAddObject(child);
+    ContentChanged();
+}
+
+void TContent::DoRemoveObject(TFmxObject* child)
+{
+    Inherited::DoRemoveObject(child);
+    ContentChanged();
 }
 
 // ---- TControl: default steps ----------------------------------------------------------

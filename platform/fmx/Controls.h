@@ -94,6 +94,8 @@ public:
     // to their start.
     void BringToFront();
     void SendToBack();
+    // Moves the object to the index among its parent's children (clamped).
+    void SetIndex(int index);
 
     // The tab list: the children in the order Tab visits them (each child joins at the
     // end when it arrives).
@@ -331,6 +333,9 @@ protected:
     virtual void AncestorVisibleChanged(bool visible) { }
     // Paints what lies beneath the children (a styled control's style object).
     virtual void PaintBackground(TCanvas& canvas) { }
+    // Paints the children in order (the later over the earlier); a control that layers
+    // its children otherwise overrides it.
+    virtual void PaintChildren(TCanvas& canvas);
     // A drag session over the control (control coordinates): it moves over it (the
     // operation it would take; None refuses), drops on it, leaves it; and, on the
     // control the session started from, it ended.
@@ -396,6 +401,20 @@ void RealignChildren(TFmxObject& parent, const TRectF& area);
 // The parent grew by dx, dy: controls without align follow their anchors (both sides
 // anchored: they stretch; only the far side: they move; neither: they keep centred).
 void AnchorChildren(TFmxObject& parent, float dx, float dy);
+
+// A container of a control's parts (a tab strip, a page, an edit's buttons): a plain
+// control whose every change of children is told to ContentChanged.
+class TContent : public TControl {
+    RTL_CLASS(TContent, TControl)
+public:
+    explicit TContent(rtl::TComponent* owner) : TControl(owner) { }
+
+protected:
+    void DoAddObject(TFmxObject* child) override;
+    void DoRemoveObject(TFmxObject* child) override;
+    // A child arrived or left.
+    virtual void ContentChanged() { }
+};
 
 // Makes a new style object for a style name.
 using TStyleFactory = TControl* (*)();

@@ -25,6 +25,10 @@ public:
     TPaintBox* Zeichenflaeche = nullptr;
     TProgressBar* Fortschritt = nullptr;
     TStatusBar* Statusleiste = nullptr;
+    TPageControl* Seiten = nullptr;
+    TTabSheet* Lieder = nullptr;
+    TTabSheet* Noten = nullptr;
+    TBevel* Trennlinie = nullptr;
 
 protected:
     static void Publish(rtl::TClassBuilder& builder)
@@ -38,6 +42,10 @@ protected:
         builder.Field(u"Zeichenflaeche", &TCommonControlsForm::Zeichenflaeche);
         builder.Field(u"Fortschritt", &TCommonControlsForm::Fortschritt);
         builder.Field(u"Statusleiste", &TCommonControlsForm::Statusleiste);
+        builder.Field(u"Seiten", &TCommonControlsForm::Seiten);
+        builder.Field(u"Lieder", &TCommonControlsForm::Lieder);
+        builder.Field(u"Noten", &TCommonControlsForm::Noten);
+        builder.Field(u"Trennlinie", &TCommonControlsForm::Trennlinie);
     }
 };
 
@@ -73,6 +81,25 @@ TEST_F(CommonControlsForm, LoadsEveryClassWithItsValues)
     EXPECT_EQ(form->Statusleiste->GetPanels()->Count(), 2);
     EXPECT_FALSE(form->Statusleiste->GetSizeGrip());
     EXPECT_EQ(form->Liste->GetDesignSize(), (rtl::TPoint { 150, 249 }));
+
+    ASSERT_NE(form->Seiten, nullptr);
+    ASSERT_NE(form->Lieder, nullptr);
+    ASSERT_NE(form->Noten, nullptr);
+    EXPECT_EQ(form->Seiten->PageCount(), 2);
+    EXPECT_EQ(form->Seiten->GetActivePage(), form->Noten);
+    EXPECT_TRUE(form->Noten->GetIsSelected());
+    EXPECT_FALSE(form->Lieder->GetIsSelected());
+    EXPECT_EQ(form->Lieder->GetText(), u"Lieder");
+    EXPECT_EQ(form->Noten->GetImageIndex(), 1);
+    EXPECT_EQ(form->Lieder->ExplicitBounds(), (rtl::TRect { 4, 24, 136, 96 }));
+    EXPECT_EQ(form->Lieder->DesignSize(), (rtl::TPoint { 132, 72 }));
+    const fmx::TBitmap* icon = form->Lieder->CustomIcon().BitmapOfScale(1.0f);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Width(), 8);
+    EXPECT_EQ(icon->GetPixel(0, 0), 0xFF2060C0u);
+    EXPECT_EQ(icon->GetPixel(3, 3), 0xFFFFFFFFu);
+    ASSERT_NE(form->Trennlinie, nullptr);
+    EXPECT_EQ(form->Trennlinie->GetParent(), form->Lieder->Content());
 }
 
 }
