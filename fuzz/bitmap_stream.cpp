@@ -1,11 +1,10 @@
 // Any bytes beginning "BM" as a bitmap stream: the palette reader decodes them or
 // declines them to the platform's decoders; loading either succeeds or raises, a failed
 // load leaves the pixels as they were, and no drawing-object handle is left behind.
-#include "platform/fmx/BitmapCodec.h"
+#include "fuzz/FuzzStartup.h"
 #include "platform/fmx/Bitmap.h"
 #include "platform/rtl/Streams.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
-#include "vlmac/Units.h"
 #include "vlmac/WinInternal.h"
 
 #include <cstdint>
@@ -14,14 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = [] {
-        vlmac::InitializeUnits();
-        // Images of up to 1 Mi pixels: the same paths as larger ones, each input quick.
-        fmx::SetMaxDecodedPixels(int64_t(1) << 20);
-        std::atexit(vlmac::FinalizeUnits);
-        return true;
-    }();
-    (void)started;
+    fuzzsupport::StartLibraryOnce();
     // Other formats go straight to the platform's decoders, which are not ours to fuzz.
     if (size < 2 || data[0] != 'B' || data[1] != 'M')
         return 0;

@@ -1,12 +1,11 @@
 // Any bytes as an image-list stream, read by ImageList_Read and by the image-list
 // component in whichever layout the bytes show: each either gives a list or refuses the
 // bytes (0, or the component's exception), and nothing of either is left behind.
-#include "platform/fmx/BitmapCodec.h"
+#include "fuzz/FuzzStartup.h"
 #include "platform/rtl/Streams.h"
 #include "vlmac/ActiveX.h"
 #include "vlmac/Controls.ImageList.h"
 #include "vlmac/MacOS/CommCtrl.h"
-#include "vlmac/Units.h"
 #include "vlmac/WinInternal.h"
 
 #include <cstdint>
@@ -15,14 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = [] {
-        vlmac::InitializeUnits();
-        // Images of up to 1 Mi pixels: the same paths as larger ones, each input quick.
-        fmx::SetMaxDecodedPixels(int64_t(1) << 20);
-        std::atexit(vlmac::FinalizeUnits);
-        return true;
-    }();
-    (void)started;
+    fuzzsupport::StartLibraryOnce();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const int handles = vlmac::GdiTable().HandleCount();
     {

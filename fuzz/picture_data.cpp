@@ -1,10 +1,9 @@
 // Any bytes as the "Data" property of a picture: reading either gives a graphic of a
 // registered class (or none) or raises and leaves the picture's graphic as it was.
-#include "platform/fmx/BitmapCodec.h"
+#include "fuzz/FuzzStartup.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "vlmac/MacOS/Graphics.Picture.h"
-#include "vlmac/Units.h"
 #include "vlmac/WinInternal.h"
 
 #include <cstdint>
@@ -30,14 +29,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = [] {
-        vlmac::InitializeUnits();
-        // Images of up to 1 Mi pixels: the same paths as larger ones, each input quick.
-        fmx::SetMaxDecodedPixels(int64_t(1) << 20);
-        std::atexit(vlmac::FinalizeUnits);
-        return true;
-    }();
-    (void)started;
+    fuzzsupport::StartLibraryOnce();
     const int handles = vlmac::GdiTable().HandleCount();
     {
         vlmac::TPicture picture;
