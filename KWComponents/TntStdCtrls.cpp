@@ -8,10 +8,11 @@ namespace kwcomponents {
 
 namespace {
 
-std::array<rtl::TClass, 6> aliasClasses()
+std::array<rtl::TClass, 8> aliasClasses()
 {
     return { TTntEdit::StaticClassType(), TTntLabel::StaticClassType(), TTntButton::StaticClassType(),
-        TTntCheckBox::StaticClassType(), TTntRadioButton::StaticClassType(), TTntListBox::StaticClassType() };
+        TTntCheckBox::StaticClassType(), TTntRadioButton::StaticClassType(), TTntListBox::StaticClassType(),
+        TTntMemo::StaticClassType(), TTntComboBox::StaticClassType() };
 }
 
 }
@@ -44,6 +45,16 @@ void TTntRadioButton::Publish(rtl::TClassBuilder& builder)
 void TTntListBox::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TTntListBox>);
+}
+
+void TTntMemo::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTntMemo>);
+}
+
+void TTntComboBox::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTntComboBox>);
 }
 
 void RegisterTntStdCtrls()

@@ -67,6 +67,24 @@ protected:
     static void Publish(rtl::TClassBuilder& builder);
 };
 
+class TTntMemo : public vlmac::TMemo {
+    RTL_CLASS(TTntMemo, vlmac::TMemo)
+public:
+    using TMemo::TMemo;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+class TTntComboBox : public vlmac::TComboBox {
+    RTL_CLASS(TTntComboBox, vlmac::TComboBox)
+public:
+    using TComboBox::TComboBox;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
 // Registers the alias classes for form resources; the unregistering undoes it.
 void RegisterTntStdCtrls();
 void UnregisterTntStdCtrls();

@@ -1148,6 +1148,72 @@ protected:
     void WMPaint(TMessage& Message);
 };
 
+// A windowed control that hosts one platform control.
+class IFMXControlContainer {
+public:
+    virtual ~IFMXControlContainer() = default;
+    // The hosted control.
+    virtual fmx::TControl* GetFMXControl() const = 0;
+};
+
+// A windowed control whose whole client area is one platform control of class T, which
+// it creates and owns. The container itself takes no hits and no tab stop: the hosted
+// control does; its focus entry and exit raise the container's OnEnter and OnExit.
+template <class T>
+class TFMXControlContainer : public TWinControl, public IFMXControlContainer {
+public:
+    explicit TFMXControlContainer(rtl::TComponent* AOwner) : TWinControl(AOwner)
+    {
+        SetHitTest(false);
+        SetTabStop(false);
+        FControl = rtl::New<T>(this);
+        FControl->SetAlign(fmx::TAlignLayout::Client);
+        FControl->SetParent(this);
+        FControl->SetOnEnter(rtl::TNotifyEvent(this, &TFMXControlContainer::ControlEnter));
+        FControl->SetOnExit(rtl::TNotifyEvent(this, &TFMXControlContainer::ControlExit));
+    }
+    fmx::TControl* GetFMXControl() const override { return FControl; }
+    T* Control() const { return FControl; }
+
+    // The hosted control keeps covering the client area (it is aligned to fill it).
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override
+    {
+        TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+        if (FControl)
+            FControl->SetBounds(0.0f, 0.0f, float(GetWidth()), float(GetHeight()));
+    }
+    using TWinControl::SetBounds;
+    void SetFocus() override
+    {
+        if (FControl)
+            FControl->SetFocus();
+        else
+            TWinControl::SetFocus();
+    }
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override
+    {
+        TWinControl::Notification(AComponent, Operation);
+        if (Operation == rtl::TOperation::opRemove && AComponent == FControl)
+            FControl = nullptr;
+    }
+
+private:
+    void ControlEnter(rtl::TObject*)
+    {
+        if (const rtl::TNotifyEvent& e = fmx::TControl::GetOnEnter())
+            e(this);
+    }
+    void ControlExit(rtl::TObject*)
+    {
+        if (const rtl::TNotifyEvent& e = fmx::TControl::GetOnExit())
+            e(this);
+    }
+
+    T* FControl = nullptr;
+};
+
 // The content holder of a container control: realigning it realigns the container too.
 class TWinControlContent : public TWinControl {
     RTL_CLASS(TWinControlContent, TWinControl)

@@ -380,6 +380,7 @@ void InitializeStdCtrls()
         TButton::StaticClassType(), TCheckBox::StaticClassType(), TRadioButton::StaticClassType(),
         TScrollBar::StaticClassType() });
     InitializeStdCtrlsEdit();
+    InitializeStdCtrlsMore();
     fmx::TStyleManager::RegisterStyle(u"SmallScrollBarstyle", makeScrollBarStyle);
     previousScrollBarClass = SetScrollBarClass(makeOwnScrollBar);
 }
@@ -390,6 +391,7 @@ void FinalizeStdCtrls()
              TButton::StaticClassType(), TCheckBox::StaticClassType(), TRadioButton::StaticClassType(),
              TScrollBar::StaticClassType() })
         rtl::UnRegisterClass(type);
+    FinalizeStdCtrlsMore();
     SetScrollBarClass(previousScrollBarClass);
     previousScrollBarClass = nullptr;
     fmx::TStyleManager::UnregisterStyle(u"SmallScrollBarstyle");

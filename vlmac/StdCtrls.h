@@ -3,9 +3,15 @@
 //   [label]     TCustomLabel, TVCLLabel, TLabel              StdCtrls.Label.cpp
 //   [buttons]   push, check and radio buttons, their styles  StdCtrls.Buttons.cpp
 //   [edit]      TCustomEdit, TEdit over the single-line edit StdCtrls.Edit.cpp
+//   [memo]      TCustomMemo, TMemo hosting the platform memo StdCtrls.Memo.cpp
+//   [combobox]  TCustomComboBox, TComboBox, TComboListBox      StdCtrls.ComboBox.cpp
+//   [static]    TCustomStaticText, TStaticText                   StdCtrls.StaticText.cpp
 //   [unit]      start-up: the scroll-bar class of windowed controls, the styles
 #pragma once
 
+#include "platform/fmx/ListBox.h"
+#include "platform/fmx/Memo.h"
+#include "platform/fmx/Pickers.h"
 #include "platform/fmx/StdCtrls.h"
 #include "vlmac/Controls.h"
 #include "vlmac/ExtCtrls.h"
@@ -481,6 +487,333 @@ protected:
     static void Publish(rtl::TClassBuilder& builder);
 };
 
+// ---- [memo] ----------------------------------------------------------------------------
+
+enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// The platform memo a TMemo hosts: its mouse-up raises the TMemo's OnClick, and its
+// dialog-code question goes to the TMemo.
+class TFMXMemoEx : public fmx::TMemo {
+    RTL_CLASS(TFMXMemoEx, fmx::TMemo)
+public:
+    using fmx::TMemo::TMemo;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void PlatformMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+};
+
+// The multi-line edit: a windowed control filled by a platform memo, whose properties it
+// forwards and whose keys become this control's key events (OnKeyDown, CharCase and
+// NumbersOnly apply; OnKeyPress is not raised).
+class TCustomMemo : public TFMXControlContainer<TFMXMemoEx> {
+    RTL_CLASS(TCustomMemo, TWinControl)
+public:
+    explicit TCustomMemo(rtl::TComponent* AOwner);
+    void Dispatch(TMessage& Message) override;
+    rtl::String GetText() const override;
+
+    // ---- New virtual operations, in slot order
+    // OnChange when assigned.
+    virtual void Change();
+    // X the caret's column, Y its line.
+    virtual rtl::TPoint CaretPos();
+    // Empties the hosted memo.
+    virtual void Clear();
+
+    void KeyPress(char16_t& Key) override;
+
+    void ClearSelection() { Control()->DeleteSelection(); }
+    void CopyToClipboard() { Control()->CopyToClipboard(); }
+    void CutToClipboard() { Control()->CutToClipboard(); }
+    void PasteFromClipboard() { Control()->PasteFromClipboard(); }
+    void SelectAll() { Control()->SelectAll(); }
+    // The memo keeps no undo history of its own.
+    void ClearUndo() { }
+
+    fmx::TMemoLines* GetLines() const { return Control()->Lines(); }
+    void SetLines(rtl::TPersistent* Value) { Control()->SetLines(Value); }
+    int GetMaxLength() const { return Control()->GetMaxLength(); }
+    void SetMaxLength(int Value) { Control()->SetMaxLength(Value); }
+    bool GetReadOnly() const { return Control()->GetReadOnly(); }
+    void SetReadOnly(bool Value) { Control()->SetReadOnly(Value); }
+    int GetSelStart() const { return Control()->GetSelStart(); }
+    void SetSelStart(int Value) { Control()->SetSelStart(Value); }
+    int GetSelLength() const { return Control()->GetSelLength(); }
+    void SetSelLength(int Value) { Control()->SetSelLength(Value); }
+    rtl::String GetSelText() const { return Control()->GetSelText(); }
+    void SetSelText(const rtl::String& Value) { Control()->SetSelText(Value); }
+    bool GetWordWrap() const { return Control()->GetWordWrap(); }
+    void SetWordWrap(bool Value) { Control()->SetWordWrap(Value); }
+    // The published text: the hosted memo's.
+    rtl::String GetMemoText() const { return GetText(); }
+    void SetMemoText(const rtl::String& Value) { SetText(Value); }
+
+    TEditCharCase GetCharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value) { FCharCase = Value; }
+    bool GetNumbersOnly() const { return FNumbersOnly; }
+    void SetNumbersOnly(bool Value) { FNumbersOnly = Value; }
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value) { FHideSelection = Value; }
+    bool GetOEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool Value) { FOEMConvert = Value; }
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value) { FAlignment = Value; }
+    const rtl::String& GetTextHint() const { return FTextHint; }
+    void SetTextHint(const rtl::String& Value) { FTextHint = Value; }
+    bool GetAutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+    TScrollStyle GetScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value) { FScrollBars = Value; }
+    bool GetWantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool Value) { FWantTabs = Value; }
+    bool GetWantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool Value) { FWantReturns = Value; }
+    const rtl::TNotifyEvent& GetOnChange() const { return FOnChange; }
+    void SetOnChange(const rtl::TNotifyEvent& e) { FOnChange = e; }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+    // The hosted memo's keys, turned into this control's key events.
+    void MemoKeyDown(rtl::TObject* Sender, uint16_t& Key, char16_t& KeyChar, TShiftState Shift);
+    void MemoKeyUp(rtl::TObject* Sender, uint16_t& Key, char16_t& KeyChar, TShiftState Shift);
+    void MemoChange(rtl::TObject* Sender) { Change(); }
+
+private:
+    TEditCharCase FCharCase = TEditCharCase::ecNormal;
+    bool FHideSelection = true;
+    bool FOEMConvert = false;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+    bool FNumbersOnly = false;
+    TAlignment FAlignment = TAlignment::taLeftJustify;
+    rtl::String FTextHint;
+    bool FAutoSelect = true;
+    rtl::TNotifyEvent FOnChange;
+    TScrollStyle FScrollBars = TScrollStyle::ssNone;
+    bool FWantTabs = false;
+    bool FWantReturns = true;
+};
+
+class TMemo : public TCustomMemo {
+    RTL_CLASS(TMemo, TCustomMemo)
+public:
+    using TCustomMemo::TCustomMemo;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+// ---- [combobox] ------------------------------------------------------------------------
+
+enum class TComboBoxStyle : uint8_t { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+class TCustomComboBox;
+
+// The list of a combo box, in its styled pop-up: the item under the pointer becomes the
+// current one, a release over an item or Return chooses it and closes the pop-up.
+class TComboListBox : public fmx::TCustomListBox {
+    RTL_CLASS(TComboListBox, fmx::TCustomListBox)
+public:
+    explicit TComboListBox(rtl::TComponent* AOwner);
+    rtl::String GetDefaultStyleLookupName() const override { return u"transparentlistboxstyle"; }
+    TCustomComboBox* ComboBox() const { return FComboBox; }
+    // The combo box hands on the moves and the release of a press that began on it.
+    void ComboMouseMove(TShiftState Shift, float X, float Y) { PlatformMouseMove(Shift, X, Y); }
+    void ComboMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y)
+    {
+        PlatformMouseUp(Button, Shift, X, Y);
+    }
+
+protected:
+    void PlatformMouseMove(TShiftState Shift, float X, float Y) override;
+    void PlatformMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
+    void PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
+
+private:
+    TCustomComboBox* FComboBox = nullptr;
+};
+
+// The drop-down list control on the style "ComboBoxStyle": its items live in a platform
+// list box; the list drops down as a native menu when the platform has the picker
+// service, else as the styled pop-up. The closed control shows the chosen item.
+class TCustomComboBox : public TWinControl {
+    RTL_CLASS(TCustomComboBox, TWinControl)
+public:
+    explicit TCustomComboBox(rtl::TComponent* AOwner);
+    ~TCustomComboBox() override;
+    void Loaded() override;
+    rtl::String GetDefaultStyleLookupName() const override { return u"ComboBoxStyle"; }
+
+    // ---- New virtual operations, in slot order
+    virtual TComboListBox* CreateListBox();
+    // The paint of the style's "Content": the chosen item drawn into it.
+    virtual void DrawSelectedItem(rtl::TObject* Sender, fmx::TCanvas& Canvas, const rtl::TRectF& ARect);
+    virtual void Clear();
+    // Opens the drop-down, or closes it when open.
+    virtual void DropDown();
+    // OnChange when assigned.
+    virtual void Change();
+
+    int GetCount() const { return FListBox ? FListBox->Count() : 0; }
+    // Adds empty items or deletes the last ones until the count matches.
+    void SetCount(int Value);
+    fmx::TListBoxItem* Selected() const { return FListBox ? FListBox->Selected() : nullptr; }
+    fmx::TListBoxItems* GetItems() const { return FListBox ? FListBox->Items() : nullptr; }
+    void SetItems(rtl::TPersistent* Value);
+    int GetItemIndex() const { return FItemIndex; }
+    // The list's current item; the text becomes the item's (empty outside the items,
+    // where the index is kept); OnChange on a different index, not while loading.
+    void SetItemIndex(int Value);
+    fmx::TListBoxItem* GetListItem(int Index) const;
+    int GetItemHeight() const;
+    void SetItemHeight(int Value);
+    bool GetSorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    // Sorts the list and keeps the chosen item selected; OnChange unless loading.
+    void Sort();
+    int GetDropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int Value) { FDropDownCount = Value; }
+    bool GetDroppedDown() const { return FDroppedDown; }
+    TComboBoxStyle GetStyle() const { return FStyle; }
+    void SetStyle(TComboBoxStyle Value) { FStyle = Value; }
+    bool GetAutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+    unsigned GetAutoCompleteDelay() const { return FAutoCompleteDelay; }
+    void SetAutoCompleteDelay(unsigned Value) { FAutoCompleteDelay = Value; }
+    bool GetAutoDropDown() const { return FAutoDropDown; }
+    void SetAutoDropDown(bool Value) { FAutoDropDown = Value; }
+    bool GetAutoCloseUp() const { return FAutoCloseUp; }
+    void SetAutoCloseUp(bool Value) { FAutoCloseUp = Value; }
+    fmx::TDropDownKind GetDropDownKind() const { return FDropDownKind; }
+    void SetDropDownKind(fmx::TDropDownKind Value) { FDropDownKind = Value; }
+    TComboListBox* ListBox() const { return FListBox; }
+    fmx::TPopup* Popup() const { return FPopup; }
+    fmx::TCustomListPicker* ListPicker() const { return FListPicker; }
+    // The published text.
+    rtl::String GetComboText() const { return GetText(); }
+    void SetComboText(const rtl::String& Value) { SetText(Value); }
+
+    const rtl::TNotifyEvent& GetOnChange() const { return FOnChange; }
+    void SetOnChange(const rtl::TNotifyEvent& e) { FOnChange = e; }
+    const rtl::TNotifyEvent& GetOnPopup() const { return FOnPopup; }
+    void SetOnPopup(const rtl::TNotifyEvent& e) { FOnPopup = e; }
+    const rtl::TNotifyEvent& GetOnClosePopup() const { return FOnClosePopup; }
+    void SetOnClosePopup(const rtl::TNotifyEvent& e) { FOnClosePopup = e; }
+
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheelDown(TShiftState Shift, rtl::TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, rtl::TPoint MousePos) override;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+    void ApplyStyle() override;
+    void FreeStyle() override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+    void DoAddObject(fmx::TFmxObject* Child) override;
+    void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
+    void PlatformExit() override;
+    void PlatformResize() override;
+
+private:
+    void popupClosed(rtl::TObject*);
+    void popupOpened(rtl::TObject*);
+    void pickerValueChanged(rtl::TObject*, int ValueIndex) { SetItemIndex(ValueIndex); }
+    void pickerHide(rtl::TObject*);
+    void pickerShow(rtl::TObject*) { popupOpened(nullptr); }
+    // The list box's point for a point of this control.
+    rtl::TPointF toListBox(int X, int Y) const;
+
+    bool FAutoComplete = true;
+    unsigned FAutoCompleteDelay = 500;
+    bool FAutoDropDown = false;
+    bool FAutoCloseUp = false;
+    int FDropDownCount = 8;
+    rtl::TNotifyEvent FOnChange;
+    rtl::TNotifyEvent FOnClosePopup;
+    rtl::TNotifyEvent FOnPopup;
+    bool FDroppedDown = false;
+    TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
+    bool FSorted = false;
+    fmx::TPopup* FPopup = nullptr;
+    TComboListBox* FListBox = nullptr;
+    int FItemIndex = -1;
+    fmx::TCustomListPicker* FListPicker = nullptr;   // owned
+    fmx::TDropDownKind FDropDownKind = fmx::TDropDownKind::Native;
+    fmx::TControl* FContent = nullptr;
+    bool FResizing = false;
+};
+
+class TComboBox : public TCustomComboBox {
+    RTL_CLASS(TComboBox, TCustomComboBox)
+public:
+    using TCustomComboBox::TCustomComboBox;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+// ---- [static] --------------------------------------------------------------------------
+
+enum class TStaticBorderStyle : uint8_t { sbsNone, sbsSingle, sbsSunken };
+
+// A caption the control draws itself with DrawText, as the label does, but in a window
+// of its own: it fits its text, and its accelerator moves the focus to FocusControl.
+class TCustomStaticText : public TCustomControl {
+    RTL_CLASS(TCustomStaticText, TCustomControl)
+public:
+    explicit TCustomStaticText(rtl::TComponent* AOwner);
+    void Dispatch(TMessage& Message) override;
+    void Loaded() override;
+    void Paint() override;
+    // Draws the caption in the rectangle (or with DT_CALCRECT measures it); disabled
+    // text twice, white one pixel down and right, then in the button-shadow colour.
+    virtual void DrawStaticText(rtl::TRect& Rect, UINT Flags);
+    // Takes the caption's extent plus four border widths each way (not while a form
+    // resource is read, nor with AutoSize off).
+    void FitToTextExtent();
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    bool GetStaticAutoSize() const { return FAutoSize; }
+    void SetStaticAutoSize(bool Value);
+    TStaticBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TStaticBorderStyle Value) { FBorderStyle = Value; }
+    TWinControl* GetFocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* Value);
+    bool GetShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool Value);
+    bool GetTransparent() const { return !(FControlStyle & csOpaque); }
+    void SetTransparent(bool Value);
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+
+private:
+    // The canvas of the paint in progress, else the shared measuring canvas.
+    fmx::TCanvas& textCanvas();
+
+    TAlignment FAlignment = TAlignment::taLeftJustify;
+    bool FAutoSize = true;
+    TStaticBorderStyle FBorderStyle = TStaticBorderStyle::sbsNone;
+    TWinControl* FFocusControl = nullptr;
+    bool FShowAccelChar = true;
+};
+
+class TStaticText : public TCustomStaticText {
+    RTL_CLASS(TStaticText, TCustomStaticText)
+public:
+    using TCustomStaticText::TCustomStaticText;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
 // ---- [unit] ----------------------------------------------------------------------------
 
 // Registers the unit's styles and makes TScrollBar the class of windowed controls' own
@@ -489,5 +822,9 @@ void InitializeStdCtrls();
 void FinalizeStdCtrls();
 // The edit classes form resources name (called by InitializeStdCtrls).
 void InitializeStdCtrlsEdit();
+// The memo, combo box, group box, static text and radio group classes and styles
+// (called by InitializeStdCtrls and FinalizeStdCtrls).
+void InitializeStdCtrlsMore();
+void FinalizeStdCtrlsMore();
 
 }

@@ -1,6 +1,7 @@
 #include "platform/fmx/PlatformServices.h"
 
 #include "platform/fmx/Dialogs.h"
+#include "platform/fmx/Pickers.h"
 #include "platform/native/Cursor.h"
 #include "platform/native/Pasteboard.h"
 
@@ -162,8 +163,20 @@ IFMXWindowService& WindowService()
     return service;
 }
 
+namespace {
+
+// The platform's picker factory: its pickers hold the values and events; a library that
+// shows lists natively makes its own pickers from this factory.
+class TPickerService final : public IFMXPickerService {
+public:
+    TCustomListPicker* CreateListPicker() override { return new TCustomListPicker(this); }
+};
+
+}
+
 TPlatformServices& PlatformServices()
 {
+    static TPickerService pickerService;
     static TMenuService menuService;
     static TMouseService mouseService;
     static TClipboardService clipboardService;
@@ -174,6 +187,7 @@ TPlatformServices& PlatformServices()
         s.AddPlatformService(kClipboardServiceName, &clipboardService);
         s.AddPlatformService(kDialogServiceName, &PlatformDialogService());
         s.AddPlatformService(kWindowServiceName, &WindowService());
+        s.AddPlatformService(kPickerServiceName, &pickerService);
         return s;
     }();
     return services;

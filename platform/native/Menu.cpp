@@ -114,6 +114,21 @@ void addImage(GtkWidget* item, GdkPixbuf* pixbuf)
     gtk_widget_show_all(box);
 }
 
+// Shows the item's label in the font by Pango attributes: the text stays plain, so "&"
+// and "<" in a font's name show as written.
+void setLabelFont(GtkWidget* item, const rtl::String& family, double points)
+{
+    GtkWidget* label = labelOf(item);
+    if (!label)
+        return;
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_family_new(rtl::ToUtf8(family).c_str()));
+    if (points > 0)
+        pango_attr_list_insert(attributes, pango_attr_size_new(int(points * PANGO_SCALE)));
+    gtk_label_set_attributes(GTK_LABEL(label), attributes);
+    pango_attr_list_unref(attributes);
+}
+
 // What a GTK item stands for. The model item may go while the menu is shown (a timer
 // runs in the loop), so it is looked up again before use.
 struct TItemBinding {
@@ -188,6 +203,8 @@ void fill(GtkWidget* shell, TMenu& menu, std::vector<GtkWidget*>* items)
                 if (GTK_IS_ACCEL_LABEL(child))
                     gtk_accel_label_set_accel(GTK_ACCEL_LABEL(child), keyValue, GdkModifierType(modifiers));
             }
+            if (!item.FontFamily.empty())
+                setLabelFont(widget, item.FontFamily, item.FontSize);
             if (item.Image())
                 addImage(widget, item.Image());
             if (item.Submenu())
@@ -326,6 +343,23 @@ public:
         width = pixbuf ? gdk_pixbuf_get_width(pixbuf) : 0;
         height = pixbuf ? gdk_pixbuf_get_height(pixbuf) : 0;
         return pixbuf != nullptr;
+    }
+    bool IsChecked(int index) const override
+    {
+        GtkWidget* item = FItems.at(size_t(index));
+        return GTK_IS_CHECK_MENU_ITEM(item) && gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item));
+    }
+    rtl::String LabelFontFamily(int index) const override
+    {
+        GtkWidget* label = labelOf(FItems.at(size_t(index)));
+        PangoAttrList* attributes = label ? gtk_label_get_attributes(GTK_LABEL(label)) : nullptr;
+        if (!attributes)
+            return {};
+        PangoAttrIterator* it = pango_attr_list_get_iterator(attributes);
+        auto* family = reinterpret_cast<PangoAttrString*>(pango_attr_iterator_get(it, PANGO_ATTR_FAMILY));
+        rtl::String name = family ? rtl::FromUtf8(family->value) : rtl::String();
+        pango_attr_iterator_destroy(it);
+        return name;
     }
     bool SaveSnapshot(const char* path) const override
     {
@@ -552,6 +586,8 @@ void TMenu::PopUp(TNativeWindow& window, int screenX, int screenY)
     gdk_window_get_origin(area, &originX, &originY);
     GdkRectangle at { screenX - originX, screenY - originY, 1, 1 };
     gtk_menu_set_screen(GTK_MENU(gtkMenu), gdk_window_get_screen(area));
+    if (MinimumWidth > 0)
+        gtk_widget_set_size_request(gtkMenu, MinimumWidth, -1);
     // GTK takes its grab for the event that opened the menu. Called outside of one (from
     // a timer, a test), the menu gets a left-button press at its corner to stand for it.
     GdkEvent* trigger = gtk_get_current_event();
@@ -572,11 +608,19 @@ void TMenu::PopUp(TNativeWindow& window, int screenX, int screenY)
     // GTK shows nothing when it cannot take its grab: then there is nothing to wait for.
     if (gtk_widget_get_visible(gtkMenu)) {
         TPopupSession session(*this, gtkMenu, std::move(items));
+        FShown = gtkMenu;
         session.Run();
+        FShown = nullptr;
     }
     clearHighlights(*this);
     gtk_widget_destroy(gtkMenu);
     g_object_unref(gtkMenu);
+}
+
+void TMenu::CancelTracking()
+{
+    if (FShown)
+        gtk_menu_shell_cancel(GTK_MENU_SHELL(FShown));
 }
 
 TPopupResponder SetPopupResponder(TPopupResponder responder)

@@ -69,6 +69,10 @@ public:
     char16_t KeyEquivalent = 0;
     uint32_t KeyEquivalentMask = 0;
     IMenuTarget* Target = nullptr;
+    // The font the title is shown in (a family name, and points); empty: the menu's own.
+    // The title is never read as markup.
+    rtl::String FontFamily;
+    double FontSize = 0;
 
     TMenu* Submenu() const { return FSubmenu; }
     // Holds a reference on the new submenu and gives back the one on the old.
@@ -98,6 +102,8 @@ public:
     const rtl::String& Title() const { return FTitle; }
     void SetTitle(rtl::StringView title) { FTitle = rtl::String(title); }
     bool AutoEnablesItems = false;
+    // The narrowest the shown menu may be, in pixels (0: as wide as its items).
+    int MinimumWidth = 0;
 
     int Count() const { return int(FItems.size()); }
     TMenuItem& Item(int index) const { return *FItems.at(size_t(index)); }
@@ -120,6 +126,10 @@ public:
     // work go on while it is shown. Nothing is shown when GTK cannot show the menu (an
     // unmapped window, a grab it cannot take).
     void PopUp(TNativeWindow& window, int screenX, int screenY);
+    // Closes the menu while PopUp shows it, as a dismissal does; nothing otherwise.
+    void CancelTracking();
+    // PopUp is showing the menu.
+    bool IsTracking() const { return FShown != nullptr; }
 
 private:
     TMenu() = default;
@@ -128,6 +138,7 @@ private:
     rtl::String FTitle;
     std::vector<std::unique_ptr<TMenuItem>> FItems;
     int FReferences = 1;
+    GtkWidget* FShown = nullptr;   // the GTK menu while PopUp shows it
 };
 
 // A window's menu bar: the menu's items as titles in the window's menu-bar slot, each
@@ -158,6 +169,10 @@ public:
     virtual void Accelerator(int index, uint32_t& keyValue, uint32_t& gdkModifiers) const = 0;
     // The size of the picture the GTK item shows before its label; false when it shows none.
     virtual bool ImageSize(int index, int& width, int& height) const = 0;
+    // The GTK item shows a check mark (it is a check item, on).
+    virtual bool IsChecked(int index) const = 0;
+    // The font family the item's label sets by attribute; empty when it sets none.
+    virtual rtl::String LabelFontFamily(int index) const = 0;
     // Saves what the shown menu looks like as a PNG file, once GTK has drawn it; false
     // when the menu has no window on the screen.
     virtual bool SaveSnapshot(const char* path) const = 0;

@@ -203,6 +203,11 @@ TEST_F(AutoCompleteEdit, FormResourcesNamingTheComponentsClassesLoadAfterStartUp
         { "TCheckBox", vlmac::TCheckBox::StaticClassType() },
         { "TRadioButton", vlmac::TRadioButton::StaticClassType() },
         { "TScrollBar", vlmac::TScrollBar::StaticClassType() },
+        { "TTntMemo", TTntMemo::StaticClassType() },
+        { "TTntComboBox", TTntComboBox::StaticClassType() },
+        { "TMemo", vlmac::TMemo::StaticClassType() },
+        { "TComboBox", vlmac::TComboBox::StaticClassType() },
+        { "TStaticText", vlmac::TStaticText::StaticClassType() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
