@@ -4,11 +4,9 @@
 #include "platform/fmx/ListBox.h"
 #include "platform/fmx/Pickers.h"
 #include "platform/fmx/PlatformServices.h"
-#include "platform/rtl/Reader.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/TextForm.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -297,13 +295,7 @@ TEST_F(ComboBox, LoadsItsItemsFromAFormResource)
   end
 end
 )";
-    rtl::TMemoryStream in { text };
-    rtl::TMemoryStream binary;
-    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-    rtl::ObjectTextToBinary(in, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    TOwned<rtl::TComponent> root(reader.ReadRootComponent(nullptr));
+    TOwned<rtl::TComponent> root = testsupport::ReadTextForm(text);
     auto* combo = dynamic_cast<TComboBox*>(root.get());
     ASSERT_TRUE(combo);
     ASSERT_EQ(combo->GetCount(), 4);

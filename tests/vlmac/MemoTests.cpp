@@ -4,11 +4,9 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/Memo.h"
 #include "platform/fmx/PlatformServices.h"
-#include "platform/rtl/Reader.h"
-#include "platform/rtl/Streams.h"
-#include "platform/rtl/TextForm.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
+#include "tests/vlmac/ReadTextForm.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -435,13 +433,7 @@ TEST_F(Memo, StreamsItsLinesFromAFormResource)
   TabOrder = 0
 end
 )";
-    rtl::TMemoryStream in { std::string(text) };
-    rtl::TMemoryStream binary;
-    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
-    rtl::ObjectTextToBinary(in, binary, format);
-    binary.SetPosition(0);
-    rtl::TReader reader(binary);
-    TOwned<rtl::TComponent> root(reader.ReadRootComponent(nullptr));
+    TOwned<rtl::TComponent> root = testsupport::ReadTextForm(text);
     auto* memo = dynamic_cast<TMemo*>(root.get());
     ASSERT_TRUE(memo);
     EXPECT_EQ(memo->GetLines()->Count(), 2);

@@ -8,6 +8,7 @@
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "vlmac/VLNativeOSXControls.h"
+#include "tests/vlmac/PopupAnswers.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,12 @@ protected:
     {
         VlmacTest::SetUp();
         InitializeUnits();
-        native::SetPopupResponder([this](native::TMenuPopup& popup) {
+        FPopups.Install();
+    }
+    // The next pop-up is written down, then answered.
+    void Expect(std::function<void(native::TMenuPopup&)> answer)
+    {
+        FPopups.Pending.push_back([this, answer](native::TMenuPopup& popup) {
             Seen.clear();
             Checked.clear();
             for (int i = 0; i < popup.Menu().Count(); ++i) {
@@ -50,13 +56,12 @@ protected:
                 Tags.push_back(int(popup.Menu().Item(i).Tag));
             }
             ++Shown;
-            if (Answer)
-                Answer(popup);
+            answer(popup);
         });
     }
     void TearDown() override
     {
-        native::SetPopupResponder({});
+        FPopups.Uninstall();
         FinalizeUnits();
         VlmacTest::TearDown();
     }
@@ -88,7 +93,7 @@ protected:
         return picker;
     }
 
-    std::function<void(native::TMenuPopup&)> Answer;
+    testsupport::TPopupAnswers FPopups;
     std::vector<rtl::String> Seen;
     std::vector<bool> Checked;
     std::vector<rtl::String> Fonts;
@@ -121,7 +126,7 @@ TEST_F(NativePickerOnScreen, ChoosingAndDismissing)
         std::unique_ptr<TNativeListPicker> picker(NewPicker(*control, c.index));
         TPickerLog log;
         log.Attach(*picker);
-        Answer = c.answer;
+        Expect(c.answer);
         Shown = 0;
         Tags.clear();
         picker->Show();
@@ -143,10 +148,10 @@ TEST_F(NativePickerOnScreen, HideClosesTheShownMenu)
     TPickerLog log;
     log.Attach(*picker);
     bool shownWhileOpen = false;
-    Answer = [&](native::TMenuPopup&) {
+    Expect([&](native::TMenuPopup&) {
         shownWhileOpen = picker->IsShown();
         picker->Hide();
-    };
+    });
     picker->Show();
     EXPECT_TRUE(shownWhileOpen);
     EXPECT_EQ(log.Log, "SH");
@@ -161,7 +166,7 @@ TEST_F(NativePickerOnScreen, FontMenuShowsNamesInTheirFontsAndAsWritten)
     menu->SetNoneDisplayValue(u"(Standard)");
     for (const char16_t* name : { u"Liberation Sans", u"DejaVu Sans", u"(Standard)", u"Fonts & <b>Co</b>" })
         menu->Items().Add(name);
-    Answer = [](native::TMenuPopup& p) { p.Cancel(); };
+    Expect([](native::TMenuPopup& p) { p.Cancel(); });
     Fonts.clear();
     EXPECT_FALSE(menu->PopUp(control));
     ASSERT_EQ(Seen.size(), 4u);
@@ -196,10 +201,10 @@ TEST_F(NativePickerOnScreen, ComboBoxDropsDownAsANativeMenu)
     combo->SetOnClosePopup(rtl::TNotifyEvent(&handler, &TEvents::Close));
     combo->SetOnChange(rtl::TNotifyEvent(&handler, &TEvents::Change));
     bool droppedWhileShown = false;
-    Answer = [&](native::TMenuPopup& p) {
+    Expect([&](native::TMenuPopup& p) {
         droppedWhileShown = combo->GetDroppedDown();
         p.Choose(2);
-    };
+    });
     // A left press on the combo box drops it down.
     native::DispatchInput(Mouse(*form, native::TInputKind::MouseDown, 60, 40));
     native::DispatchInput(Mouse(*form, native::TInputKind::MouseUp, 60, 40));
