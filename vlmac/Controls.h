@@ -1180,13 +1180,13 @@ public:
     {
         TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
         if (FControl)
-            FControl->SetBounds(0.0f, 0.0f, float(GetWidth()), float(GetHeight()));
+            FControl->PlatformSetBounds(0.0f, 0.0f, float(GetWidth()), float(GetHeight()));
     }
     using TWinControl::SetBounds;
     void SetFocus() override
     {
         if (FControl)
-            FControl->SetFocus();
+            FControl->PlatformSetFocus();
         else
             TWinControl::SetFocus();
     }

@@ -163,7 +163,7 @@ void TComboListBox::PlatformMouseUp(TMouseButton Button, TShiftState Shift, floa
     fmx::TPopup* popup = FComboBox ? FComboBox->Popup() : nullptr;
     if (!popup || !popup->IsOpen())
         return;
-    if (X >= 0 && Y >= 0 && X < GetWidth() && Y < GetHeight())
+    if (X >= 0 && Y >= 0 && X < PlatformGetWidth() && Y < PlatformGetHeight())
         if (fmx::TListBoxItem* item = ItemByPoint(X, Y))
             FComboBox->SetItemIndex(item->Index());
     popup->ClosePopup();
@@ -400,7 +400,7 @@ void TCustomComboBox::DropDown()
     }
     FDroppedDown = true;
     FPopup->SetOnPopup(rtl::TNotifyEvent(this, &TCustomComboBox::popupOpened));
-    FPopup->SetWidth(float(GetWidth()));
+    FPopup->PlatformSetWidth(float(GetWidth()));
     if (FListBox) {
         const int count = FListBox->Count();
         const int rows = std::min(FDropDownCount, count);
@@ -414,17 +414,17 @@ void TCustomComboBox::DropDown()
             height = extra + FListBox->GetMargins().Top + FListBox->GetMargins().Bottom;
             for (int i = 0, shown = 0; i < count && shown < rows; ++i)
                 if (FListBox->ListItems(i)->GetVisible()) {
-                    height += FListBox->ListItems(i)->GetHeight();
+                    height += FListBox->ListItems(i)->PlatformGetHeight();
                     ++shown;
                 }
         }
-        FPopup->SetHeight(height);
+        FPopup->PlatformSetHeight(height);
     }
     FPopup->Popup();
     if (!FPopup->IsOpen())
         FDroppedDown = false;
     else if (FListBox)
-        FListBox->SetFocus();
+        FListBox->PlatformSetFocus();
 }
 
 void TCustomComboBox::popupClosed(rtl::TObject*)
@@ -466,7 +466,7 @@ void TCustomComboBox::PlatformResize()
     if (FResizing || !FPopup)
         return;
     FResizing = true;
-    FPopup->SetWidth(float(GetWidth()));
+    FPopup->PlatformSetWidth(float(GetWidth()));
     FResizing = false;
 }
 

@@ -33,7 +33,7 @@ constexpr uint16_t kDown = 0x28;
 
 TListBoxItem::TListBoxItem(rtl::TComponent* owner) : TControl(owner)
 {
-    SetBounds(0, 0, 100, kDefaultItemHeight);
+    PlatformSetBounds(0, 0, 100, kDefaultItemHeight);
     // The list box takes the presses and moves; its items only show.
     SetHitTest(false);
 }
@@ -180,7 +180,7 @@ TCustomListBox::TCustomListBox(rtl::TComponent* owner) : TStyledControl(owner), 
 {
     SetCanFocus(true);
     SetClipChildren(true);
-    SetBounds(0, 0, 200, 200);
+    PlatformSetBounds(0, 0, 200, 200);
 }
 
 TCustomListBox::~TCustomListBox() { delete FStrings; }
@@ -314,7 +314,7 @@ float TCustomListBox::ContentHeight() const
     float height = 0;
     for (TListBoxItem* item : FItems)
         if (item->GetVisible())
-            height += FItemHeight > 0 ? FItemHeight : item->GetHeight();
+            height += FItemHeight > 0 ? FItemHeight : item->PlatformGetHeight();
     return height;
 }
 
@@ -323,13 +323,13 @@ void TCustomListBox::layoutItems()
     if (FLayingOut)
         return;
     FLayingOut = true;
-    const float width = std::max(GetWidth() - BorderHeight(), 0.0f);
+    const float width = std::max(PlatformGetWidth() - BorderHeight(), 0.0f);
     float top = BorderHeight() / 2 - FScrollOffset;
     for (TListBoxItem* item : FItems) {
         if (!item->GetVisible())
             continue;
-        const float height = FItemHeight > 0 ? FItemHeight : item->GetHeight();
-        item->SetBounds(BorderHeight() / 2, top, width, height);
+        const float height = FItemHeight > 0 ? FItemHeight : item->PlatformGetHeight();
+        item->PlatformSetBounds(BorderHeight() / 2, top, width, height);
         top += height;
     }
     FLayingOut = false;
@@ -342,7 +342,7 @@ void TCustomListBox::scrollIntoView(int index)
         return;
     const TListBoxItem* item = FItems[size_t(index)];
     const TRectF bounds = item->GetBoundsRect();
-    const float view = GetHeight() - BorderHeight();
+    const float view = PlatformGetHeight() - BorderHeight();
     float offset = FScrollOffset;
     if (bounds.Top < BorderHeight() / 2)
         offset -= BorderHeight() / 2 - bounds.Top;
@@ -357,7 +357,7 @@ void TCustomListBox::scrollIntoView(int index)
 
 TListBoxItem* TCustomListBox::ItemByPoint(float x, float y) const
 {
-    if (x < 0 || x >= GetWidth())
+    if (x < 0 || x >= PlatformGetWidth())
         return nullptr;
     for (TListBoxItem* item : FItems) {
         if (!item->GetVisible())
@@ -380,7 +380,7 @@ void TCustomListBox::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftSta
     TStyledControl::PlatformKeyDown(key, keyChar, shift);
     if (Count() == 0)
         return;
-    const int rows = std::max(1, int((GetHeight() - BorderHeight()) / (FItemHeight > 0 ? FItemHeight : kDefaultItemHeight)));
+    const int rows = std::max(1, int((PlatformGetHeight() - BorderHeight()) / (FItemHeight > 0 ? FItemHeight : kDefaultItemHeight)));
     int target = FItemIndex;
     switch (key) {
     case kUp:
@@ -422,7 +422,7 @@ void TCustomListBox::PlatformMouseWheel(TShiftState shift, int wheelDelta, bool&
     TStyledControl::PlatformMouseWheel(shift, wheelDelta, handled);
     if (handled)
         return;
-    const float view = GetHeight() - BorderHeight();
+    const float view = PlatformGetHeight() - BorderHeight();
     const float offset = std::clamp(FScrollOffset - float(wheelDelta) / 120 * kDefaultItemHeight, 0.0f,
         std::max(ContentHeight() - view, 0.0f));
     if (offset != FScrollOffset) {
@@ -455,8 +455,8 @@ void TListBox::Publish(rtl::TClassBuilder& builder)
 
 TPopup::TPopup(rtl::TComponent* owner) : TStyledControl(owner)
 {
-    SetVisible(false);
-    SetBounds(0, 0, 100, 100);
+    PlatformSetVisible(false);
+    PlatformSetBounds(0, 0, 100, 100);
 }
 
 void TPopup::BeforeDestruction()
@@ -499,19 +499,19 @@ void TPopup::Popup()
     auto* targetForm = target ? dynamic_cast<TCommonCustomForm*>(target->TopParent()) : nullptr;
     if (!targetForm || !targetForm->GetVisible())
         return;
-    const TPointF at = target->LocalToScreen({ 0, target->GetHeight() });
+    const TPointF at = target->LocalToScreen({ 0, target->PlatformGetHeight() });
     FHome = GetParent();
     FActivated = false;
     FForm = rtl::New<TCustomForm>(nullptr, TCreateNew {});
     FForm->SetBorderStyle(TFmxFormBorderStyle::None);
-    FForm->SetBounds(int(std::lround(at.X)), int(std::lround(at.Y)), int(std::lround(GetWidth())),
-        int(std::lround(GetHeight())));
+    FForm->SetBounds(int(std::lround(at.X)), int(std::lround(at.Y)), int(std::lround(PlatformGetWidth())),
+        int(std::lround(PlatformGetHeight())));
     FForm->SetOnActivate(rtl::TNotifyEvent(this, &TPopup::formActivate));
     FForm->SetOnDeactivate(rtl::TNotifyEvent(this, &TPopup::formDeactivate));
     const TRectF size = LocalRect();
     SetParent(FForm);
-    SetBounds(0, 0, size.Width(), size.Height());
-    SetVisible(true);
+    PlatformSetBounds(0, 0, size.Width(), size.Height());
+    PlatformSetVisible(true);
     FIsOpen = true;
     FForm->Show();
     if (FOnPopup)
@@ -525,7 +525,7 @@ void TPopup::ClosePopup()
     FIsOpen = false;
     TCommonCustomForm* form = FForm;
     FForm = nullptr;
-    SetVisible(false);
+    PlatformSetVisible(false);
     SetParent(FHome);
     // The window may be the one whose event closes it: it goes once the event is done,
     // and what it reports until then no longer reaches the pop-up.

@@ -203,7 +203,7 @@ TMemo::TMemo(rtl::TComponent* owner) : TStyledControl(owner), FLines(new TMemoLi
     SetCanFocus(true);
     SetAutoCapture(true);
     SetCursor(crIBeam);
-    SetBounds(0, 0, 120, 100);
+    PlatformSetBounds(0, 0, 120, 100);
 }
 
 TMemo::~TMemo() { delete FLines; }

@@ -187,10 +187,10 @@ TEST_F(ComboBox, StyledPopupShowsAtMostEightRowsAndASecondDropDownClosesIt)
     EXPECT_TRUE(combo->GetDroppedDown());
     EXPECT_EQ(log.Log, "O");
     fmx::TCustomListBox& list = *combo->ListBox();
-    const float rowHeight = list.ListItems(0)->GetHeight();
-    EXPECT_EQ(combo->Popup()->GetWidth(), 150);
-    EXPECT_FLOAT_EQ(combo->Popup()->GetHeight(), 8 * rowHeight + list.BorderHeight() + 2);
-    EXPECT_EQ(int((list.GetHeight() - list.BorderHeight()) / rowHeight), 8) << "eight rows show";
+    const float rowHeight = list.ListItems(0)->PlatformGetHeight();
+    EXPECT_EQ(combo->Popup()->PlatformGetWidth(), 150);
+    EXPECT_FLOAT_EQ(combo->Popup()->PlatformGetHeight(), 8 * rowHeight + list.BorderHeight() + 2);
+    EXPECT_EQ(int((list.PlatformGetHeight() - list.BorderHeight()) / rowHeight), 8) << "eight rows show";
     EXPECT_TRUE(list.IsFocused());
 
     // The pop-up's window sits under the combo box.
@@ -208,7 +208,7 @@ TEST_F(ComboBox, StyledPopupShowsAtMostEightRowsAndASecondDropDownClosesIt)
     // With fewer items than rows the pop-up is as high as the items.
     combo->SetCount(3);
     combo->DropDown();
-    EXPECT_FLOAT_EQ(combo->Popup()->GetHeight(), 3 * rowHeight + list.BorderHeight());
+    EXPECT_FLOAT_EQ(combo->Popup()->PlatformGetHeight(), 3 * rowHeight + list.BorderHeight());
     combo->DropDown();
     rtl::Free(combo);
 }
@@ -244,7 +244,7 @@ TEST_F(ComboBox, ChoosingInTheStyledPopup)
     combo->DropDown();
     fmx::TCommonCustomForm& again = *combo->Popup()->PopupForm();
     const fmx::TListBoxItem& blue = *combo->ListBox()->ListItems(2);
-    const rtl::TPointF at = blue.LocalToAbsolute({ 10, blue.GetHeight() / 2 });
+    const rtl::TPointF at = blue.LocalToAbsolute({ 10, blue.PlatformGetHeight() / 2 });
     native::DispatchInput(Mouse(again, native::TInputKind::MouseDown, at.X, at.Y));
     native::DispatchInput(Mouse(again, native::TInputKind::MouseUp, at.X, at.Y));
     EXPECT_FALSE(combo->Popup()->IsOpen());

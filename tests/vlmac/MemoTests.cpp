@@ -364,7 +364,7 @@ TEST_F(Memo, WordWrapBreaksAfterBlanks)
 {
     TOwned<fmx::TMemo> memo(rtl::New<fmx::TMemo>(nullptr));
     memo->SetFont({ u"Liberation Sans", 12, 0 });
-    memo->SetBounds(0, 0, 100, 80);
+    memo->PlatformSetBounds(0, 0, 100, 80);
     memo->SetText(u"one two three four five\nsix");
     EXPECT_EQ(memo->Rows().size(), 2u) << "no wrap: one row per line";
     memo->SetWordWrap(true);

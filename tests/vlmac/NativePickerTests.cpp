@@ -129,6 +129,10 @@ TEST_F(NativePickerOnScreen, ChoosingAndDismissing)
         Expect(c.answer);
         Shown = 0;
         Tags.clear();
+        // The previous menu's keyboard grab may have taken the key window from the form
+        // (GTK reports the focus change while a later menu runs): make it the key window again.
+        native::DispatchInput(Input(*form, native::TInputKind::FocusIn));
+        ASSERT_EQ(fmx::Screen().GetActiveForm(), form.get()) << c.name;
         picker->Show();
         EXPECT_EQ(Shown, 1) << c.name;
         EXPECT_EQ(Seen, (std::vector<rtl::String> { u"A", u"B", u"C" })) << c.name;
