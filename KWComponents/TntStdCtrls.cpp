@@ -8,11 +8,11 @@ namespace kwcomponents {
 
 namespace {
 
-std::array<rtl::TClass, 8> aliasClasses()
+std::array<rtl::TClass, 9> aliasClasses()
 {
     return { TTntEdit::StaticClassType(), TTntLabel::StaticClassType(), TTntButton::StaticClassType(),
         TTntCheckBox::StaticClassType(), TTntRadioButton::StaticClassType(), TTntListBox::StaticClassType(),
-        TTntMemo::StaticClassType(), TTntComboBox::StaticClassType() };
+        TTntMemo::StaticClassType(), TTntComboBox::StaticClassType(), TTntGroupBox::StaticClassType() };
 }
 
 }
@@ -55,6 +55,11 @@ void TTntMemo::Publish(rtl::TClassBuilder& builder)
 void TTntComboBox::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TTntComboBox>);
+}
+
+void TTntGroupBox::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TTntGroupBox>);
 }
 
 void RegisterTntStdCtrls()

@@ -85,6 +85,15 @@ protected:
     static void Publish(rtl::TClassBuilder& builder);
 };
 
+class TTntGroupBox : public vlmac::TGroupBox {
+    RTL_CLASS(TTntGroupBox, vlmac::TGroupBox)
+public:
+    using TGroupBox::TGroupBox;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
 // Registers the alias classes for form resources; the unregistering undoes it.
 void RegisterTntStdCtrls();
 void UnregisterTntStdCtrls();

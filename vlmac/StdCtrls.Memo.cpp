@@ -207,16 +207,18 @@ namespace {
 std::vector<rtl::TClass> moreClasses()
 {
     return { TMemo::StaticClassType(), TComboBox::StaticClassType(), fmx::TListBoxItem::StaticClassType(),
-        TStaticText::StaticClassType() };
+        TStaticText::StaticClassType(), TGroupBox::StaticClassType(), TRadioGroup::StaticClassType() };
 }
 
 }
 
 void RegisterComboBoxStyles(bool Register);
+void RegisterGroupBoxStyle(bool Register);
 
 void InitializeStdCtrlsMore()
 {
     RegisterComboBoxStyles(true);
+    RegisterGroupBoxStyle(true);
     for (rtl::TClass type : moreClasses())
         rtl::RegisterClass(type);
 }
@@ -226,6 +228,7 @@ void FinalizeStdCtrlsMore()
     for (rtl::TClass type : moreClasses())
         rtl::UnRegisterClass(type);
     RegisterComboBoxStyles(false);
+    RegisterGroupBoxStyle(false);
 }
 
 }

@@ -6,6 +6,7 @@
 //   [memo]      TCustomMemo, TMemo hosting the platform memo StdCtrls.Memo.cpp
 //   [combobox]  TCustomComboBox, TComboBox, TComboListBox      StdCtrls.ComboBox.cpp
 //   [static]    TCustomStaticText, TStaticText                   StdCtrls.StaticText.cpp
+//   [groupbox]  group box, radio group and its buttons           StdCtrls.GroupBox.cpp
 //   [unit]      start-up: the scroll-bar class of windowed controls, the styles
 #pragma once
 
@@ -809,6 +810,144 @@ class TStaticText : public TCustomStaticText {
     RTL_CLASS(TStaticText, TCustomStaticText)
 public:
     using TCustomStaticText::TCustomStaticText;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+// ---- [groupbox] ------------------------------------------------------------------------
+
+// A captioned frame that holds controls, drawn by the style "groupboxstyle"; its client
+// area starts one text line ("0" in its font) below its top, inset by 1 (2 with Ctl3D).
+class TCustomGroupBox : public TCustomTextControl {
+    RTL_CLASS(TCustomGroupBox, TCustomTextControl)
+public:
+    explicit TCustomGroupBox(rtl::TComponent* AOwner);
+    rtl::String GetDefaultStyleLookupName() const override { return u"groupboxstyle"; }
+    void AdjustClientRect(rtl::TRect& Rect) override;
+    rtl::String GetCaption() const { return GetText(); }
+    void SetCaption(const rtl::String& Value) { SetText(Value); }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+class TGroupBox : public TCustomGroupBox {
+    RTL_CLASS(TGroupBox, TCustomGroupBox)
+public:
+    using TCustomGroupBox::TCustomGroupBox;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+};
+
+// ---- [radiogroup] ----------------------------------------------------------------------
+
+// The captions of a radio group: a string list that tells its OnChange of every change
+// (once per update), and streams as "Strings".
+class TRadioGroupItems : public rtl::TPersistent {
+    RTL_CLASS(TRadioGroupItems, rtl::TPersistent)
+public:
+    int Count() const { return FList.Count(); }
+    // EListError for an index outside the list.
+    const rtl::String& Get(int Index) const { return FList.Get(Index); }
+    void Put(int Index, const rtl::String& Value);
+    int Add(const rtl::String& Value);
+    void Insert(int Index, const rtl::String& Value);
+    void Delete(int Index);
+    void Clear();
+    rtl::String GetText() const { return FList.Text(); }
+    void SetText(rtl::StringView Text);
+    // Changes between these tell OnChange once, at the end.
+    void BeginUpdate() { ++FUpdating; }
+    void EndUpdate();
+    // From a string list or other items.
+    void Assign(rtl::TPersistent* Source) override;
+    void DefineProperties(rtl::TFiler& Filer) override;
+    rtl::TNotifyEvent OnChange;
+
+protected:
+    void AssignTo(rtl::TPersistent* Dest) override;
+
+private:
+    void changed();
+    rtl::TStringList FList;
+    int FUpdating = 0;
+};
+
+class TCustomRadioGroup;
+
+// A radio button of a radio group: made, placed and freed by its group, never streamed.
+class TGroupButton : public TRadioButton {
+    RTL_CLASS(TGroupButton, TRadioButton)
+public:
+    explicit TGroupButton(TCustomRadioGroup* RadioGroup);
+    void BeforeDestruction() override;
+    void Dispatch(TMessage& Message) override;
+    void CreateParams(TCreateParams& Params) override;
+    // The keys go on to the group too; Backspace and blank are dropped when the group
+    // cannot be changed.
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void KeyPress(char16_t& Key) override;
+
+private:
+    bool FInClick = false;
+};
+
+// A group box with one radio button per line of Items, in 1 to 16 columns; ItemIndex is
+// the checked one (-1: none).
+class TCustomRadioGroup : public TCustomGroupBox {
+    RTL_CLASS(TCustomRadioGroup, TCustomGroupBox)
+public:
+    explicit TCustomRadioGroup(rtl::TComponent* AOwner);
+    void BeforeDestruction() override;
+    void Dispatch(TMessage& Message) override;
+    void Loaded() override;
+    void ReadState(rtl::TReader& Reader) override;
+    // Whether a click may change the choice.
+    virtual bool CanModify() { return true; }
+    // The buttons are neither mirrored nor streamed.
+    void FlipChildren(bool) override { }
+    void GetChildren(const rtl::TGetChildProc&, rtl::TComponent*) override { }
+
+    TGroupButton* GetButtons(int Index) const { return FButtons.at(size_t(Index)); }
+    int ButtonCount() const { return int(FButtons.size()); }
+    int GetItemIndex() const { return FItemIndex; }
+    // Clamped to -1 .. buttons - 1 (stored as it is while reading).
+    void SetItemIndex(int Value);
+    int GetColumns() const { return FColumns; }
+    // Clamped to 1 .. 16.
+    void SetColumns(int Value);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    TRadioGroupItems* GetItems() const { return FItems; }
+    void SetItems(rtl::TPersistent* Value);
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+    void CreateWnd() override;
+
+private:
+    friend class TGroupButton;
+    void ButtonClick(rtl::TObject* Sender);
+    void ItemsChange(rtl::TObject* Sender);
+    void SetButtonCount(int Value);
+    void UpdateButtons();
+    void ArrangeButtons();
+
+    std::vector<TGroupButton*> FButtons;
+    TRadioGroupItems* FItems = nullptr;   // owned
+    int FItemIndex = -1;
+    int FColumns = 1;
+    bool FReading = false;
+    bool FUpdating = false;
+    bool FWordWrap = false;
+};
+
+class TRadioGroup : public TCustomRadioGroup {
+    RTL_CLASS(TRadioGroup, TCustomRadioGroup)
+public:
+    using TCustomRadioGroup::TCustomRadioGroup;
 
 protected:
     static void Publish(rtl::TClassBuilder& builder);

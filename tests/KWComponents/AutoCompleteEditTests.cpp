@@ -208,6 +208,9 @@ TEST_F(AutoCompleteEdit, FormResourcesNamingTheComponentsClassesLoadAfterStartUp
         { "TMemo", vlmac::TMemo::StaticClassType() },
         { "TComboBox", vlmac::TComboBox::StaticClassType() },
         { "TStaticText", vlmac::TStaticText::StaticClassType() },
+        { "TTntGroupBox", TTntGroupBox::StaticClassType() },
+        { "TGroupBox", vlmac::TGroupBox::StaticClassType() },
+        { "TRadioGroup", vlmac::TRadioGroup::StaticClassType() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);

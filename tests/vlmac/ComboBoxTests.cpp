@@ -7,7 +7,7 @@
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "tests/vlmac/ReadTextForm.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +31,13 @@ struct TComboLog : rtl::TObject {
     }
 };
 
-class ComboBox : public testsupport::VlmacTest {
+class ComboBox : public testsupport::ControlsUnitTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
     void TearDown() override
     {
         if (FPickerRemoved)
             fmx::PlatformServices().AddPlatformService(fmx::kPickerServiceName, FPicker);
-        FinalizeUnits();
-        VlmacTest::TearDown();
+        ControlsUnitTest::TearDown();
     }
     // Combo boxes made from now on have no native picker.
     void WithoutPickerService()

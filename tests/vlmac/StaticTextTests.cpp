@@ -4,7 +4,7 @@
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "vlmac/Windows.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,7 @@ using testsupport::TOwned;
 
 namespace {
 
-class StaticText : public testsupport::VlmacTest {
-protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
-    void TearDown() override
-    {
-        FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-};
+class StaticText : public testsupport::ControlsUnitTest { };
 
 // The caption's extent in the control's font, measured on the screen's device context.
 SIZE extentOf(TStaticText& text)
