@@ -222,6 +222,17 @@ TEST_F(NativeView, TheFocusedEntryTakesTheKeysTheFormLeavesIt)
 
 class NativeViewOnScreen : public NativeView {
 protected:
+    // GTK gives a widget put on the layer its place and size in the next layout pass of
+    // the window's frame clock; until then its input window is a pixel at the layer's
+    // corner, and a click at its frame reaches what lies beneath.
+    static bool LaidOut(TEntryControl& control)
+    {
+        GtkAllocation a {};
+        gtk_widget_get_allocation(control.Entry(), &a);
+        const rtl::TRect frame = control.Frame();
+        return gtk_widget_get_mapped(control.Entry()) && a.x == frame.Left && a.y == frame.Top
+            && a.width >= frame.Width() && a.height >= frame.Height();
+    }
     // A left click through the X server (XTest) at a point of the form's drawing area.
     static void Click(native::TNativeWindow& wnd, int x, int y)
     {
@@ -243,7 +254,7 @@ TEST_F(NativeViewOnScreen, AClickBesideTheEntryPassesThroughToTheForm)
     auto* control = Add<TEntryControl>(form.get(), 20, 20, 160, 28);
     auto* panel = Add<THostPanel>(form.get(), 20, 120, 100, 40);
     native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
-    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(control->Entry()) && wnd.IsVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return LaidOut(*control) && wnd.IsVisible(); }));
     TPressLog log;
     panel->SetOnMouseDown(TMouseEvent(&log, &TPressLog::Down));
     // The host layer covers the whole drawing area; where it has no widget the click
@@ -253,16 +264,22 @@ TEST_F(NativeViewOnScreen, AClickBesideTheEntryPassesThroughToTheForm)
     EXPECT_FALSE(gtk_widget_is_focus(control->Entry()));
 }
 
-// A click on the hosted entry through the X server did not reach the entry under Xvfb
-// (GTK delivered the press to the drawing area); kept to be looked into.
-TEST_F(NativeViewOnScreen, DISABLED_AClickOnTheEntryGivesItTheFocus)
+TEST_F(NativeViewOnScreen, AClickOnTheEntryGivesItTheFocus)
 {
     auto form = ShowNewForm();
     auto* control = Add<TEntryControl>(form.get(), 20, 20, 160, 28);
+    auto* panel = Add<THostPanel>(form.get(), 20, 120, 100, 40);
     native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
-    ASSERT_TRUE(WaitFor([&] { return gtk_widget_get_mapped(control->Entry()) && wnd.IsVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return LaidOut(*control) && wnd.IsVisible(); }));
+    TPressLog log;
+    panel->SetOnMouseDown(TMouseEvent(&log, &TPressLog::Down));
     Click(wnd, 60, 34);
     EXPECT_TRUE(WaitFor([&] { return gtk_widget_is_focus(control->Entry()); }));
+    EXPECT_EQ(log.Count, 0);
+    // A click on the form's panel then reaches the form, which takes the keys back.
+    Click(wnd, 50, 140);
+    EXPECT_TRUE(WaitFor([&] { return log.Count == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return !gtk_widget_is_focus(control->Entry()); }));
 }
 
 }
