@@ -22,9 +22,14 @@ void resetSettings(fmx::TTextSettings& settings)
     settings.Assign(&blank);
 }
 
-// The code-built style of a text control: the "text" element filling the control and a
-// "foreground" brush with the text colour.
-fmx::TControl* makeTextControlStyle()
+fmx::TControl* makeBlackTextControlStyle()
+{
+    return MakeTextControlStyle(fmx::TAlphaColors::Black);
+}
+
+}
+
+fmx::TControl* MakeTextControlStyle(fmx::TAlphaColor Foreground)
 {
     auto* style = new fmx::TControl(nullptr);
     style->SetStyleName(u"textcontrolstyle");
@@ -35,17 +40,15 @@ fmx::TControl* makeTextControlStyle()
     text->SetAlign(fmx::TAlignLayout::Client);
     auto* foreground = new fmx::TBrushObject(style);
     foreground->SetStyleName(u"foreground");
-    foreground->Brush().Color = fmx::TAlphaColors::Black;
+    foreground->Brush().Color = Foreground;
     foreground->SetParent(style);
     return style;
-}
-
 }
 
 void RegisterTextControlStyle(bool Register)
 {
     if (Register)
-        fmx::TStyleManager::RegisterStyle(u"textcontrolstyle", makeTextControlStyle);
+        fmx::TStyleManager::RegisterStyle(u"textcontrolstyle", makeBlackTextControlStyle);
     else
         fmx::TStyleManager::UnregisterStyle(u"textcontrolstyle");
 }

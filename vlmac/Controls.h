@@ -1258,7 +1258,10 @@ public:
     static fmx::TTextSettings* Create(rtl::TPersistent* AOwner) { return new TTextControlTextSettings(AOwner); }
 };
 
-// Registers (or removes) "textcontrolstyle", the code-built style of text controls.
+// The code-built style of text controls: the "text" element filling the control and a
+// "foreground" brush of that colour.
+fmx::TControl* MakeTextControlStyle(fmx::TAlphaColor Foreground);
+// Registers (or removes) "textcontrolstyle", that style with black text.
 void RegisterTextControlStyle(bool Register);
 
 // Something that offers a font for a scene's scale (a style's font provider).

@@ -39,19 +39,10 @@ protected:
     static void Publish(rtl::TClassBuilder& builder) { builder.Factory(rtl::ComponentFactory<TCountingTextControl>); }
 };
 
-// A style whose foreground is blue.
+// A text-control style whose foreground is blue.
 fmx::TControl* makeBlueStyle()
 {
-    auto* style = new fmx::TControl(nullptr);
-    auto* text = new fmx::TText(style);
-    text->SetStyleName(u"text");
-    text->SetParent(style);
-    text->SetAlign(fmx::TAlignLayout::Client);
-    auto* foreground = new fmx::TBrushObject(style);
-    foreground->SetStyleName(u"foreground");
-    foreground->Brush().Color = fmx::TAlphaColors::Blue;
-    foreground->SetParent(style);
-    return style;
+    return MakeTextControlStyle(fmx::TAlphaColors::Blue);
 }
 
 class TextControl : public testsupport::VlmacTest {
