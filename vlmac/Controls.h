@@ -809,6 +809,8 @@ public:
     void NotifyControls(UINT Msg);
     void DisableAlign();
     void EnableAlign();
+    // Inside DisableAlign (realigning waits for the last EnableAlign).
+    bool AlignDisabled() const { return FAlignLevel > 0; }
     void Update() override;
     BOOL InvalidateRect(HWND Wnd, const RECT* Rect, BOOL Erase) { return vlmac::InvalidateRect(Wnd, Rect, Erase); }
     void ReplaceCaret(TWinCaret* Caret) override;

@@ -64,7 +64,8 @@ constexpr std::array kUnits {
     // the cursor service; at shut-down also GetDC(0)'s shared bitmap
     TUnitEntry { "VLMac.Windows", InitializeWindows, FinalizeWindows },
     // the screen's cursors and resolution, TForm in the control class group, the
-    // controls layer's services for the system layer; at shut-down the screen's fonts
+    // controls layer's services for the system layer, the frame and scroll-box styles;
+    // at shut-down the screen's fonts
     TUnitEntry { "VLMac.Forms", InitializeForms, FinalizeForms },
     // the standard controls' styles; TScrollBar as the own scroll bars of windowed controls
     TUnitEntry { "VLMac.StdCtrls", InitializeStdCtrls, FinalizeStdCtrls },

@@ -228,6 +228,13 @@ void TControl::boundsChanged(const TRectF& old)
     absoluteChanged();
     if (!FAligning && FAlign != TAlignLayout::None)
         realignParent();
+    contentChanged();
+}
+
+void TControl::contentChanged()
+{
+    if (auto* content = dynamic_cast<TContent*>(GetParent()); content && !FAligning)
+        content->ChildPlaceChanged();
 }
 
 
@@ -307,6 +314,7 @@ void TControl::SetAlign(TAlignLayout align)
         return;
     FAlign = align;
     realignParent();
+    contentChanged();
 }
 
 TRectF TControl::AbsoluteRect() const
@@ -354,6 +362,7 @@ void TControl::PlatformSetVisible(bool visible)
     forEachControlBelow(*this, [](TControl& c) { c.AncestorVisibleChanged(c.IsVisibleInTree()); });
     if (FAlign != TAlignLayout::None)
         realignParent();
+    contentChanged();
 }
 
 bool TControl::IsVisibleInTree() const
@@ -508,17 +517,33 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& rect)
 
 void TControl::PaintTree(TCanvas& canvas)
 {
-    if (!FVisible)
+    if (!FVisible || FDisablePaint || FOpacity <= 0)
         return;
     TCanvasStateScope scope(canvas);
     canvas.Translate(FBounds.Left, FBounds.Top);
     // Win32-style controls never draw outside themselves: every control clips.
-    canvas.IntersectClipRect(LocalRect());
-    PaintBackground(canvas);
-    PlatformPaint();
-    if (FOnPaint)
-        FOnPaint(this, canvas, LocalRect());
-    PaintChildren(canvas);
+    canvas.IntersectClipRect(GetClipRect());
+    // A see-through control is painted into a group first, then blended in whole.
+    cairo_t* context = FOpacity < 1 ? canvas.Context() : nullptr;
+    if (context)
+        cairo_push_group(context);
+    auto blend = [context, this] {
+        if (!context)
+            return;
+        cairo_pop_group_to_source(context);
+        cairo_paint_with_alpha(context, FOpacity);
+    };
+    try {
+        PaintBackground(canvas);
+        PlatformPaint();
+        if (FOnPaint)
+            FOnPaint(this, canvas, LocalRect());
+        PaintChildren(canvas);
+    } catch (...) {
+        blend();
+        throw;
+    }
+    blend();
 }
 
 void TControl::PaintChildren(TCanvas& canvas)
@@ -526,6 +551,15 @@ void TControl::PaintChildren(TCanvas& canvas)
     for (int i = 0; i < ChildrenCount(); ++i)
         if (auto* child = dynamic_cast<TControl*>(Children(i)))
             child->PaintTree(canvas);
+}
+
+void TControl::SetOpacity(float value)
+{
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (value == FOpacity)
+        return;
+    FOpacity = value;
+    Repaint();
 }
 
 // ---- TContent --------------------------------------------------------------------------

@@ -35,10 +35,38 @@ private:
     rtl::String FText;
 };
 
+// Gestures: the interactive ones a control takes (bit n is TInteractiveGesture's
+// member n), and the event of one in progress.
+enum TInteractiveGestureFlag : uint8_t {
+    igZoom = 1 << 0, igPan = 1 << 1, igRotate = 1 << 2, igTwoFingerTap = 1 << 3, igPressAndTap = 1 << 4,
+    igLongTap = 1 << 5, igDoubleTap = 1 << 6,
+};
+using TInteractiveGestures = uint8_t;
+// The gesture ids of the interactive gestures.
+constexpr int igiZoom = 259;
+constexpr int igiPan = 260;
+constexpr int igiRotate = 261;
+// Where an event stands in its gesture.
+enum TGestureEventFlag : uint8_t { gfBegin = 1 << 0, gfInertia = 1 << 1, gfEnd = 1 << 2 };
+using TGestureEventFlags = uint8_t;
+struct TGestureEventInfo {
+    int GestureID = 0;
+    // In the control's form coordinates.
+    TPointF Location;
+    TGestureEventFlags Flags = 0;
+    float Angle = 0;
+    int Distance = 0;
+};
+
 // What a control paints on and reports changes to: its form.
 class IScene {
 public:
     virtual ~IScene() = default;
+    // Device pixels per unit of the scene's coordinates (1 on a plain screen).
+    virtual float GetSceneScale() const { return 1; }
+    // A control started scrolling its content by a drag (Active), or scrolling ended
+    // (no control).
+    virtual void ChangeScrollingState(TControl* control, bool active) { }
     // The canvas of the paint in progress, else the form's canvas (without a context
     // outside a paint).
     virtual TCanvas* GetSceneCanvas() = 0;
@@ -232,6 +260,19 @@ public:
     virtual void DialogKey(uint16_t& key, TShiftState shift) { }
     // Gives the focus up, leaving none.
     void ResetFocus();
+    // A control whose painting is disabled is left out of its parent's paint (it still
+    // takes space and input).
+    bool GetDisablePaint() const { return FDisablePaint; }
+    void SetDisablePaint(bool value) { FDisablePaint = value; }
+    // 0 (not painted) to 1 (opaque); the control and its children are painted with it.
+    float GetOpacity() const { return FOpacity; }
+    void SetOpacity(float value);
+    // The interactive gestures the control takes (the form's gesture engine asks).
+    TInteractiveGestures GetInteractiveGestures() const { return FInteractiveGestures; }
+    void SetInteractiveGestures(TInteractiveGestures value) { FInteractiveGestures = value; }
+    // An interactive gesture over the control; Handled says whether it was used. GTK
+    // reports no touch gestures, so nothing calls this here but the control's users.
+    virtual void PlatformGesture(const TGestureEventInfo& eventInfo, bool& handled) { }
 
     // Help data that a control's action may carry.
     int GetHelpContext() const { return FHelpContext; }
@@ -336,6 +377,9 @@ protected:
     // Paints the children in order (the later over the earlier); a control that layers
     // its children otherwise overrides it.
     virtual void PaintChildren(TCanvas& canvas);
+    // What the control's painting and its children's is clipped to, in its
+    // coordinates: its local rectangle.
+    virtual TRectF GetClipRect() const { return LocalRect(); }
     // A drag session over the control (control coordinates): it moves over it (the
     // operation it would take; None refuses), drops on it, leaves it; and, on the
     // control the session started from, it ended.
@@ -359,6 +403,9 @@ private:
     // DoAbsoluteChanged on the control and every control below it.
     void absoluteChanged();
     void realignParent();
+    // Tells a content parent that the control moved, was resized, shown, hidden or
+    // re-aligned.
+    void contentChanged();
 
     TRectF FBounds { 0, 0, 50, 50 };
     TAlignLayout FAlign = TAlignLayout::None;
@@ -373,6 +420,9 @@ private:
     bool FClipChildren = false;
     bool FAligning = false;
     bool FEnableExecuteAction = false;
+    bool FDisablePaint = false;
+    TInteractiveGestures FInteractiveGestures = 0;
+    float FOpacity = 1;
     TCanvas* FTempCanvas = nullptr;
     int FUpdating = 0;
     TCursor FCursor = crDefault;
@@ -408,6 +458,9 @@ class TContent : public TControl {
     RTL_CLASS(TContent, TControl)
 public:
     explicit TContent(rtl::TComponent* owner) : TControl(owner) { }
+    // A child moved, was resized, shown, hidden or given another Align, other than by
+    // this control's own layout. Does nothing by default.
+    virtual void ChildPlaceChanged() { }
 
 protected:
     void DoAddObject(TFmxObject* child) override;

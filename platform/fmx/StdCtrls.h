@@ -54,11 +54,13 @@ protected:
     void PlatformMouseMove(TShiftState shift, float x, float y) override;
     void PlatformMouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
 
+    // Sets the value and reports a change through OnChange.
+    void changeValue(float value);
+
 private:
     float length() const;
     float thumbLength() const;
     float largest() const { return std::max(FMin, FMax - FViewportSize); }
-    void changeValue(float value);
 
     float FMin = 0;
     float FMax = 100;
@@ -71,11 +73,23 @@ private:
     rtl::TNotifyEvent FOnChange;
 };
 
-// The scroll-bar track of styles.
+// The scroll-bar track of styles. Unlike the bare track, setting its value reports the
+// change through OnChange, as moving the thumb does.
 class TScrollBar : public TCustomTrack {
     RTL_CLASS(TScrollBar, TCustomTrack)
 public:
     using TCustomTrack::TCustomTrack;
+    void SetValue(float value) { changeValue(value); }
+    // The step of one line.
+    float GetSmallChange() const { return FSmallChange; }
+    void SetSmallChange(float value) { FSmallChange = value; }
+    // Kept for designers: the bar cannot be picked while it is locked.
+    bool GetLocked() const { return FLocked; }
+    void SetLocked(bool value) { FLocked = value; }
+
+private:
+    float FSmallChange = 5;
+    bool FLocked = false;
 };
 
 }

@@ -3,6 +3,7 @@
 
 #include "platform/fmx/Forms.h"
 #include "platform/fmx/Objects.h"
+#include "platform/fmx/StdCtrls.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
@@ -47,17 +48,30 @@ void TControlScrollBar::Assign(rtl::TPersistent* Source)
     FIncrement = other->FIncrement;
 }
 
-int TControlScrollBar::GetPosition() const
+namespace {
+
+// The scroll box's platform bar behind a scroll-bar object; nullptr while the box has
+// none (before its style). Only a scroll box has platform bars: any other owner fails
+// the check.
+fmx::TScrollBar* platformBar(TScrollingWinControl* Control, TScrollBarKind Kind)
 {
-    // Only a scroll box has platform bars behind its scroll-bar objects, and this build
-    // of the library has no scroll box: every owner fails the check.
-    rtl::Assert(false, u"TScrollBox needed");
-    return 0;
+    auto* box = dynamic_cast<TScrollBox*>(Control);
+    rtl::Assert(box != nullptr, u"TScrollBox needed");
+    return Kind == TScrollBarKind::sbHorizontal ? box->HScrollBar() : box->VScrollBar();
 }
 
-void TControlScrollBar::SetPosition(int)
+}
+
+int TControlScrollBar::GetPosition() const
 {
-    rtl::Assert(false, u"TScrollBox needed");
+    const fmx::TScrollBar* bar = platformBar(FControl, FKind);
+    return bar ? int(rtl::Round(bar->GetValue())) : 0;
+}
+
+void TControlScrollBar::SetPosition(int Value)
+{
+    if (fmx::TScrollBar* bar = platformBar(FControl, FKind))
+        bar->SetValue(float(Value));
 }
 
 int TControlScrollBar::ScrollPos() const

@@ -411,10 +411,12 @@ void InitializeForms()
     rtl::RegisterClass(TForm::StaticClassType());
     previousServices = SetControlServices(&controlServices);
     RegisterFrameStyle(true);
+    RegisterScrollBoxStyle(true);
 }
 
 void FinalizeForms()
 {
+    RegisterScrollBoxStyle(false);
     RegisterFrameStyle(false);
     SetControlServices(previousServices);
     previousServices = nullptr;
