@@ -26,20 +26,14 @@ protected:
         if (!canvas)
             return;
         const rtl::TRectF r = LocalRect();
-        canvas->Fill().Kind = fmx::TBrushKind::Solid;
-        canvas->Fill().Color = fmx::TAlphaColors::White;
-        canvas->FillRect(r);
         const bool focused = Host && Host->IsFocused();
-        fmx::TStrokeBrush border(fmx::TBrushKind::Solid, focused ? kFocusColor : kBorderColor);
-        border.Thickness = 1;
-        canvas->DrawRectOutline({ r.Left + 0.5f, r.Top + 0.5f, r.Right - 0.5f, r.Bottom - 0.5f }, border);
-        if (focused)
+        fmx::DrawField(*canvas, r, focused);
+        if (focused) {
+            fmx::TStrokeBrush border(fmx::TBrushKind::Solid, fmx::kFieldFocusColor);
+            border.Thickness = 1;
             canvas->DrawRectOutline({ r.Left + 1.5f, r.Top + 1.5f, r.Right - 1.5f, r.Bottom - 1.5f }, border, 0.5f);
+        }
     }
-
-private:
-    static constexpr fmx::TAlphaColor kBorderColor = 0xFFB6B6B3;
-    static constexpr fmx::TAlphaColor kFocusColor = 0xFF3584E4;
 };
 
 template <class T>

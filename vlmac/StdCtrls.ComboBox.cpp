@@ -2,6 +2,7 @@
 #include "vlmac/StdCtrls.h"
 
 #include "platform/fmx/Forms.h"
+#include "platform/fmx/Objects.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "vlmac/VLNativeOSXControls.h"
 
@@ -23,7 +24,6 @@ constexpr WORD kRight = 39;
 constexpr WORD kDown = 40;
 constexpr WORD kF4 = 115;
 
-constexpr fmx::TAlphaColor kBorderColor = 0xFFB6B6B3;
 constexpr fmx::TAlphaColor kArrowColor = 0xFF4A4A48;
 
 // The closed combo box: a white field with a border and a down arrow at the right; its
@@ -40,12 +40,7 @@ protected:
         if (!canvas)
             return;
         const rtl::TRectF r = LocalRect();
-        canvas->Fill().Kind = fmx::TBrushKind::Solid;
-        canvas->Fill().Color = fmx::TAlphaColors::White;
-        canvas->FillRect(r, 3, 3, fmx::AllCorners);
-        fmx::TStrokeBrush border(fmx::TBrushKind::Solid, kBorderColor);
-        border.Thickness = 1;
-        canvas->DrawRectOutline({ r.Left + 0.5f, r.Top + 0.5f, r.Right - 0.5f, r.Bottom - 0.5f }, border);
+        fmx::DrawField(*canvas, r);
         // The arrow: a small triangle pointing down, centred in the last 18 pixels.
         const float cx = r.Right - 9;
         const float cy = r.Top + r.Height() / 2;
@@ -66,13 +61,7 @@ protected:
         fmx::TCanvas* canvas = Canvas();
         if (!canvas)
             return;
-        const rtl::TRectF r = LocalRect();
-        canvas->Fill().Kind = fmx::TBrushKind::Solid;
-        canvas->Fill().Color = fmx::TAlphaColors::White;
-        canvas->FillRect(r);
-        fmx::TStrokeBrush border(fmx::TBrushKind::Solid, kBorderColor);
-        border.Thickness = 1;
-        canvas->DrawRectOutline({ r.Left + 0.5f, r.Top + 0.5f, r.Right - 0.5f, r.Bottom - 0.5f }, border);
+        fmx::DrawField(*canvas, LocalRect());
     }
 };
 

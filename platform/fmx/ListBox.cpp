@@ -2,6 +2,7 @@
 
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/Forms.h"
+#include "platform/fmx/Objects.h"
 #include "platform/fmx/TextLayout.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Filer.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr float kDefaultItemHeight = 19;
 constexpr TAlphaColor kSelectedFill = 0xFF3584E4;
-constexpr TAlphaColor kBorderColor = 0xFFB6B6B3;
 
 constexpr uint16_t kEscape = 0x1B;
 constexpr uint16_t kPrior = 0x21;
@@ -437,13 +437,7 @@ void TCustomListBox::PlatformPaint()
     TCanvas* canvas = Canvas();
     if (!canvas || GetResourceLink())
         return;
-    const TRectF r = LocalRect();
-    canvas->Fill().Kind = TBrushKind::Solid;
-    canvas->Fill().Color = TAlphaColors::White;
-    canvas->FillRect(r);
-    TStrokeBrush border(TBrushKind::Solid, kBorderColor);
-    border.Thickness = 1;
-    canvas->DrawRectOutline({ r.Left + 0.5f, r.Top + 0.5f, r.Right - 0.5f, r.Bottom - 0.5f }, border);
+    DrawField(*canvas, LocalRect());
 }
 
 void TListBox::Publish(rtl::TClassBuilder& builder)

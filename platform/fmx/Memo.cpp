@@ -1,5 +1,7 @@
 #include "platform/fmx/Memo.h"
 
+#include "platform/fmx/Objects.h"
+
 #include "platform/fmx/PlatformServices.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Reader.h"
@@ -29,8 +31,6 @@ constexpr uint16_t kDown = 0x28;
 constexpr uint16_t kDelete = 0x2E;
 
 constexpr float kInset = 3;   // border and space around the rows
-constexpr TAlphaColor kBorderColor = 0xFFB6B6B3;
-constexpr TAlphaColor kFocusColor = 0xFF3584E4;
 constexpr TAlphaColor kSelectionColor = 0x802A8ADF;
 
 // Line breaks of any kind become LF.
@@ -667,14 +667,8 @@ void TMemo::PlatformPaint()
     TCanvas* canvas = Canvas();
     if (!canvas)
         return;
-    const TRectF r = LocalRect();
-    canvas->Fill().Kind = TBrushKind::Solid;
-    canvas->Fill().Color = TAlphaColors::White;
-    canvas->FillRect(r);
     const bool focused = IsFocused();
-    TStrokeBrush border(TBrushKind::Solid, focused ? kFocusColor : kBorderColor);
-    border.Thickness = 1;
-    canvas->DrawRectOutline({ r.Left + 0.5f, r.Top + 0.5f, r.Right - 0.5f, r.Bottom - 0.5f }, border);
+    DrawField(*canvas, LocalRect(), focused);
 
     const TRectF area = TextRect();
     TCanvasStateScope state(*canvas);

@@ -18,6 +18,16 @@ void TRectangle::PlatformPaint()
     canvas->DrawRect(LocalRect());
 }
 
+void DrawField(TCanvas& canvas, const TRectF& rect, bool focused)
+{
+    canvas.Fill().Kind = TBrushKind::Solid;
+    canvas.Fill().Color = TAlphaColors::White;
+    canvas.FillRect(rect);
+    TStrokeBrush border(TBrushKind::Solid, focused ? kFieldFocusColor : kFieldBorderColor);
+    border.Thickness = 1;
+    canvas.DrawRectOutline({ rect.Left + 0.5f, rect.Top + 0.5f, rect.Right - 0.5f, rect.Bottom - 0.5f }, border);
+}
+
 // ---- TText -------------------------------------------------------------------------------
 
 namespace {

@@ -56,6 +56,13 @@ private:
     TAlphaColor FColor = TAlphaColors::Black;
 };
 
+// The look of an input field (edit, memo, list, combo box and its pop-up): a white fill
+// and a one-pixel border just inside the rectangle, in the focus colour while the field
+// has the focus. Leaves the canvas's fill solid white.
+constexpr TAlphaColor kFieldBorderColor = 0xFFB6B6B3;
+constexpr TAlphaColor kFieldFocusColor = 0xFF3584E4;
+void DrawField(TCanvas& canvas, const TRectF& rect, bool focused = false);
+
 // Shows a text with its text settings (font, colour, alignments, word wrap, trimming)
 // inside its rectangle: a style's "text" element. Lines break at line feeds and, with
 // word wrap, before a word that would pass the right edge; without word wrap a line too
