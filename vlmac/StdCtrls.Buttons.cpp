@@ -768,15 +768,14 @@ void TRadioButton::CreateWnd()
 
 namespace {
 
-// Every radio button in the subtree of the object, depth first.
-void collectRadioButtons(fmx::TFmxObject& object, std::vector<TRadioButton*>& list)
+// The radio buttons among the object's children.
+std::vector<TRadioButton*> childRadioButtons(fmx::TFmxObject& object)
 {
-    for (int i = 0; i < object.ChildrenCount(); ++i) {
-        fmx::TFmxObject* child = object.Children(i);
-        if (auto* radio = dynamic_cast<TRadioButton*>(child))
+    std::vector<TRadioButton*> list;
+    for (int i = 0; i < object.ChildrenCount(); ++i)
+        if (auto* radio = dynamic_cast<TRadioButton*>(object.Children(i)))
             list.push_back(radio);
-        collectRadioButtons(*child, list);
-    }
+    return list;
 }
 
 }
@@ -792,12 +791,10 @@ void TRadioButton::SetChecked(bool Value)
     StartTriggerAnimation(*this, u"IsChecked", Value);
     if (!Value)
         return;
-    // Not only the siblings: every radio button of the tree the button is in (radio
-    // buttons in two panels of one form exclude each other).
-    if (fmx::TFmxObject* parent = GetParent() ? TopParent() : nullptr) {
-        std::vector<TRadioButton*> others;
-        collectRadioButtons(*parent, others);
-        for (TRadioButton* other : others)
+    // Only the radio buttons of the same parent: those in another container (a group
+    // box, a radio group, a panel) are a choice of their own.
+    if (fmx::TFmxObject* parent = GetParent()) {
+        for (TRadioButton* other : childRadioButtons(*parent))
             if (other != this)
                 other->SetChecked(false);
     }

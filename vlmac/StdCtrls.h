@@ -396,8 +396,8 @@ protected:
     static void Publish(rtl::TClassBuilder& builder);
 };
 
-// One of the radio buttons of a parent's whole subtree: checking one unchecks the
-// others.
+// One of the radio buttons of a parent: checking one unchecks the others of the same
+// parent (those in other containers are left alone).
 class TRadioButton : public TButtonControl {
     RTL_CLASS(TRadioButton, TButtonControl)
 public:

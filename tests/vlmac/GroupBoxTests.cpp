@@ -1,5 +1,6 @@
 // The group box (its client area and look) and the radio group on it: arranging the
-// buttons, the index and column clamps, item changes, clicks and keys.
+// buttons, the index and column clamps, item changes, clicks and keys, and radio buttons
+// of one container leaving those of another alone.
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/Canvas.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
@@ -165,6 +166,43 @@ TEST_F(GroupBox, RadioGroupClicksAndKeys)
         EXPECT_EQ(blank, canModify ? u' ' : u'\0');
         rtl::Free(group);
     }
+}
+
+TEST_F(GroupBox, RadioButtonsOfOneContainerLeaveTheOthersAlone)
+{
+    auto form = ShowTestForm(100, 100, 460, 200);
+    auto newGroup = [&](int x) {
+        auto* group = Add<TRadioGroup>(*form, x, 10, 140, 100);
+        for (const char16_t* item : { u"A", u"B", u"C" })
+            group->GetItems()->Add(item);
+        return group;
+    };
+    auto click = [](TRadioGroup& group, int index) { group.GetButtons(index)->Perform(CN_COMMAND, 0, 0); };
+    TRadioGroup* first = newGroup(10);
+    TRadioGroup* second = newGroup(160);
+    auto* box = Add<TGroupBox>(*form, 310, 10, 140, 100);
+    auto* boxed = Add<TRadioButton>(*box, 8, 20, 113, 17);
+    auto* loose = Add<TRadioButton>(*form, 10, 150, 113, 17);
+
+    first->SetItemIndex(1);
+    click(*second, 2);
+    boxed->SetChecked(true);
+    loose->SetChecked(true);
+    EXPECT_EQ(first->GetItemIndex(), 1);
+    EXPECT_TRUE(first->GetButtons(1)->GetChecked());
+    EXPECT_EQ(second->GetItemIndex(), 2);
+    EXPECT_TRUE(second->GetButtons(2)->GetChecked());
+    EXPECT_TRUE(boxed->GetChecked());
+    EXPECT_TRUE(loose->GetChecked());
+
+    // Within one group the choice moves as before.
+    click(*first, 0);
+    EXPECT_EQ(first->GetItemIndex(), 0);
+    EXPECT_TRUE(first->GetButtons(0)->GetChecked());
+    EXPECT_FALSE(first->GetButtons(1)->GetChecked());
+    EXPECT_TRUE(second->GetButtons(2)->GetChecked());
+    EXPECT_TRUE(boxed->GetChecked());
+    EXPECT_TRUE(loose->GetChecked());
 }
 
 TEST_F(GroupBox, RadioGroupFromAFormResource)

@@ -300,15 +300,21 @@ TEST_F(StdCtrls, CheckBoxesCycleAndRadioButtonsExcludeEachOther)
     native::DispatchInput(Mouse(*form, native::TInputKind::MouseUp, p.X + 200, p.Y + 100));
     EXPECT_EQ(check->GetState(), TCheckBoxState::cbGrayed);
 
-    // Radio buttons in two panels of one parent.
+    // Radio buttons exclude the others of their parent only: a panel's are a choice of
+    // their own.
     auto* left = Add<TPanel>(*form, 10, 40, 140, 100);
     auto* right = Add<TPanel>(*form, 160, 40, 140, 100);
     auto* a = Add<TRadioButton>(*left, 5, 5, 113, 17);
+    auto* a2 = Add<TRadioButton>(*left, 5, 30, 113, 17);
     auto* b = Add<TRadioButton>(*right, 5, 5, 113, 17);
     a->SetText(u"&Alpha");
+    a2->SetText(u"Al&pha 2");
     b->SetText(u"&Beta");
     a->SetChecked(true);
     b->SetChecked(true);
+    EXPECT_TRUE(a->GetChecked());
+    EXPECT_TRUE(b->GetChecked());
+    a2->SetChecked(true);
     EXPECT_FALSE(a->GetChecked());
     EXPECT_TRUE(b->GetChecked());
     // Released outside, a radio button stays as it was.
@@ -319,7 +325,8 @@ TEST_F(StdCtrls, CheckBoxesCycleAndRadioButtonsExcludeEachOther)
     native::DispatchInput(Mouse(*form, native::TInputKind::MouseDown, q.X, q.Y));
     native::DispatchInput(Mouse(*form, native::TInputKind::MouseUp, q.X, q.Y));
     EXPECT_TRUE(a->GetChecked());
-    EXPECT_FALSE(b->GetChecked());
+    EXPECT_FALSE(a2->GetChecked());
+    EXPECT_TRUE(b->GetChecked());
 
     auto* button = Add<TButton>(*form, 200, 10, 75, 25);
     button->SetText(u"&Browse...");
