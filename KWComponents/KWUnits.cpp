@@ -1,6 +1,7 @@
 #include "KWComponents/KWUnits.h"
 
 #include "KWComponents/KWAutoCompleteEdit.h"
+#include "KWComponents/KWColorDialog.h"
 #include "KWComponents/TntStdCtrls.h"
 #include "vlmac/UnitList.h"
 #include "vlmac/Units.h"
@@ -18,6 +19,8 @@ constexpr std::array kUnits {
     TUnitEntry { "KWAutoCompleteEdit", RegisterKWAutoCompleteEdit, UnregisterKWAutoCompleteEdit },
     // the alias classes of the standard controls for form resources
     TUnitEntry { "TntStdCtrls", RegisterTntStdCtrls, UnregisterTntStdCtrls },
+    // the library's colour dialog behind ChooseColor
+    TUnitEntry { "KWColorDialog", RegisterKWColorDialog, UnregisterKWColorDialog },
 };
 
 vlmac::TUnitList unitList { kUnits };

@@ -222,5 +222,5 @@ TEST_F(AutoCompleteEdit, FormResourcesNamingTheComponentsClassesLoadAfterStartUp
     }
     const std::vector<const char*> units = kwcomponents::UnitNames();
     EXPECT_EQ(std::vector<std::string>(units.begin(), units.end()),
-        (std::vector<std::string> { "KWAutoCompleteEdit", "TntStdCtrls" }));
+        (std::vector<std::string> { "KWAutoCompleteEdit", "TntStdCtrls", "KWColorDialog" }));
 }
