@@ -5,6 +5,7 @@
 #include "vlmac/Clipbrd.h"
 #include "vlmac/ComCtrls.h"
 #include "vlmac/Controls.h"
+#include "vlmac/Buttons.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/Fonts.h"
@@ -75,6 +76,8 @@ constexpr std::array kUnits {
     TUnitEntry { "VLMac.ExtCtrls", InitializeExtCtrls, FinalizeExtCtrls },
     // the common controls' classes for form resources and their styles
     TUnitEntry { "VLMac.ComCtrls", InitializeComCtrls, FinalizeComCtrls },
+    // nothing at start-up; at shut-down the stock buttons' glyphs
+    TUnitEntry { "VLMac.Buttons", InitializeButtons, FinalizeButtons },
 };
 
 TUnitList unitList { kUnits };
