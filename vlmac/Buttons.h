@@ -113,6 +113,77 @@ void CopyActionImage(TBitmap& Glyph, TCustomImageList& Images, int Index);
 // images or for a glyph of another size).
 bool GlyphMatchesImage(TBitmap& Glyph, TCustomImageList* Images, int Index);
 
+// ---- Speed button
+
+// A caption fitted into Avail pixels as the speed button shows it: the caption itself when
+// it fits (with two pixels to spare), else its longest start followed by "..." that fits,
+// or "..." alone. A character outside the basic plane (a surrogate pair) goes as a whole.
+rtl::String FitButtonCaption(fmx::TCanvas& Canvas, const rtl::String& Caption, int Avail);
+
+// A graphic control that paints its own frame, glyph and caption; with a GroupIndex it
+// latches down and releases the other down button of its group under the same parent.
+class TSpeedButton : public TGraphicControl {
+    RTL_CLASS(TSpeedButton, TGraphicControl)
+public:
+    explicit TSpeedButton(rtl::TComponent* AOwner);
+    ~TSpeedButton() override;
+    void Loaded() override;
+    void Paint() override;
+    void Dispatch(TMessage& Message) override;
+
+    bool GetAllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool Value);
+    int GetGroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int Value);
+    bool GetDown() const { return FDown; }
+    // False with group 0; a down button of a group without AllowAllUp stays down.
+    void SetDown(bool Value);
+    bool GetFlat() const { return FFlat; }
+    void SetFlat(bool Value);
+    TBitmap* GetGlyph() const { return FGlyph->GetGlyph(); }
+    void SetGlyph(TBitmap* Value);
+    TButtonLayout GetLayout() const { return FLayout; }
+    void SetLayout(TButtonLayout Value);
+    int GetMargin() const { return FMargin; }
+    void SetMargin(int Value);
+    TNumGlyphs GetNumGlyphs() const { return FGlyph->GetNumGlyphs(); }
+    void SetNumGlyphs(TNumGlyphs Value);
+    int GetSpacing() const { return FSpacing; }
+    void SetSpacing(int Value);
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    // The state painted and whether the pointer shows the hot look.
+    TButtonState GetState() const { return FState; }
+    bool GetMouseInControl() const { return FMouseInControl; }
+    TButtonGlyph& ButtonGlyph() const { return *FGlyph; }
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    void GlyphImageChanged(rtl::TObject* Sender);
+    void NotifyGroup();
+    void RefreshHotState();
+    bool ChainVisible();
+    bool Inside(int X, int Y);
+    void ButtonPressed(TMessage& Message);
+
+    int FGroupIndex = 0;
+    TButtonGlyph* FGlyph = nullptr;
+    bool FDown = false;
+    bool FDragging = false;
+    bool FAllowAllUp = false;
+    TButtonLayout FLayout = TButtonLayout::blGlyphLeft;
+    int FSpacing = 4;
+    bool FTransparent = true;
+    int FMargin = -1;
+    bool FFlat = true;
+    bool FMouseInControl = false;
+    TButtonState FState = TButtonState::bsUp;
+};
+
 // ---- Stock-button kinds
 
 enum class TBitBtnKind : uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
