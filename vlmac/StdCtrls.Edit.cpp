@@ -7,8 +7,6 @@
 
 namespace vlmac {
 
-namespace {
-
 const rtl::TTypeInfo& TypeInfoEditCharCase()
 {
     static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TEditCharCase",
@@ -27,8 +25,6 @@ const rtl::TTypeInfo& TypeInfoAlignment()
     static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TAlignment",
         { u"taLeftJustify", u"taRightJustify", u"taCenter" });
     return type;
-}
-
 }
 
 void TCustomEdit::Publish(rtl::TClassBuilder& builder)

@@ -12,26 +12,6 @@ constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_HASSETSEL = 0x0008;
 constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
-const rtl::TTypeInfo& TypeInfoMemoCharCase()
-{
-    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TEditCharCase",
-        { u"ecNormal", u"ecUpperCase", u"ecLowerCase" });
-    return type;
-}
-
-const rtl::TTypeInfo& TypeInfoMemoBorderStyle()
-{
-    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TBorderStyle", { u"bsNone", u"bsSingle" });
-    return type;
-}
-
-const rtl::TTypeInfo& TypeInfoMemoAlignment()
-{
-    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TAlignment",
-        { u"taLeftJustify", u"taRightJustify", u"taCenter" });
-    return type;
-}
-
 const rtl::TTypeInfo& TypeInfoScrollStyle()
 {
     static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TScrollStyle",
@@ -174,11 +154,11 @@ void TCustomMemo::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"MaxLength", &TCustomMemo::GetMaxLength, &TCustomMemo::SetMaxLength).Default(0);
     builder.Boolean(u"ReadOnly", &TCustomMemo::GetReadOnly, &TCustomMemo::SetReadOnly).Default(0);
     builder.Boolean(u"WordWrap", &TCustomMemo::GetWordWrap, &TCustomMemo::SetWordWrap).Default(1);
-    builder.Enumeration(u"CharCase", TypeInfoMemoCharCase(), &TCustomMemo::GetCharCase, &TCustomMemo::SetCharCase)
+    builder.Enumeration(u"CharCase", TypeInfoEditCharCase(), &TCustomMemo::GetCharCase, &TCustomMemo::SetCharCase)
         .Default(0);
-    builder.Enumeration(u"BorderStyle", TypeInfoMemoBorderStyle(), &TCustomMemo::GetBorderStyle,
+    builder.Enumeration(u"BorderStyle", TypeInfoBorderStyle(), &TCustomMemo::GetBorderStyle,
         &TCustomMemo::SetBorderStyle).Default(int64_t(TBorderStyle::bsSingle));
-    builder.Enumeration(u"Alignment", TypeInfoMemoAlignment(), &TCustomMemo::GetAlignment,
+    builder.Enumeration(u"Alignment", TypeInfoAlignment(), &TCustomMemo::GetAlignment,
         &TCustomMemo::SetAlignment).Default(0);
     builder.Enumeration(u"ScrollBars", TypeInfoScrollStyle(), &TCustomMemo::GetScrollBars,
         &TCustomMemo::SetScrollBars).Default(0);

@@ -20,13 +20,6 @@ const rtl::TTypeInfo& TypeInfoStaticBorderStyle()
     return type;
 }
 
-const rtl::TTypeInfo& TypeInfoStaticAlignment()
-{
-    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TAlignment",
-        { u"taLeftJustify", u"taRightJustify", u"taCenter" });
-    return type;
-}
-
 }
 
 TCustomStaticText::TCustomStaticText(rtl::TComponent* AOwner) : TCustomControl(AOwner)
@@ -216,7 +209,7 @@ void TCustomStaticText::SetTransparent(bool Value)
 void TCustomStaticText::Publish(rtl::TClassBuilder& builder)
 {
     builder.Text(u"Caption", &TVclControl::GetText, &TVclControl::SetText);
-    builder.Enumeration(u"Alignment", TypeInfoStaticAlignment(), &TCustomStaticText::GetAlignment,
+    builder.Enumeration(u"Alignment", TypeInfoAlignment(), &TCustomStaticText::GetAlignment,
         &TCustomStaticText::SetAlignment).Default(0);
     builder.Boolean(u"AutoSize", &TCustomStaticText::GetStaticAutoSize, &TCustomStaticText::SetStaticAutoSize)
         .Default(1);

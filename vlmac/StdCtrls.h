@@ -426,6 +426,11 @@ private:
 enum class TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
 // An edit takes the first two border styles of TBorderStyle (vlmac/MacOS/Forms.h).
 
+// The published enumerations the edit, the memo and the static text share.
+const rtl::TTypeInfo& TypeInfoEditCharCase();
+const rtl::TTypeInfo& TypeInfoBorderStyle();
+const rtl::TTypeInfo& TypeInfoAlignment();
+
 // The VCL edit: 121 x 21, a tab stop, the user's font and colour deciding the text
 // settings, character case and digits-only filtering, and OnChange on typing.
 class TCustomEdit : public TFMXCustomEdit {
