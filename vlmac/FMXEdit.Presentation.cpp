@@ -36,31 +36,22 @@ protected:
     }
 };
 
-template <class T>
-T* styleElement(fmx::TFmxObject* parent, const char16_t* name)
-{
-    T* element = rtl::New<T>(nullptr);
-    element->SetStyleName(name);
-    element->SetParent(parent);
-    return element;
-}
-
 }
 
 fmx::TControl* CreateEditStyle()
 {
     auto* frame = rtl::New<TEditFrame>(nullptr);
     frame->SetStyleName(u"background");
-    auto* buttons = styleElement<fmx::TControl>(frame, u"buttons");
+    auto* buttons = fmx::NewStyleElement<fmx::TControl>(frame, u"buttons");
     buttons->SetAlign(fmx::TAlignLayout::Right);
     buttons->PlatformSetWidth(0);
     buttons->SetHitTest(false);
-    auto* content = styleElement<fmx::TControl>(frame, u"content");
+    auto* content = fmx::NewStyleElement<fmx::TControl>(frame, u"content");
     content->SetMargins({ 5, 2, 5, 2 });
     content->SetHitTest(false);
-    styleElement<fmx::TBrushObject>(frame, u"selection")->Brush().Color = 0x802A8ADF;
-    styleElement<fmx::TBrushObject>(frame, u"foreground")->Brush().Color = fmx::TAlphaColors::Black;
-    styleElement<fmx::TColorObject>(frame, u"caretcolor")->SetColor(fmx::TAlphaColors::Black);
+    fmx::NewStyleElement<fmx::TBrushObject>(frame, u"selection")->Brush().Color = 0x802A8ADF;
+    fmx::NewStyleElement<fmx::TBrushObject>(frame, u"foreground")->Brush().Color = fmx::TAlphaColors::Black;
+    fmx::NewStyleElement<fmx::TColorObject>(frame, u"caretcolor")->SetColor(fmx::TAlphaColors::Black);
     return frame;
 }
 

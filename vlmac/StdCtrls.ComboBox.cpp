@@ -26,29 +26,6 @@ constexpr WORD kF4 = 115;
 
 constexpr fmx::TAlphaColor kArrowColor = 0xFF4A4A48;
 
-// The closed combo box: a white field with a border and a down arrow at the right; its
-// "Content" part is where the chosen item shows.
-class TComboFrame : public fmx::TControl {
-    RTL_CLASS(TComboFrame, fmx::TControl)
-public:
-    explicit TComboFrame(rtl::TComponent* owner) : TControl(owner) { }
-
-protected:
-    void PlatformPaint() override
-    {
-        fmx::TCanvas* canvas = Canvas();
-        if (!canvas)
-            return;
-        const rtl::TRectF r = LocalRect();
-        fmx::DrawField(*canvas, r);
-        // The arrow: a small triangle pointing down, centred in the last 18 pixels.
-        const float cx = r.Right - 9;
-        const float cy = r.Top + r.Height() / 2;
-        canvas->Fill().Color = kArrowColor;
-        canvas->FillPolygon({ { cx - 4, cy - 2 }, { cx + 4, cy - 2 }, { cx, cy + 3 } });
-    }
-};
-
 // The styled pop-up: white with a border.
 class TComboPopupFrame : public fmx::TControl {
     RTL_CLASS(TComboPopupFrame, fmx::TControl)
@@ -58,10 +35,31 @@ public:
 protected:
     void PlatformPaint() override
     {
+        if (fmx::TCanvas* canvas = Canvas())
+            fmx::DrawField(*canvas, LocalRect());
+    }
+};
+
+// The closed combo box: the pop-up's field with a down arrow at the right; its "Content"
+// part is where the chosen item shows.
+class TComboFrame : public TComboPopupFrame {
+    RTL_CLASS(TComboFrame, TComboPopupFrame)
+public:
+    explicit TComboFrame(rtl::TComponent* owner) : TComboPopupFrame(owner) { }
+
+protected:
+    void PlatformPaint() override
+    {
+        TComboPopupFrame::PlatformPaint();
         fmx::TCanvas* canvas = Canvas();
         if (!canvas)
             return;
-        fmx::DrawField(*canvas, LocalRect());
+        // The arrow: a small triangle pointing down, centred in the last 18 pixels.
+        const rtl::TRectF r = LocalRect();
+        const float cx = r.Right - 9;
+        const float cy = r.Top + r.Height() / 2;
+        canvas->Fill().Color = kArrowColor;
+        canvas->FillPolygon({ { cx - 4, cy - 2 }, { cx + 4, cy - 2 }, { cx, cy + 3 } });
     }
 };
 
@@ -69,12 +67,10 @@ fmx::TControl* makeComboBoxStyle()
 {
     auto* frame = rtl::New<TComboFrame>(nullptr);
     frame->SetStyleName(u"background");
-    auto* content = rtl::New<fmx::TControl>(nullptr);
-    content->SetStyleName(u"Content");
+    auto* content = fmx::NewStyleElement<fmx::TControl>(frame, u"Content");
     content->SetAlign(fmx::TAlignLayout::Client);
     content->SetMargins({ 2, 2, 19, 2 });
     content->SetHitTest(false);
-    content->SetParent(frame);
     return frame;
 }
 

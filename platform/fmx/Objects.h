@@ -56,6 +56,17 @@ private:
     TAlphaColor FColor = TAlphaColors::Black;
 };
 
+// A new element of a style object: created without an owner, named, and put under its
+// parent, which frees it.
+template <class T>
+T* NewStyleElement(TFmxObject* parent, const char16_t* name)
+{
+    T* element = rtl::New<T>(nullptr);
+    element->SetStyleName(name);
+    element->SetParent(parent);
+    return element;
+}
+
 // The look of an input field (edit, memo, list, combo box and its pop-up): a white fill
 // and a one-pixel border just inside the rectangle, in the focus colour while the field
 // has the focus. Leaves the canvas's fill solid white.
