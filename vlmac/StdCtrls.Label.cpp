@@ -1,5 +1,6 @@
 // The label.
 #include "vlmac/StdCtrls.h"
+#include "vlmac/StdCtrls.Private.h"
 
 #include "platform/fmx/Canvas.h"
 #include "platform/rtl/TypInfo.h"
@@ -156,13 +157,9 @@ void TCustomLabel::DrawLabelText(rtl::TRect& Rect, UINT Flags)
                 if (GetEnabled() || (Flags & DT_CALCRECT)) {
                     FDrawTextProc(dc, text, Rect, Flags);
                 } else {
-                    const TColor colour = font.GetColor();
-                    rtl::TRect shadow { Rect.Left + 1, Rect.Top + 1, Rect.Right + 1, Rect.Bottom + 1 };
-                    font.SetColor(clWhite);
-                    FDrawTextProc(TCanvasCHelper::Handle(canvas), text, shadow, Flags);
-                    font.SetColor(clBtnShadow);
-                    FDrawTextProc(TCanvasCHelper::Handle(canvas), text, Rect, Flags);
-                    font.SetColor(colour);
+                    // The handle is asked for again so the font's new colour is selected.
+                    DrawDisabledText(font, Rect,
+                        [&](rtl::TRect& r) { FDrawTextProc(TCanvasCHelper::Handle(canvas), text, r, Flags); });
                 }
             }
         }

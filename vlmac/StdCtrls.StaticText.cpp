@@ -1,5 +1,6 @@
 // [static] of VLMac.StdCtrls: the static text.
 #include "vlmac/StdCtrls.h"
+#include "vlmac/StdCtrls.Private.h"
 
 #include "platform/fmx/Canvas.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -140,23 +141,16 @@ void TCustomStaticText::DrawStaticText(rtl::TRect& Rect, UINT Flags)
     } end { canvas, began };
     TFont& font = TCanvasCHelper::Font(canvas);
     font.Assign(GetFont());
-    const HDC dc = TCanvasCHelper::Handle(canvas);
+    // The handle is asked for at each drawing so that a new font colour is selected.
     auto draw = [&](rtl::TRect& r) {
         RECT win { r.Left, r.Top, r.Right, r.Bottom };
-        DrawTextW(dc, text.c_str(), int(text.size()), &win, Flags);
+        DrawTextW(TCanvasCHelper::Handle(canvas), text.c_str(), int(text.size()), &win, Flags);
         r = { win.left, win.top, win.right, win.bottom };
     };
-    if (GetEnabled() || (Flags & DT_CALCRECT)) {
+    if (GetEnabled() || (Flags & DT_CALCRECT))
         draw(Rect);
-        return;
-    }
-    const TColor colour = font.GetColor();
-    rtl::TRect shadow { Rect.Left + 1, Rect.Top + 1, Rect.Right + 1, Rect.Bottom + 1 };
-    font.SetColor(clWhite);
-    draw(shadow);
-    font.SetColor(clBtnShadow);
-    draw(Rect);
-    font.SetColor(colour);
+    else
+        DrawDisabledText(font, Rect, draw);
 }
 
 void TCustomStaticText::SetAlignment(TAlignment Value)
