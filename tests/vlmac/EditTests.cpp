@@ -15,7 +15,7 @@
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "tests/rtl/RecordingObservers.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/TextEditTest.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -26,29 +26,10 @@
 #include <string>
 
 using namespace vlmac;
+using namespace testsupport::keys;
 using testsupport::TOwned;
 
 namespace {
-
-// A clipboard of the test's own, so that paste cases never meet the X selection that
-// tests beside them use.
-class TFakeClipboard final : public fmx::IFMXClipboardService {
-public:
-    bool GetClipboard(rtl::String& text) override
-    {
-        if (!Has)
-            return false;
-        text = Text;
-        return true;
-    }
-    void SetClipboard(rtl::StringView text) override
-    {
-        Text = text;
-        Has = true;
-    }
-    rtl::String Text;
-    bool Has = false;
-};
 
 // What the edit's events said, in order: T OnChangeTracking, C OnChange, Y OnTyping.
 struct TEventLog : rtl::TObject {
@@ -65,30 +46,8 @@ struct TEventLog : rtl::TObject {
     }
 };
 
-constexpr uint32_t kLeft = 0xff51;
-constexpr uint32_t kRight = 0xff53;
-constexpr uint32_t kHome = 0xff50;
-constexpr uint32_t kEnd = 0xff57;
-constexpr uint32_t kBackSpace = 0xff08;
-constexpr uint32_t kDelete = 0xffff;
-constexpr uint32_t kReturn = 0xff0d;
-
-class Edit : public testsupport::VlmacTest {
+class Edit : public testsupport::TextEditTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-        fmx::PlatformServices().RemovePlatformService(fmx::kClipboardServiceName);
-        fmx::PlatformServices().AddPlatformService(fmx::kClipboardServiceName, &Clipboard);
-    }
-    void TearDown() override
-    {
-        fmx::PlatformServices().RemovePlatformService(fmx::kClipboardServiceName);
-        FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-
     // An edit of T on a shown form, focused, without selecting all on entry.
     template <class T = fmxedit::TEdit>
     T* FocusedEdit(testsupport::TTestForm& form, const rtl::String& text = u"", int caret = 0)
@@ -103,20 +62,6 @@ protected:
         edit->SetCaretPosition(caret);
         return edit;
     }
-
-    // A key press (and release) typed into the form.
-    void Press(fmx::TCommonCustomForm& form, uint32_t keyValue, rtl::String text = u"", uint32_t modifiers = 0)
-    {
-        native::DispatchInput(Key(form, native::TInputKind::KeyDown, keyValue, text, modifiers));
-        native::DispatchInput(Key(form, native::TInputKind::KeyUp, keyValue, text, modifiers));
-    }
-    void Type(fmx::TCommonCustomForm& form, rtl::StringView text)
-    {
-        for (char16_t c : text)
-            Press(form, c, rtl::String(1, c));
-    }
-
-    TFakeClipboard Clipboard;
 };
 
 }

@@ -7,32 +7,17 @@
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "tests/vlmac/ReadTextForm.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/TextEditTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace vlmac;
+using namespace testsupport::keys;
 using testsupport::TOwned;
 
 namespace {
-
-class TMemoClipboard final : public fmx::IFMXClipboardService {
-public:
-    bool GetClipboard(rtl::String& text) override
-    {
-        text = Text;
-        return Has;
-    }
-    void SetClipboard(rtl::StringView text) override
-    {
-        Text = text;
-        Has = true;
-    }
-    rtl::String Text;
-    bool Has = false;
-};
 
 // What the memo's events said, in order: D OnKeyDown (with its key), P OnKeyPress,
 // C OnChange, K OnClick.
@@ -51,34 +36,8 @@ struct TMemoLog : rtl::TObject {
     }
 };
 
-constexpr uint32_t kLeft = 0xff51;
-constexpr uint32_t kUp = 0xff52;
-constexpr uint32_t kRight = 0xff53;
-constexpr uint32_t kDown = 0xff54;
-constexpr uint32_t kHome = 0xff50;
-constexpr uint32_t kEnd = 0xff57;
-constexpr uint32_t kBackSpace = 0xff08;
-constexpr uint32_t kDelete = 0xffff;
-constexpr uint32_t kReturn = 0xff0d;
-constexpr uint32_t kShift = 1 << 0;
-constexpr uint32_t kCtrl = 1 << 1;
-
-class Memo : public testsupport::VlmacTest {
+class Memo : public testsupport::TextEditTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-        fmx::PlatformServices().RemovePlatformService(fmx::kClipboardServiceName);
-        fmx::PlatformServices().AddPlatformService(fmx::kClipboardServiceName, &Clipboard);
-    }
-    void TearDown() override
-    {
-        fmx::PlatformServices().RemovePlatformService(fmx::kClipboardServiceName);
-        FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-
     // A memo on a shown form at (10, 10), focused.
     TMemo* FocusedMemo(testsupport::TTestForm& form, const rtl::String& text = u"")
     {
@@ -90,23 +49,11 @@ protected:
         EXPECT_TRUE(memo->Control()->IsFocused());
         return memo;
     }
-    void Press(fmx::TCommonCustomForm& form, uint32_t keyValue, rtl::String text = u"", uint32_t modifiers = 0)
-    {
-        native::DispatchInput(Key(form, native::TInputKind::KeyDown, keyValue, text, modifiers));
-        native::DispatchInput(Key(form, native::TInputKind::KeyUp, keyValue, text, modifiers));
-    }
-    void Type(fmx::TCommonCustomForm& form, rtl::StringView text)
-    {
-        for (char16_t c : text)
-            Press(form, c, rtl::String(1, c));
-    }
     void Click(fmx::TCommonCustomForm& form, double x, double y)
     {
         native::DispatchInput(Mouse(form, native::TInputKind::MouseDown, x, y));
         native::DispatchInput(Mouse(form, native::TInputKind::MouseUp, x, y));
     }
-
-    TMemoClipboard Clipboard;
 };
 
 }
