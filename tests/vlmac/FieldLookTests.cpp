@@ -28,8 +28,8 @@ std::string hex(fmx::TAlphaColor c)
 TEST_F(FieldLook, EditMemoComboBoxAndListShareTheFieldFrame)
 {
     auto form = ShowTestForm(100, 100, 420, 130);
-    auto* edit = Add<TEdit>(*form, 10, 10, 120, 22);
-    auto* combo = Add<TComboBox>(*form, 10, 50, 120, 22);
+    Add<TEdit>(*form, 10, 10, 120, 22);
+    Add<TComboBox>(*form, 10, 50, 120, 22);
     auto* memo = Add<TMemo>(*form, 150, 10, 120, 80);
     auto* list = rtl::New<fmx::TListBox>(nullptr);
     list->SetParent(form.get());

@@ -363,7 +363,7 @@ TEST_F(PicturedControls, TheTrackBarDrawsGrooveTicksAndThumb)
 {
     auto form = ShowTestForm(100, 100, 200, 120);
     form->SetFill(0xFFFFFFFF);
-    auto* bar = Add<TCountingTrackBar>(*form, 10, 10, 150, 45);
+    Add<TCountingTrackBar>(*form, 10, 10, 150, 45);   // the bar whose pixels are read at (10, 10)
     auto* wide = Add<TCountingTrackBar>(*form, 10, 60, 150, 45);
     wide->HandleNeeded();
     wide->SetMax(100);
