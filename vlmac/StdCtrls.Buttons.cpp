@@ -6,6 +6,7 @@
 #include "platform/fmx/Objects.h"
 #include "platform/rtl/Observers.h"
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/ActnList.h"
 #include "vlmac/Hotkeys.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
@@ -794,9 +795,15 @@ void TRadioButton::SetChecked(bool Value)
     // Only the radio buttons of the same parent: those in another container (a group
     // box, a radio group, a panel) are a choice of their own.
     if (fmx::TFmxObject* parent = GetParent()) {
-        for (TRadioButton* other : childRadioButtons(*parent))
-            if (other != this)
-                other->SetChecked(false);
+        for (TRadioButton* other : childRadioButtons(*parent)) {
+            if (other == this)
+                continue;
+            // An auto-checking action goes unchecked with its button, so that the button's
+            // next click checks it again instead of toggling it off.
+            if (auto* action = dynamic_cast<TCustomAction*>(other->GetAction()); action && action->GetAutoCheck())
+                action->SetChecked(false);
+            other->SetChecked(false);
+        }
     }
     Changed();
     if (!FClicksDisabled)

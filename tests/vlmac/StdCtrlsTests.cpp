@@ -3,6 +3,7 @@
 #include "platform/fmx/Forms.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Observers.h"
+#include "vlmac/ActnList.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/StdCtrls.h"
@@ -334,6 +335,52 @@ TEST_F(StdCtrls, CheckBoxesCycleAndRadioButtonsExcludeEachOther)
     auto snapshot = form->MakeScreenshot();
     ASSERT_TRUE(snapshot);
     snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/buttons.png"));
+}
+
+// Counts the executions of the actions it handles.
+struct TExecutions : rtl::TObject {
+    int Count = 0;
+    void Executed(rtl::TObject*) { ++Count; }
+};
+
+TEST_F(StdCtrls, ARadioButtonUncheckedByAnotherUnchecksItsAutoCheckAction)
+{
+    auto form = ShowTestForm(100, 100, 200, 120);
+    TExecutions executions;
+    struct TLinked {
+        TRadioButton* Radio;
+        TOwned<TAction> Action;
+    };
+    const auto linked = [&](int top, bool autoCheck) {
+        auto action = Make<TAction>(nullptr);
+        action->SetAutoCheck(autoCheck);
+        action->SetOnExecute(rtl::TNotifyEvent(&executions, &TExecutions::Executed));
+        auto* radio = Add<TRadioButton>(*form, 10, top, 113, 17);
+        radio->SetAction(action.get());
+        return TLinked { radio, std::move(action) };
+    };
+    TLinked first = linked(10, true);
+    TLinked second = linked(35, true);
+    TLinked manual = linked(60, false);
+    const auto click = [](TRadioButton& radio) { radio.Perform(CN_COMMAND, 0, 0); };
+
+    click(*first.Radio);
+    EXPECT_TRUE(first.Action->GetChecked()) << "executed, an auto-check action checks itself";
+    click(*second.Radio);
+    EXPECT_FALSE(first.Radio->GetChecked());
+    EXPECT_FALSE(first.Action->GetChecked()) << "unchecked with its button";
+    EXPECT_TRUE(second.Action->GetChecked());
+    // Clicked again, the first button checks its action again instead of toggling it off.
+    click(*first.Radio);
+    EXPECT_TRUE(first.Radio->GetChecked());
+    EXPECT_TRUE(first.Action->GetChecked());
+    EXPECT_FALSE(second.Action->GetChecked());
+    // An action without AutoCheck keeps the state its code gave it.
+    manual.Action->SetChecked(true);
+    click(*second.Radio);
+    EXPECT_FALSE(manual.Radio->GetChecked());
+    EXPECT_TRUE(manual.Action->GetChecked());
+    EXPECT_EQ(executions.Count, 4);
 }
 
 // Whether some pixel of the rectangle is mostly the colour's channel (red or blue ink).
