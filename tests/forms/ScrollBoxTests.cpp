@@ -98,7 +98,7 @@ protected:
     {
         PlatformTest::SetUp();
         InitializeUnits();
-        rtl::RegisterClasses({ TScrollBox::StaticClassType(), TQuarterBlock::StaticClassType() });
+        rtl::RegisterClass(TQuarterBlock::StaticClassType());
         FForm = Make<TScaledForm>(nullptr, fmx::TCreateNew {});
         FForm->SetBounds(60, 60, 320, 240);
     }
@@ -528,6 +528,35 @@ end
     EXPECT_FALSE(box->AniCalculations()->GetAutoShowing());
     EXPECT_EQ(box->GetShowScrollBars(), other->GetShowScrollBars());
     EXPECT_EQ(box->GetDisableMouseWheel(), other->GetDisableMouseWheel());
+}
+
+TEST_F(ScrollBox, FormTextsCreateScrollBoxesAndFramesByTheirClassNames)
+{
+    TOwned<rtl::TComponent> root = testsupport::ReadTextForm(R"(object Songs: TScrollBox
+  Left = 0
+  Top = 0
+  Width = 200
+  Height = 150
+  AutoHide = False
+  object Chorus: TFrame
+    Left = 8
+    Top = 12
+    Width = 150
+    Height = 300
+    AutoScroll = True
+  end
+end
+)");
+    auto* box = dynamic_cast<TScrollBox*>(root.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->GetAutoHide());
+    EXPECT_EQ(box->GetWidth(), 200);
+    auto* frame = dynamic_cast<TFrame*>(box->FindComponent(u"Chorus"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->ClassType(), TFrame::StaticClassType());
+    EXPECT_EQ(frame->GetParent(), box->Content());
+    EXPECT_EQ(frame->GetBoundsRect(), (rtl::TRect { 8, 12, 158, 312 })) << "read over the plain frame's 320 x 240";
+    EXPECT_TRUE(frame->GetAutoScroll());
 }
 
 TEST_F(ScrollBox, AScrolledBoxShowsItsContentAtTheViewportUnderTheBars)

@@ -409,6 +409,8 @@ void InitializeForms()
     rtl::ActivateClassGroup(TVclControl::StaticClassType());
     rtl::GroupDescendentsWith(TForm::StaticClassType(), TVclControl::StaticClassType());
     rtl::RegisterClass(TForm::StaticClassType());
+    // The containers that form resources name.
+    rtl::RegisterClasses({ TScrollBox::StaticClassType(), TFrame::StaticClassType() });
     previousServices = SetControlServices(&controlServices);
     RegisterFrameStyle(true);
     RegisterScrollBoxStyle(true);
@@ -418,6 +420,8 @@ void FinalizeForms()
 {
     RegisterScrollBoxStyle(false);
     RegisterFrameStyle(false);
+    rtl::UnRegisterClass(TFrame::StaticClassType());
+    rtl::UnRegisterClass(TScrollBox::StaticClassType());
     SetControlServices(previousServices);
     previousServices = nullptr;
     delete std::exchange(fontList, nullptr);
