@@ -5,7 +5,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Streams.h"
 #include "tests/vlmac/ReadTextForm.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/KWComponents/KWUnitsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,8 @@ using namespace kwcomponents;
 
 namespace {
 
-class AutoCompleteEdit : public testsupport::VlmacTest {
+class AutoCompleteEdit : public testsupport::KWUnitsTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        kwcomponents::InitializeUnits();
-    }
-    void TearDown() override
-    {
-        kwcomponents::FinalizeUnits();
-        VlmacTest::TearDown();
-    }
     template <class T>
     static T* Add(fmx::TFmxObject& parent, int y)
     {

@@ -5,7 +5,7 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/TempFolder.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/KWComponents/KWUnitsTest.h"
 #include "vlmac/AppEvnts.h"
 #include "vlmac/CommDlg.h"
 #include "vlmac/Dialogs.h"
@@ -20,19 +20,8 @@ using namespace kwcomponents;
 
 namespace {
 
-class ColorDialog : public testsupport::VlmacTest {
+class ColorDialog : public testsupport::KWUnitsTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        kwcomponents::InitializeUnits();
-    }
-    void TearDown() override
-    {
-        kwcomponents::FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-
     // A built form showing the colour, not shown on screen.
     static testsupport::TOwned<TKWColorDialogForm> Built(TColor color, bool enableAlpha = false)
     {

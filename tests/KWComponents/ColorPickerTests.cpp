@@ -4,7 +4,7 @@
 #include "KWComponents/KWUnits.h"
 #include "platform/fmx/Bitmap.h"
 #include "platform/rtl/SysUtils.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/KWComponents/KWUnitsTest.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +19,8 @@ using vlmac::TBitmap;
 
 namespace {
 
-class ColorPicker : public testsupport::VlmacTest {
+class ColorPicker : public testsupport::KWUnitsTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        kwcomponents::InitializeUnits();
-    }
-    void TearDown() override
-    {
-        kwcomponents::FinalizeUnits();
-        VlmacTest::TearDown();
-    }
     template <class T>
     static T* Add(fmx::TFmxObject& parent, int x, int y)
     {
@@ -38,12 +28,6 @@ protected:
         control->SetParent(&parent);
         control->SetBounds(x, y, control->GetWidth(), control->GetHeight());
         return control;
-    }
-    // A screenshot pixel as a TColor.
-    static TColor At(const fmx::TBitmap& bitmap, int x, int y)
-    {
-        const fmx::TAlphaColor c = bitmap.GetPixel(x, y);
-        return TColor(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
     }
     // Each channel within `tolerance` of the expected one (for smoothed lines).
     static bool Near(TColor actual, TColor expected, int tolerance)
@@ -146,21 +130,21 @@ TEST_F(ColorPicker, TheSquarePaintsItsGradientAndMarker)
     // The gradient's 255 x 255 pixels start one pixel in, inside the sunken frame: white at
     // the top left, red at the top right, and its last row one step above black.
     const int x0 = 10 + 1, y0 = 10 + 1;
-    EXPECT_EQ(At(*shot, x0, y0), 0xFFFFFF);
-    EXPECT_EQ(At(*shot, x0 + 254, y0), HSVComponentsToColor(1, 254 / 255.0f, 1));
-    EXPECT_EQ(At(*shot, x0 + 100, y0 + 254), 0x010101);
-    EXPECT_EQ(At(*shot, x0 + 254, y0 + 120), HSVComponentsToColor(1, 254 / 255.0f, 1 - 120 / 255.0f));
+    EXPECT_EQ(ColorAt(*shot, x0, y0), 0xFFFFFF);
+    EXPECT_EQ(ColorAt(*shot, x0 + 254, y0), HSVComponentsToColor(1, 254 / 255.0f, 1));
+    EXPECT_EQ(ColorAt(*shot, x0 + 100, y0 + 254), 0x010101);
+    EXPECT_EQ(ColorAt(*shot, x0 + 254, y0 + 120), HSVComponentsToColor(1, 254 / 255.0f, 1 - 120 / 255.0f));
     // A dark red has an L* below 61: the marker's ring, from (121, 121) to (132, 132), is
     // white on its left and right, and the gradient shows through its middle.
     auto ringAt = [&](int from, int to) {
         for (int x = from; x <= to; ++x)
-            if (Near(At(*shot, x0 + x, y0 + 126), 0xFFFFFF, 64))
+            if (Near(ColorAt(*shot, x0 + x, y0 + 126), 0xFFFFFF, 64))
                 return true;
         return false;
     };
     EXPECT_TRUE(ringAt(120, 123));
     EXPECT_TRUE(ringAt(129, 132));
-    EXPECT_EQ(At(*shot, x0 + 126, y0 + 126), square->ColorAt(126, 126));
+    EXPECT_EQ(ColorAt(*shot, x0 + 126, y0 + 126), square->ColorAt(126, 126));
 }
 
 TEST_F(ColorPicker, TinySquaresAndDiscsDivideByNothing)
@@ -252,16 +236,16 @@ TEST_F(ColorPicker, TheBarShowsItsComponent)
     auto top = form->MakeScreenshot();
     ASSERT_TRUE(top);
     // Value 0: both markers point at the first gradient row (y = T + 1).
-    EXPECT_EQ(At(*top, 10 + 0, 10 + 5), 0x747474);
-    EXPECT_EQ(At(*top, 10 + 37, 10 + 5), 0x747474);
-    EXPECT_EQ(At(*top, 10 + 19, 10 + 5), 0x0000FF);
+    EXPECT_EQ(ColorAt(*top, 10 + 0, 10 + 5), 0x747474);
+    EXPECT_EQ(ColorAt(*top, 10 + 37, 10 + 5), 0x747474);
+    EXPECT_EQ(ColorAt(*top, 10 + 19, 10 + 5), 0x0000FF);
     shown->SetValue(255);
     EXPECT_EQ(changes.Count, 1);
     auto bottom = form->MakeScreenshot();
     ASSERT_TRUE(bottom);
     bottom->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/color-bar.png"));
-    EXPECT_EQ(At(*bottom, 10 + 0, 10 + 260), 0x747474);
-    EXPECT_NE(At(*bottom, 10 + 0, 10 + 5), 0x747474);
+    EXPECT_EQ(ColorAt(*bottom, 10 + 0, 10 + 260), 0x747474);
+    EXPECT_NE(ColorAt(*bottom, 10 + 0, 10 + 5), 0x747474);
 }
 
 TEST_F(ColorPicker, SwatchesForNoneDefaultAlphaAndDisabled)

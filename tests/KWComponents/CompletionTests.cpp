@@ -7,7 +7,7 @@
 #include "platform/native/CompletionPopup.h"
 #include "platform/native/Input.h"
 #include "tests/TempFolder.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/KWComponents/KWUnitsTest.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -129,12 +129,11 @@ TEST(Completion, ListEntriesAndANewerRequestReplacingAnOlderOne)
 
 namespace {
 
-class CompletionDropDown : public testsupport::VlmacTest {
+class CompletionDropDown : public testsupport::KWUnitsTest {
 protected:
     void SetUp() override
     {
-        VlmacTest::SetUp();
-        kwcomponents::InitializeUnits();
+        KWUnitsTest::SetUp();
         FForm = ShowTestForm(100, 100, 400, 200);
         FEdit = rtl::New<TACEdit>(nullptr);
         FEdit->SetParent(FForm.get());
@@ -148,8 +147,7 @@ protected:
     void TearDown() override
     {
         FForm.reset();
-        kwcomponents::FinalizeUnits();
-        VlmacTest::TearDown();
+        KWUnitsTest::TearDown();
     }
     void Press(uint32_t keyValue, rtl::String text = u"")
     {

@@ -10,7 +10,7 @@
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Units.h"
 #include "tests/vlmac/ReadTextForm.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -156,12 +156,11 @@ TWinControl* makeTestBar(TWinControl* owner, bool vertical)
     return bar;
 }
 
-class Controls : public testsupport::VlmacTest {
+class Controls : public testsupport::ControlsUnitTest {
 protected:
     void SetUp() override
     {
-        VlmacTest::SetUp();
-        InitializeUnits();
+        ControlsUnitTest::SetUp();
         Seen().clear();
         FPreviousBar = SetScrollBarClass(makeTestBar);
     }
@@ -170,8 +169,7 @@ protected:
         SetScrollBarClass(FPreviousBar);
         SetCaptureControl(nullptr);
         Seen().clear();
-        FinalizeUnits();
-        VlmacTest::TearDown();
+        ControlsUnitTest::TearDown();
     }
     // A control of T (owned by nothing) on the parent at the bounds.
     template <class T>

@@ -6,7 +6,7 @@
 #include "platform/rtl/Streams.h"
 #include "tests/vlmac/ReadTextForm.h"
 #include "tests/TempFolder.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/FileCtrl.h"
 #include "vlmac/Units.h"
@@ -20,19 +20,7 @@ using testsupport::TScopedDialogScript;
 
 namespace {
 
-class Dialogs : public testsupport::VlmacTest {
-protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
-    void TearDown() override
-    {
-        VlmacTest::TearDown();
-        FinalizeUnits();
-    }
-};
+class Dialogs : public testsupport::ControlsUnitTest { };
 
 rtl::String germanOverwrite(rtl::StringView text)
 {

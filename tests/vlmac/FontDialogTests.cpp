@@ -1,7 +1,7 @@
 // The font dialog over GTK's font chooser, answered through the test responder.
 #include "platform/fmx/Forms.h"
 #include "tests/native/DialogScript.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/Units.h"
 
@@ -14,19 +14,8 @@ using testsupport::TScopedDialogScript;
 
 namespace {
 
-class FontDialog : public testsupport::VlmacTest {
+class FontDialog : public testsupport::ControlsUnitTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
-    void TearDown() override
-    {
-        VlmacTest::TearDown();
-        FinalizeUnits();
-    }
-
     static testsupport::TOwned<TFontDialog> BoldItalic12()
     {
         auto dialog = testsupport::Make<TFontDialog>(nullptr);

@@ -8,7 +8,7 @@
 #include "vlmac/VCLListBox.h"
 #include "tests/rtl/RecordingObservers.h"
 #include "tests/vlmac/ReadTextForm.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +28,17 @@ namespace {
 DWORD fakeTicks = 1000;
 DWORD fakeTickCount() { return fakeTicks; }
 
-class ListBox : public testsupport::VlmacTest {
+class ListBox : public testsupport::ControlsUnitTest {
 protected:
     void SetUp() override
     {
-        VlmacTest::SetUp();
-        InitializeUnits();
+        ControlsUnitTest::SetUp();
         FPreviousTicks = TCustomListBox::SetTickSource(fakeTickCount);
     }
     void TearDown() override
     {
         TCustomListBox::SetTickSource(FPreviousTicks);
-        FinalizeUnits();
-        VlmacTest::TearDown();
+        ControlsUnitTest::TearDown();
     }
     // A list box on the form at (10, 10): with no border its list window is the box less
     // 2 pixels on every side.

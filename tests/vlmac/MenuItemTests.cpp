@@ -6,7 +6,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "tests/vlmac/ReadTextForm.h"
 #include "tests/vlmac/PopupAnswers.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 #include "vlmac/ActnList.h"
 #include "vlmac/Menus.h"
 #include "vlmac/Units.h"
@@ -413,19 +413,7 @@ end
 
 namespace {
 
-class MenuNative : public testsupport::VlmacTest {
-protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
-    void TearDown() override
-    {
-        FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-};
+class MenuNative : public testsupport::ControlsUnitTest { };
 
 native::TMenu& model(HMENU handle)
 {

@@ -7,7 +7,7 @@
 #include "platform/i18n/TranslationTable.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/native/DialogScript.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 #include "vlmac/AppEvnts.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
@@ -26,19 +26,8 @@ using testsupport::TOwned;
 
 namespace {
 
-class MessageForm : public testsupport::VlmacTest {
+class MessageForm : public testsupport::ControlsUnitTest {
 protected:
-    void SetUp() override
-    {
-        VlmacTest::SetUp();
-        InitializeUnits();
-    }
-    void TearDown() override
-    {
-        FinalizeUnits();
-        VlmacTest::TearDown();
-    }
-
     static TOwned<TForm> Create(const rtl::String& msg, TMsgDlgType type, TMsgDlgButtons buttons)
     {
         return TOwned<TForm>(CreateMessageDialog(msg, type, buttons));

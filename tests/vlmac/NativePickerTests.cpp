@@ -9,7 +9,7 @@
 #include "vlmac/Units.h"
 #include "vlmac/VLNativeOSXControls.h"
 #include "tests/vlmac/PopupAnswers.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,11 @@ struct TPickerLog : rtl::TObject {
     }
 };
 
-class NativePickerOnScreen : public testsupport::VlmacTest {
+class NativePickerOnScreen : public testsupport::ControlsUnitTest {
 protected:
     void SetUp() override
     {
-        VlmacTest::SetUp();
-        InitializeUnits();
+        ControlsUnitTest::SetUp();
         FPopups.Install();
     }
     // The next pop-up is written down, then answered.
@@ -62,8 +61,7 @@ protected:
     void TearDown() override
     {
         FPopups.Uninstall();
-        FinalizeUnits();
-        VlmacTest::TearDown();
+        ControlsUnitTest::TearDown();
     }
     // A shown form that is the key window, with a windowed control on it.
     TOwned<testsupport::TTestForm> KeyForm()

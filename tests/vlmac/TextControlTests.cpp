@@ -9,7 +9,7 @@
 #include "vlmac/Controls.h"
 #include "vlmac/Units.h"
 #include "tests/vlmac/ReadTextForm.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,19 +45,17 @@ fmx::TControl* makeBlueStyle()
     return MakeTextControlStyle(fmx::TAlphaColors::Blue);
 }
 
-class TextControl : public testsupport::VlmacTest {
+class TextControl : public testsupport::ControlsUnitTest {
 protected:
     void SetUp() override
     {
-        VlmacTest::SetUp();
-        InitializeUnits();
+        ControlsUnitTest::SetUp();
         fmx::TStyleManager::RegisterStyle(u"bluetextstyle", makeBlueStyle);
     }
     void TearDown() override
     {
         fmx::TStyleManager::UnregisterStyle(u"bluetextstyle");
-        FinalizeUnits();
-        VlmacTest::TearDown();
+        ControlsUnitTest::TearDown();
     }
     static TCountingTextControl* AddText(fmx::TFmxObject& parent, int x, int y, int w, int h)
     {
