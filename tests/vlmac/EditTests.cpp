@@ -70,16 +70,11 @@ protected:
 
 TEST_F(Edit, TheKeyTable)
 {
-    struct Step {
-        uint32_t keyValue;
-        const char16_t* text;
-        uint32_t modifiers;
-    };
     struct Case {
         const char* name;
         const char16_t* text;
         int caret;
-        std::vector<Step> keys;
+        std::vector<testsupport::TKeyStep> keys;
         const char16_t* expectText;
         int expectCaret;
         int rawSelStart;
@@ -127,8 +122,7 @@ TEST_F(Edit, TheKeyTable)
         auto* edit = FocusedEdit(*form, c.text, c.caret);
         TEventLog log;
         log.Attach(*edit);
-        for (const Step& step : c.keys)
-            Press(*form, step.keyValue, step.text, step.modifiers);
+        PressSteps(*form, c.keys);
         EXPECT_EQ(edit->GetText(), rtl::String(c.expectText));
         EXPECT_EQ(edit->GetCaretPosition(), c.expectCaret);
         EXPECT_EQ(edit->RawSelStart(), c.rawSelStart);

@@ -230,16 +230,11 @@ TEST_F(Memo, CaretPosAndSelectionForwarding)
 
 TEST_F(Memo, EditingKeys)
 {
-    struct Step {
-        uint32_t keyValue;
-        const char16_t* text;
-        uint32_t modifiers;
-    };
     struct Case {
         const char* name;
         const char16_t* text;
         int caret;
-        std::vector<Step> keys;
+        std::vector<testsupport::TKeyStep> keys;
         const char16_t* expectText;
         int expectLine;
         int expectColumn;
@@ -254,22 +249,23 @@ TEST_F(Memo, EditingKeys)
         { "up from the first line stays", u"abcd\nefgh", 1, { { kUp, u"", 0 } }, u"abcd\nefgh", 0, 1, u"" },
         { "home and end of the line", u"ab\ncdef", 4,
             { { kHome, u"", 0 }, { kRight, u"", 0 }, { kEnd, u"", 0 } }, u"ab\ncdef", 1, 4, u"" },
-        { "ctrl+end goes to the text end", u"ab\ncd", 0, { { kEnd, u"", kCtrl } }, u"ab\ncd", 1, 2, u"" },
-        { "shift+down selects across the break", u"ab\ncd", 1, { { kDown, u"", kShift } }, u"ab\ncd", 1, 1,
+        { "ctrl+end goes to the text end", u"ab\ncd", 0, { { kEnd, u"", native::modControl } }, u"ab\ncd", 1, 2, u"" },
+        { "shift+down selects across the break", u"ab\ncd", 1, { { kDown, u"", native::modShift } }, u"ab\ncd", 1, 1,
             u"b\nc" },
         { "typing replaces the selection", u"ab\ncd", 1,
-            { { kRight, u"", kShift }, { kRight, u"", kShift }, { 'x', u"x", 0 } }, u"axcd", 0, 2, u"" },
+            { { kRight, u"", native::modShift }, { kRight, u"", native::modShift }, { 'x', u"x", 0 } }, u"axcd", 0, 2,
+            u"" },
         { "left over a surrogate pair", u"a\U0001F600", 3, { { kLeft, u"", 0 } }, u"a\U0001F600", 0, 1, u"" },
         { "backspace removes the whole pair", u"a\U0001F600b", 3, { { kBackSpace, u"\b", 0 } }, u"ab", 0, 1,
             u"" },
-        { "ctrl+a then delete", u"ab\ncd", 1, { { 'a', u"a", kCtrl }, { kDelete, u"", 0 } }, u"", 0, 0, u"" },
+        { "ctrl+a then delete", u"ab\ncd", 1, { { 'a', u"a", native::modControl }, { kDelete, u"", 0 } }, u"", 0, 0,
+            u"" },
     };
     auto form = ShowTestForm(100, 100, 260, 140);
     for (const Case& c : cases) {
         TMemo* memo = FocusedMemo(*form, c.text);
         memo->SetSelStart(c.caret);
-        for (const Step& step : c.keys)
-            Press(*form, step.keyValue, step.text, step.modifiers);
+        PressSteps(*form, c.keys);
         EXPECT_EQ(memo->GetText(), c.expectText) << c.name;
         EXPECT_EQ(memo->CaretPos(), (rtl::TPoint { c.expectColumn, c.expectLine })) << c.name;
         EXPECT_EQ(memo->GetSelText(), c.expectSelection) << c.name;
@@ -289,20 +285,20 @@ TEST_F(Memo, MaxLengthReadOnlyAndTheClipboardKeys)
     EXPECT_EQ(memo->GetText(), u"123456");
 
     // Ctrl+A, Ctrl+C copy everything; pasting into a read-only memo changes nothing.
-    Press(*form, 'a', u"a", kCtrl);
-    Press(*form, 'c', u"c", kCtrl);
+    Press(*form, 'a', u"a", native::modControl);
+    Press(*form, 'c', u"c", native::modControl);
     EXPECT_EQ(Clipboard.Text, u"123456");
     memo->SetReadOnly(true);
-    Press(*form, 'x', u"x", kCtrl);
+    Press(*form, 'x', u"x", native::modControl);
     Press(*form, kBackSpace, u"\b");
     Type(*form, u"z");
     EXPECT_EQ(memo->GetText(), u"123456");
     memo->SetReadOnly(false);
     memo->SetMaxLength(0);
-    Press(*form, 'x', u"x", kCtrl);
+    Press(*form, 'x', u"x", native::modControl);
     EXPECT_EQ(memo->GetText(), u"");
-    Press(*form, 'v', u"v", kCtrl);
-    Press(*form, 'v', u"v", kCtrl);
+    Press(*form, 'v', u"v", native::modControl);
+    Press(*form, 'v', u"v", native::modControl);
     EXPECT_EQ(memo->GetText(), u"123456123456");
     rtl::Free(memo);
 }

@@ -7,6 +7,7 @@
 #include "tests/vlmac/VlmacTestFixture.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace testsupport {
 
@@ -30,7 +31,7 @@ public:
     bool Has = false;
 };
 
-// Key values (X keysyms) and modifier bits of typed input.
+// Key values (X keysyms) of typed input; the modifier bits are native::modShift and its kin.
 namespace keys {
 constexpr uint32_t kLeft = 0xff51;
 constexpr uint32_t kUp = 0xff52;
@@ -41,9 +42,14 @@ constexpr uint32_t kEnd = 0xff57;
 constexpr uint32_t kBackSpace = 0xff08;
 constexpr uint32_t kDelete = 0xffff;
 constexpr uint32_t kReturn = 0xff0d;
-constexpr uint32_t kShift = 1 << 0;
-constexpr uint32_t kCtrl = 1 << 1;
 }
+
+// One key of a case table: its value, the text it types and the modifiers held.
+struct TKeyStep {
+    uint32_t keyValue;
+    const char16_t* text;
+    uint32_t modifiers;
+};
 
 class TextEditTest : public VlmacTest {
 protected:
@@ -66,6 +72,11 @@ protected:
     {
         native::DispatchInput(Key(form, native::TInputKind::KeyDown, keyValue, text, modifiers));
         native::DispatchInput(Key(form, native::TInputKind::KeyUp, keyValue, text, modifiers));
+    }
+    void PressSteps(fmx::TCommonCustomForm& form, const std::vector<TKeyStep>& steps)
+    {
+        for (const TKeyStep& step : steps)
+            Press(form, step.keyValue, step.text, step.modifiers);
     }
     void Type(fmx::TCommonCustomForm& form, rtl::StringView text)
     {
