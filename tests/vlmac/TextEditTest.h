@@ -3,8 +3,7 @@
 #pragma once
 
 #include "platform/fmx/PlatformServices.h"
-#include "vlmac/Units.h"
-#include "tests/vlmac/VlmacTestFixture.h"
+#include "tests/vlmac/ControlsUnitTest.h"
 
 #include <cstdint>
 #include <vector>
@@ -51,20 +50,18 @@ struct TKeyStep {
     uint32_t modifiers;
 };
 
-class TextEditTest : public VlmacTest {
+class TextEditTest : public ControlsUnitTest {
 protected:
     void SetUp() override
     {
-        VlmacTest::SetUp();
-        vlmac::InitializeUnits();
+        ControlsUnitTest::SetUp();
         fmx::PlatformServices().RemovePlatformService(fmx::kClipboardServiceName);
         fmx::PlatformServices().AddPlatformService(fmx::kClipboardServiceName, &Clipboard);
     }
     void TearDown() override
     {
         fmx::PlatformServices().RemovePlatformService(fmx::kClipboardServiceName);
-        vlmac::FinalizeUnits();
-        VlmacTest::TearDown();
+        ControlsUnitTest::TearDown();
     }
 
     // A key press (and release) typed into the form.
