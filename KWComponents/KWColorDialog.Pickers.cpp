@@ -47,18 +47,6 @@ void sunkenFrame(fmx::TCanvas& canvas, RECT rect)
     DrawEdge(TCanvasCHelper::Handle(canvas), &rect, BDR_SUNKENOUTER, BF_RECT);
 }
 
-// A scene on the canvas for the scope.
-struct TSceneScope {
-    explicit TSceneScope(fmx::TCanvas& canvas) : Canvas(canvas), Began(canvas.BeginScene()) { }
-    ~TSceneScope()
-    {
-        if (Began)
-            Canvas.EndScene();
-    }
-    fmx::TCanvas& Canvas;
-    bool Began;
-};
-
 }
 
 // ---- [swatches] ----------------------------------------------------------------------------
@@ -70,7 +58,7 @@ void DrawCheckerboard(fmx::TCanvas& Canvas, const rtl::TRect& Rect, int CellSize
     tile->Clear(clWhite);
     {
         fmx::TCanvas& tc = tile->Canvas();
-        TSceneScope scene(tc);
+        TCanvasSceneScope scene(tc);
         TCanvasCHelper::Brush(tc).SetColor(0xCCCCCC);
         TCanvasCHelper::FillRect(tc, rtl::TRect { 0, 0, c, c });
         TCanvasCHelper::FillRect(tc, rtl::TRect { c, c, 2 * c, 2 * c });
@@ -116,7 +104,7 @@ void DrawColorSwatch(TVclControl& Control, fmx::TCanvas& Canvas, const rtl::TRec
     TOwned<TBitmap> bitmap(rtl::New<TBitmap>(w, h));
     {
         fmx::TCanvas& bc = bitmap->Canvas();
-        TSceneScope scene(bc);
+        TCanvasSceneScope scene(bc);
         DrawCheckerboard(bc, { 0, 0, w, h }, cell);
     }
     const uint8_t channels[3] = { uint8_t(Color), uint8_t(Color >> 8), uint8_t(Color >> 16) };
@@ -335,7 +323,7 @@ void TKWColorPickerRect::Paint()
         PaintGradient(*bitmap);
         {
             fmx::TCanvas& bc = bitmap->Canvas();
-            TSceneScope scene(bc);
+            TCanvasSceneScope scene(bc);
             TCanvasCHelper::Brush(bc).SetStyle(bsClear);
             TCanvasCHelper::Pen(bc).SetColor(lyrimax::ColorToCIELab(FColor).L > 61 ? clBlack : clWhite);
             TCanvasCHelper::Ellipse(bc, FX - 7, FY - 7, FX + 4, FY + 4);
@@ -497,7 +485,7 @@ void TKWTransparencyBar::Paint()
         TOwned<TBitmap> bitmap(rtl::New<TBitmap>(w, ih));
         {
             fmx::TCanvas& bc = bitmap->Canvas();
-            TSceneScope scene(bc);
+            TCanvasSceneScope scene(bc);
             DrawCheckerboard(bc, { 0, 0, w, ih }, 5);
         }
         const int channels[3] = { FColor & 0xFF, (FColor >> 8) & 0xFF, (FColor >> 16) & 0xFF };

@@ -40,15 +40,7 @@ bool styleExists(rtl::StringView name)
 // The text's size on the canvas as one line, or wrapped at the rectangle's width.
 rtl::TRectF measure(fmx::TCanvas& canvas, rtl::TRectF rect, rtl::StringView text, bool wordWrap)
 {
-    struct TSceneScope {
-        fmx::TCanvas& Canvas;
-        bool Began;
-        ~TSceneScope()
-        {
-            if (Began)
-                Canvas.EndScene();
-        }
-    } scene { canvas, canvas.BeginScene() };
+    TCanvasSceneScope scene(canvas);
     TCanvasCHelper::MeasureText(canvas, rect, text, wordWrap);
     return rect;
 }

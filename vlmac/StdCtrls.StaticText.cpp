@@ -129,16 +129,7 @@ void TCustomStaticText::DrawStaticText(rtl::TRect& Rect, UINT Flags)
         Flags |= DT_NOPREFIX;
     Flags = DrawTextBiDiModeFlags(Flags);
     fmx::TCanvas& canvas = textCanvas();
-    const bool began = canvas.BeginScene();
-    struct TEnd {
-        fmx::TCanvas& Canvas;
-        bool Began;
-        ~TEnd()
-        {
-            if (Began)
-                Canvas.EndScene();
-        }
-    } end { canvas, began };
+    TCanvasSceneScope scene(canvas);
     TFont& font = TCanvasCHelper::Font(canvas);
     font.Assign(GetFont());
     // The handle is asked for at each drawing so that a new font colour is selected.

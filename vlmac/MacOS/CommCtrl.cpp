@@ -5,6 +5,7 @@
 #include "platform/rtl/Streams.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/VLMacUtils.h"
 
 #include <algorithm>
@@ -218,14 +219,6 @@ void TImageListImpl::CopyPlace(int a, int b)
     copy(*FImages);
     if (FMask)
         copy(*FMask);
-}
-
-TCanvasSceneScope::TCanvasSceneScope(fmx::TCanvas& Canvas) : FCanvas(Canvas), FBegan(Canvas.BeginScene()) { }
-
-TCanvasSceneScope::~TCanvasSceneScope()
-{
-    if (FBegan)
-        FCanvas.EndScene();
 }
 
 void TImageListImpl::DrawIndirect(const IMAGELISTDRAWPARAMS& Params)

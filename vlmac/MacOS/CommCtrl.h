@@ -22,20 +22,6 @@ namespace vlmac {
 
 class TBitmap;
 
-// Frames drawing on a platform canvas by its scene: begun when made, ended when it goes
-// (also when the drawing raises).
-class TCanvasSceneScope {
-public:
-    explicit TCanvasSceneScope(fmx::TCanvas& Canvas);
-    ~TCanvasSceneScope();
-    TCanvasSceneScope(const TCanvasSceneScope&) = delete;
-    TCanvasSceneScope& operator=(const TCanvasSceneScope&) = delete;
-
-private:
-    fmx::TCanvas& FCanvas;
-    bool FBegan;
-};
-
 using HIMAGELIST = HANDLE;
 
 // Creation flags.

@@ -84,6 +84,20 @@ private:
     bool FForgotten = false;
 };
 
+// Frames drawing on a platform canvas by its scene: begun when made, ended when it goes
+// (also when the drawing raises).
+class TCanvasSceneScope {
+public:
+    explicit TCanvasSceneScope(fmx::TCanvas& Canvas);
+    ~TCanvasSceneScope();
+    TCanvasSceneScope(const TCanvasSceneScope&) = delete;
+    TCanvasSceneScope& operator=(const TCanvasSceneScope&) = delete;
+
+private:
+    fmx::TCanvas& FCanvas;
+    bool FBegan;
+};
+
 // TCanvasCHelper's members as functions over a platform canvas.
 struct TCanvasCHelper {
     // The canvas's VCL-style brush, pen and font (made on the first read, owned by the
