@@ -138,7 +138,14 @@ void TApplication::Terminate()
 
 void TApplication::HandleMessage()
 {
-    g_main_context_iteration(nullptr, TRUE);
+    // Nothing waiting and no idle pass since the last event: the application becomes
+    // idle now, before the loop waits. Events that never asked for an idle pass (a
+    // hosted widget's own, a loop just begun) are followed by one all the same.
+    if (FIdleOwed && !g_main_context_pending(nullptr))
+        idleCallback(this);
+    const uint64_t passes = FIdlePasses;
+    if (g_main_context_iteration(nullptr, TRUE) && FIdlePasses == passes)
+        FIdleOwed = true;
 }
 
 void TApplication::ProcessMessages()
@@ -168,6 +175,8 @@ void TApplication::WakeIdle()
 bool TApplication::DoIdle()
 {
     FIdlePending = false;
+    FIdleOwed = false;
+    ++FIdlePasses;
     freeReleased();
     bool done = true;
     if (FOnIdle)

@@ -8,6 +8,7 @@
 #include "platform/rtl/Events.h"
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace fmx {
@@ -44,8 +45,8 @@ public:
     // Ends Run at the loop's next turn.
     void Terminate();
     bool Terminated() const { return FTerminated; }
-    // One turn of the loop: waits for an event, handles it, then becomes idle if
-    // nothing else is waiting.
+    // One turn of the loop: becomes idle when nothing is waiting and an event was
+    // handled since the last idle pass, then waits for an event and handles it.
     void HandleMessage();
     // Handles every event that is waiting, without waiting for more.
     void ProcessMessages();
@@ -119,6 +120,10 @@ private:
     std::vector<TIdleEvent> FIdleHandlers;
     std::vector<rtl::TComponent*> FReleased;
     std::atomic<bool> FIdlePending { false };
+    // HandleMessage's bookkeeping: an event was handled since the last idle pass, and
+    // the number of passes so far.
+    bool FIdleOwed = true;
+    uint64_t FIdlePasses = 0;
 };
 
 // The application object, made on first use.

@@ -466,6 +466,8 @@ int TCommonCustomForm::ShowModal()
             FHandle->Wnd().SetTransientFor(&active->FHandle->Wnd());
         FHandle->Wnd().SetModal(true);
         Show();
+        // The loop starts idle, also on a form that was already showing (no paint then).
+        Application().WakeIdle();
         // Closing hides the form (or ends the application): either ends the loop.
         while (FModalResult == mrNone && FVisible && !Application().Terminated()) {
             Application().HandleMessage();

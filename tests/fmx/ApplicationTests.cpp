@@ -2,6 +2,8 @@
 #include "platform/fmx/Timers.h"
 #include "tests/fmx/PlatformTest.h"
 
+#include <glib.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,101 @@ TEST_F(ApplicationLoop, IdleFollowsEventsAndRepeatsWhileNotDone)
     ASSERT_TRUE(RunLoopUntil([&] { return !listener.Log.empty(); }));
     EXPECT_EQ(listener.Log.front(), "idle");
     Application().RemoveIdleHandler(TIdleEvent(&listener, &TListener::Second));
+}
+
+namespace {
+
+// A source of the loop that nothing else knows of (a hosted widget's own event), and a
+// guard that only ends a hang: neither asks for an idle pass.
+struct TRawSources {
+    bool Fired = false;
+    bool GuardFired = false;
+    TCommonCustomForm* EndOnGuard = nullptr;
+    guint Guard = 0;
+    explicit TRawSources(TCommonCustomForm* endOnGuard = nullptr) : EndOnGuard(endOnGuard)
+    {
+        Guard = g_timeout_add(15000, &TRawSources::guard, this);
+    }
+    ~TRawSources()
+    {
+        if (!GuardFired)
+            g_source_remove(Guard);
+    }
+    void Fire() { g_timeout_add(1, &TRawSources::fire, this); }
+    static gboolean fire(gpointer data)
+    {
+        static_cast<TRawSources*>(data)->Fired = true;
+        return G_SOURCE_REMOVE;
+    }
+    static gboolean guard(gpointer data)
+    {
+        auto* self = static_cast<TRawSources*>(data);
+        self->GuardFired = true;
+        if (self->EndOnGuard)
+            self->EndOnGuard->SetModalResult(mrAbort);
+        return G_SOURCE_REMOVE;
+    }
+};
+
+// Turns the loop until nothing is waiting any more (the idle passes of what came before
+// included), so that only what the test does next can make the application idle.
+void settle()
+{
+    ASSERT_TRUE(RunLoopUntil([] { return !g_main_context_pending(nullptr); }));
+}
+
+}
+
+TEST_F(ApplicationLoop, TheLoopBecomesIdleBeforeItWaits)
+{
+    // Each idle pass is counted and wakes the loop, so that the turn that ran it ends.
+    struct TWaker {
+        int Passes = 0;
+        void Idle(rtl::TObject*, bool&)
+        {
+            ++Passes;
+            g_main_context_wakeup(nullptr);
+        }
+    } waker;
+    settle();
+    Application().SetOnIdle(TIdleEvent(&waker, &TWaker::Idle));
+    // An event the application never hears of: the loop still becomes idle after it,
+    // before it waits for the next one.
+    TRawSources sources;
+    sources.Fire();
+    while (!sources.Fired && !sources.GuardFired)
+        Application().HandleMessage();
+    waker.Passes = 0;
+    while (waker.Passes == 0 && !sources.GuardFired)
+        Application().HandleMessage();
+    EXPECT_FALSE(sources.GuardFired) << "the loop waited without becoming idle";
+    EXPECT_EQ(waker.Passes, 1);
+    Application().SetOnIdle({});
+}
+
+TEST_F(ApplicationLoop, AModalLoopBecomesIdleOnAFormAlreadyShown)
+{
+    // The form is up and painted before ShowModal: showing it again brings no event,
+    // and the modal loop must still become idle (OnIdle ends it here).
+    auto dialog = ShowForm(30, 30, 120, 80);
+    ASSERT_TRUE(RunLoopUntil([&] { return dialog->GetHandle()->Wnd().IsVisible(); }));
+    settle();
+    struct TEnder {
+        TForm* Dialog;
+        int Passes = 0;
+        void Idle(rtl::TObject*, bool&)
+        {
+            ++Passes;
+            if (Application().GetModalForm() == Dialog)
+                Dialog->SetModalResult(mrOk);
+        }
+    } ender { dialog.get() };
+    Application().SetOnIdle(TIdleEvent(&ender, &TEnder::Idle));
+    TRawSources guard(dialog.get());
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_FALSE(guard.GuardFired) << "the modal loop waited without becoming idle";
+    EXPECT_GE(ender.Passes, 1);
+    Application().SetOnIdle({});
 }
 
 TEST_F(ApplicationLoop, TimersFireThroughTheLoopUntilDisabledOrFreed)
