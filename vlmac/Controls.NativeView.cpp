@@ -42,11 +42,27 @@ TOSXControl::TOSXControl(rtl::TComponent* AOwner) : TWinControl(AOwner)
 void TOSXControl::BeforeDestruction()
 {
     // A control freed without ever having had a handle still holds its view.
-    if (FNSControl) {
-        native::RemoveViewFromSuperview(FNSControl);
-        native::ReleaseView(std::exchange(FNSControl, nullptr));
-    }
+    releaseView();
     TWinControl::BeforeDestruction();
+}
+
+void TOSXControl::releaseView()
+{
+    if (!FNSControl)
+        return;
+    native::SetViewFocusHandler(FNSControl, nullptr, nullptr);
+    native::RemoveViewFromSuperview(FNSControl);
+    native::ReleaseView(std::exchange(FNSControl, nullptr));
+}
+
+void TOSXControl::viewFocused(void* Data)
+{
+    // A click on the view (or GTK's own focus move) gave it the window's keys: the
+    // form's focus follows, a tab stop or not, with the exit and enter steps.
+    auto* self = static_cast<TOSXControl*>(Data);
+    fmx::IRoot* root = self->Root();
+    if (root && root->GetFocused() != self && self->IsVisibleInTree() && self->AbsoluteEnabled())
+        root->SetFocused(self);
 }
 
 void TOSXControl::Dispatch(TMessage& Message)
@@ -88,6 +104,7 @@ void TOSXControl::SetParent(fmx::TFmxObject* Value)
         const rtl::TPoint origin = formOrigin();
         native::AddViewToWindow(FNSControl, form->GetHandle()->Wnd(),
             { origin.X, origin.Y, origin.X + GetWidth(), origin.Y + GetHeight() });
+        native::SetViewFocusHandler(FNSControl, &TOSXControl::viewFocused, this);
         native::SetViewHidden(FNSControl, !IsVisibleInTree());
     } else {
         native::RemoveViewFromSuperview(FNSControl);
@@ -129,6 +146,15 @@ void TOSXControl::PlatformEnter()
     DoEnter();
 }
 
+void TOSXControl::PlatformExit()
+{
+    TWinControl::PlatformExit();
+    // The form's focus went on to another control (Tab, a click, SetFocus): the keys go
+    // with it, away from the view.
+    if (FNSControl)
+        native::ResignViewFocus(FNSControl);
+}
+
 void TOSXControl::CreateWindowHandle(const TCreateParams& Params)
 {
     TWinControl::CreateWindowHandle(Params);
@@ -137,10 +163,7 @@ void TOSXControl::CreateWindowHandle(const TCreateParams& Params)
 void TOSXControl::DestroyWindowHandle()
 {
     TWinControl::DestroyWindowHandle();
-    if (!FNSControl)
-        return;
-    native::RemoveViewFromSuperview(FNSControl);
-    native::ReleaseView(std::exchange(FNSControl, nullptr));
+    releaseView();
 }
 
 void TOSXControl::PlatformResize()

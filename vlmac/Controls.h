@@ -1406,6 +1406,8 @@ public:
 
 protected:
     void PlatformEnter() override;
+    // Takes the window's keys back from the view when it has them.
+    void PlatformExit() override;
     void PlatformResize() override;
     void DoSizeChanged() override;
     void DoAbsoluteChanged() override;
@@ -1418,6 +1420,10 @@ protected:
 private:
     // The control's rounded top-left corner in its form.
     rtl::TPoint formOrigin() const;
+    // Takes the view off its window and lets it go.
+    void releaseView();
+    // The view took its window's keys: the control takes the form's focus.
+    static void viewFocused(void* Data);
 };
 
 // ---- [canvas] ------------------------------------------------------------------------

@@ -250,6 +250,14 @@ struct TNativeWindow::Handlers {
         return used ? TRUE : FALSE;
     }
 
+    // After GTK moved the window's focus: a hosted view that took it tells its owner.
+    static void setFocus(GtkWindow*, GtkWidget* widget, gpointer data)
+    {
+        auto* self = static_cast<TNativeWindow*>(data);
+        if (widget)
+            Guarded([&] { self->viewFocused(widget); });
+    }
+
     static gboolean focus(GtkWidget*, GdkEventFocus* e, gpointer data)
     {
         auto* self = static_cast<TNativeWindow*>(data);
@@ -342,6 +350,7 @@ TNativeWindow::TNativeWindow(IWindowClient& client) : FClient(client)
     g_signal_connect(window, "key-release-event", G_CALLBACK(Handlers::key), this);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(Handlers::focus), this);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(Handlers::focus), this);
+    g_signal_connect_after(window, "set-focus", G_CALLBACK(Handlers::setFocus), this);
     g_signal_connect(window, "configure-event", G_CALLBACK(Handlers::configure), this);
     g_signal_connect(window, "delete-event", G_CALLBACK(Handlers::deleteEvent), this);
     // GDK keeps a cursor per GdkWindow: a window made later takes the current one.
@@ -773,6 +782,46 @@ bool ViewHidden(void* widget)
 void MakeViewFocused(void* widget)
 {
     gtk_widget_grab_focus(GTK_WIDGET(widget));
+}
+
+void ResignViewFocus(void* widget)
+{
+    auto* view = GTK_WIDGET(widget);
+    TNativeWindow* window = WindowOfView(widget);
+    GtkWidget* toplevel = gtk_widget_get_toplevel(view);
+    GtkWidget* focus = GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel)) : nullptr;
+    if (window && focus && (focus == view || gtk_widget_is_ancestor(focus, view)))
+        gtk_widget_grab_focus(static_cast<GtkWidget*>(window->AreaWidget()));
+}
+
+namespace {
+
+struct TViewFocus {
+    TViewFocusHandler Handler;
+    void* Data;
+};
+
+constexpr const char* viewFocusKey = "lyrimax-focus-handler";
+
+}
+
+void SetViewFocusHandler(void* widget, TViewFocusHandler handler, void* data)
+{
+    g_object_set_data_full(G_OBJECT(widget), viewFocusKey, handler ? new TViewFocus { handler, data } : nullptr,
+        [](gpointer p) { delete static_cast<TViewFocus*>(p); });
+}
+
+void TNativeWindow::viewFocused(void* widget)
+{
+    // The hosted view is the layer's child that holds the widget.
+    auto* layer = static_cast<GtkWidget*>(FHostLayer);
+    auto* view = static_cast<GtkWidget*>(widget);
+    while (view && gtk_widget_get_parent(view) != layer)
+        view = gtk_widget_get_parent(view);
+    if (!view)
+        return;
+    if (auto* focus = static_cast<TViewFocus*>(g_object_get_data(G_OBJECT(view), viewFocusKey)))
+        focus->Handler(focus->Data);
 }
 
 TNativeWindow* WindowOfView(void* widget)

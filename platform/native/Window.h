@@ -148,6 +148,8 @@ public:
 
 private:
     struct Handlers;
+    // The window's focus went to the widget: the hosted view holding it tells its owner.
+    void viewFocused(void* widget);
     friend struct Handlers;
     // 2 when a press continues a click within GTK's double-click time and distance.
     int clickCountOf(uint32_t time, int button, double x, double y);
@@ -210,6 +212,13 @@ void SetViewHidden(void* widget, bool hidden);
 bool ViewHidden(void* widget);
 // Gives the view the keyboard focus of its window.
 void MakeViewFocused(void* widget);
+// Gives the keyboard focus back to the drawing area of the view's window when the view,
+// or a widget inside it, has it.
+void ResignViewFocus(void* widget);
+// Called when the view, or a widget inside it, takes its window's keyboard focus (a click
+// on it, GTK's own focus moves); a handler of nullptr forgets it.
+using TViewFocusHandler = void (*)(void* data);
+void SetViewFocusHandler(void* widget, TViewFocusHandler handler, void* data);
 // The window the widget is hosted in, or nullptr.
 TNativeWindow* WindowOfView(void* widget);
 

@@ -14,7 +14,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 using namespace vlmac;
 using testsupport::Make;
@@ -220,6 +222,63 @@ TEST_F(NativeView, TheFocusedEntryTakesTheKeysTheFormLeavesIt)
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(control->Entry())), "ab");
 }
 
+// Writes down the focus entries and exits of the controls it is given.
+struct TFocusLog {
+    std::vector<std::string> Steps;
+    void Enter(rtl::TObject* sender) { Steps.push_back("enter " + name(sender)); }
+    void Exit(rtl::TObject* sender) { Steps.push_back("exit " + name(sender)); }
+    void Watch(fmx::TControl* control, const char16_t* name)
+    {
+        control->SetName(name);
+        control->SetOnEnter(rtl::TNotifyEvent(this, &TFocusLog::Enter));
+        control->SetOnExit(rtl::TNotifyEvent(this, &TFocusLog::Exit));
+    }
+    static std::string name(rtl::TObject* sender)
+    {
+        return rtl::ToUtf8(static_cast<rtl::TComponent*>(sender)->GetName());
+    }
+};
+
+TEST_F(NativeView, TheFormsFocusFollowsTheEntryAndLeavesItWithTheKeys)
+{
+    TFocusLog log;   // outlives the form, whose freeing takes the focus away
+    auto form = ShowNewForm();
+    auto* first = Add<THostPanel>(form.get(), 20, 20, 100, 30);
+    auto* control = Add<TEntryControl>(form.get(), 20, 60, 160, 28);
+    auto* last = Add<THostPanel>(form.get(), 20, 120, 100, 30);
+    for (TWinControl* c : std::initializer_list<TWinControl*> { first, control, last })
+        c->SetTabStop(true);
+    log.Watch(first, u"First");
+    log.Watch(control, u"Entry");
+    log.Watch(last, u"Last");
+    native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+    first->SetFocus();
+    ASSERT_EQ(form->GetFocused(), first);
+    log.Steps.clear();
+
+    // A click on the entry gives it GTK's focus; the form's focus follows.
+    gtk_widget_grab_focus(control->Entry());
+    EXPECT_EQ(form->GetFocused(), control);
+    EXPECT_EQ(log.Steps, (std::vector<std::string> { "exit First", "enter Entry" }));
+    // The form's tab order goes on from the entry, and the keys leave the entry with it.
+    log.Steps.clear();
+    form->SelectNext(form->GetFocused(), true, true);
+    EXPECT_EQ(form->GetFocused(), last);
+    EXPECT_EQ(log.Steps, (std::vector<std::string> { "exit Entry", "enter Last" }));
+    EXPECT_FALSE(gtk_widget_is_focus(control->Entry()));
+    EXPECT_EQ(wnd.FocusWidget(), wnd.AreaWidget());
+    // Focused again, by the form this time: the entry has the keys; nothing is entered twice.
+    log.Steps.clear();
+    control->SetFocus();
+    EXPECT_TRUE(gtk_widget_is_focus(control->Entry()));
+    EXPECT_EQ(log.Steps, (std::vector<std::string> { "exit Last", "enter Entry" }));
+    // An entry that is no tab stop takes the form's focus on a click all the same.
+    control->SetTabStop(false);
+    first->SetFocus();
+    gtk_widget_grab_focus(control->Entry());
+    EXPECT_EQ(form->GetFocused(), control);
+}
+
 class NativeViewOnScreen : public NativeView {
 protected:
     // GTK gives a widget put on the layer its place and size in the next layout pass of
@@ -275,6 +334,7 @@ TEST_F(NativeViewOnScreen, AClickOnTheEntryGivesItTheFocus)
     panel->SetOnMouseDown(TMouseEvent(&log, &TPressLog::Down));
     Click(wnd, 60, 34);
     EXPECT_TRUE(WaitFor([&] { return gtk_widget_is_focus(control->Entry()); }));
+    EXPECT_EQ(form->GetFocused(), control) << "the form's focus follows the click";
     EXPECT_EQ(log.Count, 0);
     // A click on the form's panel then reaches the form, which takes the keys back.
     Click(wnd, 50, 140);
