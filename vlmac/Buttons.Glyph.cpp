@@ -1,11 +1,13 @@
 #include "vlmac/Buttons.h"
 
+#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Resources.h"
 #include "vlmac/MacOS/CommCtrl.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/MacOS/Graphics.VCLCanvas.h"
 #include "vlmac/Windows.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -418,6 +420,120 @@ bool GlyphMatchesImage(TBitmap& Glyph, TCustomImageList* Images, int Index)
     return image->Equals(&Glyph);
 }
 
+// ---- The picture buttons' action links ---------------------------------------------------------
+
+namespace {
+
+TCustomImageList* imagesOf(rtl::TBasicAction* Action)
+{
+    auto* action = dynamic_cast<TCustomAction*>(Action);
+    return action ? action->GetImages() : nullptr;
+}
+
+}
+
+bool TGlyphButtonActionLink::IsImageIndexLinked()
+{
+    auto* action = dynamic_cast<rtl::TContainedAction*>(GetAction());
+    return TControlActionLink::IsImageIndexLinked() && action && FImageIndex == action->GetImageIndex();
+}
+
+bool TGlyphButtonActionLink::GlyphMatchesImage(int Index)
+{
+    return vlmac::GlyphMatchesImage(ClientGlyph(), imagesOf(GetAction()), Index);
+}
+
+void TGlyphButtonActionLink::SetImageIndex(int Value)
+{
+    if (!IsImageIndexLinked() && !ClientGlyph().Empty())
+        return;
+    if (TCustomImageList* images = imagesOf(GetAction())) {
+        if (Value < 0 || Value >= images->Count())
+            ClearClientGlyph();
+        else if (ClientGlyph().Empty() || GlyphMatchesImage(FImageIndex))
+            CopyActionImage(ClientGlyph(), *images, Value);
+    }
+    FImageIndex = Value;
+    ImageIndexChanged();
+}
+
+bool TGlyphButtonActionLink::TakeActionImageIndex(TCustomAction& Action, bool CheckDefaults)
+{
+    if (CheckDefaults && !GlyphMatchesImage(FImageIndex) && !ClientGlyph().Empty())
+        return false;
+    FImageIndex = Action.GetImageIndex();
+    if (FImageIndex != -1)
+        ClearClientGlyph();
+    return true;
+}
+
+void TGlyphButtonActionLink::CopyImageIntoEmptyGlyph(TCustomAction& Action)
+{
+    TCustomImageList* images = Action.GetImages();
+    const int index = Action.GetImageIndex();
+    if (ClientGlyph().Empty() && images && index >= 0 && index < images->Count())
+        CopyActionImage(ClientGlyph(), *images, index);
+}
+
+// ---- TGlyphButton --------------------------------------------------------------------------------
+
+template <class TBase>
+TGlyphButton<TBase>::TGlyphButton(rtl::TComponent* AOwner) : TBase(AOwner), FGlyph(rtl::New<TButtonGlyph>())
+{
+}
+
+template <class TBase>
+TGlyphButton<TBase>::~TGlyphButton()
+{
+    rtl::Free(FGlyph);
+}
+
+template <class TBase>
+void TGlyphButton<TBase>::SetLayout(TButtonLayout Value)
+{
+    if (Value == FLayout)
+        return;
+    FLayout = Value;
+    this->Invalidate();
+}
+
+template <class TBase>
+void TGlyphButton<TBase>::SetMargin(int Value)
+{
+    if (Value == FMargin || Value < -1)
+        return;
+    FMargin = Value;
+    this->Invalidate();
+}
+
+template <class TBase>
+void TGlyphButton<TBase>::SetNumGlyphs(TNumGlyphs Value)
+{
+    Value = std::min(Value, 4);
+    if (Value == FGlyph->GetNumGlyphs())
+        return;
+    FGlyph->SetNumGlyphs(Value);
+    this->Invalidate();
+}
+
+template <class TBase>
+void TGlyphButton<TBase>::SetSpacing(int Value)
+{
+    if (Value == FSpacing)
+        return;
+    FSpacing = Value;
+    this->Invalidate();
+}
+
+template <class TBase>
+TGlyphButtonActionLink* TGlyphButton<TBase>::GlyphActionLink() const
+{
+    return dynamic_cast<TGlyphButtonActionLink*>(this->ActionLink());
+}
+
+template class TGlyphButton<TCustomButton>;
+template class TGlyphButton<TGraphicControl>;
+
 // ---- Kind glyphs -------------------------------------------------------------------------------
 
 namespace {
@@ -446,12 +562,106 @@ TBitmap* KindGlyph(TBitBtnKind Kind)
     return glyph;
 }
 
+// ---- Form resources ----------------------------------------------------------------------------
+
+namespace {
+
+const rtl::TTypeInfo& typeInfoButtonLayout()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TButtonLayout",
+        { u"blGlyphLeft", u"blGlyphRight", u"blGlyphTop", u"blGlyphBottom" });
+    return type;
+}
+
+const rtl::TTypeInfo& typeInfoBitBtnKind()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TBitBtnKind",
+        { u"bkCustom", u"bkOK", u"bkCancel", u"bkHelp", u"bkYes", u"bkNo", u"bkClose", u"bkAbort", u"bkRetry",
+            u"bkIgnore", u"bkAll" });
+    return type;
+}
+
+const rtl::TTypeInfo& typeInfoButtonStyle()
+{
+    static const rtl::TTypeInfo type =
+        rtl::TTypeInfo::Enumeration(u"TButtonStyle", { u"bsAutoDetect", u"bsWin31", u"bsNew" });
+    return type;
+}
+
+// What both picture buttons publish; the glyph's and the caption's stored tests are each
+// button's own.
+template <class T>
+void publishPictureButton(rtl::TClassBuilder& builder, bool (*captionStored)(const rtl::TObject*),
+    bool (*glyphStored)(const rtl::TObject*))
+{
+    builder.Factory(rtl::ComponentFactory<T>);
+    builder.Text(u"Caption", &TVclControl::GetText, &TVclControl::SetText).Stored(captionStored);
+    builder.Boolean(u"Enabled", &fmx::TControl::GetEnabled, &TVclControl::SetEnabled).Default(1);
+    builder.Object(u"Font", &TVclControl::GetFont, &TVclControl::SetFont);
+    builder.Object(u"Glyph", &T::GetGlyph, &T::SetGlyph).Stored(glyphStored);
+    builder.Enumeration(u"Layout", typeInfoButtonLayout(), &T::GetLayout, &T::SetLayout)
+        .Default(int64_t(TButtonLayout::blGlyphLeft));
+    builder.Integer(u"Margin", &T::GetMargin, &T::SetMargin).Default(-1);
+    builder.Integer(u"NumGlyphs", &T::GetNumGlyphs, &T::SetNumGlyphs).Default(1);
+    builder.Boolean(u"ParentFont", &TVclControl::GetParentFont, &TVclControl::SetParentFont).Default(1);
+    builder.Boolean(u"ParentShowHint", &TVclControl::GetParentShowHint, &TVclControl::SetParentShowHint).Default(1);
+    builder.Boolean(u"ShowHint", &TVclControl::GetShowHint, &TVclControl::SetShowHint).Default(0);
+    builder.Integer(u"Spacing", &T::GetSpacing, &T::SetSpacing).Default(4);
+    builder.Boolean(u"Visible", &fmx::TControl::GetVisible, &TVclControl::SetVisible).Default(1);
+    builder.Event(u"OnMouseDown", &TVclControl::GetOnMouseDown, &TVclControl::SetOnMouseDown);
+    builder.Event(u"OnMouseMove", &TVclControl::GetOnMouseMove, &TVclControl::SetOnMouseMove);
+    builder.Event(u"OnMouseUp", &TVclControl::GetOnMouseUp, &TVclControl::SetOnMouseUp);
+}
+
+}
+
+void TBitBtn::Publish(rtl::TClassBuilder& builder)
+{
+    auto kindIsCustom = [](const rtl::TObject* o) { return const_cast<TBitBtn*>(static_cast<const TBitBtn*>(o))->KindIsCustom(); };
+    publishPictureButton<TBitBtn>(builder,
+        [](const rtl::TObject* o) { return const_cast<TBitBtn*>(static_cast<const TBitBtn*>(o))->CaptionIsStored(); },
+        kindIsCustom);
+    builder.Boolean(u"Cancel", &TCustomButton::GetCancel, &TCustomButton::SetCancel).Default(0).Stored(kindIsCustom);
+    builder.Boolean(u"Default", &TCustomButton::GetDefault, &TCustomButton::SetDefault).Default(0).Stored(kindIsCustom);
+    builder.Integer(u"ModalResult", &TCustomButton::GetModalResult, &TCustomButton::SetModalResult)
+        .Default(0)
+        .Stored(kindIsCustom);
+    builder.Enumeration(u"Kind", typeInfoBitBtnKind(), &TBitBtn::GetKind, &TBitBtn::SetKind)
+        .Default(int64_t(TBitBtnKind::bkCustom));
+    builder.Enumeration(u"Style", typeInfoButtonStyle(), &TBitBtn::GetStyle, &TBitBtn::SetStyle)
+        .Default(int64_t(TButtonStyle::bsAutoDetect));
+    builder.Boolean(u"DoubleBuffered", &TWinControl::GetDoubleBuffered, &TWinControl::SetDoubleBuffered).Default(1);
+    builder.Boolean(u"ParentDoubleBuffered", &TWinControl::GetParentDoubleBuffered,
+        &TWinControl::SetParentDoubleBuffered)
+        .Default(0);
+    builder.Boolean(u"TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(1);
+    builder.Boolean(u"WordWrap", &TButtonControl::GetWordWrap, &TButtonControl::SetWordWrap).Default(0);
+    builder.Event(u"OnKeyPress", &TVclControl::GetOnKeyPress, &TVclControl::SetOnKeyPress);
+    builder.Event(u"OnKeyUp", &TVclControl::GetOnKeyUp, &TVclControl::SetOnKeyUp);
+}
+
+void TSpeedButton::Publish(rtl::TClassBuilder& builder)
+{
+    publishPictureButton<TSpeedButton>(builder, nullptr,
+        [](const rtl::TObject* o) { return const_cast<TSpeedButton*>(static_cast<const TSpeedButton*>(o))->GlyphIsStored(); });
+    builder.Boolean(u"AllowAllUp", &TSpeedButton::GetAllowAllUp, &TSpeedButton::SetAllowAllUp).Default(0);
+    builder.Integer(u"GroupIndex", &TSpeedButton::GetGroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
+    builder.Boolean(u"Down", &TSpeedButton::GetDown, &TSpeedButton::SetDown).Default(0);
+    // Declared False while a new button is flat: a form that says nothing keeps it flat.
+    builder.Boolean(u"Flat", &TSpeedButton::GetFlat, &TSpeedButton::SetFlat).Default(0);
+    builder.Boolean(u"Transparent", &TSpeedButton::GetTransparent, &TSpeedButton::SetTransparent).Default(1);
+    builder.Event(u"OnDblClick", &fmx::TControl::GetOnDblClick, &fmx::TControl::SetOnDblClick);
+}
+
 void InitializeButtons()
 {
+    rtl::RegisterClasses({ TBitBtn::StaticClassType(), TSpeedButton::StaticClassType() });
 }
 
 void FinalizeButtons()
 {
+    for (rtl::TClass type : { TBitBtn::StaticClassType(), TSpeedButton::StaticClassType() })
+        rtl::UnRegisterClass(type);
     for (TBitmap*& glyph : kindGlyphs)
         rtl::Free(std::exchange(glyph, nullptr));
 }

@@ -50,7 +50,7 @@ rtl::String FitButtonCaption(fmx::TCanvas& Canvas, const rtl::String& Caption, i
     return text;
 }
 
-TSpeedButton::TSpeedButton(rtl::TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(rtl::New<TButtonGlyph>())
+TSpeedButton::TSpeedButton(rtl::TComponent* AOwner) : TGlyphButton(AOwner)
 {
     FGlyph->OnChange = rtl::TNotifyEvent(this, &TSpeedButton::GlyphImageChanged);
     SetBounds(0, 0, 23, 22);
@@ -59,14 +59,11 @@ TSpeedButton::TSpeedButton(rtl::TComponent* AOwner) : TGraphicControl(AOwner), F
     SetColor(clBtnFace);
 }
 
-TSpeedButton::~TSpeedButton()
-{
-    rtl::Free(FGlyph);
-}
+TSpeedButton::~TSpeedButton() = default;
 
 void TSpeedButton::Loaded()
 {
-    TGraphicControl::Loaded();
+    TGlyphButton::Loaded();
     FGlyph->StateImageIndex(EnabledStates[GetEnabled()]);
 }
 
@@ -127,7 +124,7 @@ bool TSpeedButton::Inside(int X, int Y)
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    TGlyphButton::MouseDown(Button, Shift, X, Y);
     if (Button != TMouseButton::mbLeft || !GetEnabled())
         return;
     if (!FDown) {
@@ -139,7 +136,7 @@ void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
 {
-    TGraphicControl::MouseMove(Shift, X, Y);
+    TGlyphButton::MouseMove(Shift, X, Y);
     if (FDragging) {
         TButtonState state = FDown ? TButtonState::bsExclusive : TButtonState::bsUp;
         if (Inside(X, Y))
@@ -155,7 +152,7 @@ void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TGraphicControl::MouseUp(Button, Shift, X, Y);
+    TGlyphButton::MouseUp(Button, Shift, X, Y);
     if (!FDragging)
         return;
     FDragging = false;
@@ -252,7 +249,7 @@ void TSpeedButton::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_LBUTTONDBLCLK:
-        TGraphicControl::Dispatch(Message);
+        TGlyphButton::Dispatch(Message);
         if (FDown)
             PlatformDblClick();
         return;
@@ -273,14 +270,14 @@ void TSpeedButton::Dispatch(TMessage& Message)
         Invalidate();
         return;
     case CM_MOUSEENTER:
-        TGraphicControl::Dispatch(Message);
+        TGlyphButton::Dispatch(Message);
         if (FFlat && !FMouseInControl && GetEnabled() && GetDragMode() != TDragMode::dmAutomatic && GetCapture() == 0) {
             FMouseInControl = true;
             Repaint();
         }
         return;
     case CM_MOUSELEAVE:
-        TGraphicControl::Dispatch(Message);
+        TGlyphButton::Dispatch(Message);
         if (FFlat && FMouseInControl && GetEnabled() && !FDragging) {
             FMouseInControl = false;
             Invalidate();
@@ -296,7 +293,7 @@ void TSpeedButton::Dispatch(TMessage& Message)
     default:
         break;
     }
-    TGraphicControl::Dispatch(Message);
+    TGlyphButton::Dispatch(Message);
 }
 
 void TSpeedButton::SetAllowAllUp(bool Value)
@@ -329,39 +326,6 @@ void TSpeedButton::SetGlyph(TBitmap* Value)
     Invalidate();
 }
 
-void TSpeedButton::SetLayout(TButtonLayout Value)
-{
-    if (Value == FLayout)
-        return;
-    FLayout = Value;
-    Invalidate();
-}
-
-void TSpeedButton::SetMargin(int Value)
-{
-    if (Value == FMargin || Value < -1)
-        return;
-    FMargin = Value;
-    Invalidate();
-}
-
-void TSpeedButton::SetNumGlyphs(TNumGlyphs Value)
-{
-    Value = std::min(Value, 4);
-    if (Value == FGlyph->GetNumGlyphs())
-        return;
-    FGlyph->SetNumGlyphs(Value);
-    Invalidate();
-}
-
-void TSpeedButton::SetSpacing(int Value)
-{
-    if (Value == FSpacing)
-        return;
-    FSpacing = Value;
-    Invalidate();
-}
-
 void TSpeedButton::SetTransparent(bool Value)
 {
     if (Value == FTransparent)
@@ -372,6 +336,64 @@ void TSpeedButton::SetTransparent(bool Value)
     else
         FControlStyle |= csOpaque;
     Invalidate();
+}
+
+// ---- Actions -----------------------------------------------------------------------------------
+
+TControlActionLink* TSpeedButton::CreateActionLink()
+{
+    return new TSpeedButtonActionLink(this);
+}
+
+void TSpeedButton::ActionChange(rtl::TObject* Sender, bool CheckDefaults)
+{
+    TGlyphButton::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    auto* link = GlyphActionLink();
+    if (!action || !link || !link->TakeActionImageIndex(*action, CheckDefaults))
+        return;
+    if (FGroupIndex == 0)
+        SetGroupIndex(action->GetGroupIndex());
+    link->CopyImageIntoEmptyGlyph(*action);
+}
+
+bool TSpeedButton::GlyphIsStored()
+{
+    auto* link = GlyphActionLink();
+    return !(link && link->GlyphIsActionImage());
+}
+
+TSpeedButtonActionLink::TSpeedButtonActionLink(rtl::TObject* AClient)
+    : TGlyphButtonActionLink(AClient), FClient(dynamic_cast<TSpeedButton*>(AClient))
+{
+    if (AClient && !FClient)
+        throw rtl::EInvalidCast(u"Invalid class typecast");
+}
+
+bool TSpeedButtonActionLink::IsCheckedLinked()
+{
+    auto* action = dynamic_cast<rtl::TContainedAction*>(GetAction());
+    return TGlyphButtonActionLink::IsCheckedLinked() && action && FClient->GetGroupIndex() != 0
+        && FClient->GetAllowAllUp() && FClient->GetDown() == action->GetChecked();
+}
+
+bool TSpeedButtonActionLink::IsGroupIndexLinked()
+{
+    auto* action = dynamic_cast<rtl::TContainedAction*>(GetAction());
+    return TGlyphButtonActionLink::IsGroupIndexLinked() && action && FClient
+        && FClient->GetGroupIndex() == action->GetGroupIndex();
+}
+
+void TSpeedButtonActionLink::SetChecked(bool Value)
+{
+    if (IsCheckedLinked())
+        FClient->SetDown(Value);
+}
+
+void TSpeedButtonActionLink::SetGroupIndex(int Value)
+{
+    if (IsGroupIndexLinked())
+        FClient->SetGroupIndex(Value);
 }
 
 }

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Bits.h"
 #include "platform/rtl/Lists.h"
+#include "vlmac/ActnList.h"
 #include "vlmac/Controls.ImageList.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/StdCtrls.h"
@@ -113,6 +114,76 @@ void CopyActionImage(TBitmap& Glyph, TCustomImageList& Images, int Index);
 // images or for a glyph of another size).
 bool GlyphMatchesImage(TBitmap& Glyph, TCustomImageList* Images, int Index);
 
+// ---- The picture buttons' action links
+
+// The link of a picture button: besides what a control follows, the action's image is
+// copied into the button's glyph bitmap, as long as the glyph still shows the image copied
+// last (a glyph of the user's own stays).
+class TGlyphButtonActionLink : public TControlActionLink {
+    RTL_CLASS(TGlyphButtonActionLink, TControlActionLink)
+public:
+    explicit TGlyphButtonActionLink(rtl::TObject* AClient) : TControlActionLink(AClient) { }
+    // Linked while the image copied last is the action's image.
+    bool IsImageIndexLinked() override;
+    // Without images of the action's list only the index is kept; an index outside the
+    // list clears the glyph; a glyph that is empty or shows the image copied last takes
+    // the new image.
+    void SetImageIndex(int Value) override;
+    // Whether the client's glyph is image Index of the action's list as copied.
+    bool GlyphMatchesImage(int Index);
+    // The glyph is the linked action's image (then it is not stored with the form).
+    bool GlyphIsActionImage() { return IsImageIndexLinked() && GlyphMatchesImage(FImageIndex); }
+    // The image index last copied into the glyph; -1 at first.
+    int GetImageIndex() const { return FImageIndex; }
+
+    // The image steps of the client's ActionChange. TakeActionImageIndex answers False
+    // when CheckDefaults finds a glyph of the user's own (the client then stops); else
+    // it takes the action's index and clears the glyph for an action with an image.
+    bool TakeActionImageIndex(TCustomAction& Action, bool CheckDefaults);
+    // An empty glyph takes the action's image when its list has it.
+    void CopyImageIntoEmptyGlyph(TCustomAction& Action);
+
+protected:
+    // The client's glyph bitmap, Glyph := nil on the client, and the client's reaction
+    // to a new image index.
+    virtual TBitmap& ClientGlyph() = 0;
+    virtual void ClearClientGlyph() = 0;
+    virtual void ImageIndexChanged() = 0;
+
+    int FImageIndex = -1;
+};
+
+// What both picture buttons have on top of their base control: the glyph, where it goes
+// beside the caption (Layout, Margin, Spacing) and its image count. Each setter stores a
+// changed value and repaints.
+template <class TBase>
+class TGlyphButton : public TBase {
+public:
+    explicit TGlyphButton(rtl::TComponent* AOwner);
+    ~TGlyphButton() override;
+
+    TBitmap* GetGlyph() const { return FGlyph->GetGlyph(); }
+    TButtonLayout GetLayout() const { return FLayout; }
+    void SetLayout(TButtonLayout Value);
+    // Values below -1 are ignored.
+    int GetMargin() const { return FMargin; }
+    void SetMargin(int Value);
+    // Values above 4 count as 4; 0 is ignored.
+    TNumGlyphs GetNumGlyphs() const { return FGlyph->GetNumGlyphs(); }
+    void SetNumGlyphs(TNumGlyphs Value);
+    int GetSpacing() const { return FSpacing; }
+    void SetSpacing(int Value);
+    TButtonGlyph& ButtonGlyph() const { return *FGlyph; }
+    // The button's action link, nullptr without an action.
+    TGlyphButtonActionLink* GlyphActionLink() const;
+
+protected:
+    TButtonGlyph* FGlyph = nullptr;
+    TButtonLayout FLayout = TButtonLayout::blGlyphLeft;
+    int FSpacing = 4;
+    int FMargin = -1;
+};
+
 // ---- Speed button
 
 // A caption fitted into Avail pixels as the speed button shows it: the caption itself when
@@ -122,8 +193,8 @@ rtl::String FitButtonCaption(fmx::TCanvas& Canvas, const rtl::String& Caption, i
 
 // A graphic control that paints its own frame, glyph and caption; with a GroupIndex it
 // latches down and releases the other down button of its group under the same parent.
-class TSpeedButton : public TGraphicControl {
-    RTL_CLASS(TSpeedButton, TGraphicControl)
+class TSpeedButton : public TGlyphButton<TGraphicControl> {
+    RTL_CLASS(TSpeedButton, TGlyphButton<TGraphicControl>)
 public:
     explicit TSpeedButton(rtl::TComponent* AOwner);
     ~TSpeedButton() override;
@@ -140,29 +211,25 @@ public:
     void SetDown(bool Value);
     bool GetFlat() const { return FFlat; }
     void SetFlat(bool Value);
-    TBitmap* GetGlyph() const { return FGlyph->GetGlyph(); }
     void SetGlyph(TBitmap* Value);
-    TButtonLayout GetLayout() const { return FLayout; }
-    void SetLayout(TButtonLayout Value);
-    int GetMargin() const { return FMargin; }
-    void SetMargin(int Value);
-    TNumGlyphs GetNumGlyphs() const { return FGlyph->GetNumGlyphs(); }
-    void SetNumGlyphs(TNumGlyphs Value);
-    int GetSpacing() const { return FSpacing; }
-    void SetSpacing(int Value);
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool Value);
     // The state painted and whether the pointer shows the hot look.
     TButtonState GetState() const { return FState; }
     bool GetMouseInControl() const { return FMouseInControl; }
-    TButtonGlyph& ButtonGlyph() const { return *FGlyph; }
+    // The stored test of Glyph: not when it is the image of a linked action.
+    bool GlyphIsStored();
 
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    TControlActionLink* CreateActionLink() override;
+    void ActionChange(rtl::TObject* Sender, bool CheckDefaults) override;
+    static void Publish(rtl::TClassBuilder& builder);
 
 private:
+    friend class TSpeedButtonActionLink;
     void GlyphImageChanged(rtl::TObject* Sender);
     void NotifyGroup();
     void RefreshHotState();
@@ -171,17 +238,34 @@ private:
     void ButtonPressed(TMessage& Message);
 
     int FGroupIndex = 0;
-    TButtonGlyph* FGlyph = nullptr;
     bool FDown = false;
     bool FDragging = false;
     bool FAllowAllUp = false;
-    TButtonLayout FLayout = TButtonLayout::blGlyphLeft;
-    int FSpacing = 4;
     bool FTransparent = true;
-    int FMargin = -1;
     bool FFlat = true;
     bool FMouseInControl = false;
     TButtonState FState = TButtonState::bsUp;
+};
+
+// Checked and GroupIndex of the action reach a latching button of a group that may be
+// all up, while the button still shows the action's values.
+class TSpeedButtonActionLink : public TGlyphButtonActionLink {
+    RTL_CLASS(TSpeedButtonActionLink, TGlyphButtonActionLink)
+public:
+    // Raises EInvalidCast for a client that is no speed button.
+    explicit TSpeedButtonActionLink(rtl::TObject* AClient);
+    bool IsCheckedLinked() override;
+    bool IsGroupIndexLinked() override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int Value) override;
+
+protected:
+    TBitmap& ClientGlyph() override { return *FClient->GetGlyph(); }
+    void ClearClientGlyph() override { FClient->SetGlyph(nullptr); }
+    void ImageIndexChanged() override { FClient->GlyphImageChanged(FClient); }
+
+private:
+    TSpeedButton* FClient;
 };
 
 // ---- Stock-button kinds
@@ -191,6 +275,85 @@ enum class TBitBtnKind : uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo
 // The kind's glyph bitmap (two images: up and disabled), loaded from the library's
 // resources on first use and kept until the unit's finalisation; nullptr for bkCustom.
 TBitmap* KindGlyph(TBitBtnKind Kind);
+// The kind's caption ("OK", "&Yes" ...; empty for bkCustom), its modal result, and
+// whether it is a default or a cancel button.
+rtl::String KindCaption(TBitBtnKind Kind);
+TModalResult KindModalResult(TBitBtnKind Kind);
+bool KindIsDefault(TBitBtnKind Kind);
+bool KindIsCancel(TBitBtnKind Kind);
+
+// ---- Bit button
+
+// Kept for form resources; nothing but a repaint follows from it.
+enum class TButtonStyle : uint8_t { bsAutoDetect, bsWin31, bsNew };
+
+// A push button with a glyph: the button's style draws the body, the button draws glyph
+// and caption on it. A Kind other than bkCustom fills in caption, glyph, default or cancel
+// role and modal result; once any of those is changed by hand the kind reads bkCustom.
+class TBitBtn : public TGlyphButton<TCustomButton> {
+    RTL_CLASS(TBitBtn, TGlyphButton<TCustomButton>)
+public:
+    explicit TBitBtn(rtl::TComponent* AOwner);
+    ~TBitBtn() override;
+    void Dispatch(TMessage& Message) override;
+    // bkClose closes the parent form (OnClick does not run); without one, and for the
+    // other kinds, the push button's click.
+    void Click() override;
+    void SetFocusLook(bool Value) override;
+
+    // A glyph of the user's own: the kind reads bkCustom from now on.
+    void SetGlyph(TBitmap* Value);
+    // bkCustom as soon as Default, Cancel, ModalResult or the glyph no longer match the
+    // kind (and from then on).
+    TBitBtnKind GetKind();
+    void SetKind(TBitBtnKind Value);
+    TButtonStyle GetStyle() const { return FStyle; }
+    void SetStyle(TButtonStyle Value);
+    bool GetIsFocused() const { return IsFocused; }
+    bool GetMouseInControl() const { return FMouseInControl; }
+
+    // The stored tests: Cancel, Default, Glyph and ModalResult are stored only for a
+    // custom button whose glyph is not the action's image; Caption only when it is not
+    // the kind's.
+    bool KindIsCustom();
+    bool CaptionIsStored();
+
+protected:
+    TControlActionLink* CreateActionLink() override;
+    void ActionChange(rtl::TObject* Sender, bool CheckDefaults) override;
+    void ApplyStyle() override;
+    void CreateHandle() override;
+    void CreateParams(TCreateParams& Params) override;
+    void PlatformPaint() override;
+    // Glyph and caption over the styled body, in the push button's state.
+    void AfterPaint();
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    friend class TBitBtnActionLink;
+    void GlyphChanged(rtl::TObject* Sender);
+
+    TButtonStyle FStyle = TButtonStyle::bsAutoDetect;
+    TBitBtnKind FKind = TBitBtnKind::bkCustom;
+    bool IsFocused = false;
+    bool FModifiedGlyph = false;
+    bool FMouseInControl = false;
+};
+
+class TBitBtnActionLink : public TGlyphButtonActionLink {
+    RTL_CLASS(TBitBtnActionLink, TGlyphButtonActionLink)
+public:
+    // Raises EInvalidCast for a client that is no bit button.
+    explicit TBitBtnActionLink(rtl::TObject* AClient);
+
+protected:
+    TBitmap& ClientGlyph() override { return *FClient->GetGlyph(); }
+    void ClearClientGlyph() override { FClient->SetGlyph(nullptr); }
+    void ImageIndexChanged() override { FClient->Invalidate(); }
+
+private:
+    TBitBtn* FClient;
+};
 
 void InitializeButtons();
 void FinalizeButtons();

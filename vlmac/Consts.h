@@ -23,4 +23,16 @@ using fmx::SMsgDlgYesToAll;
 using fmx::SMsgDlgHelp;
 using fmx::SMsgDlgClose;
 
+// Captions of the stock bit buttons, "&" before the mnemonic.
+extern rtl::TResourceString SOKButton;       // "OK"
+extern rtl::TResourceString SCancelButton;   // "Cancel"
+extern rtl::TResourceString SYesButton;      // "&Yes"
+extern rtl::TResourceString SNoButton;       // "&No"
+extern rtl::TResourceString SHelpButton;     // "&Help"
+extern rtl::TResourceString SCloseButton;    // "&Close"
+extern rtl::TResourceString SIgnoreButton;   // "&Ignore"
+extern rtl::TResourceString SRetryButton;    // "&Retry"
+extern rtl::TResourceString SAbortButton;    // "Abort"
+extern rtl::TResourceString SAllButton;      // "&All"
+
 }

@@ -501,11 +501,16 @@ void TVclControl::SetAction(rtl::TBasicAction* Value)
     }
     FControlStyle |= csActionClient;
     if (!FActionLink)
-        FActionLink = new TControlActionLink(this);
+        FActionLink = CreateActionLink();
     FActionLink->SetAction(Value);
     FActionLink->OnChange = rtl::TNotifyEvent(this, &TVclControl::DoActionChange);
     ActionChange(Value, Value->ComponentState() & rtl::csLoading);
     Value->FreeNotification(this);
+}
+
+TControlActionLink* TVclControl::CreateActionLink()
+{
+    return new TControlActionLink(this);
 }
 
 void TVclControl::DoActionChange(rtl::TObject* Sender)

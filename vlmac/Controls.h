@@ -589,6 +589,8 @@ protected:
     // defaults (an empty caption or the name, enabled, no hint, visible, no OnClick).
     virtual void ActionChange(rtl::TObject* Sender, bool CheckDefaults);
     void DoActionChange(rtl::TObject* Sender);
+    // A new link of the control's action-link class (SetAction makes one on first need).
+    virtual TControlActionLink* CreateActionLink();
     void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
     // The font's, the constraints' and the margins' OnChange.
     void FontChanged(rtl::TObject* Sender);

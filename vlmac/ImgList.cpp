@@ -348,9 +348,12 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor)
     CheckImage(Image);
     int index;
     if (FMasked && MaskColor != -1 && Image) {
+        // The mask is the copy's transparent colour: clDefault reads the colour of the
+        // bottom-left pixel, as a bitmap in automatic transparency does.
         TBitmap mask;
         mask.Assign(Image);
-        mask.Mask(MaskColor);
+        mask.SetTransparentColor(MaskColor);
+        mask.Mask(mask.GetTransparentColor());
         index = ImageList_Add(GetHandle(), Image->Handle(), mask.Handle());
     } else {
         index = ImageList_Add(GetHandle(), (Image ? Image : FBitmap)->Handle(), 0);

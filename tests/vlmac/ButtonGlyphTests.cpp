@@ -3,6 +3,7 @@
 // and the stock buttons' glyphs.
 #include "platform/fmx/Bitmap.h"
 #include "platform/rtl/Bits.h"
+#include "tests/vlmac/GlyphTestSupport.h"
 #include "vlmac/Buttons.h"
 #include "vlmac/MacOS/CommCtrl.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
@@ -22,19 +23,9 @@ protected:
     void SetUp() override { InitializeUnits(); }
     void TearDown() override { FinalizeUnits(); }
 
-    // Images of 16 x 16 side by side, each filled with its colour; magenta is see-through.
     static std::unique_ptr<TBitmap> strip(std::initializer_list<TColor> colors, int size = 16)
     {
-        auto bitmap = std::make_unique<TBitmap>(size * int(colors.size()), size);
-        int x = 0;
-        for (TColor color : colors) {
-            TCanvasSceneScope scene(bitmap->Canvas());
-            TCanvasCHelper::Brush(bitmap->Canvas()).SetColor(color);
-            TCanvasCHelper::FillRect(bitmap->Canvas(), rtl::TRect { x, 0, x + size, size });
-            x += size;
-        }
-        bitmap->SetTransparentColor(0xFF00FF);
-        return bitmap;
+        return testsupport::GlyphStrip(colors, size);
     }
     // The button face as 0xRRGGBB.
     static uint32_t faceRGB()
@@ -124,6 +115,9 @@ TEST_F(ButtonGlyphs, EachStateShowsItsImage)
             for (int i = 0; i < c.Count; ++i) {
                 TCanvasCHelper::Brush(bitmap->Canvas()).SetColor(colors[i]);
                 TCanvasCHelper::FillRect(bitmap->Canvas(), rtl::TRect { 16 * i, 0, 16 * i + 16, 16 });
+                // The bottom-left pixel of each image is its see-through colour.
+                TCanvasCHelper::Brush(bitmap->Canvas()).SetColor(0xFF00FF);
+                TCanvasCHelper::FillRect(bitmap->Canvas(), rtl::TRect { 16 * i, 15, 16 * i + 1, 16 });
             }
         }
         bitmap->SetTransparentColor(0xFF00FF);
@@ -267,8 +261,7 @@ TEST_F(ButtonGlyphs, ADisabledCaptionIsDrawnTwiceAndTheOneImageGlyphLeavesNoInk)
 
 TEST_F(ButtonGlyphs, AnActionImageIsCopiedAndRecognised)
 {
-    auto images = std::unique_ptr<TImageList, void (*)(TImageList*)>(
-        TCustomImageList::CreateSize<TImageList>(16, 16), [](TImageList* l) { rtl::Free(l); });
+    auto images = testsupport::MakeImageList(16, 16);
     auto green = strip({ 0x00FF00 });
     auto blue = strip({ 0xFF0000 });
     images->Add(green.get(), nullptr);
@@ -282,8 +275,7 @@ TEST_F(ButtonGlyphs, AnActionImageIsCopiedAndRecognised)
     EXPECT_FALSE(GlyphMatchesImage(glyph, nullptr, 1));
     TBitmap other(20, 16);
     EXPECT_FALSE(GlyphMatchesImage(other, images.get(), 1));
-    auto empty = std::unique_ptr<TImageList, void (*)(TImageList*)>(
-        TCustomImageList::CreateSize<TImageList>(16, 16), [](TImageList* l) { rtl::Free(l); });
+    auto empty = testsupport::MakeImageList(16, 16);
     EXPECT_FALSE(GlyphMatchesImage(glyph, empty.get(), 0));
 }
 
@@ -330,6 +322,41 @@ TEST_F(ButtonGlyphs, TheStockGlyphsAreTwoImagesOnTheirTransparentColour)
     TBitmap* ok = KindGlyph(TBitBtnKind::bkOK);
     EXPECT_EQ(ok->FMXBitmap().GetPixel(7, 13) & 0xFFFFFF, 0x008000u);
     EXPECT_EQ(ok->FMXBitmap().GetPixel(18 + 7, 13) & 0xFFFFFF, 0x808080u);
+}
+
+// A glyph's see-through colour reaches the image list: added masked with a fixed colour or
+// with clDefault (the colour of the bottom-left pixel), or put in a slot masked, the image
+// drawn transparent leaves the background where that colour was.
+TEST_F(ButtonGlyphs, AMaskedImageDrawsItsSeeThroughColourAsBackground)
+{
+    TBitmap source(18, 18);
+    {
+        TCanvasSceneScope scene(source.Canvas());
+        TCanvasCHelper::Brush(source.Canvas()).SetColor(0x008080);   // olive, as the stock glyphs
+        TCanvasCHelper::FillRect(source.Canvas(), rtl::TRect { 0, 0, 18, 18 });
+        TCanvasCHelper::Brush(source.Canvas()).SetColor(0x0000FF);
+        TCanvasCHelper::FillRect(source.Canvas(), rtl::TRect { 5, 5, 12, 12 });
+    }
+    auto list = testsupport::MakeImageList(18, 18);
+    const int byDefault = list->AddMasked(&source, clDefault);
+    const int byColour = list->AddMasked(&source, 0x008080);
+    const int other = list->AddMasked(&source, 0x00FF00);
+    const int replaced = list->AddMasked(&source, 0x00FF00);
+    list->ReplaceMasked(replaced, &source, clDefault);
+    auto drawn = [&](int index) {
+        TBitmap target(18, 18);
+        target.Clear(0xFFFFFF);
+        {
+            TCanvasSceneScope scene(target.Canvas());
+            ImageList_DrawEx(HIMAGELIST(list->GetHandle()), index, TCanvasCHelper::Handle(target.Canvas()), 0, 0, 0,
+                0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+        }
+        return std::pair(target.FMXBitmap().GetPixel(1, 1) & 0xFFFFFF, target.FMXBitmap().GetPixel(8, 8) & 0xFFFFFF);
+    };
+    EXPECT_EQ(drawn(byDefault), std::pair(0xFFFFFFu, 0xFF0000u));
+    EXPECT_EQ(drawn(byColour), std::pair(0xFFFFFFu, 0xFF0000u));
+    EXPECT_EQ(drawn(other), std::pair(0x808000u, 0xFF0000u)) << "no pixel of that colour";
+    EXPECT_EQ(drawn(replaced), std::pair(0xFFFFFFu, 0xFF0000u));
 }
 
 TEST(Bits, GrowOnWriteAndFindTheFirstOpenBit)

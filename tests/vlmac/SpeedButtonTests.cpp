@@ -6,11 +6,15 @@
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Messages.h"
 #include "vlmac/Units.h"
+#include "vlmac/ActnList.h"
+#include "tests/vlmac/GlyphTestSupport.h"
+#include "tests/vlmac/ReadTextForm.h"
 
 #include <gtest/gtest.h>
 
 using namespace vlmac;
 using testsupport::Make;
+using testsupport::TOwned;
 
 namespace {
 
@@ -178,18 +182,7 @@ TEST_F(SpeedButtons, ADisabledButtonShowsImageOneOrNoGlyphInk)
     auto* panel = rtl::New<TWinControl>(nullptr);
     panel->SetParent(form.get());
     panel->SetBounds(0, 0, 200, 100);
-    // Red and green images of 16 x 16 on a magenta see-through colour.
-    auto strip = [](std::initializer_list<TColor> colors) {
-        auto bitmap = std::make_unique<TBitmap>(16 * int(colors.size()), 16);
-        TCanvasSceneScope scene(bitmap->Canvas());
-        int x = 0;
-        for (TColor color : colors) {
-            TCanvasCHelper::Brush(bitmap->Canvas()).SetColor(color);
-            TCanvasCHelper::FillRect(bitmap->Canvas(), rtl::TRect { x, 0, x + 16, 16 });
-            x += 16;
-        }
-        return bitmap;
-    };
+    auto strip = [](std::initializer_list<TColor> colors) { return testsupport::GlyphStrip(colors); };
     auto two = strip({ 0x0000FF, 0x00FF00 });
     auto one = strip({ 0x0000FF });
     auto* withTwo = Add(*panel, 0);
@@ -210,8 +203,166 @@ TEST_F(SpeedButtons, ADisabledButtonShowsImageOneOrNoGlyphInk)
     // The glyph sits in the middle: (40 - 16 + 1) / 2 = 12 in, plus the flat frame's pixel.
     EXPECT_EQ(rgb(10 + 1 + 12 + 8, 10 + 1 + 12 + 8), 0x00FF00u) << "image 1 as it is";
     EXPECT_EQ(rgb(110 + 1 + 12 + 8, 10 + 1 + 12 + 8), 0xFF0000u) << "enabled: the up image";
-    // One image: no glyph ink, the button face the embossing passes would have painted on.
-    const uint32_t face = uint32_t(ColorToRGB(clBtnFace));
-    EXPECT_EQ(rgb(60 + 1 + 12 + 8, 10 + 1 + 12 + 8), ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF));
+    // One image: no glyph ink. The passes leave the face-coloured square they start
+    // from, whose bottom-left colour makes it see-through: the background shows.
+    EXPECT_EQ(rgb(60 + 1 + 12 + 8, 10 + 1 + 12 + 8), rgb(60 + 3, 10 + 3));
+    EXPECT_EQ(rgb(60 + 1 + 12 + 1, 10 + 1 + 12 + 1), rgb(60 + 3, 10 + 3));
     EXPECT_EQ(withOne->GetState(), TButtonState::bsDisabled);
+}
+
+namespace {
+
+struct TEvents : rtl::TObject {
+    int Clicks = 0;
+    int DoubleClicks = 0;
+    void Clicked(rtl::TObject*) { ++Clicks; }
+    void DoubleClicked(rtl::TObject*) { ++DoubleClicks; }
+};
+
+}
+
+TEST_F(SpeedButtons, AFormThatSaysNothingAboutFlatLoadsAFlatButton)
+{
+    TOwned<rtl::TComponent> root = testsupport::ReadTextForm(R"(object ToolPanel: TPanel
+  Left = 0
+  Top = 0
+  Width = 200
+  Height = 30
+  object sbFett: TSpeedButton
+    Left = 4
+    Top = 4
+    Width = 23
+    Height = 22
+    AllowAllUp = True
+    GroupIndex = 3
+    Down = True
+    Caption = '&F'
+  end
+  object sbKursiv: TSpeedButton
+    Left = 30
+    Top = 4
+    Width = 23
+    Height = 22
+    Flat = False
+    Layout = blGlyphTop
+    Margin = 1
+    NumGlyphs = 2
+    Spacing = 0
+    Transparent = False
+  end
+end
+)");
+    ASSERT_TRUE(root);
+    auto* bold = dynamic_cast<TSpeedButton*>(root->FindComponent(u"sbFett"));
+    auto* italic = dynamic_cast<TSpeedButton*>(root->FindComponent(u"sbKursiv"));
+    ASSERT_TRUE(bold && italic);
+    EXPECT_TRUE(bold->GetFlat());
+    EXPECT_TRUE(bold->GetAllowAllUp());
+    EXPECT_EQ(bold->GetGroupIndex(), 3);
+    EXPECT_TRUE(bold->GetDown());
+    EXPECT_EQ(bold->GetText(), u"&F");
+    EXPECT_FALSE(italic->GetFlat());
+    EXPECT_EQ(italic->GetLayout(), TButtonLayout::blGlyphTop);
+    EXPECT_EQ(italic->GetMargin(), 1);
+    EXPECT_EQ(italic->GetNumGlyphs(), 2);
+    EXPECT_EQ(italic->GetSpacing(), 0);
+    EXPECT_FALSE(italic->GetTransparent());
+    EXPECT_TRUE(italic->GlyphIsStored());
+}
+
+TEST_F(SpeedButtons, TheAcceleratorClicksAVisibleEnabledButton)
+{
+    auto outer = Make<TWinControl>(nullptr);
+    auto* inner = rtl::New<TWinControl>(nullptr);
+    inner->SetParent(outer.get());
+    auto* button = Add(*inner, 0);
+    button->SetText(u"&Fett");
+    TEvents events;
+    button->SetOnClick(rtl::TNotifyEvent(&events, &TEvents::Clicked));
+    EXPECT_EQ(button->Perform(CM_DIALOGCHAR, u'F', 0), 1);
+    EXPECT_EQ(events.Clicks, 1);
+    EXPECT_EQ(button->Perform(CM_DIALOGCHAR, u'K', 0), 0) << "another letter";
+    EXPECT_EQ(events.Clicks, 1);
+    // Not through a hidden parent (further up too), nor when disabled.
+    outer->SetVisible(false);
+    EXPECT_EQ(button->Perform(CM_DIALOGCHAR, u'F', 0), 0);
+    outer->SetVisible(true);
+    button->SetEnabled(false);
+    EXPECT_EQ(button->Perform(CM_DIALOGCHAR, u'F', 0), 0);
+    EXPECT_EQ(events.Clicks, 1);
+    button->SetEnabled(true);
+    EXPECT_EQ(button->Perform(CM_DIALOGCHAR, u'f', 0), 1);
+    EXPECT_EQ(events.Clicks, 2);
+}
+
+TEST_F(SpeedButtons, ADoubleClickOnADownButtonIsADoubleClick)
+{
+    auto parent = Make<TWinControl>(nullptr);
+    auto* button = Add(*parent, 1);
+    TEvents events;
+    button->SetOnDblClick(rtl::TNotifyEvent(&events, &TEvents::DoubleClicked));
+    const LPARAM at = LPARAM(5 | (5 << 16));
+    button->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    button->Perform(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(events.DoubleClicks, 0) << "an up button";
+    button->SetDown(true);
+    button->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    button->Perform(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(events.DoubleClicks, 1);
+}
+
+TEST_F(SpeedButtons, AnActionGivesItsImageGroupAndCheckedState)
+{
+    auto images = testsupport::MakeImageList(16, 16);
+    auto red = std::make_unique<TBitmap>(16, 16);
+    red->Clear(0x0000FF);
+    auto green = std::make_unique<TBitmap>(16, 16);
+    green->Clear(0x00FF00);
+    images->Add(red.get(), nullptr);
+    images->Add(green.get(), nullptr);
+    auto list = Make<TActionList>(nullptr);
+    list->SetImages(images.get());
+    auto action = Make<TAction>(nullptr);
+    action->SetActionList(list.get());
+    action->SetImageIndex(1);
+    action->SetGroupIndex(4);
+
+    auto parent = Make<TWinControl>(nullptr);
+    auto* button = Add(*parent, 0);
+    button->SetAllowAllUp(true);
+    button->SetAction(action.get());
+    auto* link = dynamic_cast<TSpeedButtonActionLink*>(button->ActionLink());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(button->GetGroupIndex(), 4);
+    EXPECT_EQ(button->GetGlyph()->GetWidth(), 16);
+    EXPECT_EQ(button->GetGlyph()->FMXBitmap().GetPixel(8, 8) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_FALSE(button->GlyphIsStored()) << "the action's image";
+    // Checked reaches a button that may go all up, while Down shows the action's state.
+    EXPECT_TRUE(link->IsCheckedLinked());
+    action->SetChecked(true);
+    EXPECT_TRUE(button->GetDown());
+    action->SetChecked(false);
+    EXPECT_FALSE(button->GetDown());
+    // GroupIndex reaches the button while it shows the action's group. (The action
+    // stores its new group before it tells its links, so a change of the action's group
+    // finds the button no longer linked and leaves it.)
+    EXPECT_TRUE(link->IsGroupIndexLinked());
+    link->SetGroupIndex(5);
+    EXPECT_EQ(button->GetGroupIndex(), 5);
+    EXPECT_FALSE(link->IsGroupIndexLinked());
+    link->SetGroupIndex(7);
+    EXPECT_EQ(button->GetGroupIndex(), 5);
+    action->SetGroupIndex(5);
+    EXPECT_TRUE(link->IsGroupIndexLinked());
+    action->SetGroupIndex(6);
+    EXPECT_EQ(button->GetGroupIndex(), 5);
+    // Another image of the list.
+    action->SetImageIndex(0);
+    EXPECT_EQ(button->GetGlyph()->FMXBitmap().GetPixel(8, 8) & 0xFFFFFF, 0xFF0000u);
+    // A glyph of the user's own is stored.
+    auto own = std::make_unique<TBitmap>(20, 20);
+    own->Clear(0x808080);
+    button->SetGlyph(own.get());
+    EXPECT_TRUE(button->GlyphIsStored());
+    button->SetAction(nullptr);
 }

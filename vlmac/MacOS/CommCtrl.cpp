@@ -263,7 +263,9 @@ void TImageListImpl::DrawIndirect(const IMAGELISTDRAWPARAMS& Params)
         if (mask.Map(fmx::TMapAccess::Read, maskData)) {
             for (int y = 0; y < Fcy; ++y) {
                 for (int x = 0; x < Fcx; ++x) {
-                    if ((maskData.GetPixel(x, y) & 0xFF) == 0xFF)   // blue 255: transparent
+                    // A first byte of 255 is transparent: red of a white mask pixel, or the
+                    // low byte of the 0xFF0000FF that CreateMaskBitmap writes.
+                    if (maskData.Data[size_t(y) * maskData.Pitch + size_t(x) * 4] == 0xFF)
                         imageData.SetPixel(x, y, 0);
                 }
             }
