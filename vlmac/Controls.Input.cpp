@@ -1,5 +1,7 @@
 // [input] The bridge from platform events to Win32-style messages, and the key
 // translation the form and the controls share.
+// The whole road of a click, from GTK's signal through the platform form to the
+// message handlers and Click, is drawn in docs/ARCHITECTURE.md ("The path of one click").
 #include "vlmac/Controls.h"
 
 #include "platform/native/Input.h"
