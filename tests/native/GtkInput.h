@@ -1,5 +1,7 @@
-// Input put into GTK's own event path, as the X server delivers it: for tests whose
-// subject is a GTK widget (a toolbar's search field) rather than our input funnel.
+// Input put into GTK's own event path, as the X server delivers it: keys, pointer
+// presses, releases and motion, each with its modifier state, for tests whose subject is
+// what a user does in a window (a click, Shift+click, a drag, Shift+Down) or a GTK widget
+// (a toolbar's search field).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -28,24 +30,104 @@ inline void SendGtkKey(GtkWidget* toplevel, GdkEventType type, guint keyval, gui
     gdk_event_free(key);
 }
 
-// Presses and releases the key (Return activating an entry, ...).
-inline void PressGtkKey(GtkWidget* toplevel, guint keyval)
+// Presses and releases the key (Return activating an entry, Shift+Down with
+// GDK_SHIFT_MASK, ...). The state is that of the modifier keys held meanwhile.
+inline void PressGtkKey(GtkWidget* toplevel, guint keyval, guint state = 0)
 {
-    SendGtkKey(toplevel, GDK_KEY_PRESS, keyval);
-    SendGtkKey(toplevel, GDK_KEY_RELEASE, keyval);
+    SendGtkKey(toplevel, GDK_KEY_PRESS, keyval, state);
+    SendGtkKey(toplevel, GDK_KEY_RELEASE, keyval, state);
+}
+
+namespace detail {
+
+inline GdkDevice* gtkPointer()
+{
+    return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+}
+
+// The event's window and its position there and on the screen.
+inline void placeGtkPointerEvent(GdkEvent* event, GtkWidget* widget, double x, double y, gdouble* eventX,
+                                 gdouble* eventY, gdouble* rootX, gdouble* rootY)
+{
+    GdkWindow* window = gtk_widget_get_window(widget);
+    event->any.window = GDK_WINDOW(g_object_ref(window));
+    *eventX = x;
+    *eventY = y;
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(window, &originX, &originY);
+    *rootX = originX + x;
+    *rootY = originY + y;
+    gdk_event_set_device(event, gtkPointer());
+    gdk_event_set_source_device(event, gtkPointer());
+}
+
+inline guint buttonMask(guint button)
+{
+    return button >= 1 && button <= 5 ? guint(GDK_BUTTON1_MASK) << (button - 1) : 0u;
+}
+
+}
+
+// A pointer button event at (x, y) of the widget's GDK window: GDK_BUTTON_PRESS,
+// GDK_2BUTTON_PRESS or GDK_BUTTON_RELEASE. The state is that of the modifier keys and
+// the other buttons held; as X reports it, a release also carries its own button's bit.
+// A time of 0 (GDK_CURRENT_TIME) makes every press a click of its own.
+inline void SendGtkButton(GtkWidget* widget, GdkEventType type, double x, double y, guint state = 0,
+                          guint button = 1, guint32 time = GDK_CURRENT_TIME)
+{
+    GdkEvent* event = gdk_event_new(type);
+    detail::placeGtkPointerEvent(event, widget, x, y, &event->button.x, &event->button.y, &event->button.x_root,
+                                 &event->button.y_root);
+    event->button.button = button;
+    event->button.state = type == GDK_BUTTON_RELEASE ? state | detail::buttonMask(button) : state;
+    event->button.time = time;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
 }
 
 // A left-button press at (x, y) of the widget's GDK window.
-inline void PressGtkButton(GtkWidget* widget, double x, double y)
+inline void PressGtkButton(GtkWidget* widget, double x, double y, guint state = 0)
 {
-    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
-    press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
-    press->button.button = 1;
-    press->button.x = x;
-    press->button.y = y;
-    gdk_event_set_device(press, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(press);
-    gdk_event_free(press);
+    SendGtkButton(widget, GDK_BUTTON_PRESS, x, y, state);
+}
+
+// A left-button release at (x, y) of the widget's GDK window.
+inline void ReleaseGtkButton(GtkWidget* widget, double x, double y, guint state = 0)
+{
+    SendGtkButton(widget, GDK_BUTTON_RELEASE, x, y, state);
+}
+
+// The pointer moved to (x, y) of the widget's GDK window (outside it too, as during a
+// drag the pressing window keeps the pointer); the state holds the buttons pressed
+// (GDK_BUTTON1_MASK while dragging) and the modifier keys.
+inline void MoveGtkPointer(GtkWidget* widget, double x, double y, guint state = 0)
+{
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    detail::placeGtkPointerEvent(event, widget, x, y, &event->motion.x, &event->motion.y, &event->motion.x_root,
+                                 &event->motion.y_root);
+    event->motion.state = state;
+    event->motion.is_hint = FALSE;
+    event->motion.time = GDK_CURRENT_TIME;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+// A left click at (x, y): press and release with the modifier keys in state
+// (GDK_SHIFT_MASK for Shift+click, GDK_CONTROL_MASK for Ctrl+click).
+inline void ClickGtk(GtkWidget* widget, double x, double y, guint state = 0)
+{
+    PressGtkButton(widget, x, y, state);
+    ReleaseGtkButton(widget, x, y, state);
+}
+
+// A left-button drag from (x0, y0) to (x1, y1): the press, a motion at each of the
+// steps along the line with the button held, the release at the end.
+inline void DragGtk(GtkWidget* widget, double x0, double y0, double x1, double y1, int steps = 4, guint state = 0)
+{
+    PressGtkButton(widget, x0, y0, state);
+    for (int i = 1; i <= steps; ++i)
+        MoveGtkPointer(widget, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, state | GDK_BUTTON1_MASK);
+    ReleaseGtkButton(widget, x1, y1, state);
 }
 
 }

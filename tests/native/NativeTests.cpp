@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace native;
@@ -220,6 +221,63 @@ TEST_F(NativeWindow, EventsSentThroughGtkPassTheFunnel)
     EXPECT_EQ(client.Inputs[0].Text, u"\x1b");
     EXPECT_EQ(client.Inputs[0].Modifiers, uint32_t(modControl));
     EXPECT_EQ(CurrentEvent().Time, 1234u);
+}
+
+TEST_F(NativeWindow, PointerEventsSentThroughGtkCarryTheirButtonAndModifiers)
+{
+    TRecordingClient client;
+    TNativeWindow window(client);
+    window.SetBounds({ 0, 0, 80, 60 });
+    window.Show();
+    ASSERT_TRUE(RunLoopUntil([&] { return client.Paints > 0; }));
+    auto* area = static_cast<GtkWidget*>(window.AreaWidget());
+
+    struct TSeen {
+        TInputKind Kind;
+        double X, Y;
+        uint32_t Modifiers;
+        int Button;
+        bool operator==(const TSeen&) const = default;
+    };
+    const auto press = TInputKind::MouseDown;
+    const auto up = TInputKind::MouseUp;
+    const auto move = TInputKind::MouseMove;
+    struct TCase {
+        const char* Name;
+        std::function<void()> Input;
+        std::vector<TSeen> Expected;
+    };
+    const TCase cases[] = {
+        { "click", [&] { testsupport::ClickGtk(area, 10, 20); },
+          { { press, 10, 20, 0, 1 }, { up, 10, 20, modButton1, 1 } } },
+        { "Shift+click", [&] { testsupport::ClickGtk(area, 11, 21, GDK_SHIFT_MASK); },
+          { { press, 11, 21, modShift, 1 }, { up, 11, 21, modShift | modButton1, 1 } } },
+        { "Ctrl+click", [&] { testsupport::ClickGtk(area, 12, 22, GDK_CONTROL_MASK); },
+          { { press, 12, 22, modControl, 1 }, { up, 12, 22, modControl | modButton1, 1 } } },
+        { "right press and release",
+          [&] {
+              testsupport::SendGtkButton(area, GDK_BUTTON_PRESS, 5, 6, 0, 3);
+              testsupport::SendGtkButton(area, GDK_BUTTON_RELEASE, 5, 6, 0, 3);
+          },
+          { { press, 5, 6, 0, 3 }, { up, 5, 6, modButton3, 3 } } },
+        { "a plain move", [&] { testsupport::MoveGtkPointer(area, 30, 40); }, { { move, 30, 40, 0, 0 } } },
+        { "a drag leaving the window upwards", [&] { testsupport::DragGtk(area, 20, 40, 20, -20, 2); },
+          { { press, 20, 40, 0, 1 },
+            { move, 20, 10, modButton1, 0 },
+            { move, 20, -20, modButton1, 0 },
+            { up, 20, -20, modButton1, 1 } } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        client.Inputs.clear();
+        c.Input();
+        std::vector<TSeen> seen;
+        for (const TInputEvent& e : client.Inputs)
+            seen.push_back({ e.Kind, e.X, e.Y, e.Modifiers, e.Button });
+        EXPECT_EQ(seen, c.Expected);
+        for (const TInputEvent& e : client.Inputs)
+            EXPECT_TRUE(e.Kind != press || e.ClickCount == 1) << "presses without a time are clicks of their own";
+    }
 }
 
 namespace {
