@@ -344,7 +344,7 @@ void TDirectoryScan::Scan(const String& folder, const std::vector<String>& exten
 
     FReparseIDs.clear();
     try {
-        Walk(params, String(), maxDepth);
+        Walk(params, String(), maxDepth, false);
     } catch (...) {
         FReparseIDs.clear();
         throw;
@@ -352,7 +352,7 @@ void TDirectoryScan::Scan(const String& folder, const std::vector<String>& exten
     FReparseIDs.clear();
 }
 
-void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName, int depth)
+void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName, int depth, bool closedIsSkipped)
 {
     String subFolder = subFolderName;
     if (!subFolder.empty())
@@ -363,11 +363,12 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
     // The folder asked for must be readable: a scan that found nothing in it would let a
     // command report success having done nothing. Below it, a folder that permission
     // keeps closed (lost+found at the root of a stick) contributes nothing; any other
-    // failure is reported.
+    // failure is reported, and so is a folder known only from its parent's listing (its
+    // status could not be read either), which may hold songs.
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folderBytes.c_str()));
     if (!dir) {
         const int error = errno;
-        if (!subFolderName.empty() && (error == EACCES || error == EPERM))
+        if (closedIsSkipped && (error == EACCES || error == EPERM))
             return;
         cannotReadFolder(folderPath, error);
     }
@@ -398,8 +399,13 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
         // without looking up every folder on the way again.
         FileStatus status;
         const int folderFd = ::dirfd(dir.get());
-        if (!readStatus(folderFd, entry->d_name, true, status) && !readStatus(folderFd, entry->d_name, false, status))
-            continue;
+        const bool statusRead
+            = readStatus(folderFd, entry->d_name, true, status) || readStatus(folderFd, entry->d_name, false, status);
+        // Without a status (a folder that may be listed but not searched, a failing disk)
+        // the entry keeps what the listing tells: its name and kind. The reader or the
+        // walk into it then meets the fault and names it.
+        if (!statusRead)
+            status.isFolder = entry->d_type == DT_DIR;
         const bool isFolder = status.isFolder;
         const bool isPackage = isFolder && IsPackage(folderPath + name);
         const bool hidden = name[0] == u'.';
@@ -407,7 +413,7 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
         if (hidden && !options.Contains(dsIncludeHidden))
             continue;
         if (isFolder && options.Contains(dsScanSubDirs) && depth > 0 && !isPackage)
-            Walk(params, subFolder + name, depth - 1);
+            Walk(params, subFolder + name, depth - 1, statusRead);
         if (isFolder && !options.Contains(dsIncludeFolders))
             continue;
         if (!params.Accepts(name))
@@ -418,7 +424,8 @@ void TDirectoryScan::Walk(const WalkParams& params, const String& subFolderName,
         // The status always comes from the entry in the folder read, also for relative
         // names, so that items do not depend on the current folder.
         item->FFileName = std::move(itemName);
-        item->FillFromStatus(status);
+        if (statusRead)
+            item->FillFromStatus(status);
         // Filled from the directory entry unless file ids are wanted; the fill by file
         // name (AssignFromFileName) takes the hidden mark from the status flags alone,
         // which Linux does not have.

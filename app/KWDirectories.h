@@ -234,7 +234,9 @@ protected:
 private:
     using CompareItems = int (*)(const TγFileInfo& a, const TγFileInfo& b);
     struct WalkParams;
-    void Walk(const WalkParams& params, const String& subFolder, int depth);
+    // closedIsSkipped: permission keeping the folder closed drops it silently (its status
+    // was read, so it is known to be a folder the user may not enter).
+    void Walk(const WalkParams& params, const String& subFolder, int depth, bool closedIsSkipped);
     void QuickSort(int left, int right, CompareItems compare);
     void SortBy(CompareItems compare);
     void Exchange(int a, int b);

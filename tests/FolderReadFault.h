@@ -1,10 +1,9 @@
-// Runs part of a test while reading the entries of one folder fails part-way: the
-// folder's first reads of entries deliver them as usual, then one read fails with the
-// given error, as a failing disk or a network share that drops away does. The part runs
-// in a forked child (tests/ChildProcess.h). There a seccomp filter hands every read of
-// folder entries (getdents64) to a watching thread, which lets each through unless it is
-// the chosen read of the chosen folder, and answers that one with the error. No privilege
-// is needed and root is bound as well, so the test runs the same in CI.
+// Runs part of a test while a file-system call fails as a failing disk or a network share
+// that drops away makes it fail: one read of a folder's entries part-way through, or every
+// status read of one entry. The part runs in a forked child (tests/ChildProcess.h). There
+// a seccomp filter hands every call of the watched kind to a watching thread, which lets
+// each through unless it is the chosen one, and answers that one with the error. No
+// privilege is needed and root is bound as well, so the test runs the same in CI.
 #pragma once
 
 #include "tests/ChildProcess.h"
@@ -18,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -34,26 +34,38 @@
 
 namespace lyrimax::test {
 
-class FolderReadFault {
+// The folder a descriptor of the calling process reads, by its link in /proc.
+inline std::string FolderOfDescriptor(const seccomp_notif& call, unsigned long long descriptor)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/%u/fd/%llu", call.pid, descriptor);
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(link, target, sizeof target);
+    return length > 0 ? std::string(target, size_t(length)) : std::string();
+}
+
+class SystemCallFault {
 public:
-    // From now on, in this process, read number `failingRead` (counted from 1) of the
-    // entries of `folder` fails with `error`; every other read goes through.
-    FolderReadFault(const std::filesystem::path& folder, int failingRead, int error)
-        : FFolder(std::filesystem::canonical(folder).string()), FFailingRead(failingRead), FError(error)
+    // Decides for one call of the watched kind whether it fails.
+    using Chooser = std::function<bool(const seccomp_notif& call)>;
+
+    // From now on, in this process, every call of system call `number` for which `fails`
+    // answers true fails with `error`; every other call goes through.
+    SystemCallFault(long number, Chooser fails, int error) : FFails(std::move(fails)), FError(error)
     {
 #if defined(__x86_64__)
         constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
         constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
 #else
-#error "the folder-read fault needs this machine's audit architecture"
+#error "the system-call fault needs this machine's audit architecture"
 #endif
         sock_filter filter[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getdents64, 0, 1),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(number), 0, 1),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         };
@@ -67,16 +79,16 @@ public:
         // The watcher only polls, reads links and answers: none of that is filtered.
         FWatcher = std::thread([this] { Watch(); });
     }
-    ~FolderReadFault() { Stop(); }
-    FolderReadFault(const FolderReadFault&) = delete;
-    FolderReadFault& operator=(const FolderReadFault&) = delete;
+    ~SystemCallFault() { Stop(); }
+    SystemCallFault(const SystemCallFault&) = delete;
+    SystemCallFault& operator=(const SystemCallFault&) = delete;
 
     bool Active() const { return FWatcher.joinable(); }
-    // True once the chosen read has been answered with the error.
+    // True once a chosen call has been answered with the error.
     bool Failed() const { return FFailed; }
 
-    // Ends the watch. Reads of folder entries made after it fail with ENOSYS, so it comes
-    // only when the part is done.
+    // Ends the watch. Calls of the watched kind made after it fail with ENOSYS, so it
+    // comes only when the part is done.
     void Stop()
     {
         if (FWatcher.joinable()) {
@@ -100,7 +112,6 @@ private:
             return;
         std::vector<char> request(std::max<size_t>(sizes.seccomp_notif, sizeof(seccomp_notif)));
         std::vector<char> response(std::max<size_t>(sizes.seccomp_notif_resp, sizeof(seccomp_notif_resp)));
-        int reads = 0;
         while (true) {
             pollfd waits[2] = { { FListener, POLLIN, 0 }, { FStop[0], POLLIN, 0 } };
             if (::poll(waits, 2, -1) < 0) {
@@ -114,14 +125,7 @@ private:
             auto* call = reinterpret_cast<seccomp_notif*>(request.data());
             if (::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, call) != 0)
                 continue; // interrupted, or the caller went away meanwhile
-            // Which folder the descriptor reads, by its link in /proc.
-            char link[64];
-            std::snprintf(link, sizeof link, "/proc/%u/fd/%llu", call->pid,
-                          static_cast<unsigned long long>(call->data.args[0]));
-            char target[PATH_MAX];
-            const ssize_t length = ::readlink(link, target, sizeof target);
-            const bool fail = length > 0 && std::string_view(target, size_t(length)) == FFolder
-                && ++reads == FFailingRead;
+            const bool fail = FFails(*call);
             std::memset(response.data(), 0, response.size());
             auto* answer = reinterpret_cast<seccomp_notif_resp*>(response.data());
             answer->id = call->id;
@@ -135,8 +139,7 @@ private:
         }
     }
 
-    std::string FFolder;
-    int FFailingRead;
+    Chooser FFails;
     int FError;
     int FListener = -1;
     int FStop[2] = { -1, -1 };
@@ -144,26 +147,69 @@ private:
     std::thread FWatcher;
 };
 
-// Runs `body` in a forked child while read `failingRead` of the entries of `folder` fails
-// with `error`. The test fails when the fault could not be set up or the body never read
-// the folder that far.
-template <typename Body>
-void RunWithFolderReadFailing(const std::filesystem::path& folder, int failingRead, int error, Body&& body)
+// Runs `body` in a forked child under the fault that `makeFault` builds there. The test
+// fails when the fault could not be set up or the body never made a chosen call.
+template <typename MakeFault, typename Body>
+void RunWithSystemCallFault(const char* what, MakeFault&& makeFault, Body&& body)
 {
-    RunInChildProcess("the part with a failing folder read", [&] {
-        FolderReadFault fault(folder, failingRead, error);
+    RunInChildProcess(what, [&] {
+        SystemCallFault fault = makeFault();
         if (!fault.Active()) {
-            std::fprintf(stderr, "cannot filter folder reads: %s\n", std::strerror(errno));
+            std::fprintf(stderr, "cannot filter system calls: %s\n", std::strerror(errno));
             return 2;
         }
         body();
         fault.Stop();
         if (!fault.Failed()) {
-            std::fprintf(stderr, "the folder was never read %d times\n", failingRead);
+            std::fprintf(stderr, "%s: the chosen call never came\n", what);
             return 4;
         }
         return 0;
     });
+}
+
+// Runs `body` in a forked child while read `failingRead` (counted from 1) of the entries
+// of `folder` fails with `error`.
+template <typename Body>
+void RunWithFolderReadFailing(const std::filesystem::path& folder, int failingRead, int error, Body&& body)
+{
+    const std::string watched = std::filesystem::canonical(folder).string();
+    RunWithSystemCallFault(
+        "the part with a failing folder read",
+        [&] {
+            return SystemCallFault(
+                __NR_getdents64,
+                [watched, failingRead, reads = 0](const seccomp_notif& call) mutable {
+                    return FolderOfDescriptor(call, call.data.args[0]) == watched && ++reads == failingRead;
+                },
+                error);
+        },
+        body);
+}
+
+// Runs `body` in a forked child while every status read (statx) of the entry `name` in
+// `folder`, made relative to a descriptor of that folder as a folder walk makes it, fails
+// with `error`.
+template <typename Body>
+void RunWithStatusReadFailing(const std::filesystem::path& folder, const std::string& name, int error, Body&& body)
+{
+    const std::string watched = std::filesystem::canonical(folder).string();
+    RunWithSystemCallFault(
+        "the part with a failing status read",
+        [&] {
+            return SystemCallFault(
+                __NR_statx,
+                [watched, name](const seccomp_notif& call) {
+                    // The caller is a thread of this process: its path argument is
+                    // readable here as it is.
+                    const auto* path = reinterpret_cast<const char*>(call.data.args[1]);
+                    const int descriptor = int(call.data.args[0]);
+                    return descriptor >= 0 && path && name == path
+                        && FolderOfDescriptor(call, call.data.args[0]) == watched;
+                },
+                error);
+        },
+        body);
 }
 
 }

@@ -17,6 +17,7 @@
 using namespace lyrimax;
 using lyrimax::test::RunAsOrdinaryUser;
 using lyrimax::test::RunWithFolderReadFailing;
+using lyrimax::test::RunWithStatusReadFailing;
 using lyrimax::test::TempTree;
 
 namespace {
@@ -251,6 +252,50 @@ TEST(DirectoryScan, SubfolderClosedByPermissionIsSkipped)
         ::chmod((tree.Root() / "lost+found").c_str(), 0755);
         EXPECT_EQ(sortedNames(scan), (Names { "a.xml", "sub/c.xml" }));
     });
+}
+
+TEST(DirectoryScan, EntriesWhoseStatusCannotBeReadAreKept)
+{
+    // A folder that may be listed but not searched (r--), or a disk that fails the status
+    // read: the entries stay, known by name and kind, so that the reader meets the fault
+    // and names the file instead of the folder reading as empty. A subfolder known only
+    // by its listing that cannot be opened raises naming it.
+    const std::vector<rtl::String> addFolderExtensions { u".rtf", u".ppl", u".xml", u".foil" };
+    auto scanned = [&](const TempTree& tree, const std::vector<rtl::String>& extensions) {
+        TDirectoryScan scan;
+        scan.Scan(tree.RootText(), extensions, { dsScanSubDirs, dsRelativePaths }, 3);
+        return sortedNames(scan);
+    };
+    RunAsOrdinaryUser([&] {
+        TempTree tree;
+        tree.Write("Lieder/a.xml", "<song/>");
+        tree.Write("Lieder/Psalm 23", "x");
+        ::chmod((tree.Root() / "Lieder").c_str(), 0444);
+        EXPECT_EQ(scanned(tree, addFolderExtensions), (Names { "Lieder/a.xml" }));
+        EXPECT_EQ(scanned(tree, { u".*" }), (Names { "Lieder/Psalm 23", "Lieder/a.xml" }));
+
+        ::chmod((tree.Root() / "Lieder").c_str(), 0755);
+        tree.Write("Lieder/Advent/b.xml", "x");
+        ::chmod((tree.Root() / "Lieder").c_str(), 0444);
+        try {
+            scanned(tree, addFolderExtensions);
+            ADD_FAILURE() << "no exception";
+        } catch (const rtl::EInOutError& e) {
+            EXPECT_EQ(rtl::ToUtf8(e.Message()),
+                      "Cannot read the folder \"" + (tree.Root() / "Lieder/Advent").string() + "\". Permission denied");
+        }
+        ::chmod((tree.Root() / "Lieder").c_str(), 0755);
+    });
+
+    TempTree tree;
+    tree.Write("a.xml", "<song/>");
+    tree.Write("b.xml", "<song/>");
+    tree.Write("Advent/c.xml", "x");
+    for (const char* failing : { "a.xml", "Advent" })
+        RunWithStatusReadFailing(tree.Root(), failing, EIO, [&] {
+            EXPECT_EQ(scanned(tree, addFolderExtensions), (Names { "Advent/c.xml", "a.xml", "b.xml" }))
+                << failing;
+        });
 }
 
 // Enough files with long names that reading the folder's entries takes several reads.

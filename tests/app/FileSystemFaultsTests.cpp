@@ -344,6 +344,35 @@ TEST(FileSystemFaults, FolderCommandEndsWhenAFolderReadFailsPartWay)
     EXPECT_EQ(tree.Read("out/Psalm 23.sng"), "from an earlier run");
 }
 
+TEST(FileSystemFaults, FolderCommandNamesASongWhoseFolderCannotBeSearched)
+{
+    // A song book that may be listed but not searched (r--), or whose disk fails the
+    // status read of a song: the command names the song it cannot open and shows no
+    // "Import finished" having done nothing.
+    const auto expectSongNamed = [](const TempTree& tree, const std::string& reason) {
+        EXPECT_EQ(importFolder(tree, "in", "out", SongReaders()),
+                  (Lines { "folder: Select Folder",
+                           "error: Cannot open file \"" + shown(tree, "in/Psalm 23") + "\". " + reason }));
+    };
+    RunAsOrdinaryUser([&] {
+        TempTree tree;
+        tree.Write("in/Psalm 23", OpenSongSource("Psalm"));
+        ::chmod((tree.Root() / "in").c_str(), 0444);
+        expectSongNamed(tree, "Permission denied");
+        ::chmod((tree.Root() / "in").c_str(), 0755);
+        EXPECT_EQ(songFiles(tree), Lines {});
+    });
+
+    TempTree tree;
+    tree.Write("in/Psalm 23", OpenSongSource("Psalm"));
+    RunWithStatusReadFailing(tree.Root() / "in", "Psalm 23", EIO, [&] {
+        // The status alone fails: the song itself still opens and converts.
+        EXPECT_EQ(importFolder(tree, "in", "out", SongReaders()),
+                  (Lines { "folder: Select Folder", "update", "message: Import finished." }));
+    });
+    EXPECT_EQ(songFiles(tree), Lines { "out/Psalm 23.sng" });
+}
+
 TEST(FileSystemFaults, NamesThatAreNotUtf8AreFoundAndWritten)
 {
     TempTree tree;
