@@ -12,7 +12,7 @@ if(LYRIMAX_SANITIZE)
 endif()
 if(LYRIMAX_FUZZ)
     # Every library gets coverage instrumentation; only the fuzz executables link the fuzzer main.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

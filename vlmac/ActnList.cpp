@@ -133,6 +133,9 @@ TCustomImageList* TCustomAction::GetImages() const
 
 bool TCustomAction::Update()
 {
+    // A suspended list's actions keep their state as it is, as they do not execute.
+    if (FActionList && FActionList->GetState() != rtl::TActionListState::asNormal)
+        return false;
     if (FActionList && FActionList->UpdateAction(this))
         return true;
     if (fmx::Application().UpdateAction(this))

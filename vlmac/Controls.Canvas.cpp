@@ -1,6 +1,8 @@
 // [canvas] TControlCanvas and the list of control canvases that hold a device context.
 #include "vlmac/Controls.h"
 
+#include <vector>
+
 namespace vlmac {
 
 namespace {
@@ -20,11 +22,32 @@ private:
 
 constexpr int kMaxIdleContexts = 4;
 
+// Every control canvas alive, so that a control going away can be forgotten by each
+// canvas that draws on it. Canvases live on the main thread.
+std::vector<TControlCanvas*>& liveCanvases()
+{
+    static std::vector<TControlCanvas*> canvases;
+    return canvases;
+}
+
+}
+
+TControlCanvas::TControlCanvas()
+{
+    liveCanvases().push_back(this);
 }
 
 TControlCanvas::~TControlCanvas()
 {
+    std::erase(liveCanvases(), this);
     FreeHandle();
+}
+
+void ForgetCanvasControl(TVclControl* Control)
+{
+    for (TControlCanvas* canvas : liveCanvases())
+        if (canvas->GetControl() == Control)
+            canvas->SetControl(nullptr);
 }
 
 void TControlCanvas::SetControl(TVclControl* Value)
@@ -40,7 +63,8 @@ void TControlCanvas::FreeHandle()
     if (FDeviceContext == 0)
         return;
     SetHandle(0);
-    ControlCanvasList()->Remove(this);
+    if (rtl::TThreadList* list = ControlCanvasList())
+        list->Remove(this);
     ReleaseDC(FWindowHandle, FDeviceContext);
     FDeviceContext = 0;
 }

@@ -275,6 +275,7 @@ void TVclControl::BeforeDestruction()
         SetCaptureControl(nullptr);
     ForgetCaptureControl(this);
     ForgetDragControl(this);
+    ForgetCanvasControl(this);
     TStyledControlIntermediate::BeforeDestruction();
 }
 

@@ -289,6 +289,8 @@ void DragTo(const rtl::TPoint& Pos)
     if (!dragObject)
         return;
     if (dragImageList) {
+        // The target as it is now: a handler may have freed the one found above.
+        target = dragObject->FDragTarget;
         auto* targetControl = dynamic_cast<TVclControl*>(target);
         if (!target || (targetControl && (targetControl->GetControlStyle() & csDisplayDragImage))
             || dragObject->FAlwaysShowDragImages) {
@@ -314,8 +316,9 @@ void DragDone(bool Drop)
     object->FDropped = Drop;
     const rtl::TPoint targetPos
         = dynamic_cast<TVclControl*>(object->FDragTarget) ? object->FDragTargetPos : object->FDragPos;
-    const bool accepted
-        = object->FDragTarget && activeDrag != 0 && doDragOver(TDragMessage::dmDragLeave) && Drop;
+    bool accepted = object->FDragTarget && activeDrag != 0 && doDragOver(TDragMessage::dmDragLeave) && Drop;
+    // The target's handler may have freed it.
+    accepted = accepted && object->FDragTarget;
     if (activeDrag != 2) {
         if (dragImageList)
             dragImageList->EndDrag();
@@ -359,6 +362,11 @@ void ForgetDragControl(TVclControl* Control)
         platformDropTarget = nullptr;
     if (dragControl == Control)
         dragControl = nullptr;
+    // A target that goes away mid-drag is forgotten: the drag goes on with no target.
+    if (dragObject && dragObject->FDragTarget == Control) {
+        dragObject->FDragTarget = nullptr;
+        dragObject->FDragHandle = 0;
+    }
     if (auto* controlObject = dynamic_cast<TBaseDragControlObject*>(dragObject); controlObject && controlObject->Control() == Control)
         DragDone(false);
 }

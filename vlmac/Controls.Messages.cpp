@@ -299,13 +299,36 @@ void TVclControl::WMMouseLeave(TMessage& Message)
     Dispatch(copy);
 }
 
+namespace {
+
+// The nearest library control or form above the control, past the platform's own objects
+// between (the content of a page control's page); nullptr when there is none.
+fmx::TFmxObject* libraryAncestor(const TVclControl& control)
+{
+    for (fmx::TFmxObject* parent = control.GetParent(); parent; parent = parent->GetParent()) {
+        if (dynamic_cast<TVclControl*>(parent) || dynamic_cast<TForm*>(parent))
+            return parent;
+        if (dynamic_cast<fmx::TCommonCustomForm*>(parent))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}
+
+void TVclControl::SendCancelMode(TVclControl* Sender)
+{
+    if (auto* form = dynamic_cast<TForm*>(GetParentForm(this, true)))
+        form->SendCancelMode(Sender);
+}
+
 void TVclControl::CMParentFontChanged(TMessage& Message)
 {
     if (!FParentFont)
         return;
     if (Message.WParam != 0)
         SetFont(reinterpret_cast<TFont*>(Message.LParam));
-    else if (auto* parent = dynamic_cast<TVclControl*>(GetParent()))
+    else if (auto* parent = dynamic_cast<TVclControl*>(libraryAncestor(*this)))
         SetFont(parent->GetFont());
     FParentFont = true;
 }
@@ -314,11 +337,12 @@ void TVclControl::CMParentColorChanged(TMessage& Message)
 {
     if (!FParentColor)
         return;
+    fmx::TFmxObject* ancestor = libraryAncestor(*this);
     if (Message.WParam != 0)
         setColorInternal(TColor(Message.LParam), false);
-    else if (auto* parent = dynamic_cast<TVclControl*>(GetParent()))
+    else if (auto* parent = dynamic_cast<TVclControl*>(ancestor))
         setColorInternal(parent->GetColor(), false);
-    else if (auto* form = dynamic_cast<TForm*>(GetParent()))
+    else if (auto* form = dynamic_cast<TForm*>(ancestor))
         setColorInternal(form->GetColor(), false);
     FParentColor = true;
 }

@@ -116,8 +116,9 @@ void TOSXControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (!FNSControl)
         return;
+    // The size the control took, its constraints applied, not the one asked for.
     const rtl::TPoint origin = formOrigin();
-    PositionNativeView(FNSControl, { origin.X, origin.Y, origin.X + AWidth, origin.Y + AHeight });
+    PositionNativeView(FNSControl, { origin.X, origin.Y, origin.X + GetWidth(), origin.Y + GetHeight() });
 }
 
 void TOSXControl::SetFocus()

@@ -324,8 +324,10 @@ void TWinControl::UpdateShowing()
     if (showing) {
         if (!FHandle)
             CreateHandle();
+        // A child's handler may free another child: each goes only while still a child.
         for (fmx::TFmxObject* child : std::vector<fmx::TFmxObject*>(FWinControls))
-            static_cast<TWinControl*>(child)->UpdateShowing();
+            if (std::find(FWinControls.begin(), FWinControls.end(), child) != FWinControls.end())
+                static_cast<TWinControl*>(child)->UpdateShowing();
     }
     if (FHandle && showing != FShowing) {
         FShowing = showing;
@@ -364,21 +366,21 @@ void TWinControl::UpdateControlState()
 
 // ---- Children, broadcasting, alignment ----------------------------------------------------
 
+void BroadcastToChildren(fmx::TFmxObject& Parent, TMessage& Message)
+{
+    for (int i = 0; i < Parent.ChildrenCount() && Message.Result == 0; ++i) {
+        fmx::TFmxObject* child = Parent.Children(i);
+        child->Dispatch(Message);
+        // A library control passes the message on to its own children where its handler
+        // wants that; the platform's objects between (a page's content) are gone through.
+        if (Message.Result == 0 && !dynamic_cast<TVclControl*>(child))
+            BroadcastToChildren(*child, Message);
+    }
+}
+
 void TWinControl::Broadcast(TMessage& Message)
 {
-    for (int i = 0; i < ChildrenCount(); ++i) {
-        fmx::TFmxObject* child = Children(i);
-        if (auto* control = dynamic_cast<TVclControl*>(child)) {
-            control->Dispatch(Message);
-        } else {
-            child->Dispatch(Message);
-            if (Message.Result == 0)
-                for (int j = 0; j < child->ChildrenCount() && Message.Result == 0; ++j)
-                    child->Children(j)->Dispatch(Message);
-        }
-        if (Message.Result != 0)
-            return;
-    }
+    BroadcastToChildren(*this, Message);
 }
 
 void TWinControl::BroadcastRecursive(TMessage Message, fmx::TFmxObject* Control)
@@ -585,7 +587,8 @@ void TWinControl::FlipChildren(bool AllLevels)
     EnableAlign();
     if (AllLevels)
         for (fmx::TFmxObject* child : std::vector<fmx::TFmxObject*>(FWinControls))
-            static_cast<TWinControl*>(child)->FlipChildren(true);
+            if (std::find(FWinControls.begin(), FWinControls.end(), child) != FWinControls.end())
+                static_cast<TWinControl*>(child)->FlipChildren(true);
 }
 
 void TWinControl::AdjustSize()
@@ -610,8 +613,10 @@ bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight)
     const bool verticalFree = align == TAlignLayout::None || align == TAlignLayout::Top || align == TAlignLayout::Bottom;
     DisableAlign();
     try {
-        const int leftOffset = horizontalFree ? extents.Left - r.Left : 0;
-        const int topOffset = verticalFree ? extents.Top - r.Top : 0;
+        // No child counts: the extents are (MaxInt, MaxInt, 0, 0) and nothing moves.
+        const bool none = extents.Left > extents.Right;
+        const int leftOffset = horizontalFree && !none ? extents.Left - r.Left : 0;
+        const int topOffset = verticalFree && !none ? extents.Top - r.Top : 0;
         for (int i = 0; i < ChildrenCount(); ++i) {
             auto* child = dynamic_cast<fmx::TControl*>(Children(i));
             if (!child || !(child->GetVisible() || (designing && !(FControlStyle & csNoDesignVisible))))
@@ -859,6 +864,11 @@ void TWinControl::DialogKey(uint16_t& Key, TShiftState Shift)
     }
     if (code & DLGC_WANTALLKEYS)
         return;
+    // The form hands the key to the focused control and then to each of its parents in
+    // turn: the first library control of that chain broadcasts it over the form, once.
+    for (fmx::TControl* below = focused; below && below != this; below = below->ParentControl())
+        if (dynamic_cast<TWinControl*>(below))
+            return;
     if (fmx::TCustomForm* form = GetParentForm(this, true)) {
         TMessage message = clearedMessage(CM_DIALOGKEY);
         message.WParam = Key;

@@ -317,6 +317,18 @@ void FinalizeControls()
     rtl::FreeAndNil(dragControlMarker);
     rtl::FreeAndNil(spareControl);
     mouse.reset();
+    // Canvases still holding a device context give it back before their list goes.
+    if (controlCanvasList) {
+        std::vector<TControlCanvas*> holding;
+        {
+            rtl::TList& list = *controlCanvasList->LockList();
+            for (int i = 0; i < list.Count(); ++i)
+                holding.push_back(static_cast<TControlCanvas*>(list.Get(i)));
+            controlCanvasList->UnlockList();
+        }
+        for (TControlCanvas* canvas : holding)
+            canvas->FreeHandle();
+    }
     delete std::exchange(controlCanvasList, nullptr);
     captureControl = nullptr;
 }

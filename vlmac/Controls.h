@@ -646,7 +646,8 @@ protected:
     bool DoKeyDown(TMessage& Message);
     bool DoKeyUp(TMessage& Message);
     bool DoKeyPress(TMessage& Message);
-    void SendCancelMode(TVclControl* Sender) { }
+    // CM_CANCELMODE to the focused control of the control's form, when that is active.
+    void SendCancelMode(TVclControl* Sender);
     void SendContextMenu(const rtl::TPoint& ScreenPoint);
     // The client position of a mouse message; from the cursor for a control too wide or
     // high for 16-bit coordinates.
@@ -984,6 +985,10 @@ void DestroyWindowHandleOf(HWND& Handle, TControlState& State);
 UINT WinControlClassStyle(const TWinControl& Control);
 
 // ---- Lookups ----
+
+// Dispatches the message to each child of Parent in order, and through each child that is
+// not a library control to its children the same way; stops at a non-zero Result.
+void BroadcastToChildren(fmx::TFmxObject& Parent, TMessage& Message);
 
 // The windowed control of a window handle, else nullptr.
 TWinControl* FindControl(HWND Handle);
@@ -1437,7 +1442,7 @@ private:
 class TControlCanvas : public TVCLCanvas {
     RTL_CLASS(TControlCanvas, TVCLCanvas)
 public:
-    TControlCanvas() = default;
+    TControlCanvas();
     ~TControlCanvas() override;
     TVclControl* GetControl() const { return FControl; }
     // Another control: the context is given back first.
@@ -1458,6 +1463,8 @@ private:
 
 // Makes the first listed control canvas that is not in use give its context up.
 void FreeDeviceContext();
+// A control going away: every canvas on it gives its context back and has no control.
+void ForgetCanvasControl(TVclControl* Control);
 
 // ---- [unit] ----------------------------------------------------------------------------
 

@@ -100,11 +100,14 @@ void ShortCutToKeyEquivalent(TShortCut ShortCut, char16_t& KeyChar, uint32_t& Mo
     default:
         if (key >= 112 && key <= 135) {
             KeyChar = char16_t(key + 0xF694);
-        } else if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
-            // A letter key: its letter, upper-case with Shift. (Key codes 97 to 111, the
-            // number pad's, read as the letters a to o here, as the native menus read them.)
-            const char16_t upper = char16_t(key & ~0x20);
-            KeyChar = (ShortCut & scShift) ? upper : char16_t(upper + 32);
+        } else if (key >= 'A' && key <= 'Z') {
+            // A letter key: its letter, upper-case with Shift.
+            KeyChar = (ShortCut & scShift) ? char16_t(key) : char16_t(key + 32);
+        } else if (key >= 96 && key <= 111) {
+            // The number pad's keys (codes 97 to 111 are no letters): the digit or operator
+            // they type, marked as the pad's so that the main keys' do not answer.
+            KeyChar = key <= 105 ? char16_t(u'0' + key - 96) : u"*+,-./"[key - 106];
+            Modifiers |= native::kKeyMaskNumericPad;
         } else {
             const rtl::String symbol = keySymbolText(key);
             KeyChar = symbol.size() == 1 ? symbol[0] : char16_t(key);
@@ -430,14 +433,15 @@ void TMenuItem::BeforeDestruction()
     }
     while (!FItems.empty())
         rtl::Free(FItems.back());
-    if (FHandle) {
+    // The merged item forgets this one whether or not a native menu was ever made (a
+    // main menu's root gives its handle up at every rebuild).
+    if (FMerged)
         MergeWith(nullptr);
+    if (FHandle)
         DestroyMenu(std::exchange(FHandle, 0));
-    }
-    if (FMergedWith) {
-        FMergedWith->FMerged = nullptr;
-        FMergedWith = nullptr;
-    }
+    // The item this one is merged into loses the merged entries (rebuilt without them).
+    if (FMergedWith)
+        FMergedWith->MergeWith(nullptr);
     delete std::exchange(FActionLink, nullptr);
     TComponent::BeforeDestruction();
     // The native entries that named the delegate are gone with the handles above.
@@ -1036,6 +1040,11 @@ void TMenuItem::SetBitmap(TBitmap* Value)
 bool TMenuItem::HasBitmap() const
 {
     return FBitmap && !FBitmap->GetEmpty();
+}
+
+TShortCut TMenuItem::GetShortCut() const
+{
+    return swapCtrlCommand(FShortCut);
 }
 
 void TMenuItem::SetShortCut(TShortCut Value)

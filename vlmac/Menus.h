@@ -222,7 +222,9 @@ public:
     void SetHelpContext(int Value) { FHelpContext = Value; }
     const rtl::String& GetHint() const { return FHint; }
     void SetHint(const rtl::String& Value) { FHint = Value; }
-    TShortCut GetShortCut() const { return FShortCut; }
+    // The shortcut as it was set: the item keeps it with Ctrl and Command exchanged, the
+    // key this system's menus answer to, and gives it back as set.
+    TShortCut GetShortCut() const;
     // Stores the value with its Ctrl and Command bits exchanged (with both: Command only).
     void SetShortCut(TShortCut Value);
     bool GetAutoCheck() const { return FAutoCheck; }

@@ -97,7 +97,9 @@ public:
     int GetClientHeight() const { return GetHeight(); }
     void SetClientWidth(int value) { SetWidth(value); }
     void SetClientHeight(int value) { SetHeight(value); }
-    void SetBounds(int left, int top, int width, int height);
+    // Every way of setting the geometry (the properties above, form resources, placing at
+    // show) comes through here; a form class that keeps rules of its own overrides it.
+    virtual void SetBounds(int left, int top, int width, int height);
     rtl::TRect GetBoundsRect() const { return FBounds; }
     // (0, 0, client width, client height).
     TRectF ClientRect() const { return { 0, 0, float(GetWidth()), float(GetHeight()) }; }

@@ -447,6 +447,21 @@ bool AcceleratorOf(char16_t keyChar, uint32_t keyMask, uint32_t& keyValue, uint3
     }
     if (keyChar >= kF1FunctionKey && keyChar < kF1FunctionKey + 24)
         keyValue = GDK_KEY_F1 + (keyChar - kF1FunctionKey);
+    if (keyMask & kKeyMaskNumericPad) {
+        static constexpr struct {
+            char16_t Char;
+            guint KeyValue;
+        } pad[] = { { u'*', GDK_KEY_KP_Multiply }, { u'+', GDK_KEY_KP_Add }, { u',', GDK_KEY_KP_Separator },
+            { u'-', GDK_KEY_KP_Subtract }, { u'.', GDK_KEY_KP_Decimal }, { u'/', GDK_KEY_KP_Divide } };
+        if (keyChar >= u'0' && keyChar <= u'9')
+            keyValue = GDK_KEY_KP_0 + (keyChar - u'0');
+        for (const auto& key : pad) {
+            if (key.Char == keyChar)
+                keyValue = key.KeyValue;
+        }
+        if (!keyValue)
+            return false;
+    }
     if (!keyValue && keyChar >= 0x20 && (keyChar < 0xD800 || keyChar > 0xDFFF))
         keyValue = gdk_unicode_to_keyval(g_unichar_tolower(keyChar));
     gdkModifiers = 0;

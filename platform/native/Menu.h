@@ -33,6 +33,8 @@ constexpr uint32_t kKeyMaskShift = 0x20000;
 constexpr uint32_t kKeyMaskControl = 0x40000;
 constexpr uint32_t kKeyMaskAlternate = 0x80000;
 constexpr uint32_t kKeyMaskCommand = 0x100000;
+// The key is the number pad's: a digit or operator typed there, not on the main keys.
+constexpr uint32_t kKeyMaskNumericPad = 0x200000;
 
 // The characters of a key equivalent that stand for keys which type none.
 constexpr char16_t kUpArrowFunctionKey = 0xF700;

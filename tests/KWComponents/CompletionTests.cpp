@@ -8,6 +8,7 @@
 #include "platform/native/Input.h"
 #include "tests/TempFolder.h"
 #include "tests/KWComponents/KWUnitsTest.h"
+#include "tests/native/TestDisplay.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -38,13 +39,7 @@ struct TSongTree {
 template <class Condition>
 bool PumpUntil(Condition condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        g_main_context_iteration(nullptr, FALSE);
-    }
-    return true;
+    return testsupport::RunLoopUntil(condition, 20000);
 }
 
 struct TAnswers {

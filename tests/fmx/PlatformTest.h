@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,23 @@ protected:
         fmx::Application().Initialize();
         Shown().clear();
         FPreviousDisplay = fmx::TApplication::SetExceptionDisplay(recordShown);
+        FPreviousIdle = fmx::Application().GetOnIdle();
+        FPreviousException = fmx::Application().GetOnException();
+        FPreviousActionUpdate = fmx::Application().GetOnActionUpdate();
+        FModalDeadline.emplace(60000);
     }
     void TearDown() override
     {
-        fmx::Application().SetOnIdle({});
-        fmx::Application().SetOnException({});
+        FModalDeadline.reset();
+        // The application's hooks as the test found them: a hook a test sets goes with
+        // it, one that lives longer (the application events' dispatch) stays.
+        fmx::Application().SetOnIdle(FPreviousIdle);
+        fmx::Application().SetOnException(FPreviousException);
+        fmx::Application().SetOnActionUpdate(FPreviousActionUpdate);
         fmx::TApplication::SetExceptionDisplay(FPreviousDisplay);
+        // The last event a test injected stays the current one, and the key state reads
+        // it: the next test starts with no event (an event for no window goes nowhere).
+        native::DispatchInput(native::TInputEvent {});
         // Whatever the test left for idle time (released forms) goes now.
         fmx::Application().ProcessMessages();
     }
@@ -91,9 +103,35 @@ protected:
         return e;
     }
 
+    // Ends every modal run of the platform's forms that is still going when the time is
+    // up, one a turn, with mrAbort and a failure.
+    class TModalDeadline : public TLoopDeadline {
+    public:
+        explicit TModalDeadline(int timeoutMs = 20000) : TLoopDeadline(abortModalForms, timeoutMs) { }
+
+    private:
+        static void abortModalForms()
+        {
+            fmx::TScreen& screen = fmx::Screen();
+            for (int i = screen.FormCount() - 1; i >= 0; --i) {
+                fmx::TCommonCustomForm* form = screen.Forms(i);
+                if ((form->GetFormState() & fmx::fsModal) && form->GetModalResult() == 0) {
+                    ADD_FAILURE() << "a modal run outlived its deadline";
+                    form->SetModalResult(fmx::mrAbort);
+                    return;
+                }
+            }
+        }
+    };
+
 private:
     static void recordShown(const rtl::Exception& e) { Shown().push_back(e.Message()); }
     fmx::TShowExceptionProc FPreviousDisplay = nullptr;
+    fmx::TIdleEvent FPreviousIdle;
+    fmx::TExceptionEvent FPreviousException;
+    rtl::TActionEvent FPreviousActionUpdate;
+    // No modal run of a test outlives this.
+    std::optional<TModalDeadline> FModalDeadline;
 };
 
 }

@@ -13,11 +13,14 @@
 #include "vlmac/ActiveX.h"
 #include "vlmac/ActnList.h"
 #include "vlmac/AppEvnts.h"
+#include "vlmac/ComCtrls.h"
 #include "vlmac/Controls.ImageList.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/Menus.h"
+#include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "vlmac/WinInternal.h"
+#include "vlmac/WinInternal.Messages.h"
 #include "vlmac/WinInternal.Windows.h"
 #include "vlmac/WinInternal.ActiveX.h"
 #include "tests/fmx/PlatformTest.h"
@@ -26,7 +29,10 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 extern "C" void lyrimax_forms_test_resources_register_resource(void);
 
@@ -92,6 +98,10 @@ public:
         lyrimax_forms_test_resources_register_resource();
         InitializeUnits();
         rtl::RegisterClass(TFormsTestPanel::StaticClassType());
+        // The posted-message queue and its application events, as a program's first post
+        // makes them, live from the start: the multicaster and the application's hooks
+        // it sets are then there before every test, which restores them as it found them.
+        PostedMessageQueue();
     }
     void TearDown() override { FinalizeUnits(); }
 };
@@ -99,13 +109,6 @@ public:
 
 class Forms : public testsupport::PlatformTest {
 protected:
-    void TearDown() override
-    {
-        // The application events of a test go with it.
-        if (TMultiCaster* caster = MultiCaster())
-            rtl::Free(caster);
-        PlatformTest::TearDown();
-    }
     // A key event through the native entry point.
     static void KeyDown(fmx::TCommonCustomForm& form, uint32_t keyValue, rtl::String text, uint32_t modifiers = 0)
     {
@@ -430,7 +433,140 @@ TEST_F(Forms, ShowModalReturnsThePostedResultAndAMaximizedFormGetsItsWorkArea)
     EXPECT_EQ(form->GetPosition(), TPosition::poDesigned);
 }
 
+TEST_F(Forms, EveryWayOfSettingTheBoundsKeepsTheFormsRules)
+{
+    // Before the first show, bounds given through OSXBounds come back after every change,
+    // whichever setter makes it; once shown, the change holds.
+    struct TCase {
+        const char* Way;
+        std::function<void(fmx::TCommonCustomForm&)> Set;
+    };
+    const TCase cases[] = {
+        { "SetBounds", [](fmx::TCommonCustomForm& f) { f.SetBounds(5, 6, 70, 80); } },
+        { "Left", [](fmx::TCommonCustomForm& f) { f.SetLeft(5); } },
+        { "Top", [](fmx::TCommonCustomForm& f) { f.SetTop(6); } },
+        { "Width", [](fmx::TCommonCustomForm& f) { f.SetWidth(70); } },
+        { "Height", [](fmx::TCommonCustomForm& f) { f.SetHeight(80); } },
+        { "ClientWidth", [](fmx::TCommonCustomForm& f) { f.SetClientWidth(70); } },
+        { "ClientHeight", [](fmx::TCommonCustomForm& f) { f.SetClientHeight(80); } },
+    };
+    const rtl::TRect kept { 100, 110, 400, 330 };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Way);
+        auto form = Make<TForm>(nullptr, fmx::TCreateNew {});
+        form->SetOSXBounds(kept);
+        c.Set(*form);
+        EXPECT_EQ(form->GetBoundsRect(), kept) << "not shown yet";
+        form->Show();
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return form->GetShowing(); }));
+        c.Set(*form);
+        EXPECT_NE(form->GetBoundsRect(), kept) << "shown";
+    }
+}
+
 // ---- Keys ------------------------------------------------------------------------------
+
+namespace {
+
+struct TClickCounter : rtl::TObject {
+    int Count = 0;
+    void Click(rtl::TObject*) { ++Count; }
+};
+
+// A panel that counts the dialog keys it is handed.
+class TDialogKeyCounter : public TFormsTestPanel {
+    RTL_CLASS(TDialogKeyCounter, TFormsTestPanel)
+public:
+    using TFormsTestPanel::TFormsTestPanel;
+    int DialogKeys = 0;
+    std::vector<LPARAM> CancelModes;   // the senders
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == CM_DIALOGKEY)
+            ++DialogKeys;
+        if (Message.Msg == CM_CANCELMODE)
+            CancelModes.push_back(Message.LParam);
+        TFormsTestPanel::Dispatch(Message);
+    }
+};
+
+}
+
+TEST_F(Forms, EnterOnAPageClicksItsDefaultButtonOnce)
+{
+    auto form = ShowNewForm(300, 200);
+    auto* pages = AddPanel<TPageControl>(*form, 10, 10, 280, 180);
+    auto* page = rtl::New<TTabSheet>(nullptr);
+    page->SetParent(pages);
+    page->SetCaption(u"Lieder");
+    pages->SetActivePage(page);
+    auto* field = AddPanel(*page, 10, 10);
+    auto* ok = AddPanel<TButton>(*page, 10, 60, 80, 24);
+    ok->SetDefault(true);
+    TClickCounter clicks;
+    ok->SetOnClick(rtl::TNotifyEvent(&clicks, &TClickCounter::Click));
+    field->SetFocus();
+    ASSERT_EQ(form->GetFocused(), field);
+    KeyDown(*form, 0xFF0D /* Return */, u"\r");
+    EXPECT_EQ(clicks.Count, 1);
+}
+
+TEST_F(Forms, SelectNextWithoutTabStopsSkipsWhatCannotTakeTheFocus)
+{
+    auto form = ShowNewForm();
+    auto* a = AddPanel(*form, 10, 10);
+    auto* noStop = AddPanel(*form, 10, 40);
+    noStop->SetTabStop(false);
+    auto* b = AddPanel(*form, 10, 70);
+    a->SetFocus();
+    ASSERT_EQ(form->GetFocused(), a);
+    EXPECT_EQ(form->FindNextControl(a, true, false, true), b);
+    form->SelectNext(a, true, false);
+    EXPECT_EQ(form->GetFocused(), b) << "the focus moved past the panel without tab stop";
+    form->SelectNext(b, false, false);
+    EXPECT_EQ(form->GetFocused(), a);
+}
+
+TEST_F(Forms, APressOnAControlCancelsTheModeOfTheFocusedOne)
+{
+    auto form = ShowNewForm();
+    auto* focused = AddPanel<TDialogKeyCounter>(*form, 10, 10);
+    auto* pressed = AddPanel<TDialogKeyCounter>(*form, 10, 60);
+    pressed->SetTabStop(false);   // the press leaves the focus where it is
+    focused->SetFocus();
+    form->Activate();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return form->GetActive(); }));
+    native::DispatchInput(Mouse(*form, native::TInputKind::MouseDown, 20, 65));
+    native::DispatchInput(Mouse(*form, native::TInputKind::MouseUp, 20, 65));
+    ASSERT_EQ(form->GetFocused(), focused);
+    EXPECT_EQ(focused->CancelModes, std::vector<LPARAM> { LPARAM(static_cast<TVclControl*>(pressed)) });
+    EXPECT_TRUE(pressed->CancelModes.empty());
+}
+
+TEST_F(Forms, OneDialogKeyReachesEveryLibraryControlOnce)
+{
+    // The form holds A, a panel P with B inside, and a plain platform layer L (as a page's
+    // content is) holding a panel Q with C inside; Enter goes to the focused one.
+    enum TWhich { A, P, B, Q, C };
+    for (TWhich focused : { A, P, B, Q, C }) {
+        SCOPED_TRACE(int(focused));
+        auto form = ShowNewForm(400, 300);
+        std::array<TDialogKeyCounter*, 5> controls {};
+        controls[A] = AddPanel<TDialogKeyCounter>(*form, 10, 10);
+        controls[P] = AddPanel<TDialogKeyCounter>(*form, 10, 40, 200, 80);
+        controls[B] = AddPanel<TDialogKeyCounter>(*controls[P], 10, 10);
+        auto* layer = rtl::New<fmx::TControl>(nullptr);
+        layer->SetParent(form.get());
+        layer->PlatformSetBounds(10, 130, 300, 150);
+        controls[Q] = AddPanel<TDialogKeyCounter>(*layer, 10, 10, 200, 80);
+        controls[C] = AddPanel<TDialogKeyCounter>(*controls[Q], 10, 10);
+        controls[focused]->SetFocus();
+        ASSERT_EQ(form->GetFocused(), controls[focused]);
+        KeyDown(*form, 0xFF0D /* Return */, u"\r");
+        for (size_t i = 0; i < controls.size(); ++i)
+            EXPECT_EQ(controls[i]->DialogKeys, 1) << "control " << "APBQC"[i];
+    }
+}
 
 struct TKeyLog {
     std::vector<rtl::String> Calls;
@@ -646,8 +782,7 @@ TEST_F(Forms, AMainMenuBecomesTheWindowsMenuBarExceptOnADialogForm)
             EXPECT_EQ(menu->GetWindowHandle(), form->GetHandle());
             // What the bar looks like, drawn into an image of its own.
             auto* bar = static_cast<GtkWidget*>(wnd.GetMenuBar());
-            for (int i = 0; i < 2000 && gtk_widget_get_allocated_width(bar) <= 1; ++i)
-                fmx::Application().ProcessMessages();
+            EXPECT_TRUE(testsupport::RunLoopUntil([&] { return gtk_widget_get_allocated_width(bar) > 1; }));
             cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
                 gtk_widget_get_allocated_width(bar), gtk_widget_get_allocated_height(bar));
             cairo_t* context = cairo_create(picture);
@@ -836,7 +971,7 @@ TEST_F(Forms, FindNextControlWrapsAndActivateRestoresTheFocus)
     EXPECT_EQ(form->FindNextControl(c, true, true, false), a);
     b->SetTabStop(false);
     EXPECT_EQ(form->FindNextControl(a, true, true, false), c);
-    EXPECT_EQ(form->FindNextControl(a, true, false, false), b);
+    EXPECT_EQ(form->FindNextControl(a, true, false, false), c) << "without its tab stop b cannot take the focus";
 
     form->SetFocused(nullptr);
     form->Activate();
@@ -1106,8 +1241,7 @@ TEST_F(FormsOnScreen, ScreenPointsAreMeasuredFromTheDrawingArea)
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), gtk_menu_item_new_with_label("Datei"));
     wnd.SetMenuBar(bar);
     // Wait for GTK to lay the bar out above the drawing area.
-    for (int i = 0; i < 2000 && wnd.AreaOrigin().Y == wnd.GetBounds().Top; ++i)
-        fmx::Application().ProcessMessages();
+    testsupport::RunLoopUntil([&] { return wnd.AreaOrigin().Y != wnd.GetBounds().Top; });
     const rtl::TPoint origin = wnd.AreaOrigin();
     ASSERT_GT(origin.Y, wnd.GetBounds().Top) << "the menu bar moves the drawing area down";
     const fmx::TPointF screen = form->LocalToScreen({ 20, 20 });
@@ -1150,9 +1284,7 @@ TEST_F(FormsOnScreen, AnAltKeyOrF10TheFocusedControlLeavesOpensTheMenuBar)
         native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
         auto* bar = static_cast<GtkWidget*>(wnd.GetMenuBar());
         ASSERT_TRUE(bar);
-        for (int i = 0; i < 2000 && !gtk_widget_get_mapped(bar); ++i)
-            fmx::Application().ProcessMessages();
-        ASSERT_TRUE(gtk_widget_get_mapped(bar));
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return gtk_widget_get_mapped(bar) != 0; }));
 
         testsupport::SendGtkKey(static_cast<GtkWidget*>(wnd.GtkHandle()), GDK_KEY_PRESS, c.KeyValue, c.State);
 
@@ -1187,7 +1319,9 @@ namespace {
 // Feeds input events to the windows, one per main-loop turn, while a drag session runs.
 class TInputFeeder {
 public:
-    explicit TInputFeeder(std::vector<native::TInputEvent> events) : FEvents(std::move(events))
+    // `before` runs ahead of each event with its index, from the same timer.
+    explicit TInputFeeder(std::vector<native::TInputEvent> events, std::function<void(size_t)> before = {})
+        : FEvents(std::move(events)), FBefore(std::move(before))
     {
         FSource = g_timeout_add(1, &TInputFeeder::next, this);
     }
@@ -1202,14 +1336,18 @@ private:
     static gboolean next(gpointer data)
     {
         auto* self = static_cast<TInputFeeder*>(data);
-        if (self->FIndex < self->FEvents.size())
+        if (self->FIndex < self->FEvents.size()) {
+            if (self->FBefore)
+                self->FBefore(self->FIndex);
             native::DispatchInput(self->FEvents[self->FIndex++]);
+        }
         if (self->FIndex < self->FEvents.size())
             return G_SOURCE_CONTINUE;
         self->FSource = 0;
         return G_SOURCE_REMOVE;
     }
     std::vector<native::TInputEvent> FEvents;
+    std::function<void(size_t)> FBefore;
     size_t FIndex = 0;
     guint FSource = 0;
 };
@@ -1319,8 +1457,7 @@ protected:
         const fmx::TPointF p = FForm->LocalToScreen({ x, y });
         const rtl::TPoint screen { int(p.X), int(p.Y) };
         native::WarpPointer(screen);
-        for (int i = 0; i < 2000 && native::PointerPosition() != screen; ++i)
-            fmx::Application().ProcessMessages();
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return native::PointerPosition() == screen; }));
     }
     void TearDown() override
     {
@@ -1329,9 +1466,9 @@ protected:
     }
     native::TInputEvent Move(double x, double y) { return Mouse(*FForm, native::TInputKind::MouseMove, x, y); }
     native::TInputEvent Release(double x, double y) { return Mouse(*FForm, native::TInputKind::MouseUp, x, y); }
-    void Drag(bool Immediate, std::vector<native::TInputEvent> events)
+    void Drag(bool Immediate, std::vector<native::TInputEvent> events, std::function<void(size_t)> before = {})
     {
-        TInputFeeder feeder(std::move(events));
+        TInputFeeder feeder(std::move(events), std::move(before));
         FSource->BeginDrag(Immediate, 5);
         EXPECT_TRUE(feeder.Done());
     }
@@ -1378,6 +1515,24 @@ TEST_F(DragOnScreen, TheSourcesDragImagesFollowTheDragAndGiveTheCursorBack)
     EXPECT_TRUE(FLog.ImagesDragging) << "over a target that shows drag images";
     EXPECT_FALSE(list->GetDragging());
     EXPECT_EQ(TScreenHelper::GetCursor(), fmx::crDefault);
+}
+
+TEST_F(DragOnScreen, ATargetFreedMidDragIsForgottenAndTheDragGoesOnWithout)
+{
+    PointerTo(30, 105);
+    bool entered = false;
+    Drag(true, { Move(30, 105), Move(32, 107), Release(32, 107) }, [&](size_t index) {
+        if (index == 1) {
+            // Something else (a timer) frees the target the drag is over.
+            entered = !FLog.Calls.empty() && FLog.Calls.front() == u"enter";
+            rtl::Free(std::exchange(FTarget, nullptr));
+        }
+    });
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(std::find(FLog.Calls.begin(), FLog.Calls.end(), u"drop"), FLog.Calls.end());
+    EXPECT_EQ(FLog.Calls.back(), u"end");
+    EXPECT_EQ(FLog.EndTarget, nullptr) << "the drag ends with no target";
+    EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
 }
 
 TEST_F(DragOnScreen, ARefusedDropCancelsAndEndsWithNoTarget)

@@ -77,14 +77,7 @@ protected:
     template <class F>
     static bool WaitFor(const F& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            fmx::Application().ProcessMessages();
-            g_main_context_iteration(nullptr, FALSE);
-        }
-        return true;
+        return testsupport::RunLoopUntil(condition, 20000);
     }
 };
 
@@ -122,6 +115,19 @@ TEST_F(NativeView, TheEntryFollowsItsPanelAndMovesOnlyWhenItsPlaceChanges)
     EXPECT_EQ(native::ViewFrameChanges(), before);
     PositionNativeView(control->NSControl(), { 21, 70, 181, 100 });
     EXPECT_EQ(native::ViewFrameChanges(), before + 1);
+}
+
+TEST_F(NativeView, TheEntryTakesTheSizeItsConstraintsAllow)
+{
+    auto form = ShowNewForm();
+    auto* panel = Add<THostPanel>(form.get(), 20, 30, 250, 150);
+    auto* control = Add<TEntryControl>(panel, 10, 5, 40, 24);
+    control->GetConstraints()->SetMaxWidth(50);
+    control->GetConstraints()->SetMinHeight(30);
+    control->SetBounds(10, 5, 120, 24);
+    EXPECT_EQ(control->GetWidth(), 50);
+    EXPECT_EQ(control->GetHeight(), 30);
+    EXPECT_EQ(control->Frame(), (rtl::TRect { 30, 35, 80, 65 })) << "the control's size, not the one asked for";
 }
 
 TEST_F(NativeView, HidingAParentHidesTheEntry)

@@ -97,7 +97,6 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        InitializeUnits();
         rtl::RegisterClass(TQuarterBlock::StaticClassType());
         FForm = Make<TScaledForm>(nullptr, fmx::TCreateNew {});
         FForm->SetBounds(60, 60, 320, 240);
@@ -105,7 +104,6 @@ protected:
     void TearDown() override
     {
         FForm.reset();
-        FinalizeUnits();
         PlatformTest::TearDown();
     }
 

@@ -13,6 +13,8 @@
 // GLib's loop step, declared here rather than through <glib.h>: its TRUE and FALSE
 // macros would clash with the Windows-style layer's constants in the tests of that layer.
 extern "C" int g_main_context_iteration(struct _GMainContext* context, int mayBlock);
+extern "C" unsigned g_timeout_add(unsigned interval, int (*function)(void* data), void* data);
+extern "C" int g_source_remove(unsigned tag);
 
 namespace testsupport {
 
@@ -44,5 +46,45 @@ inline void RunLoopFor(int milliseconds)
 {
     RunLoopUntil([] { return false; }, milliseconds);
 }
+
+// A clock deadline for a loop the test does not turn itself (a modal run, a dialog's own
+// loop): when the time is up, `expire` runs from a GLib timeout, which fires even while
+// the loop blocks waiting for events that never come, and then again every 50 ms until
+// the scope ends, so that nested loops end one after the other.
+class TLoopDeadline {
+public:
+    explicit TLoopDeadline(std::function<void()> expire, int timeoutMs = 20000) : FExpire(std::move(expire))
+    {
+        FSource = g_timeout_add(unsigned(timeoutMs), &TLoopDeadline::first, this);
+    }
+    ~TLoopDeadline()
+    {
+        if (FSource)
+            g_source_remove(FSource);
+    }
+    TLoopDeadline(const TLoopDeadline&) = delete;
+    TLoopDeadline& operator=(const TLoopDeadline&) = delete;
+
+    bool Expired() const { return FExpired; }
+
+private:
+    static int first(void* data)
+    {
+        auto* self = static_cast<TLoopDeadline*>(data);
+        self->FExpired = true;
+        self->FSource = g_timeout_add(50, &TLoopDeadline::again, self);
+        self->FExpire();
+        return 0;   // this source ends; the repeating one goes on
+    }
+    static int again(void* data)
+    {
+        static_cast<TLoopDeadline*>(data)->FExpire();
+        return 1;
+    }
+
+    std::function<void()> FExpire;
+    unsigned FSource = 0;
+    bool FExpired = false;
+};
 
 }

@@ -139,8 +139,18 @@ TEST_F(Actions, ASuspendedListNeitherUpdatesNorExecutes)
     List->SetState(rtl::TActionListState::asSuspended);
     List->SetState(rtl::TActionListState::asSuspended);
     EXPECT_EQ(stateChanges, 1);
+    EXPECT_FALSE(Action->Update());
+    EXPECT_TRUE(Log.Calls.empty()) << "no update handler runs";
     EXPECT_FALSE(Action->Execute());
     EXPECT_TRUE(Log.Calls.empty());
+    // Suspended with the actions enabled: the same.
+    List->SetState(rtl::TActionListState::asSuspendedEnabled);
+    EXPECT_FALSE(Action->Update());
+    EXPECT_FALSE(Action->Execute());
+    EXPECT_TRUE(Log.Calls.empty());
+    List->SetState(rtl::TActionListState::asNormal);
+    EXPECT_TRUE(Action->Update());
+    EXPECT_FALSE(Log.Calls.empty()) << "a normal list's action updates again";
 }
 
 TEST_F(Actions, AutoCheckTogglesUnlessCheckedInAGroup)

@@ -1269,6 +1269,38 @@ TEST_F(Controls, AControlCanvasWithoutControlOrParent)
     other.join();
 }
 
+TEST_F(Controls, AControlCanvasOutlivesItsControl)
+{
+    auto form = ShowTestForm(100, 100, 300, 200);
+    auto count = [] {
+        const int n = ControlCanvasList()->LockList()->Count();
+        ControlCanvasList()->UnlockList();
+        return n;
+    };
+    const int listed = count();
+    struct TCase {
+        bool Windowed;
+        bool HoldsContext;
+    };
+    for (const TCase c : { TCase { false, true }, TCase { true, true }, TCase { false, false }, TCase { true, false } }) {
+        SCOPED_TRACE(testing::Message() << c.Windowed << c.HoldsContext);
+        TVclControl* control = c.Windowed ? Add<TWinControl>(form.get(), 10, 10, 50, 30)
+                                          : Add<TVclControl>(form.get(), 10, 10, 50, 30);
+        TControlCanvas canvas;
+        canvas.SetControl(control);
+        if (c.HoldsContext) {
+            EXPECT_NE(canvas.GetHandle(), HDC(0));
+        }
+        rtl::Free(control);
+        // The canvas gave its context back and forgot the control: drawing on it now
+        // meets a plain canvas with nothing to draw on.
+        EXPECT_EQ(canvas.GetControl(), nullptr);
+        EXPECT_FALSE(canvas.HandleAllocated());
+        EXPECT_EQ(count(), listed);
+        EXPECT_THROW(canvas.GetHandle(), rtl::EInvalidOperation);
+    }
+}
+
 // ---- Form resources --------------------------------------------------------------------------
 
 namespace {

@@ -414,7 +414,7 @@ TEST_F(Geometry, ScrollWindowExMovesWindowedChildrenAndRepaints)
     EXPECT_TRUE(caret->GetVisible());
     EXPECT_NE(pixelOf(*form, 20, 20), fmx::TAlphaColors::Red);
     EXPECT_EQ(pixelOf(*form, 50, 60), fmx::TAlphaColors::Red);
-    form->MakeScreenshot()->SaveToFile(u"scroll-window.png");
+    form->MakeScreenshot()->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/scroll-window.png"));
 
     // Without SW_SCROLLCHILDREN nothing moves; ScrollWindow with a rectangle is that.
     EXPECT_EQ(ScrollWindow(panel->GetHandle(), 5, 5, &r, nullptr), TRUE);

@@ -153,11 +153,41 @@ TEST_F(MenuItems, TheShortCutSetterExchangesCtrlAndCommand)
         { 0x6053, 0x3053 },
         { 0, 0 },
     };
-    TOwned<TMenuItem> item(NewItem(u"Save"));
+    auto menu = Make<TPopupMenu>(nullptr);
+    TMenuItem* item = NewItem(u"Save");
+    menu->GetItems()->Add(item);
     for (const TCase& c : cases) {
         item->SetShortCut(c.Given);
-        EXPECT_EQ(item->GetShortCut(), c.Stored) << std::hex << c.Given;
+        // The menu answers the exchanged key; the property reads back as it was set.
+        if (c.Stored != 0)
+            EXPECT_EQ(menu->FindItem(c.Stored, TFindItemKind::fkShortCut), item) << std::hex << c.Given;
+        const TShortCut read = item->GetShortCut();
+        EXPECT_EQ(read, c.Given == 0x5053 ? TShortCut(0x4053) : c.Given) << std::hex << c.Given;
+        // Copying the shortcut (or reading a written form back) changes nothing.
+        item->SetShortCut(read);
+        EXPECT_EQ(item->GetShortCut(), read) << std::hex << c.Given;
+        if (c.Stored != 0)
+            EXPECT_EQ(menu->FindItem(c.Stored, TFindItemKind::fkShortCut), item) << std::hex << c.Given;
     }
+}
+
+TEST_F(MenuItems, AnItemKeepsFollowingItsActionsCtrlShortCut)
+{
+    auto action = Make<TAction>(nullptr);
+    action->SetShortCut(TShortCut(scCtrl | 'S'));
+    auto menu = Make<TPopupMenu>(nullptr);
+    TMenuItem* item = NewItem(u"");
+    menu->GetItems()->Add(item);
+    item->SetAction(action.get());
+    EXPECT_EQ(item->GetShortCut(), TShortCut(scCtrl | 'S'));
+    EXPECT_EQ(menu->FindItem(scCommand | 'S', TFindItemKind::fkShortCut), item);
+    action->SetShortCut(TShortCut(scCtrl | 'T'));
+    EXPECT_EQ(item->GetShortCut(), TShortCut(scCtrl | 'T')) << "still linked";
+    EXPECT_EQ(menu->FindItem(scCommand | 'T', TFindItemKind::fkShortCut), item);
+    // Linked, the shortcut is the action's and is not written with the item.
+    const rtl::TPropInfo* info = item->ClassType()->FindProperty(u"ShortCut");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->IsStored(item));
 }
 
 TEST_F(MenuItems, AutomaticHotkeysGoRoundByRound)
@@ -399,8 +429,11 @@ end
     TMenuItem* file = mainMenu->GetItems()->Items(0);
     ASSERT_EQ(file->Count(), 2);
     EXPECT_EQ(file->Items(0)->GetName(), u"mnuSave");
-    EXPECT_EQ(file->Items(0)->GetShortCut(), TShortCut(scCommand | 'S'));
-    EXPECT_EQ(file->Items(1)->GetShortCut(), TShortCut(scCommand | 'O'));
+    // Read back as written; the menu answers this platform's key for the VCL's Ctrl.
+    EXPECT_EQ(file->Items(0)->GetShortCut(), TShortCut(scCtrl | 'S'));
+    EXPECT_EQ(file->Items(1)->GetShortCut(), TShortCut(scCtrl | 'O'));
+    EXPECT_EQ(mainMenu->FindItem(scCommand | 'S', TFindItemKind::fkShortCut), file->Items(0));
+    EXPECT_EQ(mainMenu->FindItem(scCommand | 'O', TFindItemKind::fkShortCut), file->Items(1));
     EXPECT_EQ(file->Items(1)->GetCaption(), u"\u00D6ffnen\u2026");
     EXPECT_EQ(file->GetParentComponent(), mainMenu);
     auto* popup = dynamic_cast<TPopupMenu*>(form->FindComponent(u"PopupMenu1"));
@@ -499,6 +532,96 @@ TEST_F(MenuNative, KeyEquivalentsAsGtkReportsThem)
         ASSERT_TRUE(native::AcceleratorOf(entry.KeyEquivalent, entry.KeyEquivalentMask, keyValue, modifiers));
         EXPECT_EQ(keyValue, c.KeyValue);
         EXPECT_EQ(modifiers, c.Modifiers);
+    }
+}
+
+TEST_F(MenuNative, NumberPadShortCutsAnswerTheNumberPadsKeys)
+{
+    // GDK key values and modifier bits, spelled out.
+    constexpr uint32_t kControl = 1 << 2;
+    struct TCase {
+        uint16_t Key;
+        uint32_t PadKeyValue;
+        uint32_t LetterKeyValue;   // the letter whose code the pad key shares
+    };
+    const TCase cases[] = {
+        { 96, 0xFFB0 /* KP_0 */, 0x060 /* ` */ },
+        { 97, 0xFFB1 /* KP_1 */, 0x061 /* a */ },
+        { 105, 0xFFB9 /* KP_9 */, 0x069 /* i */ },
+        { 106, 0xFFAA /* KP_Multiply */, 0x06A /* j */ },
+        { 107, 0xFFAB /* KP_Add */, 0x06B /* k */ },
+        { 108, 0xFFAC /* KP_Separator */, 0x06C /* l */ },
+        { 109, 0xFFAD /* KP_Subtract */, 0x06D /* m */ },
+        { 110, 0xFFAE /* KP_Decimal */, 0x06E /* n */ },
+        { 111, 0xFFAF /* KP_Divide */, 0x06F /* o */ },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Key);
+        auto menu = Make<TPopupMenu>(nullptr);
+        TMenuItem* item = rtl::New<TMenuItem>(nullptr);
+        item->SetCaption(u"Pad");
+        item->SetShortCut(TShortCut(scCtrl | c.Key));
+        menu->GetItems()->Add(item);
+        native::TMenu& entries = model(menu->GetHandle());
+        const native::TMenuItem& entry = entries.Item(0);
+        uint32_t keyValue = 0;
+        uint32_t modifiers = 0;
+        ASSERT_TRUE(native::AcceleratorOf(entry.KeyEquivalent, entry.KeyEquivalentMask, keyValue, modifiers));
+        EXPECT_EQ(keyValue, c.PadKeyValue);
+        EXPECT_EQ(modifiers, kControl);
+        EXPECT_EQ(entries.ItemForKey(c.PadKeyValue, native::modControl), &entry);
+        EXPECT_EQ(entries.ItemForKey(c.LetterKeyValue, native::modControl), nullptr)
+            << "Ctrl and the letter is not the pad's key";
+    }
+    // The letters themselves stay letters.
+    char16_t keyChar = 0;
+    uint32_t mask = 0;
+    ShortCutToKeyEquivalent(TShortCut(scCtrl | 'A'), keyChar, mask);
+    EXPECT_EQ(keyChar, u'a');
+    EXPECT_EQ(mask, native::kKeyMaskControl);
+}
+
+TEST_F(MenuNative, MergedMenusOutliveEachOtherInEitherOrder)
+{
+    struct TCase {
+        bool MergingFirst;   // the menu that merges the other is freed first
+        bool Unmerge;
+    };
+    const TCase cases[] = { { true, false }, { false, false }, { true, true }, { false, true } };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.MergingFirst << c.Unmerge);
+        auto* main = rtl::New<TMainMenu>(nullptr);
+        auto* child = rtl::New<TMainMenu>(nullptr);
+        TMenuItem* file = rtl::New<TMenuItem>(nullptr);
+        file->SetCaption(u"&File");
+        main->GetItems()->Add(file);
+        TMenuItem* edit = rtl::New<TMenuItem>(nullptr);
+        edit->SetCaption(u"&Edit");
+        edit->SetGroupIndex(1);
+        child->GetItems()->Add(edit);
+        ASSERT_NE(main->GetHandle(), HMENU(0));
+        main->Merge(child);
+        EXPECT_EQ(main->GetItems()->Merged(), child->GetItems());
+        EXPECT_EQ(child->GetItems()->MergedWith(), main->GetItems());
+        EXPECT_EQ(model(main->GetHandle()).Count(), 2);
+        if (c.Unmerge) {
+            main->Unmerge(child);
+            EXPECT_EQ(child->GetItems()->MergedWith(), nullptr);
+            EXPECT_EQ(model(main->GetHandle()).Count(), 1);
+        }
+        if (c.MergingFirst) {
+            rtl::Free(main);
+            EXPECT_EQ(child->GetItems()->MergedWith(), nullptr);
+            // The merged menu goes on alone: a change rebuilds its own menu.
+            edit->SetCaption(u"&Bearbeiten");
+            EXPECT_EQ(model(child->GetHandle()).Count(), 1);
+            rtl::Free(child);
+        } else {
+            rtl::Free(child);
+            EXPECT_EQ(main->GetItems()->Merged(), nullptr);
+            EXPECT_EQ(model(main->GetHandle()).Count(), 1);
+            rtl::Free(main);
+        }
     }
 }
 

@@ -334,7 +334,9 @@ TEST(Menus, KeyEquivalentsOfShortcuts)
         { 144, 0x2327, 0 },    // Num Lock
         { '7', u'7', 0 },
         { 186, u';', 0 }, { 192, u'~', 0 }, { 219, u'[', 0 }, { 222, u'\'', 0 },
-        { 96, 96, 0 },         // Num 0: its symbol text is not one character
+        // The number pad's keys: the character they type, marked as the pad's.
+        { 96, u'0', native::kKeyMaskNumericPad }, { 97, u'1', native::kKeyMaskNumericPad },
+        { 106, u'*', native::kKeyMaskNumericPad }, { 111, u'/', native::kKeyMaskNumericPad },
         { 1, 0x2401, 0 },
     };
     for (const Case& c : cases) {

@@ -54,28 +54,22 @@ protected:
     }
 
     // Runs the form modally; `step` runs on every idle turn of its loop until it returns
-    // true (a deadline ends a hang).
+    // true. The deadline's timeout ends the run even when its loop blocks.
     static int RunModal(TForm& form, std::function<bool()> step)
     {
         struct TDriver {
             std::function<bool()> Step;
             bool Done = false;
-            std::chrono::steady_clock::time_point Deadline;
             TForm* Form;
             void Idle(rtl::TObject*, bool& done)
             {
                 done = false;
                 if (Done || !Form->GetVisible())
                     return;
-                if (std::chrono::steady_clock::now() > Deadline) {
-                    ADD_FAILURE() << "the modal loop did not end";
-                    Done = true;
-                    Form->SetModalResult(fmx::mrAbort);
-                    return;
-                }
                 Done = Step();
             }
-        } driver { std::move(step), false, std::chrono::steady_clock::now() + std::chrono::seconds(20), &form };
+        } driver { std::move(step), false, &form };
+        TModalDeadline deadline(20000);
         auto* events = rtl::New<TApplicationEvents>(nullptr);
         events->SetOnIdle(TIdleEvent(&driver, &TDriver::Idle));
         int result = form.ShowModal();

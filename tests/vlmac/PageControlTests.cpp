@@ -307,6 +307,45 @@ TEST_F(PageControls, TheActivePageIsDrawnUnderItsSelectedTab)
     EXPECT_EQ(snapshot->GetPixel(10 + 3, 10 + 2), 0xFFE4E4E4u);
 }
 
+TEST_F(PageControls, AControlOnAPageTakesThePageControlsFontAndColour)
+{
+    // The nearest library control above the child gives the font and colour, past the
+    // platform objects between (a page's content, a plain layer).
+    enum class TKind { Page, Panel, LayerInPanel };
+    for (TKind kind : { TKind::Page, TKind::Panel, TKind::LayerInPanel }) {
+        SCOPED_TRACE(int(kind));
+        auto form = ShowTestForm(100, 100, 220, 160);
+        TWinControl* owner = nullptr;
+        fmx::TFmxObject* parent = nullptr;
+        if (kind == TKind::Page) {
+            auto* pages = Add<TPageControl>(*form, 10, 10, 200, 140);
+            TTabSheet* page = AddTab(*pages, u"Lieder");
+            pages->SetActivePage(page);
+            owner = pages;
+            parent = page;
+        } else {
+            owner = Add<TWinControl>(*form, 10, 10, 200, 140);
+            parent = owner;
+            if (kind == TKind::LayerInPanel) {
+                auto* layer = rtl::New<fmx::TControl>(nullptr);
+                layer->SetParent(owner);
+                parent = layer;
+            }
+        }
+        owner->GetFont()->SetSize(14);
+        owner->SetColor(TColor(0x00FF00));
+        auto* child = Add<TWinControl>(*parent, 5, 5, 50, 20);
+        EXPECT_EQ(child->GetFont()->GetSize(), 14) << "on joining";
+        EXPECT_EQ(child->GetColor(), TColor(0x00FF00)) << "on joining";
+        owner->GetFont()->SetSize(20);
+        owner->SetColor(TColor(0xFF0000));
+        EXPECT_EQ(child->GetFont()->GetSize(), 20) << "after a change";
+        EXPECT_EQ(child->GetColor(), TColor(0xFF0000)) << "after a change";
+        EXPECT_TRUE(child->GetParentFont());
+        EXPECT_TRUE(child->GetParentColor());
+    }
+}
+
 TEST_F(PageControls, ACustomIconReachesTheTabsIconElement)
 {
     auto pages = Make<TPageControl>(nullptr);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/fmx/PlatformTest.h"
+#include "vlmac/AppEvnts.h"
 #include "tests/vlmac/WindowTestControls.h"
 
 namespace testsupport {
@@ -12,6 +13,11 @@ class VlmacTest : public PlatformTest {
 protected:
     void SetUp() override
     {
+        // The application events' dispatch is there before the test, as a program's first
+        // application-events component leaves it: the fixture then restores the
+        // application's hooks to it, not to none.
+        if (!vlmac::MultiCaster())
+            rtl::Free(rtl::New<vlmac::TApplicationEvents>(nullptr));
         PlatformTest::SetUp();
         FPreviousServices = vlmac::SetControlServices(&FServices);
         MessageLog().clear();

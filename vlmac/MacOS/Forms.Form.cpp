@@ -191,10 +191,10 @@ void TForm::CreateHandle()
 
 void TForm::CreateParams(TCreateParams& Params)
 {
-    static rtl::String caption;
     Params = TCreateParams();
-    caption = GetCaption();
-    Params.Caption = caption.c_str();
+    // The record points into the form's own copy, which lives until the next call.
+    FParamsCaption = GetCaption();
+    Params.Caption = FParamsCaption.c_str();
     Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
     static_assert((WS_CHILD | WS_CLIPSIBLINGS) == 0x44000000);
     if (!(ComponentState() & rtl::csDesigning) && !FEnabled)
@@ -680,31 +680,9 @@ void TForm::CMIsShortCut(TMessage& Message)
 
 void TForm::Broadcast(TMessage& Message)
 {
-    std::function<void(fmx::TControl*)> walk = [&](fmx::TControl* control) {
-        control->Dispatch(Message);
-        if (Message.Result != 0)
-            return;
-        for (int i = 0; i < control->ChildrenCount(); ++i) {
-            fmx::TFmxObject* child = control->Children(i);
-            if (auto* vcl = dynamic_cast<TVclControl*>(child)) {
-                vcl->Dispatch(Message);
-                if (Message.Result != 0)
-                    return;
-            } else if (auto* platform = dynamic_cast<fmx::TControl*>(child)) {
-                platform->Dispatch(Message);
-                walk(platform);
-                if (Message.Result != 0)
-                    return;
-            }
-        }
-    };
-    for (int i = 0; i < ChildrenCount() && Message.Result == 0; ++i) {
-        fmx::TFmxObject* child = Children(i);
-        if (auto* control = dynamic_cast<fmx::TControl*>(child))
-            walk(control);
-        else
-            child->Dispatch(Message);
-    }
+    // Each library control gets the message once; a windowed one hands it on to its own
+    // children where its handler does (CM_DIALOGKEY, CM_FOCUSCHANGED).
+    BroadcastToChildren(*this, Message);
 }
 
 void TForm::SendCancelMode(TVclControl* Sender)

@@ -304,8 +304,9 @@ fmx::TControl* TForm::FindNextControl(fmx::TControl* CurControl, bool GoForward,
         }
         auto* candidate = dynamic_cast<fmx::TControl*>(static_cast<fmx::TFmxObject*>(list[i]));
         auto* windowed = dynamic_cast<TWinControl*>(candidate);
-        // A windowed control's own focus test leaves its tab stop to CheckTabStop.
-        if (candidate && (windowed ? windowed->VclCanFocus() : candidate->CanTakeFocus())) {
+        // Only a control that can take the focus (for a windowed one that includes its tab
+        // stop, which sets whether it can) is chosen: the focus would not move to another.
+        if (candidate && candidate->CanTakeFocus()) {
             const bool tabStop = !windowed || windowed->GetTabStop();
             if ((!CheckTabStop || tabStop) && (!CheckParent || candidate->GetParent() == this))
                 return candidate;

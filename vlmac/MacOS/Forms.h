@@ -177,7 +177,7 @@ public:
     // The native window's frame, screen coordinates with the origin top left.
     rtl::TRect GetOSXBounds() const;
     void SetOSXBounds(const rtl::TRect& Value);
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void DisableAlign();
     void EnableAlign();
 
@@ -344,6 +344,8 @@ private:
     int FCurrentPPI = 96;
     TCursor FPlatformCursor = 0;
     TWindowAnimationBehavior FAnimationBehavior = TWindowAnimationBehavior::Default;
+    // The caption that CreateParams hands out in its record.
+    rtl::String FParamsCaption;
 };
 
 using TFormClass = TForm* (*)(rtl::TComponent* AOwner);
