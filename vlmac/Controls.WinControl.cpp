@@ -680,6 +680,14 @@ void TWinControl::UpdateTabOrder(fmx::TControl* Control, int Value)
         parent->TabMove(current, Value);
 }
 
+std::vector<fmx::TFmxObject*> TWinControl::TabList() const
+{
+    std::vector<fmx::TFmxObject*> list;
+    for (int i = 0; i < TabCount(); ++i)
+        list.push_back(TabItem(i));
+    return list;
+}
+
 void TWinControl::FixupTabList()
 {
     const std::vector<fmx::TFmxObject*> windowed = FWinControls;

@@ -894,7 +894,8 @@ public:
     void SetOnGetSiteInfo(const TGetSiteInfoEvent& e) { FOnGetSiteInfo = e; }
 
     // The children lists: windowed, other, tab order.
-    const std::vector<fmx::TFmxObject*>& TabList() const { return FTabList; }
+    // The children in tab order: the platform's own list, which TabOrder reads and moves.
+    std::vector<fmx::TFmxObject*> TabList() const;
     const std::vector<fmx::TFmxObject*>& WinControls() const { return FWinControls; }
     const std::vector<fmx::TFmxObject*>& Controls() const { return FControls; }
 
@@ -954,7 +955,6 @@ private:
     TImeMode FImeMode = TImeMode::imDontCare;
     rtl::String FImeName;
     HWND FParentWindow = 0;
-    std::vector<fmx::TFmxObject*> FTabList;
     std::vector<fmx::TFmxObject*> FControls;
     std::vector<fmx::TFmxObject*> FWinControls;
     int FTabOrder = -1;

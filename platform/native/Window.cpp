@@ -113,8 +113,12 @@ struct TNativeWindow::Handlers {
     {
         auto* self = static_cast<TNativeWindow*>(data);
         // A press in the drawing area takes the keys back from a toolbar's search field.
+        // A hosted view keeps them: the form decides, and its focus leaving the view's
+        // control takes them back (a press on nothing that can take the focus leaves them).
         auto* area = static_cast<GtkWidget*>(self->FArea);
-        if (e->type == GDK_BUTTON_PRESS && !gtk_widget_has_focus(area))
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(self->FWindow));
+        const bool hostedFocused = focus && gtk_widget_is_ancestor(focus, GTK_WIDGET(self->FHostLayer));
+        if (e->type == GDK_BUTTON_PRESS && !gtk_widget_has_focus(area) && !hostedFocused)
             gtk_widget_grab_focus(area);
         // GTK reports a double click as press, press, 2BUTTON_PRESS; the second press
         // already carries the click count here, so the extra events add nothing.

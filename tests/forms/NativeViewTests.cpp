@@ -285,6 +285,37 @@ TEST_F(NativeView, TheFormsFocusFollowsTheEntryAndLeavesItWithTheKeys)
     EXPECT_EQ(form->GetFocused(), control);
 }
 
+TEST_F(NativeView, APressOnNothingThatTakesTheFocusLeavesTheKeysWithTheEntry)
+{
+    auto form = ShowNewForm();
+    auto* control = Add<TEntryControl>(form.get(), 20, 20, 160, 28);
+    auto* panel = Add<THostPanel>(form.get(), 20, 120, 100, 40);   // no tab stop
+    auto* focusable = Add<THostPanel>(form.get(), 200, 120, 100, 40);
+    focusable->SetTabStop(true);
+    native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+    auto* toplevel = static_cast<GtkWidget*>(wnd.GtkHandle());
+    auto* area = static_cast<GtkWidget*>(wnd.AreaWidget());
+    control->SetFocus();
+    ASSERT_TRUE(gtk_widget_is_focus(control->Entry()));
+    struct TCase {
+        const char* Where;
+        double X, Y;
+        bool EntryKeeps;
+    };
+    const TCase cases[] = { { "the form", 300, 20, true }, { "a panel without tab stop", 50, 140, true },
+        { "a control that takes the focus", 250, 140, false } };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Where);
+        control->SetFocus();
+        gtk_entry_set_text(GTK_ENTRY(control->Entry()), "");
+        testsupport::ClickGtk(area, c.X, c.Y);
+        EXPECT_EQ(form->GetFocused() == control, c.EntryKeeps);
+        EXPECT_EQ(gtk_widget_is_focus(control->Entry()) != 0, c.EntryKeeps) << "GTK's keys agree with the form";
+        testsupport::PressGtkKey(toplevel, GDK_KEY_x);
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(control->Entry())), c.EntryKeeps ? "x" : "");
+    }
+}
+
 class NativeViewOnScreen : public NativeView {
 protected:
     // GTK gives a widget put on the layer its place and size in the next layout pass of
@@ -342,10 +373,18 @@ TEST_F(NativeViewOnScreen, AClickOnTheEntryGivesItTheFocus)
     EXPECT_TRUE(WaitFor([&] { return gtk_widget_is_focus(control->Entry()); }));
     EXPECT_EQ(form->GetFocused(), control) << "the form's focus follows the click";
     EXPECT_EQ(log.Count, 0);
-    // A click on the form's panel then reaches the form, which takes the keys back.
+    // A click on the form's panel then reaches the form; the panel takes no focus, so
+    // the entry keeps the form's focus and the keys.
     Click(wnd, 50, 140);
     EXPECT_TRUE(WaitFor([&] { return log.Count == 1; }));
+    EXPECT_EQ(form->GetFocused(), control);
+    EXPECT_TRUE(gtk_widget_is_focus(control->Entry()));
+    // A click on a panel that takes the focus takes the keys back.
+    panel->SetTabStop(true);
+    Click(wnd, 50, 140);
+    EXPECT_TRUE(WaitFor([&] { return log.Count == 2; }));
     EXPECT_TRUE(WaitFor([&] { return !gtk_widget_is_focus(control->Entry()); }));
+    EXPECT_EQ(form->GetFocused(), panel);
 }
 
 }

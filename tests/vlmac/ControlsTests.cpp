@@ -703,6 +703,12 @@ TEST_F(Controls, TabOrderIsClampedAndTheLaterEqualStoredOrderWins)
     parent->FixupTabList();
     EXPECT_EQ(c->GetTabOrder(), 0);
     EXPECT_EQ(a->GetTabOrder(), 2);
+    // The tab list answers the same order.
+    const std::vector<fmx::TFmxObject*> list = parent->TabList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], c);
+    EXPECT_EQ(list[size_t(b->GetTabOrder())], b);
+    EXPECT_EQ(list[2], a);
 }
 
 TEST_F(Controls, OwnScrollBarsFollowTheScrollInformation)
