@@ -426,10 +426,21 @@ void TVclControl::DoDragMsg(TMessage& Message)
     FDragAccept = accept;
 }
 
+namespace {
+
+// A drag of the library's own is going on: the marker that an EndDrag before the start
+// leaves (until the next BeginDrag) is none.
+bool libraryDragRunning()
+{
+    return dragControl && dragControl != DragControlMarker();
+}
+
+}
+
 void TVclControl::PlatformDragOver(const fmx::TDragObject& Data, const fmx::TPointF& Point, fmx::TDragOperation& Operation)
 {
     platformDropTarget = this;
-    const bool hasFiles = !dragControl && !Data.Files.empty();
+    const bool hasFiles = !libraryDragRunning() && !Data.Files.empty();
     if (hasFiles) {
         auto* windowed = dynamic_cast<TWinControl*>(this);
         if (!windowed)
@@ -463,7 +474,7 @@ void TVclControl::PlatformDragOver(const fmx::TDragObject& Data, const fmx::TPoi
 void TVclControl::PlatformDragDrop(const fmx::TDragObject& Data, const fmx::TPointF& Point)
 {
     TStyledControlIntermediate::PlatformDragDrop(Data, Point);
-    const bool hasFiles = !dragControl && !Data.Files.empty();
+    const bool hasFiles = !libraryDragRunning() && !Data.Files.empty();
     if (hasFiles) {
         auto* windowed = dynamic_cast<TWinControl*>(this);
         if (!windowed)
@@ -494,7 +505,7 @@ void TVclControl::PlatformDragLeave()
     TStyledControlIntermediate::PlatformDragLeave();
     platformDropTarget = nullptr;
     auto* windowed = dynamic_cast<TWinControl*>(this);
-    if (!dragControl && windowed) {
+    if (!libraryDragRunning() && windowed) {
         const HWND handle = windowed->HandleAllocated() ? windowed->GetHandle() : 0;
         if (handle && WinDragDrop().IsCurrentTarget(handle)) {
             dropTargetOf(*windowed).DragLeave();
