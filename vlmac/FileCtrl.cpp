@@ -1,5 +1,7 @@
 #include "vlmac/FileCtrl.h"
 
+#include "platform/fmx/Application.h"
+#include "platform/fmx/Dialogs.h"
 #include "platform/native/Dialogs.h"
 #include "vlmac/Dialogs.h"
 
@@ -12,7 +14,9 @@ bool SelectDirectory(const rtl::String& Caption, const rtl::String& Root, rtl::S
     params.Action = native::TChooserAction::SelectFolder;
     params.CreateFolders = Options.Contains(sdNewFolder);
     params.Folder = Directory;
-    params.Title = Caption;
+    // Untitled, it takes the application's title rather than the program's file name.
+    params.Title = Caption.empty() ? fmx::Application().GetTitle() : Caption;
+    params.Parent = fmx::DialogParent();
     native::TChooserResult result = native::RunFileChooser(params);
     // The chooser ran a modal loop of its own.
     RequestModalRestart();

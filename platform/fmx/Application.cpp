@@ -1,5 +1,6 @@
 #include "platform/fmx/Application.h"
 
+#include "platform/fmx/Dialogs.h"
 #include "platform/fmx/Forms.h"
 #include "platform/fmx/PlatformServices.h"
 #include "platform/native/Callbacks.h"
@@ -24,7 +25,7 @@ void showInMessageBox(const rtl::Exception& e)
     rtl::String text = e.Message();
     if (!text.empty() && text.back() > u'.')
         text += u'.';
-    native::ShowMessageBox(Application().GetTitle(), text);
+    native::ShowMessageBox(Application().GetTitle(), text, DialogParent());
 }
 
 TShowExceptionProc exceptionDisplay = showInMessageBox;
@@ -47,6 +48,13 @@ gboolean idleCallback(gpointer data)
 }
 
 TApplication::TApplication(rtl::TComponent* owner) : TComponent(owner) { }
+
+rtl::String TApplication::GetTitle() const
+{
+    if (FTitle.empty() && FMainForm)
+        return FMainForm->GetCaption();
+    return FTitle;
+}
 
 TApplication::~TApplication()
 {

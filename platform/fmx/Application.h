@@ -59,7 +59,8 @@ public:
 
     TCommonCustomForm* GetMainForm() const { return FMainForm; }
     void SetMainForm(TCommonCustomForm* form);
-    const rtl::String& GetTitle() const { return FTitle; }
+    // The title set, else the main form's caption.
+    rtl::String GetTitle() const;
     void SetTitle(const rtl::String& title) { FTitle = title; }
 
     const TIdleEvent& GetOnIdle() const { return FOnIdle; }

@@ -46,13 +46,6 @@ native::TMessageKind kindOf(TMsgDlgType type)
     return native::TMessageKind::Other;
 }
 
-// The window of the form that has the keyboard, which a dialog belongs to.
-native::TNativeWindow* activeWindow()
-{
-    TCommonCustomForm* form = Screen().GetActiveForm();
-    return form && form->GetHandle() ? &form->GetHandle()->Wnd() : nullptr;
-}
-
 class TDialogService final : public IFMXDialogService {
 public:
     int MessageDialog(rtl::StringView text, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
@@ -72,7 +65,7 @@ public:
         params.CloseResponse = mrCancel;
         params.X = x;
         params.Y = y;
-        params.Parent = activeWindow();
+        params.Parent = DialogParent();
         return native::RunMessageDialog(params);
     }
 
@@ -85,7 +78,7 @@ public:
         params.Buttons = { { ButtonCaptionOf(TMsgDlgBtn::mbOK), mrOk } };
         params.DefaultResponse = mrOk;
         params.CloseResponse = mrOk;
-        params.Parent = activeWindow();
+        params.Parent = DialogParent();
         native::RunMessageDialog(params);
     }
 };
@@ -144,6 +137,19 @@ rtl::String withDefaultExt(const rtl::String& path, const rtl::String& defaultEx
     return path + (defaultExt.front() == u'.' ? u"" : u".") + defaultExt;
 }
 
+}
+
+native::TNativeWindow* DialogParent()
+{
+    TCommonCustomForm* form = Screen().GetActiveForm();
+    if (form && form->GetHandle())
+        return &form->GetHandle()->Wnd();
+    if (native::TNativeWindow* last = native::TNativeWindow::LastActive())
+        return last;
+    form = Application().GetMainForm();
+    if (form && form->GetHandle() && form->GetHandle()->Wnd().IsVisible())
+        return &form->GetHandle()->Wnd();
+    return nullptr;
 }
 
 int ModalResultOf(TMsgDlgBtn button)
@@ -224,7 +230,7 @@ bool TOpenDialog::DoExecute()
 {
     native::TChooserParams params;
     params.Action = IsSaveDialog() ? native::TChooserAction::Save : native::TChooserAction::Open;
-    params.Title = FTitle;
+    params.Title = FTitle.empty() ? Application().GetTitle() : FTitle;
     params.Folder = FInitialDir;
     params.FileName = FFileName;
     params.MultiSelect = !IsSaveDialog() && (FOptions & OpenOption(ofAllowMultiSelect));
@@ -237,7 +243,7 @@ bool TOpenDialog::DoExecute()
         if (filters[i].PairIndex == FFilterIndex)
             params.FilterIndex = int(i);
     }
-    params.Parent = activeWindow();
+    params.Parent = DialogParent();
 
     native::TChooserResult result = native::RunFileChooser(params);
     if (!result.Accepted)

@@ -14,6 +14,10 @@ class TStringList;
 class TTypeInfo;
 }
 
+namespace native {
+class TNativeWindow;
+}
+
 namespace fmx {
 
 // ---- Message dialogs --------------------------------------------------------------------
@@ -48,6 +52,11 @@ private:
     static constexpr uint16_t bit(TMsgDlgBtn b) { return uint16_t(1u << unsigned(b)); }
     uint16_t FMask = 0;
 };
+
+// The window a dialog belongs to, centred on it: the active form's, else the one that had
+// the keyboard last (a dialog that just closed has not given it back yet), else the main
+// form's while it is shown; nullptr when none.
+native::TNativeWindow* DialogParent();
 
 // The modal result of each button (mbHelp: 0, it answers nothing).
 int ModalResultOf(TMsgDlgBtn button);

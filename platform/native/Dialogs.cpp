@@ -141,7 +141,7 @@ TChooserAction chooserActionOf(GtkFileChooserAction action)
 }
 
 // The window a dialog belongs to: the given one, else the window of ours that has the
-// keyboard.
+// keyboard, else the one that had it last.
 GtkWindow* parentOf(TNativeWindow* parent)
 {
     if (!parent) {
@@ -149,6 +149,8 @@ GtkWindow* parentOf(TNativeWindow* parent)
             if (window->IsActive() && window->IsVisible())
                 parent = window;
     }
+    if (!parent)
+        parent = TNativeWindow::LastActive();
     return parent ? GTK_WINDOW(parent->GtkHandle()) : nullptr;
 }
 
@@ -161,6 +163,39 @@ std::string folderOf(const std::string& path)
 {
     TGString folder(g_path_get_dirname(path.c_str()));
     return folder.get();
+}
+
+// An absolute path without "." and ".." steps or a final "/", as GTK reports folders; a
+// relative one is taken from the working folder.
+std::string folderPath(const std::string& path)
+{
+    TGString canonical(g_canonicalize_filename(path.c_str(), nullptr));
+    return canonical.get();
+}
+
+bool sameFolder(const std::string& a, const char* b)
+{
+    return b && folderPath(a) == folderPath(b);
+}
+
+// The folder of the last answer of a chooser in this run.
+std::string lastChosenFolder;
+
+// Where a chooser opens: in a folder, always, so that something can be chosen and a typed
+// path is taken from there. The given folder, else its nearest existing parent; with none
+// given, the folder last chosen, else the home folder.
+std::string startFolder(const std::string& given)
+{
+    if (!given.empty()) {
+        std::string folder = folderPath(given);
+        while (!isFolder(folder) && folder != "/")
+            folder = folderPath(folderOf(folder));
+        if (isFolder(folder))
+            return folder;
+    }
+    if (isFolder(lastChosenFolder))
+        return lastChosenFolder;
+    return g_get_home_dir();
 }
 
 std::string baseNameOf(const std::string& path)
@@ -244,6 +279,15 @@ TDialogDescription describe(GtkDialog* dialog)
 {
     TDialogDescription d;
     d.Title = fromUtf8(gtk_window_get_title(GTK_WINDOW(dialog)));
+    GtkWindow* transientFor = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+    for (TNativeWindow* window : TNativeWindow::AllWindows())
+        if (transientFor && window->GtkHandle() == transientFor)
+            d.Parent = window;
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(GTK_WINDOW(dialog), &x, &y);
+    d.Bounds = { x, y, x + gtk_widget_get_allocated_width(GTK_WIDGET(dialog)),
+                 y + gtk_widget_get_allocated_height(GTK_WIDGET(dialog)) };
     describeButtons(dialog, d);
     if (GTK_IS_FONT_CHOOSER(dialog)) {
         d.Kind = TDialogKind::FontChooser;
@@ -367,7 +411,7 @@ struct TDialogRun {
             if (GTK_IS_FILE_CHOOSER(self->Dialog) && !self->StartFolder.empty()
                 && self->FolderPolls++ < kFolderWaitPolls) {
                 TGString folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(self->Dialog)));
-                if (!folder || self->StartFolder != folder.get()) {
+                if (!sameFolder(self->StartFolder, folder.get())) {
                     self->schedule(answer, kPollMs);
                     return;
                 }
@@ -446,7 +490,7 @@ struct TDialogRun {
         Guarded([&] {
             auto* chooser = GTK_FILE_CHOOSER(self->Dialog);
             TGString folder(gtk_file_chooser_get_current_folder(chooser));
-            if ((!folder || folderOf(self->Wanted.front()) != folder.get()) && self->RoundTripPolls++ < kFolderWaitPolls) {
+            if (!sameFolder(folderOf(self->Wanted.front()), folder.get()) && self->RoundTripPolls++ < kFolderWaitPolls) {
                 self->schedule(selectWhenLoaded, kPollMs);
                 return;
             }
@@ -570,9 +614,10 @@ int RunMessageDialog(const TMessageDialogParams& params)
     return response < 0 ? params.CloseResponse : response;
 }
 
-void ShowMessageBox(rtl::StringView title, rtl::StringView text)
+void ShowMessageBox(rtl::StringView title, rtl::StringView text, TNativeWindow* parent)
 {
     TMessageDialogParams params;
+    params.Parent = parent;
     params.Kind = TMessageKind::Error;
     params.Title = rtl::String(title);
     params.Text = rtl::String(text);
@@ -616,15 +661,12 @@ TChooserResult RunFileChooser(const TChooserParams& params)
     }
 
     TDialogRun run;
-    std::string folder = rtl::ToSystemPath(params.Folder);
-    if (isFolder(folder)) {
-        gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-        run.StartFolder = folder;
-    }
+    run.StartFolder = startFolder(rtl::ToSystemPath(params.Folder));
+    gtk_file_chooser_set_current_folder(chooser, run.StartFolder.c_str());
     if (!params.FileName.empty()) {
         if (params.Action == TChooserAction::Save) {
             gtk_file_chooser_set_current_name(chooser, rtl::ToUtf8(params.FileName).c_str());
-        } else if (!run.StartFolder.empty()) {
+        } else if (isFolder(rtl::ToSystemPath(params.Folder))) {
             std::string path = run.StartFolder + "/" + rtl::ToSystemPath(params.FileName);
             gtk_file_chooser_select_filename(chooser, path.c_str());
         }
@@ -639,6 +681,10 @@ TChooserResult RunFileChooser(const TChooserParams& params)
             result.Paths.push_back(rtl::FromSystemPath(path));
     }
     result.Accepted = !result.Paths.empty();
+    if (result.Accepted) {
+        std::string chosen = rtl::ToSystemPath(result.Paths.front());
+        lastChosenFolder = folderPath(params.Action == TChooserAction::SelectFolder ? chosen : folderOf(chosen));
+    }
     result.FilterIndex = selectedFilterIndex(chooser);
     gtk_widget_destroy(widget);
     return result;
@@ -685,6 +731,16 @@ bool SaveDialogSnapshot(const char* path)
     bool saved = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return saved;
+}
+
+rtl::String LastChosenFolder()
+{
+    return fromSystem(lastChosenFolder.c_str());
+}
+
+void SetLastChosenFolder(const rtl::String& folder)
+{
+    lastChosenFolder = rtl::ToSystemPath(folder);
 }
 
 IDialogResponder* SetDialogResponder(IDialogResponder* newResponder, int newWatchdogMs)

@@ -9,6 +9,7 @@
 
 #include "platform/native/Forward.h"
 #include "platform/rtl/String.h"
+#include "platform/rtl/Types.h"
 
 #include <vector>
 
@@ -53,8 +54,9 @@ struct TMessageDialogParams {
 // the dialog was closed).
 int RunMessageDialog(const TMessageDialogParams& params);
 
-// Shows a modal error box with the text and an OK button; returns when it is closed.
-void ShowMessageBox(rtl::StringView title, rtl::StringView text);
+// Shows a modal error box with the text and an OK button, transient for the parent
+// (nullptr: as for other dialogs); returns when it is closed.
+void ShowMessageBox(rtl::StringView title, rtl::StringView text, TNativeWindow* parent = nullptr);
 
 enum class TChooserAction { Open, Save, SelectFolder };
 
@@ -68,7 +70,8 @@ struct TChooserParams {
     TChooserAction Action = TChooserAction::Open;
     // Empty: the chooser's own title.
     rtl::String Title;
-    // The folder to start in; empty, or a folder that does not exist: GTK's choice.
+    // The folder to start in; one that does not exist: its nearest existing parent;
+    // empty: the folder last chosen in this run, else the home folder.
     rtl::String Folder;
     // The name preselected (Open) or proposed (Save) in Folder.
     rtl::String FileName;
@@ -125,6 +128,10 @@ enum class TDialogKind { Message, Chooser, FontChooser };
 struct TDialogDescription {
     TDialogKind Kind = TDialogKind::Message;
     rtl::String Title;
+    // The window of ours the dialog is transient for (nullptr: none), and where the
+    // dialog lies on the screen.
+    TNativeWindow* Parent = nullptr;
+    rtl::TRect Bounds;
     // Message dialogs.
     rtl::String Text;
     TMessageKind MessageKind = TMessageKind::Info;
@@ -188,6 +195,11 @@ bool SaveDialogSnapshot(const char* path);
 
 // The shortest watchdog time: sanitizer builds on a loaded machine are slow.
 constexpr int kMinimumWatchdogMs = 15000;
+
+// The folder of the last chooser answer in this run, where a chooser given no folder
+// opens (empty: none yet, the home folder then). Tests keep and restore it.
+rtl::String LastChosenFolder();
+void SetLastChosenFolder(const rtl::String& folder);
 
 // Installs the responder (nullptr: dialogs wait for the user) and the time after which
 // a dialog still open is closed with Cancel and reported to it (at least

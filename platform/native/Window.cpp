@@ -59,6 +59,8 @@ rtl::String textOfKey(guint keyval)
     return text;
 }
 
+TNativeWindow* lastActive = nullptr;
+
 std::vector<TNativeWindow*>& liveWindows()
 {
     static std::vector<TNativeWindow*> windows;
@@ -267,6 +269,8 @@ struct TNativeWindow::Handlers {
         auto* self = static_cast<TNativeWindow*>(data);
         Guarded([&] {
             self->FActive = e->in != 0;
+            if (e->in)
+                lastActive = self;
             TInputEvent event;
             event.Kind = e->in ? TInputKind::FocusIn : TInputKind::FocusOut;
             event.Window = self;
@@ -370,6 +374,8 @@ TNativeWindow::~TNativeWindow()
     SetToolbar(nullptr);
     ForgetWindow(this);
     std::erase(liveWindows(), this);
+    if (lastActive == this)
+        lastActive = nullptr;
     auto* window = static_cast<GtkWidget*>(FWindow);
     // No handler may reach this object once it is gone, even while GTK tears down.
     g_signal_handlers_disconnect_by_data(FArea, this);
@@ -633,6 +639,11 @@ void* TNativeWindow::GdkAreaHandle() const
 const std::vector<TNativeWindow*>& TNativeWindow::AllWindows()
 {
     return liveWindows();
+}
+
+TNativeWindow* TNativeWindow::LastActive()
+{
+    return lastActive && lastActive->IsVisible() ? lastActive : nullptr;
 }
 
 void TNativeWindow::ApplyCursor()

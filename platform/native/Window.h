@@ -129,6 +129,10 @@ public:
     void Activate();
     // True while the window has the keyboard focus (the key window).
     bool IsActive() const { return FActive; }
+    // The shown window that had the keyboard focus last (it may have it still), or
+    // nullptr. Right after a dialog closes, the focus has not come back yet: what opens
+    // then belongs to this one.
+    static TNativeWindow* LastActive();
 
     // The window's pixels as the X server holds them: what was last painted on the
     // screen. Null when the window is not shown.

@@ -215,7 +215,8 @@ TEST_F(DialogService, MultipleSelectionReturnsAllFilesAndCancelChangesNothing)
     TScopedDialogScript script;
     script.Expect([&](const TDialogDescription& d) {
         EXPECT_TRUE(d.MultiSelect);
-        EXPECT_EQ(d.Title, u"");
+        // Untitled, it takes the application's title.
+        EXPECT_EQ(d.Title, u"Lyrimax test");
         return TDialogAnswer { native::kResponseAccept, chosen };
     });
     ASSERT_TRUE(dialog->Execute());

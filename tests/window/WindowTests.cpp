@@ -24,6 +24,7 @@
 #include "vlmac/WinInternal.ListBox_TList.h"
 #include "tests/TempFolder.h"
 #include "tests/fmx/PlatformTest.h"
+#include "tests/native/GtkInput.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <csignal>
 #include <set>
 #include <sstream>
@@ -760,6 +762,279 @@ TEST_F(ConverterWindow, TheOpenSongCommandMirrorsATreeWithoutAQuestion)
     // The states were refreshed: Start follows the listed item.
     EXPECT_EQ(RemoveAndStart(form), std::make_pair(false, true));
     EXPECT_TRUE(Shown().empty());
+}
+
+// ---- The choosers as a user meets them -------------------------------------------------------
+
+namespace {
+
+// While one lives, every GLib critical or warning (GTK's own included) fails the running
+// test; messages still reach stderr as GLib writes them. GLib takes one writer per
+// process: it is installed with the first watch and stays, idle between watches.
+class TGLibWarningsFail {
+public:
+    TGLibWarningsFail()
+    {
+        static const bool installed = [] {
+            g_log_set_writer_func(write, nullptr, nullptr);
+            return true;
+        }();
+        (void)installed;
+        armed = true;
+    }
+    ~TGLibWarningsFail() { armed = false; }
+    TGLibWarningsFail(const TGLibWarningsFail&) = delete;
+    TGLibWarningsFail& operator=(const TGLibWarningsFail&) = delete;
+
+private:
+    static GLogWriterOutput write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+    {
+        if (armed && (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))) {
+            std::string message;
+            for (gsize i = 0; i < count; ++i)
+                if (std::string_view(fields[i].key) == "MESSAGE" && fields[i].length < 0)
+                    message = static_cast<const char*>(fields[i].value);
+            ADD_FAILURE() << "GLib logged: " << message;
+        }
+        return g_log_writer_default(level, fields, count, data);
+    }
+    static inline bool armed = false;
+};
+
+// The file chooser on screen.
+GtkWidget* shownChooser()
+{
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+            found = GTK_WIDGET(item->data);
+    g_list_free(windows);
+    return found;
+}
+
+// Types into the chooser on screen as a user does, one key every few milliseconds from
+// the chooser's own loop: Ctrl+L for the location field, the path, then Return.
+class TChooserTypist {
+public:
+    explicit TChooserTypist(const rtl::String& path)
+    {
+        FKeys.push_back({ GDK_KEY_l, GDK_CONTROL_MASK });
+        for (gunichar c : rtl::ToUtf8(path))
+            FKeys.push_back({ gdk_unicode_to_keyval(c), 0 });
+        FKeys.push_back({ GDK_KEY_Return, 0 });
+    }
+    ~TChooserTypist()
+    {
+        if (FSource)
+            g_source_remove(FSource);
+    }
+    TChooserTypist(const TChooserTypist&) = delete;
+    TChooserTypist& operator=(const TChooserTypist&) = delete;
+
+    // The answer that leaves the chooser open for the keys.
+    native::TDialogAnswer Start()
+    {
+        FSource = g_timeout_add(kStepMs, step, this);
+        return {};
+    }
+
+private:
+    static constexpr guint kStepMs = 25;
+    static gboolean step(gpointer data)
+    {
+        auto* self = static_cast<TChooserTypist*>(data);
+        GtkWidget* chooser = shownChooser();
+        if (!chooser || self->FNext == self->FKeys.size()) {
+            self->FSource = 0;
+            return G_SOURCE_REMOVE;
+        }
+        const auto [keyval, state] = self->FKeys[self->FNext++];
+        testsupport::PressGtkKey(chooser, keyval, state);
+        return G_SOURCE_CONTINUE;
+    }
+    std::vector<std::pair<guint, guint>> FKeys;
+    size_t FNext = 0;
+    guint FSource = 0;
+};
+
+// While one lives, blocks allocated on this thread are no leaks. GTK's location field
+// completes a typed path from a list of the folder's entries, and the names of folders in
+// it ("name/") are never freed when the list goes; that happens on the chooser's loop,
+// here on the test's thread. Without the leak checker (a build without sanitizers) it
+// does nothing.
+extern "C" __attribute__((weak)) void __lsan_disable();
+extern "C" __attribute__((weak)) void __lsan_enable();
+class TGtkCompletionLeaksIgnored {
+public:
+    explicit TGtkCompletionLeaksIgnored(bool ignore) : FIgnore(ignore && __lsan_disable && __lsan_enable)
+    {
+        if (FIgnore)
+            __lsan_disable();
+    }
+    ~TGtkCompletionLeaksIgnored()
+    {
+        if (FIgnore)
+            __lsan_enable();
+    }
+    TGtkCompletionLeaksIgnored(const TGtkCompletionLeaksIgnored&) = delete;
+    TGtkCompletionLeaksIgnored& operator=(const TGtkCompletionLeaksIgnored&) = delete;
+
+private:
+    bool FIgnore;
+};
+
+class ConverterChoosers : public ConverterWindow {
+protected:
+    void SetUp() override
+    {
+        ConverterWindow::SetUp();
+        FLastChosen = native::LastChosenFolder();
+        native::SetLastChosenFolder(u"");
+        // What the choosers answer stays out of the recent files of the home folder.
+        g_object_get(gtk_settings_get_default(), "gtk-recent-files-enabled", &FRecentFiles, nullptr);
+        g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+    }
+    void TearDown() override
+    {
+        g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FRecentFiles, nullptr);
+        native::SetLastChosenFolder(FLastChosen);
+        ConverterWindow::TearDown();
+    }
+    rtl::String FLastChosen;
+    gboolean FRecentFiles = TRUE;
+};
+
+}
+
+TEST_F(ConverterChoosers, EveryChooserOpensInAFolderAndTakesATypedPath)
+{
+    // Home first, then the folder chosen last; a folder typed into the location field and
+    // Return choose it; nothing complains on the way.
+    TGLibWarningsFail quiet;
+    TempFolder songs;
+    TempFolder target;
+    songs.Write("a.xml", "<song/>");
+    std::filesystem::create_directories(songs.Path() / "Advent");
+    songs.Write("Advent/b.ppl", "x");
+    std::filesystem::create_directories(target.Path() / "chosen");
+    const rtl::String home = rtl::FromSystemPath(g_get_home_dir());
+    TImportMainForm& form = Open();
+
+    struct Step {
+        const char* what;
+        std::function<void()> open;
+        rtl::String startsIn;
+        rtl::String typed; // empty: Cancel
+    };
+    const Step steps[] = {
+        { "Add Folder at first", [&] { Execute(form.acAddFolder); }, home, songs.Text() },
+        { "Add Folder again", [&] { Execute(form.acAddFolder); }, songs.Text(), u"" },
+        { "Add", [&] { Execute(form.acAdd); }, songs.Text(), songs.Text("a.xml") },
+        { "the OpenSong command", [&] { Execute(form.acImportOpenSong); }, songs.Text(), u"" },
+        { "Browse from a folder still to be made",
+          [&] {
+              form.edOutputFolder->SetText(target.Text("Lieder/Import"));
+              form.btnBrowse->Click();
+          },
+          target.Text(), target.Text("chosen") },
+        { "Browse from the chosen folder", [&] { form.btnBrowse->Click(); }, target.Text("chosen"), u"" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        TChooserTypist typist(step.typed);
+        TScopedDialogScript script;
+        script.Expect([&](const native::TDialogDescription& d) {
+            EXPECT_EQ(d.CurrentFolder, step.startsIn);
+            return step.typed.empty() ? native::TDialogAnswer { native::kResponseCancel } : typist.Start();
+        });
+        TGtkCompletionLeaksIgnored completion(!step.typed.empty());
+        step.open();
+    }
+    std::vector<rtl::String> rows = Rows(form);
+    if (rows.size() == 3)
+        std::sort(rows.begin(), rows.begin() + 2);
+    EXPECT_EQ(rows, (std::vector<rtl::String> { songs.Text("Advent/b.ppl"), songs.Text("a.xml"), songs.Text("a.xml") }));
+    EXPECT_EQ(form.edOutputFolder->GetText(), target.Text("chosen"));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ConverterChoosers, MessageBoxesAndChoosersBelongToTheWindow)
+{
+    // Each box opened by a command, also right after another dialog closed (the window
+    // has not had the keyboard back yet), is transient for the window and centred on it;
+    // boxes without a title of their own and the Add dialog take the window's caption.
+    TempFolder sources;
+    TempFolder output;
+    const rtl::String good = rtl::FromUtf8(fixture("powerpraise/Herr, ich komme zu dir.ppl"));
+    const rtl::String broken = sources.Write("kaputt.xml", "<?xml version=\"1.0\"?>\n<nope/>\n");
+    output.Write("Herr, ich komme zu dir.sng", "old");
+    // Exceptions are shown in their message box, as in the program.
+    struct TBoxedExceptions {
+        fmx::TShowExceptionProc Recorded = fmx::TApplication::SetExceptionDisplay(nullptr);
+        ~TBoxedExceptions() { fmx::TApplication::SetExceptionDisplay(Recorded); }
+    } boxed;
+    TImportMainForm& form = Open();
+    form.edOutputFolder->SetText(output.Text());
+    native::TNativeWindow& window = form.fmx::TForm::GetHandle()->Wnd();
+    const rtl::String caption = u"Veslora Lyrimax 1.35";
+    EXPECT_EQ(fmx::Application().GetTitle(), caption);
+
+    // What every dialog shows, and the answer: the first button, or the paths chosen.
+    auto belongs = [&](const char* what, const rtl::String& title, std::vector<rtl::String> chosen = {}) {
+        return [&, what, title, chosen](const native::TDialogDescription& d) {
+            SCOPED_TRACE(what);
+            EXPECT_EQ(d.Parent, &window);
+            EXPECT_EQ(d.Title, title);
+            // Centred on the window with its toolbar, as far as the screen lets it be.
+            GdkRectangle frame {};
+            gdk_window_get_frame_extents(static_cast<GdkWindow*>(window.GdkToplevelHandle()), &frame);
+            GdkScreen* screen = gdk_screen_get_default();
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            const int screenWidth = gdk_screen_get_width(screen);
+            const int screenHeight = gdk_screen_get_height(screen);
+            G_GNUC_END_IGNORE_DEPRECATIONS
+            const int width = d.Bounds.Width();
+            const int height = d.Bounds.Height();
+            EXPECT_NEAR(d.Bounds.Left, std::clamp(frame.x + (frame.width - width) / 2, 0, screenWidth - width), 4);
+            EXPECT_NEAR(d.Bounds.Top, std::clamp(frame.y + (frame.height - height) / 2, 0, screenHeight - height), 4);
+            if (d.Kind == native::TDialogKind::Chooser)
+                return native::TDialogAnswer { native::kResponseAccept, chosen };
+            return native::TDialogAnswer { d.Buttons.empty() ? native::kResponseCancel : d.Buttons[0].Response };
+        };
+    };
+    struct Step {
+        const char* what;
+        TAction* command;
+        std::vector<std::function<native::TDialogAnswer(const native::TDialogDescription&)>> dialogs;
+    };
+    const rtl::String question = u"Best\u00e4tigung";
+    const Step steps[] = {
+        { "Add", form.acAdd, { belongs("the Add dialog", caption, { good }) } },
+        { "Start", form.acStart,
+          { belongs("the question", question), belongs("Import beendet. after Ja", caption) } },
+        { "Add a broken song", form.acAdd, { belongs("the Add dialog again", caption, { broken }) } },
+        { "Start over the broken song", form.acStart,
+          { belongs("the question again", question), belongs("a reader error after Ja", caption) } },
+        { "the OpenSong command", form.acImportOpenSong,
+          { belongs("its chooser", u"Ordner ausw\u00e4hlen", { sources.Text() }),
+            belongs("Import beendet. after a chooser", caption) } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        TScopedDialogScript script;
+        for (const auto& dialog : step.dialogs)
+            script.Expect(dialog);
+        Execute(step.command);
+    }
+
+    // An error straight from a toolbar click: the output folder is a file.
+    form.edOutputFolder->SetText(sources.Text("kaputt.xml"));
+    {
+        TScopedDialogScript script;
+        script.Expect(belongs("an error after a toolbar click", caption));
+        Execute(form.acStart);
+    }
 }
 
 // ---- The program -----------------------------------------------------------------------------
