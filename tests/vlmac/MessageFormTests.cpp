@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 
@@ -206,6 +207,43 @@ TEST_F(MessageForm, LayoutInDialogUnits)
         EXPECT_EQ(form->GetLeft(), rtl::Round(work.Width() / 2.0 - form->GetWidth() / 2));
         EXPECT_EQ(form->GetTop(), rtl::Round(work.Height() / 2.0 - form->GetHeight() / 2));
     }
+}
+
+TEST_F(MessageForm, AConfirmationSitsAtFixedPlacesInTheDefaultFont)
+{
+    // The form's own font (Liberation Sans through fontconfig on the test machines):
+    // the places in pixels, then what must hold whatever the font.
+    auto form = Create(u"The file exists.", mtConfirmation, { mbYes, mbNo });
+    auto* image = dynamic_cast<fmx::TControl*>(form->FindComponent(u"Image"));
+    ASSERT_NE(image, nullptr);
+    auto* label = static_cast<TMessageForm&>(*form).Message;
+    ASSERT_NE(label, nullptr);
+    auto buttons = Buttons(*form);
+    ASSERT_EQ(buttons.size(), 2u);
+    const fmx::TRectF icon = image->GetBoundsRect();
+    EXPECT_NEAR(icon.Left, 13.58, 0.01);
+    EXPECT_EQ(icon.Top, 13);
+    EXPECT_NEAR(icon.Width(), 64, 0.01);
+    EXPECT_NEAR(icon.Height(), 64, 0.01);
+    EXPECT_EQ(label->GetBoundsRect(), (rtl::TRect { 103, 13, 187, 26 }));
+    EXPECT_EQ(form->GetClientWidth(), 204);
+    EXPECT_EQ(form->GetClientHeight(), 129);
+    EXPECT_EQ(buttons[0]->GetBoundsRect(), (rtl::TRect { 14, 93, 99, 116 }));
+    EXPECT_EQ(buttons[1]->GetBoundsRect(), (rtl::TRect { 105, 93, 190, 116 }));
+
+    // Invariants: the text right of the icon, the buttons of one size on one row below
+    // both, their group centred, everything inside the client area.
+    EXPECT_GT(label->GetLeft(), icon.Right);
+    EXPECT_EQ(buttons[0]->GetTop(), buttons[1]->GetTop());
+    EXPECT_EQ(buttons[0]->GetWidth(), buttons[1]->GetWidth());
+    EXPECT_EQ(buttons[0]->GetHeight(), buttons[1]->GetHeight());
+    EXPECT_GT(buttons[1]->GetLeft(), buttons[0]->GetLeft() + buttons[0]->GetWidth());
+    EXPECT_GT(buttons[0]->GetTop(), std::max(icon.Bottom, float(label->GetTop() + label->GetHeight())));
+    const int leftGap = buttons[0]->GetLeft();
+    const int rightGap = form->GetClientWidth() - (buttons[1]->GetLeft() + buttons[1]->GetWidth());
+    EXPECT_LE(std::abs(leftGap - rightGap), 1) << "the buttons are centred";
+    EXPECT_LT(buttons[0]->GetTop() + buttons[0]->GetHeight(), form->GetClientHeight());
+    EXPECT_LE(label->GetLeft() + label->GetWidth(), form->GetClientWidth());
 }
 
 TEST_F(MessageForm, ALongMessageWrapsAtHalfTheWorkArea)
