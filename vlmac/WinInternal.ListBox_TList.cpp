@@ -174,9 +174,12 @@ void TWinListBoxItems::notifyRemoved(int Index, int Removed)
     if (TWinListBox* w = FOwner) {
         const int last = Index + Removed - 1;
         if (w->FItemIndex >= Index && w->FItemIndex <= last) {
-            // The current item went: none is current, nothing selected.
+            // The current item went: none is current. A single-selection list selects
+            // nothing then; in a multi-selection list the other selected items stay, so
+            // that deleting the selected items one by one takes every one of them.
             w->FItemIndex = -1;
-            w->SelectOnly(-1);
+            if (!w->IsMultiSel())
+                w->SelectOnly(-1);
         } else if (w->FItemIndex > last) {
             w->FItemIndex -= Removed;
         }

@@ -360,6 +360,19 @@ TEST_F(ListBox, InsertionAndRemovalKeepCurrentItemCaretAndRepaintedRow)
     EXPECT_EQ(multi->GetItemIndex(), 3);
     EXPECT_EQ(SelectedRows(*multi), std::vector<int> { 3 });
     EXPECT_EQ(multi->GetItems()->Get(3), u"r4");
+
+    // The current row of a multi-selection list goes: none is current, the other selected
+    // rows stay selected. A single-selection list selects nothing after its current row went.
+    Click(*form, *multi, 0, native::modShift);
+    ASSERT_EQ(SelectedRows(*multi), (std::vector<int> { 0, 1, 2, 3 }));
+    multi->GetItems()->Delete(3);
+    EXPECT_EQ(Send(*multi, LB_GETCURSEL, 0, 0), -1);
+    EXPECT_EQ(SelectedRows(*multi), (std::vector<int> { 0, 1, 2 }));
+    multi->GetItems()->Delete(0);
+    EXPECT_EQ(SelectedRows(*multi), (std::vector<int> { 0, 1 }));
+    box->GetItems()->Delete(box->GetItemIndex());
+    EXPECT_EQ(Send(*box, LB_GETCURSEL, 0, 0), -1);
+    EXPECT_TRUE(SelectedRows(*box).empty());
 }
 
 TEST_F(ListBox, RemovalsInsideAnUpdateKeepItemsDataCaretAndPositions)

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -680,6 +681,86 @@ TEST_F(ConverterWindow, ActionStatesFollowTheCommandsButNotTheDeleteKey)
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_NE(Shown()[0].find(u"gone"), rtl::String::npos) << rtl::ToUtf8(Shown()[0]);
     EXPECT_EQ(Rows(form), rows);
+}
+
+// The ways a user selects rows with the mouse and keys, each followed by Remove and by
+// the Delete key: every selected row goes, whatever order the rows were selected in.
+TEST_F(ConverterWindow, RemoveAndDeleteTakeEverySelectedSongHoweverTheRowsWereSelected)
+{
+    TImportMainForm& form = Open();
+    native::TNativeWindow& wnd = form.fmx::TForm::GetHandle()->Wnd();
+    auto* toplevel = GTK_WIDGET(wnd.GtkHandle());
+    auto* area = GTK_WIDGET(wnd.AreaWidget());
+    TWinListBox* list = form.lbSongs->WinListBox();
+    // The middle of a row's left part in the drawing area.
+    auto rowPoint = [&](int row) {
+        const rtl::TRect r = list->ItemRect(row);
+        return list->LocalToAbsolute({ 10.0f, float(r.Top + r.Height() / 2) });
+    };
+    auto click = [&](int row, guint state = 0) {
+        const fmx::TPointF p = rowPoint(row);
+        testsupport::ClickGtk(area, p.X, p.Y, state);
+    };
+    auto keys = [&](guint key, int times, guint state) {
+        for (int i = 0; i < times; ++i)
+            testsupport::PressGtkKey(toplevel, key, state);
+    };
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Select;
+        std::vector<int> Selected;
+    };
+    const TCase cases[] = {
+        { "click 5, Shift+click 2", [&] { click(5); click(2, GDK_SHIFT_MASK); }, { 2, 3, 4, 5 } },
+        { "click 2, Shift+click 5", [&] { click(2); click(5, GDK_SHIFT_MASK); }, { 2, 3, 4, 5 } },
+        { "click 5, Ctrl+click 2", [&] { click(5); click(2, GDK_CONTROL_MASK); }, { 2, 5 } },
+        { "click 2, Ctrl+click 5", [&] { click(2); click(5, GDK_CONTROL_MASK); }, { 2, 5 } },
+        { "click 5, Shift+Up three times", [&] { click(5); keys(GDK_KEY_Up, 3, GDK_SHIFT_MASK); }, { 2, 3, 4, 5 } },
+        { "click 2, Shift+Down three times", [&] { click(2); keys(GDK_KEY_Down, 3, GDK_SHIFT_MASK); },
+          { 2, 3, 4, 5 } },
+        { "drag from 5 to 2",
+          [&] {
+              const fmx::TPointF from = rowPoint(5), to = rowPoint(2);
+              testsupport::DragGtk(area, from.X, from.Y, to.X, to.Y, 6);
+          },
+          { 2, 3, 4, 5 } },
+        { "click 5, Shift+Home", [&] { click(5); keys(GDK_KEY_Home, 1, GDK_SHIFT_MASK); }, { 0, 1, 2, 3, 4, 5 } },
+    };
+    constexpr int songs = 15;
+    auto name = [](int i) { return u"/home/lea/Lieder/Lied " + rtl::IntToStr(i) + u".xml"; };
+    for (const bool byKey : { false, true }) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (byKey ? ", Delete" : ", Remove"));
+            form.lbSongs->GetItems()->Clear();
+            for (int i = 0; i < songs; ++i)
+                form.lbSongs->GetItems()->Add(name(i));
+            form.UpdateActionStates();
+
+            c.Select();
+            std::vector<int> selected;
+            for (int i = 0; i < songs; ++i)
+                if (form.lbSongs->GetSelected(i))
+                    selected.push_back(i);
+            ASSERT_EQ(selected, c.Selected) << "the selection the input made";
+            EXPECT_EQ(RemoveAndStart(form), std::make_pair(true, true));
+
+            if (byKey)
+                testsupport::PressGtkKey(toplevel, GDK_KEY_Delete);
+            else
+                Execute(form.acRemove);
+
+            std::vector<rtl::String> expected;
+            for (int i = 0; i < songs; ++i)
+                if (std::find(c.Selected.begin(), c.Selected.end(), i) == c.Selected.end())
+                    expected.push_back(name(i));
+            EXPECT_EQ(Rows(form), expected);
+            EXPECT_EQ(form.lbSongs->GetSelCount(), 0);
+            // Remove brings the action states up to date; the Delete key leaves them.
+            EXPECT_EQ(RemoveAndStart(form), std::make_pair(byKey, true));
+        }
+    }
+    EXPECT_TRUE(Shown().empty());
 }
 
 namespace {
