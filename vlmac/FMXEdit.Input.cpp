@@ -362,8 +362,8 @@ void TFMXCustomEdit::PasteFromClipboard()
             --end;
         content.resize(end);
     }
+    // InsertText tells OnChangeTracking of the change it makes.
     InsertText(content);
-    DoChangeTracking();
 }
 
 // ---- Context menu ------------------------------------------------------------------------

@@ -275,12 +275,20 @@ void TFMXCustomEdit::SetTextInternal(const rtl::String& Value)
     FNeedChange = true;
 }
 
+std::pair<int, int> TFMXCustomEdit::selectedRange() const
+{
+    // SelStart is kept as set, also past the end of the text: the selected characters are
+    // those of it that exist.
+    const int n = int(GetText().size());
+    const int start = std::clamp(GetSelStart(), 0, n);
+    return { start, std::clamp(GetSelLength(), 0, n - start) };
+}
+
 void TFMXCustomEdit::InsertText(const rtl::String& AText)
 {
-    const rtl::String text = GetText();
-    const int start = GetSelStart();
-    rtl::String s = text;
-    s.erase(size_t(start), size_t(GetSelLength()));
+    const auto [start, length] = selectedRange();
+    rtl::String s = GetText();
+    s.erase(size_t(start), size_t(length));
     s.insert(size_t(start), AText);
     if (FMaxLength <= 0 || int(s.size()) <= FMaxLength) {
         SetTextInternal(s);
@@ -296,9 +304,10 @@ void TFMXCustomEdit::ReplaceText(int Start, int Length, const rtl::String& Str)
     const int n = int(text.size());
     Start = std::clamp(Start, 0, n);
     Length = std::clamp(Length, 0, n - Start);
+    if (text.compare(size_t(Start), size_t(Length), Str) == 0)
+        return;
     text.replace(size_t(Start), size_t(Length), Str);
     SetTextInternal(text);
-    DoChangeTracking();
     RepaintEdit();
 }
 
@@ -306,10 +315,12 @@ void TFMXCustomEdit::DeleteSelection()
 {
     if (FReadOnly || !FInputSupport || GetSelLength() <= 0)
         return;
-    rtl::String text = GetText();
-    const int start = GetSelStart();
-    text.erase(size_t(start), size_t(GetSelLength()));
-    SetTextInternal(text);
+    const auto [start, length] = selectedRange();
+    if (length > 0) {
+        rtl::String text = GetText();
+        text.erase(size_t(start), size_t(length));
+        SetTextInternal(text);
+    }
     SetSelLength(0);
     SetCaretPosition(start);
 }
@@ -354,9 +365,8 @@ void TFMXCustomEdit::SetSelLength(int Value)
 
 rtl::String TFMXCustomEdit::GetSelText() const
 {
-    const rtl::String text = GetText();
-    const int start = std::clamp(GetSelStart(), 0, int(text.size()));
-    return text.substr(size_t(start), size_t(GetSelLength()));
+    const auto [start, length] = selectedRange();
+    return GetText().substr(size_t(start), size_t(length));
 }
 
 void TFMXCustomEdit::SelectAll()

@@ -13,6 +13,7 @@
 #include "vlmac/Controls.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fmx {
@@ -305,6 +306,8 @@ protected:
     fmx::TAlphaColor FCaretDefaultColor = fmx::TAlphaColors::Black;
 
 private:
+    // Start and length of the selected characters that exist in the text.
+    std::pair<int, int> selectedRange() const;
     void WMContextMenu(TMessage& Message);
     void ContextCut(rtl::TObject*) { CutToClipboard(); }
     void ContextCopy(rtl::TObject*) { CopyToClipboard(); }

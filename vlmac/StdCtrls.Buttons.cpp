@@ -357,12 +357,14 @@ void TCustomButton::SetDefault(bool Value)
         return;
     FDefault = Value;
     Invalidate();
+    // The form passes it to all its controls: every button works out again whether it
+    // answers Return.
     if (HandleAllocated())
         if (fmx::TCustomForm* form = GetParentForm(this, true)) {
             TMessage message {};
             message.Msg = CM_FOCUSCHANGED;
             message.LParam = LPARAM(form->GetFocused());
-            Dispatch(message);
+            form->Dispatch(message);
         }
 }
 

@@ -35,6 +35,8 @@ public:
     void SetCurrent(int index);
     // The popup's screen rectangle while it is shown.
     rtl::TRect Bounds() const;
+    // The GtkTreeView that lists the entries (tests click its rows).
+    void* GtkView() const { return FView; }
 
     // A click on an entry (its index); the popup stays open for the handler to close.
     std::function<void(int index)> OnPicked;

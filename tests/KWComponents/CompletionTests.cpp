@@ -8,6 +8,7 @@
 #include "platform/native/Input.h"
 #include "tests/TempFolder.h"
 #include "tests/KWComponents/KWUnitsTest.h"
+#include "tests/native/GtkInput.h"
 #include "tests/native/TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,52 @@ TEST_F(CompletionDropDown, TypingShowsTheMatchesUnderTheEditAndDownReturnTakesOn
     EXPECT_FALSE(FEdit->DroppedDown());
     EXPECT_EQ(FEdit->GetText(), FRoot + u"liedtexte.txt");
     EXPECT_EQ(FEdit->GetSelStart(), int(FEdit->GetText().size()));
+}
+
+namespace {
+
+struct TTrackingCount : rtl::TObject {
+    int Count = 0;
+    void Tracking(rtl::TObject*) { ++Count; }
+};
+
+// A left click on an entry of the drop-down, as the X server delivers it to its list.
+void ClickEntry(native::TCompletionPopup& dropDown, int index)
+{
+    auto* view = static_cast<GtkWidget*>(dropDown.GtkView());
+    GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+    GdkRectangle cell {};
+    gtk_tree_view_get_background_area(GTK_TREE_VIEW(view), path, nullptr, &cell);
+    gtk_tree_path_free(path);
+    int x = 0, y = 0;
+    gtk_tree_view_convert_bin_window_to_widget_coords(GTK_TREE_VIEW(view), cell.x + 10, cell.y + cell.height / 2, &x, &y);
+    testsupport::ClickGtk(view, x, y);
+}
+
+}
+
+TEST_F(CompletionDropDown, AnEntryTakenByTheKeysOrAClickIsOneTrackedChange)
+{
+    TTrackingCount tracked;
+    FEdit->SetOnChangeTracking(rtl::TNotifyEvent(&tracked, &TTrackingCount::Tracking));
+    Type(FRoot + u"l");
+    ASSERT_TRUE(DroppedDown());
+    tracked.Count = 0;
+    Press(0xff54);   // Down: the edit shows the entry
+    EXPECT_EQ(FEdit->GetText(), FRoot + u"Lieder/");
+    EXPECT_EQ(tracked.Count, 1);
+    Press(0xff0d, u"\r");   // Return takes it: the text stays
+    EXPECT_FALSE(FEdit->DroppedDown());
+    EXPECT_EQ(FEdit->GetText(), FRoot + u"Lieder/");
+    EXPECT_EQ(tracked.Count, 1);
+
+    Type(FRoot + u"l");
+    ASSERT_TRUE(DroppedDown());
+    tracked.Count = 0;
+    ClickEntry(*FEdit->DropDown(), 1);
+    EXPECT_FALSE(FEdit->DroppedDown());
+    EXPECT_EQ(FEdit->GetText(), FRoot + u"liedtexte.txt");
+    EXPECT_EQ(tracked.Count, 1);
 }
 
 TEST_F(CompletionDropDown, EscapeFocusLossNoMatchAndSwitchingOffCloseIt)

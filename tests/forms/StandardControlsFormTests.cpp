@@ -1,6 +1,7 @@
 // A form resource holding the memo, combo box and static text with their VCL values loads
 // into the controls it describes.
 #include "vlmac/MacOS/Forms.h"
+#include "vlmac/ExtCtrls.h"
 #include "vlmac/StdCtrls.h"
 #include "tests/fmx/PlatformTest.h"
 
@@ -50,4 +51,51 @@ TEST_F(StandardControlsForm, LoadsEveryClassWithItsValues)
     EXPECT_EQ(form->StaticText1->GetText(), u"&Liedtitel");
     EXPECT_EQ(form->StaticText1->GetFocusControl(), form->Memo1);
     EXPECT_GT(form->StaticText1->GetWidth(), 4) << "fitted to its caption after loading";
+}
+
+// Setting Default reaches every button of the form, also one on a panel: each works out
+// again whether Return is its key (the focused button, else the default one).
+TEST_F(StandardControlsForm, SettingDefaultMakesEveryButtonWorkOutWhetherReturnIsItsKey)
+{
+    auto form = testsupport::Make<TForm>(nullptr, fmx::TCreateNew {});
+    form->SetBounds(40, 40, 300, 200);
+    auto* panel = rtl::New<TPanel>(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 100, 300, 100);
+    auto* edit = rtl::New<TEdit>(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 60, 120, 21);
+    auto button = [&](fmx::TFmxObject* parent, int x) {
+        auto* b = rtl::New<TButton>(form.get());
+        b->SetParent(parent);
+        b->SetBounds(x, 10, 75, 25);
+        b->GetHandle();
+        return b;
+    };
+    TButton* a = button(form.get(), 10);
+    TButton* b = button(form.get(), 100);
+    TButton* c = button(panel, 10);
+    form->Show();
+
+    struct TStep {
+        const char* Name;
+        fmx::TControl* Focused;
+        TButton* Button;
+        bool Default;
+        bool A, B, C;
+    };
+    const TStep steps[] = {
+        { "b focused, a made default", b, a, true, false, true, false },
+        { "the edit focused, c made default", edit, c, true, true, false, true },
+        { "a default no more", edit, a, false, false, false, true },
+        { "c focused, b made default", c, b, true, false, false, true },
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.Name);
+        form->SetFocused(s.Focused);
+        s.Button->SetDefault(s.Default);
+        EXPECT_EQ(a->GetActive(), s.A);
+        EXPECT_EQ(b->GetActive(), s.B);
+        EXPECT_EQ(c->GetActive(), s.C);
+    }
 }

@@ -20,6 +20,7 @@
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -372,7 +373,7 @@ TEST_F(Edit, TheOrderOfChangeEvents)
     EXPECT_TRUE(edit->NeedChange());
     edit->SetFocus();
     other->SetFocus();
-    EXPECT_EQ(log.Log, "TT");
+    EXPECT_EQ(log.Log, "T");
     rtl::Free(edit);
     rtl::Free(other);
 }
@@ -667,8 +668,53 @@ TEST_F(Edit, AssigningSelTextReplacesAndKeepsTheSelection)
     EXPECT_EQ(edit->GetText(), u"hello there!");
     EXPECT_EQ(edit->GetSelStart(), 6);
     EXPECT_EQ(edit->GetSelLength(), 5);
-    EXPECT_EQ(log.Log, "TT");
+    EXPECT_EQ(log.Log, "T");
     EXPECT_TRUE(edit->NeedChange());
+}
+
+// Each way of changing the text tells OnChangeTracking once, also with a selection that
+// starts past the end of the text (it selects the characters that exist there: none).
+TEST_F(Edit, EveryTextChangeIsTrackedOnceAndASelectionPastTheTextSelectsNothing)
+{
+    struct Case {
+        const char* Name;
+        int SelStart;
+        int SelLength;
+        std::function<void(testsupport::TTestForm&, TEdit&)> Change;
+        const char16_t* Text;
+        int Caret;
+        size_t Tracked;
+    };
+    const Case cases[] = {
+        { "typing over a selection", 1, 1, [this](auto& form, auto&) { Type(form, u"x"); }, u"axc", 2, 1 },
+        { "typing past the text", 10, 2, [this](auto& form, auto&) { Type(form, u"x"); }, u"abcx", 4, 1 },
+        { "pasting", 0, 2, [this](auto& form, auto&) { Press(form, 'v', u"", native::modControl); }, u"pqc", 2, 1 },
+        { "pasting past the text", 7, 1, [this](auto& form, auto&) { Press(form, 'v', u"", native::modControl); },
+          u"abcpq", 5, 1 },
+        { "assigning SelText", 1, 2, [](auto&, TEdit& edit) { edit.SetSelText(u"yz"); }, u"ayz", -1, 1 },
+        { "assigning SelText past the text", 5, 3, [](auto&, TEdit& edit) { edit.SetSelText(u"yz"); }, u"abcyz", -1,
+          1 },
+        { "Delete past the text", 10, 2, [this](auto& form, auto&) { Press(form, kDelete); }, u"abc", 3, 0 },
+        { "Backspace past the text", 10, 2, [this](auto& form, auto&) { Press(form, kBackSpace); }, u"abc", 3, 0 },
+    };
+    auto form = ShowTestForm(100, 100, 300, 100);
+    Clipboard.Has = true;
+    Clipboard.Text = u"pq";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* edit = FocusedEdit<TEdit>(*form, u"abc", 0);
+        edit->SetSelStart(c.SelStart);
+        edit->SetSelLength(c.SelLength);
+        EXPECT_EQ(edit->GetSelText(), rtl::String(u"abc").substr(std::min(c.SelStart, 3), size_t(c.SelLength)));
+        TEventLog log;
+        log.Attach(*edit, false);
+        c.Change(*form, *edit);
+        EXPECT_EQ(edit->GetText(), rtl::String(c.Text));
+        if (c.Caret >= 0)
+            EXPECT_EQ(edit->GetCaretPosition(), c.Caret);
+        EXPECT_EQ(size_t(std::count(log.Log.begin(), log.Log.end(), 'T')), c.Tracked) << log.Log;
+        rtl::Free(edit);
+    }
 }
 
 TEST(Words, RunsOfLettersAndDigits)

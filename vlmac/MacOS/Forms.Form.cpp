@@ -647,6 +647,7 @@ void TForm::Dispatch(TMessage& Message)
         DefaultHandler(Message);
         return;
     case CM_DIALOGKEY: CMDialogKey(Message); return;
+    case CM_FOCUSCHANGED: Broadcast(Message); return;
     case CM_COLORCHANGED: CMColorChanged(Message); return;
     case CM_MENUCHANGED: SetMenu(FMenu); return;
     case CM_ISSHORTCUT: CMIsShortCut(Message); return;
