@@ -96,6 +96,10 @@ void TScrollBar::Dispatch(TMessage& Message)
         break;
     case SBM_SETSCROLLINFO: SBMSetScrollInfo(Message); break;
     case SBM_GETSCROLLINFO: SBMGetScrollInfo(Message); break;
+    case WM_ERASEBKGND:
+        // The style's track, painted before, covers the whole bar: nothing to erase.
+        Message.Result = 1;
+        break;
     default: TWinControl::Dispatch(Message); break;
     }
 }

@@ -36,6 +36,8 @@
 #include <filesystem>
 #include <functional>
 #include <csignal>
+#include <map>
+#include <tuple>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -761,6 +763,99 @@ TEST_F(ConverterWindow, RemoveAndDeleteTakeEverySelectedSongHoweverTheRowsWereSe
         }
     }
     EXPECT_TRUE(Shown().empty());
+}
+
+// The song list's scroll bar as the window draws it: none while the rows fit, the rows then
+// as wide as the list; with more rows its trough and thumb, the thumb at the top and, after
+// End, at the bottom.
+TEST_F(ConverterWindow, TheSongListDrawsItsScrollBarOnlyWhenTheRowsDoNotFit)
+{
+    TImportMainForm& form = Open();
+    native::TNativeWindow& wnd = form.fmx::TForm::GetHandle()->Wnd();
+    auto* toplevel = GTK_WIDGET(wnd.GtkHandle());
+    auto* area = GTK_WIDGET(wnd.AreaWidget());
+    TWinListBox* list = form.lbSongs->WinListBox();
+    const fmx::TPointF listOrigin = list->LocalToAbsolute({ 0, 0 });
+    auto addSongs = [&](int count) {
+        form.lbSongs->GetItems()->Clear();
+        for (int i = 0; i < count; ++i)
+            form.lbSongs->GetItems()->Add(u"/home/lea/Lieder/Lied " + rtl::IntToStr(i) + u".xml");
+    };
+    auto clickRow = [&](int row) {
+        const rtl::TRect r = list->ItemRect(row);
+        const fmx::TPointF p = list->LocalToAbsolute({ 10.0f, float(r.Top + r.Height() / 2) });
+        testsupport::ClickGtk(area, p.X, p.Y);
+    };
+    auto save = [](fmx::TBitmap& picture, const char* name) {
+        picture.SaveToFile(rtl::FromUtf8(std::string(LYRIMAX_TEST_OUTPUT "/") + name));
+    };
+    constexpr uint32_t selectedRow = 0xFF426ED7u;
+
+    // Five songs fit: no bar, the selected row reaches the list's right edge.
+    addSongs(5);
+    clickRow(0);
+    EXPECT_FALSE(list->VertScrollBar() && list->VertScrollBar()->GetVisible());
+    {
+        auto shot = form.MakeScreenshot();
+        save(*shot, "songlist-fits.png");
+        const rtl::TRect row = list->ItemRect(0);
+        EXPECT_EQ(row.Right, list->GetWidth());
+        EXPECT_EQ(shot->GetPixel(int(listOrigin.X) + row.Right - 2, int(listOrigin.Y) + row.Top + 2), selectedRow);
+    }
+
+    // Two hundred songs: the bar shows its trough and a thumb of another colour.
+    addSongs(200);
+    clickRow(0);
+    auto* bar = dynamic_cast<TScrollBar*>(list->VertScrollBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->GetVisible());
+    ASSERT_NE(bar->Track(), nullptr);
+    const fmx::TPointF barOrigin = bar->LocalToAbsolute({ 0, 0 });
+    const int middle = int(barOrigin.X + bar->GetWidth() / 2);
+    // The colour along the bar's middle column, from the top of the bar down.
+    auto column = [&](fmx::TBitmap& shot) {
+        std::vector<uint32_t> colours;
+        for (int y = 0; y < int(bar->GetHeight()); ++y)
+            colours.push_back(shot.GetPixel(middle, int(barOrigin.Y) + y));
+        return colours;
+    };
+    // Where the thumb is: the rows of the column whose colour is not the trough's (the
+    // colour most rows have), as first and last row.
+    auto thumbRows = [](const std::vector<uint32_t>& colours) {
+        std::map<uint32_t, int> counts;
+        for (uint32_t c : colours)
+            ++counts[c];
+        const uint32_t trough = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+            return a.second < b.second;
+        })->first;
+        int first = -1, last = -1;
+        for (int y = 0; y < int(colours.size()); ++y)
+            if (colours[size_t(y)] != trough) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        return std::make_tuple(trough, first, last);
+    };
+    {
+        auto shot = form.MakeScreenshot();
+        save(*shot, "songlist-scrollbar-top.png");
+        const auto [trough, first, last] = thumbRows(column(*shot));
+        EXPECT_NE(trough, 0xFFFFFFFFu) << "the trough is drawn, not left white";
+        EXPECT_GE(first, 0) << "a thumb is drawn";
+        EXPECT_LT(first, int(bar->GetHeight()) / 10) << "the thumb at the top";
+        EXPECT_LT(last, int(bar->GetHeight()) / 2);
+    }
+    testsupport::PressGtkKey(toplevel, GDK_KEY_End);
+    EXPECT_EQ(form.lbSongs->GetItemIndex(), 199);
+    {
+        auto shot = form.MakeScreenshot();
+        save(*shot, "songlist-scrollbar-bottom.png");
+        const auto [trough, first, last] = thumbRows(column(*shot));
+        EXPECT_NE(trough, 0xFFFFFFFFu);
+        EXPECT_GT(first, int(bar->GetHeight()) / 2) << "the thumb at the bottom";
+        EXPECT_GT(last, int(bar->GetHeight()) * 9 / 10);
+    }
 }
 
 namespace {
