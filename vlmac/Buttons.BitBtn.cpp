@@ -134,7 +134,8 @@ void TBitBtn::AfterPaint()
     TCanvasSceneScope scene(*canvas);
     TCanvasCHelper::SetFont(*canvas, GetFont());
     rtl::TRect r = GetClientRect();
-    const TButtonState state = GetButtonState();
+    // A disabled button draws its glyph's disabled image and a disabled caption.
+    const TButtonState state = GetEnabled() ? GetButtonState() : TButtonState::bsDisabled;
     if (state == TButtonState::bsDown) {
         r.Left += 1;
         r.Right += 1;

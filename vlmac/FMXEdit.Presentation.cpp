@@ -12,7 +12,7 @@ namespace vlmac {
 namespace {
 
 // The field of the style: white, a one-pixel border, and a two-pixel focus outline while
-// its edit has the focus, as GTK draws an entry.
+// its edit has the focus, as GTK draws an entry; grey while its edit is disabled.
 class TEditFrame : public fmx::TControl {
     RTL_CLASS(TEditFrame, fmx::TControl)
 public:
@@ -28,6 +28,10 @@ protected:
         const rtl::TRectF r = LocalRect();
         const bool focused = Host && Host->IsFocused();
         fmx::DrawField(*canvas, r, focused);
+        if (Host && !Host->AbsoluteEnabled()) {
+            fmx::TBrush grey(fmx::TBrushKind::Solid, 0xFFEBEBEA);
+            canvas->FillRect({ r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1 }, grey);
+        }
         if (focused) {
             fmx::TStrokeBrush border(fmx::TBrushKind::Solid, fmx::kFieldFocusColor);
             border.Thickness = 1;

@@ -32,7 +32,8 @@ constexpr WORD BN_DOUBLECLICKED = 5;
 enum class TFace : uint8_t { Push, Check, Radio };
 
 // The "text" part: the caption, drawn through the library's text layout in black in the
-// canvas's VCL font, or, once a control handed it text settings, with those.
+// canvas's VCL font, or, once a control handed it text settings, with those; grey while
+// its control is disabled.
 class TStyleText : public fmx::TControl {
 public:
     explicit TStyleText(rtl::TComponent* owner) : TControl(owner), Settings(nullptr) { SetStyleName(u"text"); }
@@ -41,6 +42,7 @@ public:
     TTextAlign Horizontal = TTextAlign::Center;
     fmx::TTextSettings Settings;
     bool OwnSettings = false;
+    bool Disabled = false;
 
 protected:
     void PlatformPaint() override
@@ -50,8 +52,9 @@ protected:
             return;
         TFont& font = TCanvasCHelper::Font(*canvas);
         const rtl::TRect r { 0, 0, int(PlatformGetWidth()), int(PlatformGetHeight()) };
+        constexpr TColor kDisabledText = 0x8F8B88;
         if (!OwnSettings) {
-            font.SetColor(clBlack);
+            font.SetColor(Disabled ? kDisabledText : clBlack);
             TCanvasCHelper::FillText(*canvas, r, Text, WordWrap, 1, 0, Horizontal, TTextAlign::Center);
             return;
         }
@@ -60,13 +63,14 @@ protected:
         font.SetName(f.Family);
         font.SetHeight(-std::max(1, int(rtl::Round(f.Size))));
         font.SetStyle(TFontStyles::FromBits(f.Style));
-        font.SetColor(AlphaColorToColor(Settings.GetFontColor()));
+        font.SetColor(Disabled ? kDisabledText : AlphaColorToColor(Settings.GetFontColor()));
         TCanvasCHelper::FillText(*canvas, r, Text, Settings.GetWordWrap(), 1, 0, Settings.GetHorzAlign(),
             Settings.GetVertAlign());
     }
 };
 
-// The style object: a face that shows the triggers it was given, with the text part.
+// The style object: a face that shows the triggers it was given and its control's look
+// (enabled, focused), with the text part.
 class TButtonFaceStyle : public fmx::TControl {
 public:
     TButtonFaceStyle(TFace face, const char16_t* name) : TControl(nullptr), FFace(face)
@@ -90,6 +94,14 @@ public:
             FChecked = active;
         Repaint();
     }
+    // Taken from the control as it paints: a disabled face is paler with a grey caption,
+    // a focused one has the focus ring.
+    void SetLook(bool enabled, bool focused)
+    {
+        FEnabled = enabled;
+        FFocused = focused;
+        FText->Disabled = !enabled;
+    }
 
 protected:
     void PlatformPaint() override
@@ -101,20 +113,25 @@ protected:
         canvas->Fill().Kind = fmx::TBrushKind::Solid;
         canvas->Stroke().Kind = fmx::TBrushKind::Solid;
         canvas->Stroke().Thickness = 1;
-        canvas->Stroke().Color = 0xFFCDC7C2;
+        canvas->Stroke().Color = FEnabled ? 0xFFCDC7C2 : 0xFFE3E0DD;
         if (FFace == TFace::Push) {
             const fmx::TRectF r { 0.5f, 0.5f, PlatformGetWidth() - 0.5f, h - 0.5f };
-            canvas->Fill().Color = FPressed ? 0xFFD6D1CD : 0xFFF6F5F4;
+            canvas->Fill().Color = !FEnabled ? 0xFFFAFAF9 : (FPressed ? 0xFFD6D1CD : 0xFFF6F5F4);
             canvas->FillRect(r, 4, 4, fmx::AllCorners);
             canvas->DrawRect(r, 4, 4, fmx::AllCorners);
+            if (FFocused)
+                drawFocusRing(*canvas, { 3, 3, PlatformGetWidth() - 3, h - 3 }, 2);
             return;
         }
         // A 14-pixel box or circle at the left, centred in the height.
         const float top = std::max(0.0f, (h - 14) / 2);
         const fmx::TRectF box { 1.5f, top + 0.5f, 15.5f, top + 14.5f };
         const bool on = FChecked;
-        canvas->Fill().Color = on ? 0xFF3584E4 : (FPressed ? 0xFFE8E6E3 : 0xFFFFFFFF);
-        canvas->Stroke().Color = on ? 0xFF1C71D8 : 0xFF9A9996;
+        if (FFocused)
+            drawFocusRing(*canvas, { box.Left - 1.5f, box.Top - 1.5f, box.Right + 1.5f, box.Bottom + 1.5f },
+                FFace == TFace::Radio ? 9 : 4);
+        canvas->Fill().Color = on ? (FEnabled ? 0xFF3584E4 : 0xFF9CC2F1) : (FPressed ? 0xFFE8E6E3 : 0xFFFFFFFF);
+        canvas->Stroke().Color = on ? (FEnabled ? 0xFF1C71D8 : 0xFF9CC2F1) : (FEnabled ? 0xFF9A9996 : 0xFFD0CECC);
         if (FFace == TFace::Radio) {
             canvas->FillEllipse(box);
             canvas->DrawEllipse(box);
@@ -135,10 +152,21 @@ protected:
     }
 
 private:
+    // GTK's focus ring: a translucent outline in the accent colour.
+    static void drawFocusRing(fmx::TCanvas& canvas, const fmx::TRectF& r, float radius)
+    {
+        canvas.Stroke().Color = 0x803584E4;
+        canvas.Stroke().Thickness = 2;
+        canvas.DrawRect(r, radius, radius, fmx::AllCorners);
+        canvas.Stroke().Thickness = 1;
+    }
+
     TFace FFace;
     TStyleText* FText = nullptr;
     bool FPressed = false;
     bool FChecked = false;
+    bool FEnabled = true;
+    bool FFocused = false;
 };
 
 fmx::TControl* makeButtonStyle() { return new TButtonFaceStyle(TFace::Push, u"ButtonStyle"); }
@@ -214,6 +242,17 @@ void TButtonControl::Dispatch(TMessage& Message)
     if (Message.Msg == CN_COMMAND && FClicksDisabled)
         return;
     TCustomControl::Dispatch(Message);
+    // The face shows the focus ring and the disabled look.
+    if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS || Message.Msg == CM_ENABLEDCHANGED)
+        Repaint();
+}
+
+void TButtonControl::PaintBackground(fmx::TCanvas& Canvas)
+{
+    ApplyStyleLookup();
+    if (auto* face = dynamic_cast<TButtonFaceStyle*>(GetResourceLink()))
+        face->SetLook(GetEnabled(), Focused());
+    TCustomControl::PaintBackground(Canvas);
 }
 
 void TButtonControl::SetWordWrap(bool Value)

@@ -233,6 +233,7 @@ protected:
     bool EndPress();
     // Stores the pressed state and hands it to the style ("IsPressed").
     virtual void SetPressed(bool Value);
+    void PaintBackground(fmx::TCanvas& Canvas) override;
 
     bool FClicksDisabled = false;
     bool FWordWrap = false;

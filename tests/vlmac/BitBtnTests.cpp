@@ -355,8 +355,8 @@ TEST_F(BitBtn, PaintsGlyphAndCaptionOverTheStyledBody)
     EXPECT_EQ(countOf(95, 10, 175, 40, green), 0) << "no check on Cancel";
     // The glyphs' olive background is see-through.
     EXPECT_EQ(countOf(10, 10, 345, 85, 0x008080), 0);
-    // A disabled bit button draws its up image (the state follows the push button).
-    EXPECT_GT(countOf(265, 10, 345, 40, green), 5);
+    // A disabled bit button draws its glyph's disabled image, which has no green.
+    EXPECT_EQ(countOf(265, 10, 345, 40, green), 0);
     // The caption is drawn in the font's colour (black), right of the glyph.
     int dark = 0;
     for (int py = 10; py < 40; ++py)

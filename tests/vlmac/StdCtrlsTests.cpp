@@ -4,6 +4,7 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Observers.h"
 #include "vlmac/ActnList.h"
+#include "vlmac/Buttons.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/StdCtrls.h"
@@ -335,6 +336,72 @@ TEST_F(StdCtrls, CheckBoxesCycleAndRadioButtonsExcludeEachOther)
     auto snapshot = form->MakeScreenshot();
     ASSERT_TRUE(snapshot);
     snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/buttons.png"));
+}
+
+TEST_F(StdCtrls, FocusedAndDisabledControlsLookTheirState)
+{
+    // Each kind twice, one above the other: the upper one stays plain, the lower one is
+    // disabled, then focused; its pixels must differ from the plain one's.
+    auto form = ShowTestForm(100, 100, 540, 110);
+    struct Kind {
+        const char* name;
+        std::function<TWinControl*(int x, int y)> make;
+        int width, height;
+    };
+    const Kind kinds[] = {
+        { "push button", [&](int x, int y) { auto* b = Add<TButton>(*form, x, y, 90, 25); b->SetText(u"Browse..."); return b; }, 90, 25 },
+        { "check box", [&](int x, int y) { auto* c = Add<TCheckBox>(*form, x, y, 90, 17); c->SetText(u"Overwrite"); return c; }, 90, 17 },
+        { "radio button", [&](int x, int y) { auto* r = Add<TRadioButton>(*form, x, y, 90, 17); r->SetText(u"German"); r->SetTabStop(true); return r; }, 90, 17 },
+        { "edit", [&](int x, int y) { auto* e = Add<TEdit>(*form, x, y, 90, 22); e->SetText(u"Lieder"); return e; }, 90, 22 },
+        { "bit button", [&](int x, int y) { auto* b = Add<TBitBtn>(*form, x, y, 90, 30); b->SetText(u"Import"); return b; }, 90, 30 },
+    };
+    struct Pair {
+        TWinControl* plain;
+        TWinControl* other;
+    };
+    std::vector<Pair> pairs;
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        const int x = 10 + int(i) * 105;
+        pairs.push_back({ kinds[i].make(x, 10), kinds[i].make(x, 60) });
+    }
+    // Pixels of the lower control that differ from the upper one's.
+    auto differing = [&](const fmx::TBitmap& shot, size_t i) {
+        int n = 0;
+        const int x = 10 + int(i) * 105;
+        for (int py = 0; py < kinds[i].height; ++py)
+            for (int px = 0; px < kinds[i].width; ++px)
+                n += shot.GetPixel(x + px, 10 + py) != shot.GetPixel(x + px, 60 + py);
+        return n;
+    };
+    auto shot = form->MakeScreenshot();
+    ASSERT_TRUE(shot);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        EXPECT_EQ(differing(*shot, i), 0) << kinds[i].name << " twice alike";
+
+    for (const Pair& p : pairs)
+        p.other->SetEnabled(false);
+    shot = form->MakeScreenshot();
+    ASSERT_TRUE(shot);
+    shot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/disabled-controls.png"));
+    for (size_t i = 0; i < pairs.size(); ++i)
+        EXPECT_GT(differing(*shot, i), 20) << "disabled " << kinds[i].name;
+    // A disabled caption is grey, not black.
+    int black = 0;
+    for (int py = 60; py < 85; ++py)
+        for (int px = 10; px < 100; ++px)
+            black += ColorToRGB(ColorAt(*shot, px, py)) == clBlack;
+    EXPECT_EQ(black, 0) << "the disabled push button's caption";
+    for (const Pair& p : pairs)
+        p.other->SetEnabled(true);
+
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i].other->SetFocus();
+        shot = form->MakeScreenshot();
+        ASSERT_TRUE(shot);
+        if (i == 0)
+            shot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/focused-push-button.png"));
+        EXPECT_GT(differing(*shot, i), 20) << "focused " << kinds[i].name;
+    }
 }
 
 // Counts the executions of the actions it handles.
