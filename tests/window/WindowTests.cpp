@@ -1213,6 +1213,43 @@ TEST_F(ConverterChoosers, MessageBoxesAndChoosersBelongToTheWindow)
     }
 }
 
+class ConverterWindowOnScreen : public ConverterWindow { };
+
+TEST_F(ConverterWindowOnScreen, TabToBrowseShowsItsFocusRing)
+{
+    TImportMainForm& form = Open();
+    native::TNativeWindow& window = form.fmx::TForm::GetHandle()->Wnd();
+    form.edOutputFolder->SetFocus();
+    testsupport::RunLoopFor(300);
+    // Pixels right of the output folder field, where Browse is, in the accent colour's
+    // blend: blue well above red.
+    auto bluish = [&] {
+        native::TSurfacePtr shot = window.Capture();
+        if (!shot)
+            return -1;
+        cairo_surface_flush(shot.get());
+        const int width = cairo_image_surface_get_width(shot.get());
+        const int height = cairo_image_surface_get_height(shot.get());
+        const int stride = cairo_image_surface_get_stride(shot.get());
+        const unsigned char* data = cairo_image_surface_get_data(shot.get());
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 676; x < width; ++x) {
+                const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                n += int(p & 0xFF) > int((p >> 16) & 0xFF) + 40;
+            }
+        return n;
+    };
+    const int before = bluish();
+    ASSERT_GE(before, 0);
+    testsupport::PressGtkKey(static_cast<GtkWidget*>(window.GtkHandle()), GDK_KEY_Tab);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return form.btnBrowse->Focused(); }));
+    testsupport::RunLoopFor(300);
+    EXPECT_GT(bluish(), before + 40);
+    if (native::TSurfacePtr shot = window.Capture())
+        cairo_surface_write_to_png(shot.get(), (std::string(LYRIMAX_TEST_OUTPUT) + "/browse-focused.png").c_str());
+}
+
 // ---- The program -----------------------------------------------------------------------------
 
 TEST_F(ConverterWindow, ClosingTheWindowEndsTheLoop)
