@@ -9,9 +9,11 @@
 #include "vlmac/Menus.h"
 #include "vlmac/WinInternal.h"
 
-#include <glib-object.h>
-
 namespace vlmac {
+
+// The results here are the layer's TRUE; a GLib header included above would turn them
+// into GLib's 1.
+static_assert(TRUE == -1, "TRUE must be the layer's -1");
 
 namespace {
 
@@ -27,9 +29,7 @@ void setImageOf(native::TMenuItem& item, HBITMAP hbmp)
     const DWORD handle = DWORD(hbmp);
     if (GdiTable().GetType(handle) != otBitmap)
         return;
-    GdkPixbuf* image = BitmapToNSImage(*GdiTable().GetBitmap(handle));
-    item.SetImage(image);
-    g_object_unref(image);
+    item.AdoptImage(BitmapToNSImage(*GdiTable().GetBitmap(handle)));
 }
 
 HMENU handleOf(native::TMenu* menu)
@@ -95,10 +95,11 @@ HMENU CreatePopupMenu()
 
 BOOL DestroyMenu(HMENU hMenu)
 {
+    // The creator's reference goes back once; a submenu an item still holds stays live
+    // for the item, but its handle is no longer the caller's to destroy.
     native::TMenu* menu = menuOf(hMenu);
-    if (!menu)
+    if (!menu || !menu->ReleaseCreated())
         return failWith(ERROR_INVALID_MENU_HANDLE);
-    menu->Release();
     return TRUE;
 }
 

@@ -487,6 +487,13 @@ void TMenuItem::SetImage(GdkPixbuf* image)
     FImage = image;
 }
 
+void TMenuItem::AdoptImage(GdkPixbuf* image)
+{
+    SetImage(image);
+    if (image)
+        g_object_unref(image);
+}
+
 void TMenuItem::SetSubmenu(TMenu* menu)
 {
     if (menu)
@@ -519,6 +526,15 @@ void TMenu::Release()
 {
     if (--FReferences == 0)
         delete this;
+}
+
+bool TMenu::ReleaseCreated()
+{
+    if (FCreatedReleased)
+        return false;
+    FCreatedReleased = true;
+    Release();
+    return true;
 }
 
 void TMenu::Remove(int index)

@@ -84,6 +84,8 @@ public:
     GdkPixbuf* Image() const { return FImage; }
     // Holds a reference on the new image and gives back the one on the old.
     void SetImage(GdkPixbuf* image);
+    // As SetImage, taking over the caller's reference on the new image.
+    void AdoptImage(GdkPixbuf* image);
 
 private:
     TMenu* FSubmenu = nullptr;
@@ -100,6 +102,9 @@ public:
     void Retain() { ++FReferences; }
     // The last reference frees the menu and its items.
     void Release();
+    // Gives back the reference Create handed out; false, and nothing released, when it
+    // has gone back already (a submenu an item still holds).
+    bool ReleaseCreated();
 
     const rtl::String& Title() const { return FTitle; }
     void SetTitle(rtl::StringView title) { FTitle = rtl::String(title); }
@@ -140,6 +145,7 @@ private:
     rtl::String FTitle;
     std::vector<std::unique_ptr<TMenuItem>> FItems;
     int FReferences = 1;
+    bool FCreatedReleased = false;
     GtkWidget* FShown = nullptr;   // the GTK menu while PopUp shows it
 };
 

@@ -8,6 +8,24 @@
 
 namespace testsupport {
 
+int PixbufWidth(const void* pixbuf)
+{
+    return gdk_pixbuf_get_width(static_cast<const GdkPixbuf*>(pixbuf));
+}
+
+int PixbufHeight(const void* pixbuf)
+{
+    return gdk_pixbuf_get_height(static_cast<const GdkPixbuf*>(pixbuf));
+}
+
+std::array<int, 4> PixbufPixel(const void* pixbuf, int x, int y)
+{
+    auto* image = static_cast<const GdkPixbuf*>(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(image);
+    const guchar* p = gdk_pixbuf_read_pixels(image) + y * gdk_pixbuf_get_rowstride(image) + x * channels;
+    return { p[0], p[1], p[2], channels == 4 ? p[3] : 255 };
+}
+
 void* GdkWindowCursor(void* gdkWindow)
 {
     return gdkWindow ? gdk_window_get_cursor(static_cast<GdkWindow*>(gdkWindow)) : nullptr;

@@ -2,7 +2,15 @@
 // and FALSE macros would clash with the Windows-style layer's constants.
 #pragma once
 
+#include <array>
+
 namespace testsupport {
+
+// The size of a GdkPixbuf, and the R, G, B and A bytes of one of its pixels (a pixbuf
+// without alpha gives 255).
+int PixbufWidth(const void* pixbuf);
+int PixbufHeight(const void* pixbuf);
+std::array<int, 4> PixbufPixel(const void* pixbuf, int x, int y);
 
 // The cursor GDK shows on a GdkWindow (nullptr: none of its own).
 void* GdkWindowCursor(void* gdkWindow);

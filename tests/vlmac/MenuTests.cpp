@@ -1,19 +1,22 @@
 // The menu functions, the shortcut texts and key equivalents, and pop-up menus shown
 // through GTK (those read the X server's grabs: "OnScreen").
 #include "platform/native/Menu.h"
+#include "tests/vlmac/GdkProbe.h"
 #include "tests/vlmac/PopupAnswers.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/Menus.h"
 #include "vlmac/Windows.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
 
 using namespace vlmac;
+
+// The checks compare with the layer's TRUE; a GLib header above would make it GLib's 1.
+static_assert(TRUE == -1, "TRUE must be the layer's -1");
 
 namespace {
 
@@ -309,6 +312,26 @@ TEST(Menus, ValuesThatAreNoMenuGiveError1401)
         EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
     }
     EXPECT_EQ(GetMenuItemCount(live), 0);
+
+    // What succeeds answers TRUE, all bits set.
+    TMenuHandle parent;
+    HMENU sub = CreatePopupMenu();
+    const std::pair<const char*, int64_t> results[] = {
+        { "InsertMenuItemW", parent.Insert(ItemInfo(u"Sub", 2, MFT_STRING, 0, sub)) },
+        { "InsertMenuItemW", parent.Insert(ItemInfo(u"Item", 3)) },
+        { "EnableMenuItem", EnableMenuItem(parent, 3, MF_DISABLED) },
+        { "RemoveMenu", RemoveMenu(parent, 1, MF_BYPOSITION) },
+        { "DestroyMenu", DestroyMenu(sub) },
+    };
+    for (const auto& [name, result] : results)
+        EXPECT_EQ(result, -1) << name;
+    // The submenu's creation reference has gone back; its item still holds the menu, and a
+    // second destruction takes nothing from the item.
+    SetLastError(kSentinel);
+    EXPECT_EQ(DestroyMenu(sub), FALSE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);
+    EXPECT_EQ(GetMenuItemCount(sub), 0);
+    EXPECT_EQ(GetMenuState(parent, 0, MF_BYPOSITION), MF_POPUP);
 }
 
 TEST(Menus, KeyEquivalentsOfShortcuts)
@@ -483,10 +506,9 @@ TEST_F(MenuImages, AnItemShowsTheBitmapOfItsHandleAndNothingForOtherValues)
         ASSERT_EQ(image != nullptr, c.shows) << c.what;
         if (!image)
             continue;
-        EXPECT_EQ(gdk_pixbuf_get_width(image), 16);
-        EXPECT_EQ(gdk_pixbuf_get_height(image), 16);
-        const guchar* p = gdk_pixbuf_get_pixels(image) + 4 * gdk_pixbuf_get_rowstride(image) + 4 * 5;
-        EXPECT_EQ((std::vector<int> { p[0], p[1], p[2], p[3] }), (std::vector<int> { 0x00, 0x40, 0xC0, 0xFF }))
+        EXPECT_EQ(testsupport::PixbufWidth(image), 16);
+        EXPECT_EQ(testsupport::PixbufHeight(image), 16);
+        EXPECT_EQ(testsupport::PixbufPixel(image, 5, 4), (std::array<int, 4> { 0x00, 0x40, 0xC0, 0xFF }))
             << "the pixel (5, 4) is blue and opaque";
     }
     DeleteObject(pen);
@@ -497,7 +519,7 @@ TEST_F(MenuImages, AnItemShowsTheBitmapOfItsHandleAndNothingForOtherValues)
     info.hbmpItem = picture->Handle();
     menu.Insert(info);
     picture.reset();
-    EXPECT_EQ(gdk_pixbuf_get_width(menu.Model().Item(0).Image()), 16);
+    EXPECT_EQ(testsupport::PixbufWidth(menu.Model().Item(0).Image()), 16);
 }
 
 // ---- Pop-ups through GTK -------------------------------------------------------------------
