@@ -20,7 +20,8 @@ struct TClipboardState {
     int32_t OpenCount = 0;
     // The pasteboard has been cleared since it was taken.
     bool Cleared = false;
-    // Blocks handed out by GetClipboardData, freed at the next close or empty.
+    // Blocks handed out by GetClipboardData, freed at the close that ends the open period
+    // or at the next empty.
     std::vector<HGLOBAL> Blocks;
 };
 
@@ -105,7 +106,10 @@ BOOL CloseClipboard()
         }
         result = TRUE;
     }
-    freeBlocks();
+    // A nested close (IsClipboardFormatAvailable's own, say) leaves the outer open period's
+    // blocks to its caller.
+    if (!s.Held)
+        freeBlocks();
     return result;
 }
 
@@ -114,6 +118,8 @@ BOOL EmptyClipboard()
     if (!clip().Held)
         return failWith(ERROR_CLIPBOARD_NOT_OPEN);
     pasteboard().Clear();
+    // The open period's first write finds the pasteboard cleared already.
+    clip().Cleared = true;
     freeBlocks();
     return TRUE;
 }

@@ -157,6 +157,15 @@ TEST_F(FileClipboardOnScreen, FileListsGoAsFileURIs)
     ASSERT_EQ(read.Count(), 2);
     EXPECT_EQ(read[0], files[0]);
     EXPECT_EQ(rtl::ToSystemPath(read[1]), "/tmp/Lieder/K\xE4se#1.sng");
+
+    // Files and then text in one open period: the text joins the files.
+    clipboard.Open();
+    clipboard.CopyFilesToClipboard(files);
+    Clipboard()->PutText(u"the names");
+    clipboard.Close();
+    EXPECT_TRUE(clipboard.GetFilesFromClipboard(read, effect));
+    EXPECT_EQ(read.Count(), 2);
+    EXPECT_EQ(Clipboard()->ReadText(), u"the names");
 }
 
 TEST_F(FileClipboardOnScreen, OnlyFileURIsAreReadBack)

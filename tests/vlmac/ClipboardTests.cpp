@@ -100,10 +100,24 @@ TEST_F(ClipboardOnScreen, UnicodeTextComesBackInABlockFreedAtClose)
     EXPECT_EQ(TextOf(block), u"abc");
     EXPECT_EQ(IsClipboardFormatAvailable(CF_TEXT), TRUE);
     EXPECT_EQ(IsClipboardFormatAvailable(CF_UNICODETEXT), TRUE);
+    // Their own open and close are nested in ours: the block lives on until our close.
+    EXPECT_EQ(GlobalSize(block), 8u);
+    EXPECT_EQ(TextOf(block), u"abc");
+    ASSERT_TRUE(OpenClipboard(0));
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(GlobalSize(block), 8u);
     ASSERT_TRUE(CloseClipboard());
     SetLastError(kSentinel);
     EXPECT_EQ(GlobalSize(block), 0u);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+
+    // Emptying frees the blocks handed out so far.
+    ASSERT_TRUE(OpenClipboard(0));
+    block = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(block, 0u);
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_EQ(GlobalSize(block), 0u);
+    ASSERT_TRUE(CloseClipboard());
 }
 
 TEST_F(ClipboardOnScreen, TheFirstWriteClearsAndLaterWritesAdd)
