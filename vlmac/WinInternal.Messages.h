@@ -34,8 +34,9 @@ public:
     // The class lock (re-entrant).
     static void Lock();
     static void UnLock();
-    // Asserts that a non-zero Handle is a window. The caller holds the lock.
-    void Enqueue(const TPostedMessage& message);
+    // False, and nothing queued, when a non-zero Handle is no window. The caller holds
+    // the lock.
+    bool Enqueue(const TPostedMessage& message);
     // Number of waiting messages.
     int Count();
 

@@ -1,6 +1,7 @@
 #include "vlmac/WinInternal.Threads.h"
 #include "vlmac/Windows.h"
 
+#include "platform/fmx/Threads.h"
 #include "platform/rtl/String.h"
 
 #include <chrono>
@@ -18,16 +19,25 @@ TWinInternalThread::~TWinInternalThread()
 
 void TWinInternalThread::Start()
 {
-    FThread = std::thread([func = FThreadFunc, param = FThreadParam] {
+    FFinished = false;
+    FThread = std::thread([this, func = FThreadFunc, param = FThreadParam] {
         if (func)
             (void)func(param);
+        FFinished = true;
     });
 }
 
 void TWinInternalThread::WaitFor()
 {
-    if (FThread.joinable())
-        FThread.join();
+    if (!FThread.joinable())
+        return;
+    // The thread may be waiting for the main thread (a SendMessage): waiting for it there
+    // runs its hand-overs, or neither would go on.
+    if (fmx::IsMainThread()) {
+        while (!FFinished)
+            fmx::RunHandOvers(std::chrono::milliseconds(5));
+    }
+    FThread.join();
 }
 
 // ---- TIOCompletionPortImpl ------------------------------------------------------------

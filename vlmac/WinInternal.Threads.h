@@ -31,6 +31,7 @@ private:
     void* FThreadParam = nullptr;
     TWinInternalThreadFunction FThreadFunc = nullptr;
     std::thread FThread;
+    std::atomic<bool> FFinished { false };
 };
 
 class TIOCompletionItem : public rtl::TObject {

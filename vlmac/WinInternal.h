@@ -255,7 +255,9 @@ private:
 
 // ---- [singletons] ---------------------------------------------------------------------
 
-// Created on first use, freed by FinalizeWinInternal.
+// Created on first use, once, from any thread; freed by FinalizeWinInternal. On the main
+// thread a later call makes them again (the next start); another thread's call after
+// finalisation is an assertion failure: such callers hold a TWinInternalInUse first.
 TUserObjects& UserObjects();
 TGdiTable& GdiTable();
 class TAtomTable;
@@ -269,6 +271,21 @@ HWND DesktopWindow();
 // object, then frees the window-class list, the USER table, the GDI table and the atom
 // table. Objects still entered in the tables are not freed.
 void FinalizeWinInternal();
+
+// Keeps the tables from being finalised while a call from another thread uses them:
+// FinalizeWinInternal waits until every holder has gone. Open() is false once they have
+// been finalised (until the main thread makes them again): the call is refused then.
+class TWinInternalInUse {
+public:
+    TWinInternalInUse();
+    ~TWinInternalInUse();
+    TWinInternalInUse(const TWinInternalInUse&) = delete;
+    TWinInternalInUse& operator=(const TWinInternalInUse&) = delete;
+    bool Open() const { return FOpen; }
+
+private:
+    bool FOpen;
+};
 
 // ---- [atoms] --------------------------------------------------------------------------
 

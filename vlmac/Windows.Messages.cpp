@@ -116,10 +116,12 @@ TPostedMesssageQueue::TPostedMesssageQueue()
 
 TPostedMesssageQueue::~TPostedMesssageQueue() = default;
 
-void TPostedMesssageQueue::Enqueue(const TPostedMessage& message)
+bool TPostedMesssageQueue::Enqueue(const TPostedMessage& message)
 {
-    rtl::Assert(message.Handle == 0 || UserObjects().GetType(static_cast<DWORD>(message.Handle)) == otWindow);
+    if (message.Handle != 0 && UserObjects().GetType(static_cast<DWORD>(message.Handle)) != otWindow)
+        return false;
     FItems.push_back(message);
+    return true;
 }
 
 int TPostedMesssageQueue::Count()
@@ -181,7 +183,15 @@ TPostedMesssageQueue& PostedMessageQueue()
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     rtl::Assert(hWnd != HWND_BROADCAST && hWnd != 0, u"PostMessage: parameters not yet implemented");
-    rtl::Assert(UserObjects().IsHWND(static_cast<DWORD>(hWnd)));
+    // A worker may post while the main thread destroys the window or, at program end,
+    // frees the tables: the window is looked up, and the message queued, while the tables
+    // are held.
+    auto isWindow = [hWnd] {
+        TWinInternalInUse tables;
+        return tables.Open() && UserObjects().IsHWND(static_cast<DWORD>(hWnd));
+    };
+    if (!isWindow())
+        return failWith(ERROR_INVALID_WINDOW_HANDLE);
     TPostedMessage message;
     message.Handle = hWnd;
     message.Msg = Msg;
@@ -189,8 +199,10 @@ BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     message.LParam = lParam;
     TPostedMesssageQueue& queue = PostedMessageQueue();
     {
+        TWinInternalInUse tables;
         std::lock_guard lock(queueLock());   // the class lock, as Lock/UnLock take it
-        queue.Enqueue(message);
+        if (!tables.Open() || !queue.Enqueue(message))
+            return failWith(ERROR_INVALID_WINDOW_HANDLE);
     }
     // A loop waiting for events would not become idle before the next one arrives;
     // the post is one.

@@ -60,6 +60,7 @@ constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_ABANDONED_WAIT_0 = 735;
 constexpr DWORD ERROR_INVALID_FLAGS = 1004;
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr DWORD ERROR_UNABLE_TO_REMOVE_REPLACED = 1175;
 constexpr DWORD ERROR_UNABLE_TO_MOVE_REPLACEMENT = 1176;
 constexpr DWORD ERROR_INVALID_DWP_HANDLE = 1405;
@@ -196,8 +197,8 @@ constexpr DWORD FORMAT_MESSAGE_FROM_HMODULE = 0x0800;
 constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x1000;
 constexpr DWORD FORMAT_MESSAGE_ARGUMENT_ARRAY = 0x2000;
 // With FORMAT_MESSAGE_FROM_SYSTEM the text "Error <id>", else an empty text, copied into
-// lpBuffer of nSize characters (the zero included); returns the characters stored
-// without the zero. Other source flags and a non-nil lpSource raise EVLMACNotImplemented.
+// lpBuffer: at most nSize characters and a terminating zero (the buffer needs nSize + 1);
+// returns the characters stored, without the zero. Other source flags and a non-nil lpSource raise EVLMACNotImplemented.
 DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWORD dwLanguageId,
                     LPWSTR lpBuffer, DWORD nSize, void* Arguments);
 
@@ -351,8 +352,10 @@ LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(fmx::TWindowHandle* hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // SendMessage with the address of the text (zero-terminated, never null) as LParam.
 LRESULT SendTextMessage(HWND hWnd, UINT Msg, WPARAM wParam, rtl::StringView text);
-// Queues the message until the application becomes idle; TRUE. The broadcast handle,
-// 0 and values that are not windows are assertion failures.
+// Queues the message until the application becomes idle; TRUE. From any thread. A value
+// that is no window (a window just destroyed, the handle tables finalised) gives FALSE
+// with last error 1400 and queues nothing; a window destroyed before delivery gets
+// nothing. The broadcast handle and 0 are assertion failures.
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Only asks whether the form showing hWnd has painting pending: filter WM_PAINT..WM_PAINT
 // and PM_NOREMOVE, else EVLMACNotImplemented. TRUE with hwnd (the form's window) and
@@ -459,6 +462,11 @@ constexpr uintptr_t IDC_HELP = 32651;
 inline LPCWSTR MAKEINTRESOURCE(uintptr_t id)
 {
     return reinterpret_cast<LPCWSTR>(id);
+}
+// The value is a resource id (below 0x10000), not the address of a name.
+inline bool IS_INTRESOURCE(LPCWSTR name)
+{
+    return reinterpret_cast<uintptr_t>(name) < 0x10000;
 }
 
 // The cursor of an id (below 0x10000) or a resource name; one handle per id or name,
@@ -720,7 +728,8 @@ constexpr INT_PTR HS_DIAGCROSS = 5;
 
 // TRUE when the GDI table deleted the handle (a stock object: TRUE, and it stays);
 // FALSE with last error 6 for an invalid handle. An object the table does not own (a
-// bitmap's canvas, a bitmap behind its own handle) is only let go, never freed.
+// bitmap's canvas, a bitmap behind its own handle) is only let go, never freed. A bitmap
+// object selected into an own device context gives FALSE and stays.
 BOOL DeleteObject(HGDIOBJ h);
 // The stock object of the id (TDCImpl::GetStockObject).
 HGDIOBJ GetStockObject(int i);

@@ -3,6 +3,7 @@
 #include "platform/fmx/Dialogs.h"
 #include "platform/fmx/Forms.h"
 #include "platform/fmx/PlatformServices.h"
+#include "platform/fmx/Threads.h"
 #include "platform/native/Callbacks.h"
 #include "platform/native/Dialogs.h"
 #include "platform/native/Display.h"
@@ -47,7 +48,11 @@ gboolean idleCallback(gpointer data)
 
 }
 
-TApplication::TApplication(rtl::TComponent* owner) : TComponent(owner) { }
+TApplication::TApplication(rtl::TComponent* owner) : TComponent(owner)
+{
+    // A new application runs hand-overs again, though an earlier one's loop has ended.
+    ResumeHandOvers();
+}
 
 rtl::String TApplication::GetTitle() const
 {
@@ -120,6 +125,7 @@ void TApplication::Run()
 {
     FRunning = true;
     FTerminated = false;
+    ResumeHandOvers();
     if (FMainForm) {
         try {
             FMainForm->Show();
@@ -136,6 +142,9 @@ void TApplication::Run()
         }
     }
     FRunning = false;
+    // No turn of the loop will run a worker's hand-over now: the ones waiting, and any
+    // later one, return without running.
+    CancelHandOvers();
 }
 
 void TApplication::Terminate()

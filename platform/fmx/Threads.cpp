@@ -5,7 +5,9 @@
 #include <glib.h>
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -17,28 +19,65 @@ namespace {
 const std::thread::id mainThreadId = std::this_thread::get_id();
 
 struct TSyncJob {
-    const std::function<void()>* Proc;
+    const std::function<void()>* Proc = nullptr;
     std::exception_ptr Raised;
-    std::mutex Lock;
-    std::condition_variable Finished;
     bool Done = false;
+    bool Ran = false;
 };
 
-gboolean runJob(gpointer data)
+// The hand-overs waiting for the main thread. One lock of our own guards the list and
+// every job's Done, Ran and Raised; a job is shared between its waiter and the list, so
+// the main thread never touches a job its waiter has already let go.
+struct THandOvers {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<std::shared_ptr<TSyncJob>> Pending;
+    bool Cancelled = false;
+};
+
+THandOvers& handOvers()
 {
-    auto* job = static_cast<TSyncJob*>(data);
-    try {
-        (*job->Proc)();
-    } catch (...) {
-        job->Raised = std::current_exception();
+    static THandOvers* all = new THandOvers;   // never freed: a worker may wait at exit
+    return *all;
+}
+
+bool runPending()
+{
+    THandOvers& h = handOvers();
+    bool ran = false;
+    for (;;) {
+        std::shared_ptr<TSyncJob> job;
+        {
+            std::lock_guard lock(h.Lock);
+            if (h.Pending.empty())
+                break;
+            job = std::move(h.Pending.front());
+            h.Pending.pop_front();
+        }
+        std::exception_ptr raised;
+        try {
+            (*job->Proc)();
+        } catch (...) {
+            raised = std::current_exception();
+        }
+        {
+            std::lock_guard lock(h.Lock);
+            job->Raised = raised;
+            job->Ran = true;
+            job->Done = true;
+            h.Changed.notify_all();
+        }
+        ran = true;
     }
-    {
-        std::lock_guard lock(job->Lock);
-        job->Done = true;
-    }
-    job->Finished.notify_one();
     // Work done on behalf of another thread counts as an event: idle follows it.
-    Application().WakeIdle();
+    if (ran)
+        Application().WakeIdle();
+    return ran;
+}
+
+gboolean runPendingSource(gpointer)
+{
+    runPending();
     return G_SOURCE_REMOVE;
 }
 
@@ -49,26 +88,70 @@ bool IsMainThread()
     return std::this_thread::get_id() == mainThreadId;
 }
 
-void Synchronize(const std::function<void()>& proc)
+bool Synchronize(const std::function<void()>& proc)
 {
     if (IsMainThread()) {
         proc();
-        return;
+        return true;
     }
-    TSyncJob job;
-    job.Proc = &proc;
+    THandOvers& h = handOvers();
+    auto job = std::make_shared<TSyncJob>();
+    job->Proc = &proc;
+    {
+        std::lock_guard lock(h.Lock);
+        if (h.Cancelled)
+            return false;
+        h.Pending.push_back(job);
+        h.Changed.notify_all();
+    }
     // A source of its own, not g_main_context_invoke: that runs the call right here
     // whenever this thread manages to acquire the default context.
     GSource* source = g_idle_source_new();
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    g_source_set_callback(source, runJob, &job, nullptr);
+    g_source_set_callback(source, runPendingSource, nullptr, nullptr);
     g_source_attach(source, nullptr);
     g_source_unref(source);
-    std::unique_lock lock(job.Lock);
-    job.Finished.wait(lock, [&] { return job.Done; });
-    lock.unlock();
-    if (job.Raised)
-        std::rethrow_exception(job.Raised);
+    std::exception_ptr raised;
+    bool ran = false;
+    {
+        std::unique_lock lock(h.Lock);
+        h.Changed.wait(lock, [&] { return job->Done; });
+        raised = job->Raised;
+        ran = job->Ran;
+    }
+    if (raised)
+        std::rethrow_exception(raised);
+    return ran;
+}
+
+bool RunHandOvers(std::chrono::milliseconds wait)
+{
+    if (!IsMainThread())
+        return false;
+    if (wait.count() > 0) {
+        THandOvers& h = handOvers();
+        std::unique_lock lock(h.Lock);
+        h.Changed.wait_for(lock, wait, [&] { return !h.Pending.empty(); });
+    }
+    return runPending();
+}
+
+void CancelHandOvers()
+{
+    THandOvers& h = handOvers();
+    std::lock_guard lock(h.Lock);
+    h.Cancelled = true;
+    for (const auto& job : h.Pending)
+        job->Done = true;
+    h.Pending.clear();
+    h.Changed.notify_all();
+}
+
+void ResumeHandOvers()
+{
+    THandOvers& h = handOvers();
+    std::lock_guard lock(h.Lock);
+    h.Cancelled = false;
 }
 
 }

@@ -1,12 +1,19 @@
 // Faults found in the window, message and process functions, each with the smallest
 // case that showed it.
+#include "platform/fmx/Threads.h"
 #include "tests/vlmac/VlmacTestFixture.h"
 #include "vlmac/WinInternal.Messages.h"
+#include "vlmac/WinInternal.Threads.h"
 #include "vlmac/WinInternal.Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 using namespace vlmac;
@@ -15,6 +22,50 @@ using namespace testsupport;
 namespace {
 
 class SystemLayerFaults : public VlmacTest { };
+
+// Ends the process with a message when a case has not finished in time: a thread case
+// that deadlocks would otherwise hang the run.
+class TWatchdog {
+public:
+    explicit TWatchdog(const char* what, std::chrono::seconds limit = std::chrono::seconds(30))
+        : FThread([this, what, limit] {
+            std::unique_lock lock(FLock);
+            if (!FDone.wait_for(lock, limit, [this] { return FFinished; })) {
+                std::fprintf(stderr, "watchdog: %s did not finish\n", what);
+                std::fflush(stderr);
+                std::abort();
+            }
+        })
+    {
+    }
+    ~TWatchdog()
+    {
+        {
+            std::lock_guard lock(FLock);
+            FFinished = true;
+        }
+        FDone.notify_all();
+        FThread.join();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FDone;
+    bool FFinished = false;
+    std::thread FThread;
+};
+
+// A worker of the layer's own: it sends WM_USER + 1 to the window and keeps the answer.
+struct TSendingWorker {
+    HWND Window = 0;
+    std::atomic<LRESULT> Answer { -1 };
+    static DWORD Run(void* self)
+    {
+        auto* worker = static_cast<TSendingWorker*>(self);
+        worker->Answer = SendMessage(worker->Window, WM_USER + 1, 0, 0);
+        return 0;
+    }
+};
 
 }
 
@@ -80,4 +131,129 @@ TEST_F(SystemLayerFaults, TheWindowClassListGoesWithTheLayer)
     EXPECT_GE(WindowClassList().Count(), 1);
     FinalizeWinInternal();
     EXPECT_EQ(WindowClassList().Count(), 0);
+}
+
+// The main thread ran a worker's hand-over and woke it after letting go of the lock; the
+// worker could return and free the job first. Many sends and a post in a row give that
+// window many chances (ThreadSanitizer reports it at once).
+TEST_F(SystemLayerFaults, AWorkersSendsAndPostsWhileTheLoopRuns)
+{
+    TWatchdog watchdog("the worker's sends");
+    auto control = Make<TTestWinControl>(nullptr);
+    const HWND h = control->GetHandle();
+    MessageLog().clear();
+    std::atomic<int> answered { 0 };
+    std::atomic<bool> finished { false };
+    std::thread worker([&] {
+        PostMessage(h, WM_USER + 5, 1, 0);
+        for (int i = 0; i < 200; ++i)
+            answered += SendMessage(h, WM_USER + 1, WPARAM(i), 0) == 42;
+        finished = true;
+    });
+    const bool done = RunLoopUntil([&] { return finished.load(); });
+    worker.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(answered, 200);
+    ASSERT_TRUE(RunLoopUntil([&] {
+        fmx::Application().ProcessMessages();
+        for (const TRecordedMessage& m : MessageLog()) {
+            if (m.Msg == WM_USER + 5)
+                return true;
+        }
+        return false;
+    }));
+}
+
+// Waiting on the main thread for a worker that sends a message joined without running
+// the send: neither went on.
+TEST_F(SystemLayerFaults, WaitingForAWorkerRunsItsSends)
+{
+    TWatchdog watchdog("WaitFor");
+    auto control = Make<TTestWinControl>(nullptr);
+    TSendingWorker sender;
+    sender.Window = control->GetHandle();
+    TWinInternalThread thread;
+    thread.SetThreadParam(&sender);
+    thread.SetThreadFunc(&TSendingWorker::Run);
+    thread.Start();
+    thread.WaitFor();
+    EXPECT_EQ(sender.Answer, 42);
+}
+
+// Once the loop has ended nothing runs a worker's hand-over: a send waiting then, and one
+// made later, answer 0 instead of waiting for ever.
+TEST_F(SystemLayerFaults, SendsAfterTheLoopEndedAnswerZero)
+{
+    TWatchdog watchdog("the sends after the loop");
+    auto control = Make<TTestWinControl>(nullptr);
+    const HWND h = control->GetHandle();
+    std::atomic<LRESULT> during { -1 };
+    std::atomic<bool> started { false };
+    std::thread waiting([&] {
+        started = true;
+        during = SendMessage(h, WM_USER + 1, 0, 0);
+    });
+    while (!started)
+        std::this_thread::yield();
+    // The loop ends at its first idle pass, before it runs the waiting send (or after: 42).
+    struct TTerminator {
+        void Idle(rtl::TObject*, bool&) { fmx::Application().Terminate(); }
+    } terminator;
+    const fmx::TIdleEvent previous = fmx::Application().GetOnIdle();
+    fmx::Application().SetOnIdle(fmx::TIdleEvent(&terminator, &TTerminator::Idle));
+    fmx::Application().Run();
+    fmx::Application().SetOnIdle(previous);
+    waiting.join();
+    EXPECT_TRUE(during == 0 || during == 42) << during;
+    LRESULT later = -1;
+    std::thread after([&] { later = SendMessage(h, WM_USER + 1, 0, 0); });
+    after.join();
+    EXPECT_EQ(later, 0);
+    // A main thread's send runs directly as ever.
+    EXPECT_EQ(SendMessage(h, WM_USER + 1, 0, 0), 42);
+    fmx::ResumeHandOvers();
+}
+
+// A post to a window the main thread has just destroyed failed an assertion on the
+// worker, which ends a plain thread's process.
+TEST_F(SystemLayerFaults, APostToADestroyedWindowIsRefused)
+{
+    TWatchdog watchdog("the post");
+    auto control = Make<TTestWinControl>(nullptr);
+    const HWND h = control->GetHandle();
+    control.reset();
+    ASSERT_FALSE(UserObjects().IsHWND(static_cast<DWORD>(h)));
+    BOOL result = TRUE;
+    DWORD error = 0;
+    const int queued = PostedMessageQueue().Count();
+    std::thread worker([&] {
+        SetLastError(0);
+        result = PostMessage(h, WM_USER + 5, 0, 0);
+        error = GetLastError();
+    });
+    worker.join();
+    EXPECT_EQ(result, FALSE);
+    EXPECT_EQ(error, ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_EQ(PostedMessageQueue().Count(), queued);
+}
+
+// After the tables are finalised a worker's post is refused instead of making new, empty
+// tables; the main thread's next use makes them again.
+TEST_F(SystemLayerFaults, APostAfterFinalisationIsRefused)
+{
+    TWatchdog watchdog("the post after finalisation");
+    auto control = Make<TTestWinControl>(nullptr);
+    const HWND h = control->GetHandle();
+    PostedMessageQueue();
+    control.reset();   // objects still in the tables would outlive them
+    FinalizeWinInternal();
+    BOOL result = TRUE;
+    DWORD error = 0;
+    std::thread worker([&] {
+        result = PostMessage(h, WM_USER + 5, 0, 0);
+        error = GetLastError();
+    });
+    worker.join();
+    EXPECT_EQ(result, FALSE);
+    EXPECT_EQ(error, ERROR_INVALID_WINDOW_HANDLE);
 }

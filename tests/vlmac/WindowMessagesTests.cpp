@@ -300,7 +300,7 @@ TEST_F(Windows, AMessagePostedByAHandlerArrivesInTheSamePass)
     DestroyWindow(reposter.Self);
 }
 
-TEST_F(Windows, PostMessageRefusesBroadcastZeroAndNonWindows)
+TEST_F(Windows, PostMessageAssertsOnBroadcastAndZeroAndRefusesNonWindows)
 {
     struct Case {
         HWND target;
@@ -309,7 +309,6 @@ TEST_F(Windows, PostMessageRefusesBroadcastZeroAndNonWindows)
     const Case cases[] = {
         { 0, u"PostMessage: parameters not yet implemented" },
         { HWND_BROADCAST, u"PostMessage: parameters not yet implemented" },
-        { HWND(0x00020003), u"Assertion failure" },   // not a window
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -320,6 +319,10 @@ TEST_F(Windows, PostMessageRefusesBroadcastZeroAndNonWindows)
             EXPECT_EQ(e.Message().substr(0, std::char_traits<char16_t>::length(c.message)), c.message);
         }
     }
+    // A value that is no window is refused, as a window destroyed meanwhile is.
+    SetLastError(0);
+    EXPECT_EQ(PostMessage(HWND(0x00020003), WM_USER, 0, 0), FALSE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
 
 TEST_F(Windows, ExtraBytesOfTheClassAreStoredAndOutOfRangeIndicesSetTheLastError)
