@@ -107,9 +107,9 @@ void TCanvasQuartzEx::SetClipRects(const std::vector<rtl::TRect>& value)
     cairo_t* cr = Context();
     if (!cr)
         return;
-    // There is no global current context here: the clip of this canvas's own context is
-    // replaced by the union of the rectangles.
-    cairo_reset_clip(cr);
+    // There is no global current context here: the union of the rectangles clips this
+    // canvas's own context, within the clip it has. A paint's context is clipped to the
+    // painting control: resetting it would let the control draw over its siblings.
     cairo_new_path(cr);
     for (const rtl::TRect& r : FClipRects)
         cairo_rectangle(cr, r.Left, r.Top, r.Width(), r.Height());
@@ -339,10 +339,10 @@ void TCanvasQuartzEx::PenChanged(rtl::TObject*)
 void TCanvasQuartzEx::FontChanged(rtl::TObject*)
 {
     if (State & csFontValid) {
-        State &= TCanvasState(~csFontValid);
         // The font's old handle may go with its record: the device context holds the
         // stock font until the next text operation selects the font again.
         SelectObject(Handle(), FMXCanvasExStockFont());
+        State &= TCanvasState(~csFontValid);
     }
 }
 

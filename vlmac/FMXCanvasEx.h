@@ -116,8 +116,8 @@ public:
     int32_t GetTextCharacterExtra() const { return FTextCharacterExtra; }
     void SetTextCharacterExtra(int32_t value) { FTextCharacterExtra = value; }
     const std::vector<rtl::TRect>& GetClipRects() const { return FClipRects; }
-    // Keeps the rectangles and makes them the clip of the canvas's context, replacing
-    // the clip it had.
+    // Keeps the rectangles and clips the canvas's context to them, within the clip it
+    // has (a paint's, say): they narrow it, never widen it.
     void SetClipRects(const std::vector<rtl::TRect>& value);
     // The drawing context while a scene is open, else null.
     cairo_t* CGContext() const { return BeginSceneCount() > 0 ? Context() : nullptr; }
@@ -202,6 +202,9 @@ public:
     // stroke, fill and font from the selected GDI objects for every part asked for.
     void RequiredState(TCanvasState ReqState);
     TCanvasState GetState() const { return State; }
+    // SelectObject put a GDI object of that part into the device context: the next
+    // drawing uses it, until the canvas's own object of the part changes.
+    void ObjectSelected(TCanvasState part) { State |= part; }
 
     // The canvas's VCL-style brush, pen and font: made on the first call with the
     // canvas's change handler as OnChange, owned by the canvas.

@@ -235,6 +235,12 @@ public:
     // Sets a pixel; nothing happens outside the bitmap.
     void SetPixel(int32_t X, int32_t Y, TColor value);
 
+    // Own device contexts that have the bitmap selected draw through its context: while
+    // any has, DeleteObject refuses the bitmap.
+    void Selected() { ++FSelections; }
+    void Deselected() { --FSelections; }
+    bool IsSelected() const { return FSelections > 0; }
+
 private:
     TBitmapImpl2() = default;
     // The step CreateBitmap and CreateDIBSection share: the bitmap of the given size and
@@ -254,6 +260,7 @@ private:
     int32_t FPlanes = 0;
     int32_t FBitsPerPixel = 0;
     int32_t FScale = 1;
+    int32_t FSelections = 0;
     std::unique_ptr<quartz::TBitmapContext> FContext;
 };
 

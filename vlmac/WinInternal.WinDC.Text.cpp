@@ -313,13 +313,15 @@ BOOL TDCImpl::pExtTextOut(int32_t X, int32_t Y, UINT Options, const rtl::TRect* 
         return TRUE;
     if (FBkMode == OPAQUE)
         fillBackground(B.Left, B.Top, B.Right, B.Bottom);
-    SaveDC();
+    // The clip goes back also when the layout raises.
+    struct TSavedDC {
+        TDCImpl& DC;
+        explicit TSavedDC(TDCImpl& dc) : DC(dc) { DC.SaveDC(); }
+        ~TSavedDC() { DC.RestoreDC(-1); }
+    } saved(*this);
     IntersectClipRect(B.Left, B.Top, B.Right, B.Bottom);
-    {
-        TPathKeeper keeper(FCGContext);
-        GetFontLayoutManager().TextOut(textFont(), FCGContext, X, Y - tm.tmAscent, text, TColor(FcrForegroundClr));
-    }
-    RestoreDC(-1);
+    TPathKeeper keeper(FCGContext);
+    GetFontLayoutManager().TextOut(textFont(), FCGContext, X, Y - tm.tmAscent, text, TColor(FcrForegroundClr));
     return TRUE;
 }
 

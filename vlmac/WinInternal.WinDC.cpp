@@ -116,22 +116,42 @@ TDCImpl* OwnDCOf(HDC handle)
 
 // ---- object and target -------------------------------------------------------------
 
+namespace {
+
+// The bitmap object behind a handle, or nullptr.
+TBitmapImpl2* bitmapObjectOf(HGDIOBJ handle)
+{
+    return handle && GdiTable().GetType(DWORD(handle)) == otBitmap2 ? GdiTable().GetBitmap2(DWORD(handle)) : nullptr;
+}
+
+}
+
 TDCImpl::TDCImpl()
 {
     FHPen = GetStockObject(BLACK_PEN);
     FHBrush = GetStockObject(WHITE_BRUSH);
-    FHBitmap = GetStockObject(STOCK_BITMAP);
+    setSelectedBitmap(GetStockObject(STOCK_BITMAP));
     BindSelectedBitmap();
 }
 
 TDCImpl::~TDCImpl()
 {
+    setSelectedBitmap(0);
     FSaveDCData.clear();
+}
+
+void TDCImpl::setSelectedBitmap(HGDIOBJ handle)
+{
+    if (TBitmapImpl2* previous = bitmapObjectOf(FHBitmap))
+        previous->Deselected();
+    FHBitmap = handle;
+    if (TBitmapImpl2* bitmap = bitmapObjectOf(handle))
+        bitmap->Selected();
 }
 
 void TDCImpl::SelectCGContext(cairo_t* ACGContext, int32_t Width, int32_t Height, int32_t Scale)
 {
-    FHBitmap = 0;
+    setSelectedBitmap(0);
     FCGContext = ACGContext;
     FWidth = Width;
     FHeight = Height;
@@ -422,7 +442,7 @@ HGDIOBJ TDCImpl::SelectObject(HGDIOBJ obj)
         return previous;
     case otBitmap2:
         previous = FHBitmap;
-        FHBitmap = obj;
+        setSelectedBitmap(obj);
         BindSelectedBitmap();
         return previous;
     case 0:

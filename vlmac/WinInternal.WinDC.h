@@ -285,6 +285,8 @@ private:
     // The font text operations use.
     HFONT textFont() const;
     void fillBackground(double left, double top, double right, double bottom);
+    // Selects the bitmap of the handle (0: none), telling the old and the new bitmap.
+    void setSelectedBitmap(HGDIOBJ handle);
 
     rtl::TPoint FLastPoint;
     int32_t FBkMode = 2;   // OPAQUE

@@ -97,21 +97,44 @@ bool is32BitRgb(const tagBITMAPINFO* info, UINT usage)
            && info->bmiHeader.biCompression == 0 && usage == DIB_RGB_COLORS;
 }
 
-// Copies 32-bit rows between caller memory (rows of |biWidth| pixels) and the mapped
-// pixels: at most the bitmap's rows and the lines asked for, each at most the shorter
-// row.
+// Copies `count` pixels between the caller's blue, green, red order (of `callerBytes`
+// bytes each: 3, or 4 with alpha) and the mapped bitmap's red, green, blue, alpha. Three
+// bytes become an opaque pixel.
+void bgrToRgba(uint8_t* rgba, const uint8_t* bgr, size_t count, size_t callerBytes)
+{
+    for (size_t i = 0; i < count; ++i, rgba += 4, bgr += callerBytes) {
+        rgba[0] = bgr[2];
+        rgba[1] = bgr[1];
+        rgba[2] = bgr[0];
+        rgba[3] = callerBytes == 4 ? bgr[3] : 0xFF;
+    }
+}
+
+void rgbaToBgra(uint8_t* bgra, const uint8_t* rgba, size_t count)
+{
+    for (size_t i = 0; i < count; ++i, bgra += 4, rgba += 4) {
+        bgra[0] = rgba[2];
+        bgra[1] = rgba[1];
+        bgra[2] = rgba[0];
+        bgra[3] = rgba[3];
+    }
+}
+
+// Copies 32-bit rows between caller memory (rows of |biWidth| pixels, blue first as in
+// Win32) and the mapped pixels (red first): at most the bitmap's rows and the lines asked
+// for, each at most the shorter row.
 void copyRows(const fmx::TBitmapData& data, uint8_t* caller, const tagBITMAPINFO& info, UINT lines, bool toBitmap)
 {
     const size_t callerRow = size_t(std::llabs(int64_t(info.bmiHeader.biWidth))) * 4;
-    const size_t row = std::min(callerRow, size_t(data.Pitch));
+    const size_t pixels = std::min(callerRow, size_t(data.Pitch)) / 4;
     const size_t rows = std::min(size_t(lines), size_t(data.Height));
     for (size_t y = 0; y < rows; ++y) {
-        uint8_t* pixels = data.Data + y * size_t(data.Pitch);
+        uint8_t* mapped = data.Data + y * size_t(data.Pitch);
         uint8_t* bits = caller + y * callerRow;
         if (toBitmap)
-            std::memcpy(pixels, bits, row);
+            bgrToRgba(mapped, bits, pixels, 4);
         else
-            std::memcpy(bits, pixels, row);
+            rgbaToBgra(bits, mapped, pixels);
     }
 }
 
@@ -142,17 +165,14 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
             const size_t expected = callerRow * std::max<UINT>(nPlanes, 1) * size_t(std::llabs(height));
             const auto* bits = static_cast<const uint8_t*>(lpBits);
             if (nBitCount == 32) {
-                std::memcpy(data.Data, bits, std::min(expected, size_t(data.Pitch) * size_t(data.Height)));
+                const size_t count = std::min(expected, size_t(data.Pitch) * size_t(data.Height)) / 4;
+                bgrToRgba(data.Data, bits, count, 4);
             } else {
-                // Each three-byte pixel fills the first three bytes of one pixel, opaque.
+                // Each three-byte pixel becomes one opaque pixel.
                 const size_t rows = std::min(expected / callerRow, size_t(data.Height));
                 const size_t pixels = std::min(callerRow / 3, size_t(data.Width));
                 for (size_t y = 0; y < rows; ++y)
-                    for (size_t x = 0; x < pixels; ++x) {
-                        uint8_t* out = data.Data + y * size_t(data.Pitch) + x * 4;
-                        std::memcpy(out, bits + y * callerRow + x * 3, 3);
-                        out[3] = 0xFF;
-                    }
+                    bgrToRgba(data.Data + y * size_t(data.Pitch), bits + y * callerRow, pixels, 3);
             }
             bitmap->Unmap(data);
         }
@@ -173,7 +193,7 @@ void CreateBitmap_SetBitmapBits(HBITMAP hbm, DWORD size, UINT bitsPerPixel, cons
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bitsPerPixel == 24 || bitsPerPixel == 32) {
         rtl::Assert(size == size_t(pixels.Pitch) * size_t(pixels.Height));
-        std::memcpy(pixels.Data, bytes, size);
+        bgrToRgba(pixels.Data, bytes, size / 4, 4);
     } else if (bitsPerPixel == 1) {
         const size_t row = rowBytes16(pixels.Width, 1);
         rtl::Assert(size == row * size_t(pixels.Height));

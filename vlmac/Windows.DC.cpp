@@ -78,7 +78,9 @@ HDC BeginPaint(HWND hWnd, tagPAINTSTRUCT* lpPaint)
     TCanvasQuartzEx& canvas = AsCanvasQuartzEx(*paintCanvas);
     canvas.BeginScene();
     *lpPaint = {};
-    lpPaint->hdc = canvas.Handle();
+    // A handle of the paint's own: EndPaint releases it, and whoever holds the canvas's
+    // own handle keeps a valid one.
+    lpPaint->hdc = GdiTable().EnterObject(otDC, canvas);
     if (lpPaint->hdc == 0)
         return 0;
     lpPaint->fErase = TRUE;
@@ -138,20 +140,25 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         return failWith(ERROR_INVALID_HANDLE);
     HGDIOBJ previous = 0;
     switch (GdiTable().GetType(DWORD(h))) {
+    // What is selected here is what the next drawing uses: the canvas selects its own
+    // object again only once that changes.
     case otFont:
         previous = canvas->GetHFont();
         canvas->SetHFont(h);
+        canvas->ObjectSelected(csFontValid);
         return previous;
     case otBrush:
         if (!GdiTable().GetBrush(DWORD(h))->IsGeometricPen()) {
             previous = canvas->GetHBrush();
             canvas->SetHBrush(h);
+            canvas->ObjectSelected(csBrushValid);
             return previous;
         }
         [[fallthrough]];   // an extended pen is selected as the pen
     case otPen:
         previous = canvas->GetHPen();
         canvas->SetHPen(h);
+        canvas->ObjectSelected(csPenValid);
         return previous;
     case otBitmap2:
         return 0;

@@ -9,6 +9,13 @@ namespace vlmac {
 
 BOOL DeleteObject(HGDIOBJ h)
 {
+    // An own device context draws through the context of the bitmap selected into it: the
+    // bitmap stays until it is deselected.
+    if (GdiTable().GetType(static_cast<DWORD>(h)) == otBitmap2 && !GdiTable().IsStockObject(static_cast<DWORD>(h))) {
+        TBitmapImpl2* bitmap = GdiTable().GetBitmap2(static_cast<DWORD>(h));
+        if (bitmap && bitmap->IsSelected())
+            return FALSE;
+    }
     return GdiTable().DeleteHandle(static_cast<DWORD>(h)) ? TRUE : FALSE;
 }
 

@@ -154,13 +154,17 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
         auto& measuring = AsCanvasQuartzEx(fmx::TCanvasManager::MeasureCanvas());
         // Through the helper, so that the canvas's own font is in before ours replaces it.
         const HDC measureDC = TCanvasCHelper::Handle(measuring);
-        const HGDIOBJ previous = SelectObject(measureDC, canvas->GetHFont());
-        measuring.BeginScene();
+        // The shared canvas gets its font back and its scene ended also when the layout
+        // raises.
+        struct TBorrowedFont {
+            HDC DC;
+            HGDIOBJ Previous;
+            TBorrowedFont(HDC dc, HGDIOBJ font) : DC(dc), Previous(SelectObject(dc, font)) { }
+            ~TBorrowedFont() { SelectObject(DC, Previous); }
+        } font(measureDC, canvas->GetHFont());
+        TCanvasSceneScope scene(measuring);
         rtl::Assert(measuring.CGContext() != nullptr);
-        const int height = DrawTextW(measureDC, lpchText, cchText, lprc, format);
-        measuring.EndScene();
-        SelectObject(measureDC, previous);
-        return height;
+        return DrawTextW(measureDC, lpchText, cchText, lprc, format);
     }
     if ((format & DT_WORDBREAK) && !canvas->CGContext())
         rtl::AssertionFailed(kMissingSceneOrContext);

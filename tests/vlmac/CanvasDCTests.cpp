@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace vlmac;
 
@@ -209,6 +210,49 @@ TEST_F(CanvasDC, SelectObjectSwapsByKindAndRefusesWhatItCannotSelect)
     EXPECT_EQ(DeleteDC(dc), TRUE);
     DeleteObject(font);
     DeleteObject(pen);
+}
+
+// What SelectObject puts into a fresh memory device context is what its first drawing
+// uses; the canvas's own pen, brush or font comes back only once it changes.
+TEST_F(CanvasDC, AFreshMemoryDCDrawsWithWhatWasSelected)
+{
+    const HPEN whitePen = CreatePen(PS_SOLID, 1, 0xFFFFFF);
+    const HBRUSH redBrush = CreateBrushIndirect({ BS_SOLID, 0x0000FF, 0 });
+    const HFONT bigFont = CreateFontIndirectW({ -40 });
+    struct Case {
+        const char* Kind;
+        UINT Type;
+        HGDIOBJ Object;
+        std::function<void(HDC)> Draw;
+        std::function<HGDIOBJ(TCanvasQuartzEx&)> ChangeOwn;
+    };
+    const Case cases[] = {
+        { "pen", OBJ_PEN, whitePen, [](HDC dc) { MoveToEx(dc, 0, 0, nullptr); LineTo(dc, 1, 0); },
+          [](TCanvasQuartzEx& c) -> HGDIOBJ { c.VCLPen().SetColor(0x0000FF); return c.VCLPen().GetHandle(); } },
+        { "brush", OBJ_BRUSH, redBrush, [](HDC dc) { Rectangle(dc, 0, 0, 1, 1); },
+          [](TCanvasQuartzEx& c) -> HGDIOBJ { c.VCLBrush().SetColor(0x00FF00); return c.VCLBrush().GetHandle(); } },
+        { "font", OBJ_FONT, bigFont, [](HDC dc) { ExtTextOutW(dc, 0, 0, 0, nullptr, u"x", 1, nullptr); },
+          [](TCanvasQuartzEx& c) -> HGDIOBJ { c.VCLFont().SetSize(30); return c.VCLFont().GetHandle(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const HDC dc = CreateCompatibleDC(0);
+        ASSERT_NE(dc, 0u);
+        TCanvasQuartzEx& canvas = *GdiTable().GetDC(DWORD(dc));
+        canvas.BeginScene();
+        SelectObject(dc, c.Object);
+        c.Draw(dc);
+        EXPECT_EQ(GetCurrentObject(dc, c.Type), c.Object) << "the first drawing replaced the selected object";
+        c.Draw(dc);
+        EXPECT_EQ(GetCurrentObject(dc, c.Type), c.Object);
+        const HGDIOBJ own = c.ChangeOwn(canvas);
+        c.Draw(dc);
+        EXPECT_EQ(GetCurrentObject(dc, c.Type), own);
+        canvas.EndScene();
+        DeleteDC(dc);
+    }
+    for (HGDIOBJ h : { HGDIOBJ(whitePen), HGDIOBJ(redBrush), HGDIOBJ(bigFont) })
+        DeleteObject(h);
 }
 
 TEST_F(CanvasDC, RequiredStateTranslatesTheSelectedObjectsIntoThePlatformOnes)
@@ -513,6 +557,28 @@ TEST_F(CanvasDC, ABitmapStartsEmptyAndKeepsItsCanvasAndHandleAcrossSetSize)
     EXPECT_EQ(copy.Width(), 1);
 }
 
+// Clip rectangles stay within the clip the context already has, as a paint's does: the
+// painting control cannot draw over its siblings through them.
+TEST_F(CanvasDC, ClipRectsStayWithinTheContextsClip)
+{
+    TBitmap bitmap(20, 10);
+    TCanvasQuartzEx& canvas = AsCanvasQuartzEx(bitmap.Canvas());
+    canvas.BeginScene();
+    canvas.Clear(0xFFFFFFFF);
+    cairo_t* cr = canvas.CGContext();
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, 10, 10);   // the paint's own part
+    cairo_clip(cr);
+    canvas.SetClipRects({ rtl::TRect { 5, 0, 20, 10 } });
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    EXPECT_EQ(canvas.GetPixel(7, 5), TColor(0x0000FF));
+    EXPECT_EQ(canvas.GetPixel(2, 5), TColor(0xFFFFFF)) << "outside the rectangles";
+    EXPECT_EQ(canvas.GetPixel(15, 5), TColor(0xFFFFFF)) << "outside the paint's clip";
+    canvas.EndScene();
+}
+
 TEST_F(CanvasDC, DeviceCapsAndStateAttributes)
 {
     TBitmap bitmap;
@@ -619,6 +685,8 @@ TEST_F(CanvasDC, BeginPaintEntersThePaintCanvasAndEndPaintLetsItGo)
     control->SetBounds(0, 0, 40, 30);
     control->SetTempCanvas(&surface.Canvas());
     const HWND wnd = control->GetHandle();
+    // Whoever took the canvas's own handle before the paint keeps it.
+    const HDC own = TCanvasCHelper::Handle(surface.Canvas());
     for (LRESULT answer : { LRESULT(0), LRESULT(1) }) {
         control->EraseAnswer = answer;
         tagPAINTSTRUCT ps;
@@ -634,6 +702,10 @@ TEST_F(CanvasDC, BeginPaintEntersThePaintCanvasAndEndPaintLetsItGo)
         EXPECT_EQ(EndPaint(wnd, &ps), TRUE);
         EXPECT_FALSE(GdiTable().IsHandleValid(DWORD(dc)));
         EXPECT_EQ(surface.Canvas().BeginSceneCount(), 0);
+        EXPECT_NE(dc, own);
+        EXPECT_EQ(GdiTable().GetDC(DWORD(own)), &surface.Canvas());
+        EXPECT_EQ(SetTextAlign(own, TA_CENTER), 0u) << answer;
+        SetTextAlign(own, 0);
     }
     control->SetTempCanvas(nullptr);
     control.reset();

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace vlmac;
@@ -298,9 +299,10 @@ TEST_F(Drawing, BitmapDataIsCopiedWithinTheRowsAndThePixels)
     fmx::TBitmapData data;
     TBitmap* b24 = GdiTable().GetBitmap(DWORD(h24));
     ASSERT_TRUE(b24->Map(fmx::TMapAccess::Read, data));
-    const uint8_t first[] = { 1, 2, 3, 0xFF, 4, 5, 6, 0xFF, 7, 8, 9, 0xFF };
-    EXPECT_EQ(std::memcmp(data.Data, first, sizeof first), 0);
-    EXPECT_EQ(data.Data[12], 0x40);
+    // The caller's blue, green, red become the map's red, green, blue.
+    const uint8_t first[] = { 3, 2, 1, 0xFF, 6, 5, 4, 0xFF, 9, 8, 7, 0xFF };
+    EXPECT_EQ(std::vector<uint8_t>(data.Data, data.Data + 12), std::vector<uint8_t>(first, first + 12));
+    EXPECT_EQ(data.Data[12], 0x42);
     EXPECT_EQ(data.Data[23], 0xFF);
     b24->Unmap(data);
     // 32 bits: exactly width x 4 x height bytes are read (the sanitizers watch).
@@ -310,6 +312,90 @@ TEST_F(Drawing, BitmapDataIsCopiedWithinTheRowsAndThePixels)
     ASSERT_TRUE(b32->Map(fmx::TMapAccess::Read, data));
     EXPECT_EQ(data.Data[15], 0x7F);
     b32->Unmap(data);
+}
+
+// A red, a green and a blue pixel in Win32's order (blue, green, red, alpha) through every
+// path that takes or gives device-independent bits, into bitmaps of both kinds.
+TEST_F(Drawing, DIBPixelsKeepTheirColoursOnEveryPath)
+{
+    const HDC dc = Open(1, 1);
+    const uint8_t bgra[] = { 0, 0, 0xFF, 0xFF, 0, 0xFF, 0, 0xFF, 0xFF, 0, 0, 0xFF };
+    const uint8_t bgr[] = { 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0 };   // 9 bytes padded to 10
+    const std::vector<TColor> redGreenBlue { 0x0000FF, 0x00FF00, 0xFF0000 };
+    tagBITMAPINFO info {};
+    info.bmiHeader = { 40, 3, -1, 1, 32, 0, 0, 0, 0, 0, 0 };
+
+    // The colours of a bitmap of the table's own kind, as its map has them.
+    auto colours = [](HBITMAP h) {
+        std::vector<TColor> read;
+        TBitmap* bitmap = GdiTable().GetBitmap(DWORD(h));
+        fmx::TBitmapData data;
+        if (!bitmap || !bitmap->Map(fmx::TMapAccess::Read, data))
+            return read;
+        for (int x = 0; x < 3; ++x) {
+            const uint32_t argb = data.GetPixel(x, 0);
+            read.push_back(TColor((argb >> 16 & 0xFF) | (argb & 0xFF00) | (argb & 0xFF) << 16));
+        }
+        bitmap->Unmap(data);
+        return read;
+    };
+    auto colours2 = [](const TBitmapImpl2& bitmap) {
+        std::vector<TColor> read;
+        for (int x = 0; x < 3; ++x)
+            read.push_back(bitmap.GetPixel(x, 0));
+        return read;
+    };
+    struct Case {
+        const char* Path;
+        std::function<std::vector<TColor>()> Colours;
+    };
+    const Case cases[] = {
+        { "CreateBitmap, 32 bits", [&] { return colours(Keep(CreateBitmap(3, 1, 1, 32, bgra))); } },
+        { "CreateBitmap, 24 bits", [&] { return colours(Keep(CreateBitmap(3, 1, 1, 24, bgr))); } },
+        { "CreateBitmap_SetBitmapBits", [&] {
+              const HBITMAP h = Keep(CreateCompatibleBitmap(dc, 3, 1));
+              CreateBitmap_SetBitmapBits(h, sizeof bgra, 32, bgra);
+              return colours(h);
+          } },
+        { "SetDIBits", [&] {
+              const HBITMAP h = Keep(CreateCompatibleBitmap(dc, 3, 1));
+              SetDIBits(dc, h, 0, 1, bgra, &info, DIB_RGB_COLORS);
+              return colours(h);
+          } },
+        { "CreateDIBitmap",
+          [&] { return colours(Keep(CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bgra, &info, DIB_RGB_COLORS))); } },
+        { "GetDIBits", [&] {
+              const HBITMAP h = Keep(CreateCompatibleBitmap(dc, 3, 1));
+              TBitmap* bitmap = GdiTable().GetBitmap(DWORD(h));
+              fmx::TBitmapData data;
+              if (bitmap->Map(fmx::TMapAccess::Write, data)) {
+                  data.SetPixel(0, 0, 0xFFFF0000);
+                  data.SetPixel(1, 0, 0xFF00FF00);
+                  data.SetPixel(2, 0, 0xFF0000FF);
+                  bitmap->Unmap(data);
+              }
+              uint8_t out[12] = {};
+              GetDIBits(dc, h, 0, 1, out, &info, DIB_RGB_COLORS);
+              std::vector<TColor> read;
+              for (int x = 0; x < 3; ++x)
+                  read.push_back(TColor(out[4 * x + 2] | out[4 * x + 1] << 8 | out[4 * x] << 16));
+              return read;
+          } },
+        { "a DIB bitmap made with bits",
+          [&] { return colours2(*TBitmapImpl2::CreateBitmap({ 3, 1, 12, 1, 32, 1, bgra })); } },
+        { "a DIB section made with bits", [&] {
+              return colours2(*TBitmapImpl2::CreateDIBSection({ { 3, 1, 0, 1, 32, 1, bgra }, 0, 0, 0, 0, 0, 0 },
+                  DIB_RGB_COLORS, nullptr, 0, 0));
+          } },
+        { "SetDIBits of a DIB bitmap", [&] {
+              const HBITMAP h = Keep(HBITMAP(GdiTable().CreateHandle(otBitmap2,
+                  TBitmapImpl2::CreateBitmap({ 3, 1, 12, 1, 32, 1, nullptr }), nullptr, false)));
+              SetDIBits(dc, h, 0, 1, bgra, &info, DIB_RGB_COLORS);
+              return colours2(*GdiTable().GetBitmap2(DWORD(h)));
+          } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.Colours(), redGreenBlue) << c.Path;
 }
 
 TEST_F(Drawing, CompatibleBitmapsTakeTheHeightsSizeAndNeedBothSides)

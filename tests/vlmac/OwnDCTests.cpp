@@ -100,6 +100,55 @@ TEST_F(OwnDC, SelectingABitmapRetargets)
     EXPECT_EQ(raised<EVLMacWinDCNotImplemented>([&] { SelectObject(hdc, region); }), u"SelectObject");
 }
 
+// The context a device context draws through is its bitmap's: freeing a selected bitmap
+// would leave the device context drawing through a context cairo hands to the next
+// bitmap. Deletion is refused until the bitmap is deselected.
+TEST_F(OwnDC, ASelectedBitmapStaysUntilItIsDeselected)
+{
+    const HDC hdc = NewOwnDC();
+    const HBITMAP selected = GdiTable().CreateHandle(otBitmap2,
+        TBitmapImpl2::CreateBitmap({ 8, 8, 32, 1, 32, 1, nullptr }), nullptr, false);
+    SelectObject(hdc, selected);
+    EXPECT_EQ(DeleteObject(selected), FALSE);
+    ASSERT_TRUE(GdiTable().IsHandleValid(DWORD(selected)));
+    const HBITMAP unrelated = NewBitmap2(8, 8);
+    TBitmapImpl2& other = *GdiTable().GetBitmap2(DWORD(unrelated));
+    other.SetPixel(3, 3, kRed);
+    const RECT all { 0, 0, 8, 8 };
+    FillRect(hdc, &all, SolidBrush(0x00FF00));
+    EXPECT_EQ(other.GetPixel(3, 3), kRed) << "the unrelated bitmap was drawn on";
+    EXPECT_EQ(Pixel(hdc, 3, 3), 0x00FF00u);
+    // Deselected, it goes; so does one whose device context went first.
+    SelectObject(hdc, TDCImpl::GetStockObject(STOCK_BITMAP));
+    EXPECT_EQ(DeleteObject(selected), TRUE);
+    const HDC second = GdiTable().CreateHandle(otDC2, std::make_unique<TDCImpl>(), nullptr, false);
+    SelectObject(second, unrelated);
+    EXPECT_EQ(DeleteObject(unrelated), FALSE);
+    GdiTable().DeleteHandle(DWORD(second));
+    EXPECT_EQ(DeleteObject(unrelated), TRUE);
+}
+
+// Own device contexts on one bitmap share its drawing context, and with it its transform,
+// clip and saved states: what one sets, the other draws under.
+TEST_F(OwnDC, DeviceContextsOnOneBitmapShareItsContext)
+{
+    const HDC first = NewOwnDC();
+    const HDC second = NewOwnDC();
+    const HBITMAP bitmap = NewBitmap2(10, 10);
+    SelectObject(first, bitmap);
+    SelectObject(second, bitmap);
+    EXPECT_EQ(DC(first).CGContext(), DC(second).CGContext());
+    cairo_t* shared = DC(first).CGContext();
+    cairo_save(shared);
+    cairo_rectangle(shared, 0, 0, 5, 10);
+    cairo_clip(shared);
+    const RECT all { 0, 0, 10, 10 };
+    FillRect(second, &all, SolidBrush(kRed));
+    cairo_restore(shared);
+    EXPECT_EQ(Pixel(first, 2, 5), kRed);
+    EXPECT_NE(Pixel(first, 7, 5), kRed) << "the clip set through the first one held for the second";
+}
+
 TEST_F(OwnDC, DeviceCapsTable)
 {
     const HDC hdc = NewOwnDC();
@@ -365,7 +414,7 @@ TEST_F(OwnDC, FillRectWithNullAndPatternBrushes)
     EXPECT_EQ(Pixel(hdc, 5, 5), kGray);
 
     // A 2 x 2 pattern (red, blue / blue, red) as the entry points keep it: a bitmap copy.
-    const uint8_t red[4] = { 0xFF, 0, 0, 0xFF }, blue[4] = { 0, 0, 0xFF, 0xFF };   // RGBA
+    const uint8_t red[4] = { 0, 0, 0xFF, 0xFF }, blue[4] = { 0xFF, 0, 0, 0xFF };   // Win32's BGRA
     uint8_t bits[16];
     std::memcpy(bits, red, 4);
     std::memcpy(bits + 4, blue, 4);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vlmac {
 
@@ -285,13 +286,12 @@ void TCanvasCHelper::FillText(fmx::TCanvas& canvas, const rtl::TRect& ARect, rtl
 
 void TCanvasCHelper::Draw(fmx::TCanvas& canvas, float X, float Y, TGraphic& Graphic)
 {
-    const bool scene = canvas.BeginSceneCount() == 0;
-    if (scene)
-        canvas.BeginScene();
+    // A scene of our own when none is open, ended also when the graphic raises.
+    std::optional<TCanvasSceneScope> scene;
+    if (canvas.BeginSceneCount() == 0)
+        scene.emplace(canvas);
     const auto round = [](float v) { return int32_t(rtl::Round(v)); };
     Graphic.Draw(canvas, { round(X), round(Y), round(X + float(Graphic.Width())), round(Y + float(Graphic.Height())) });
-    if (scene)
-        canvas.EndScene();
 }
 
 void TCanvasCHelper::StretchDraw(fmx::TCanvas& canvas, const rtl::TRect& Rect, TGraphic& Graphic)
