@@ -33,7 +33,7 @@ private:
 rtl::String lastErrorText()
 {
     char16_t text[64] = {};
-    FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, GetLastError(), 0, text, 64, nullptr);
+    FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, GetLastError(), 0, text, 63, nullptr);   // and a zero
     return text;
 }
 

@@ -2,6 +2,12 @@
 
 namespace vlmac {
 
+rtl::TResourceString SVBitmaps(u"Bitmaps");
+rtl::TResourceString SVIcons(u"Icons");
+rtl::TResourceString SVMetafiles(u"Metafiles");
+rtl::TResourceString SVEnhMetafiles(u"Enhanced Metafiles");
+rtl::TResourceString SVJPEGImages(u"JPEG Image File");
+rtl::TResourceString SVPNGImages(u"Portable Network Graphics");
 rtl::TResourceString SOKButton(u"OK");
 rtl::TResourceString SCancelButton(u"Cancel");
 rtl::TResourceString SYesButton(u"&Yes");

@@ -23,6 +23,15 @@ using fmx::SMsgDlgYesToAll;
 using fmx::SMsgDlgHelp;
 using fmx::SMsgDlgClose;
 
+// The descriptions of the picture file formats, which a format registered by resource id
+// (TPicture::RegisterFileFormatRes) takes from the graphics string table.
+extern rtl::TResourceString SVBitmaps;          // "Bitmaps"
+extern rtl::TResourceString SVIcons;            // "Icons"
+extern rtl::TResourceString SVMetafiles;        // "Metafiles"
+extern rtl::TResourceString SVEnhMetafiles;     // "Enhanced Metafiles"
+extern rtl::TResourceString SVJPEGImages;       // "JPEG Image File"
+extern rtl::TResourceString SVPNGImages;        // "Portable Network Graphics"
+
 // Captions of the stock bit buttons, "&" before the mnemonic.
 extern rtl::TResourceString SOKButton;       // "OK"
 extern rtl::TResourceString SCancelButton;   // "Cancel"

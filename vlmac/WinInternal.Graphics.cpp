@@ -3,6 +3,7 @@
 #include "platform/native/Cursor.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
+#include "vlmac/Windows.h"
 
 #include <cstdio>
 #include <optional>
@@ -161,7 +162,7 @@ std::unique_ptr<native::TNativeCursor> LoadBuiltInCursor(rtl::StringView name)
 std::unique_ptr<native::TNativeCursor> LoadNSCursor(HINSTANCE instance, LPCWSTR cursorName)
 {
     const auto value = reinterpret_cast<uintptr_t>(cursorName);
-    const bool isId = value <= 0xFFFE;
+    const bool isId = IS_INTRESOURCE(cursorName);
     if (isId) {
         for (const TIdCursor& row : idCursors) {
             if (row.Id != value)

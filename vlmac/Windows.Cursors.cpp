@@ -18,10 +18,6 @@ TWinCaret* lastWinCaret = nullptr;
 std::unique_ptr<TWinCursorService> cursorService;
 fmx::ICursorService* replacedService = nullptr;
 
-bool isId(LPCWSTR name)
-{
-    return reinterpret_cast<uintptr_t>(name) < 0x10000;
-}
 
 }
 
@@ -30,7 +26,7 @@ bool isId(LPCWSTR name)
 TCursorObjectImpl::TCursorObjectImpl(LPCWSTR ACursorName, std::unique_ptr<native::TNativeCursor> ACursor)
     : FCursor(std::move(ACursor))
 {
-    if (isId(ACursorName))
+    if (IS_INTRESOURCE(ACursorName))
         FCursorID = reinterpret_cast<uintptr_t>(ACursorName);
     else
         FCursorName = ACursorName;
@@ -46,7 +42,7 @@ bool TCursorObjectImpl::IsCursor(LPCWSTR ACursorName) const
 {
     // A cursor loaded by name has id 0 too: it must not answer for id 0 (the empty
     // cursor SetCursor(0) shows).
-    if (isId(ACursorName))
+    if (IS_INTRESOURCE(ACursorName))
         return FCursorName.empty() && FCursorID == reinterpret_cast<uintptr_t>(ACursorName);
     return FCursorName == ACursorName;
 }

@@ -403,11 +403,10 @@ DWORD FormatMessage(DWORD dwFlags, const void* lpSource, DWORD dwMessageId, DWOR
     String text = (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) ? rtl::Format(u"Error %d", { dwMessageId }) : String();
     if (lpSource)
         NotImplemented(u"FormatMessage: lpSource");
-    // nSize counts the whole buffer, zero included, as Win32 documents it: the text is cut
-    // to nSize - 1 characters so the zero stays inside.
-    if (nSize == 0 || !lpBuffer)
+    // At most nSize characters and a zero after them: the buffer holds nSize + 1.
+    if (!lpBuffer)
         return 0;
-    StringView stored = StringView(text).substr(0, nSize - 1);
+    StringView stored = StringView(text).substr(0, nSize);
     copyWithZero(stored, lpBuffer);
     return static_cast<DWORD>(stored.size());
 }

@@ -73,6 +73,11 @@ public:
     void Clear(TAlphaColor color);
 
     TPixelFormat PixelFormat() const { return TPixelFormat::RGBA; }
+    // Pixels per unit of size on a high-resolution screen, 1.0 when made. Kept for the
+    // bitmap's users: this system's screens draw at one pixel per unit, so nothing here
+    // scales by it.
+    float BitmapScale() const { return FBitmapScale; }
+    void SetBitmapScale(float value) { FBitmapScale = value; }
     // Opens the pixels; false for an empty bitmap (data stays unmapped).
     bool Map(TMapAccess access, TBitmapData& data);
     // Writes mapped pixels back (unless read only) and closes the map; nothing for data
@@ -94,6 +99,7 @@ private:
 
     int FWidth = 0;
     int FHeight = 0;
+    float FBitmapScale = 1.0f;
     native::TSurfacePtr FSurface;
     std::unique_ptr<TCanvas> FCanvas;
     // Every canvas drawing on these pixels, the own one included (not owned).

@@ -97,7 +97,9 @@ double Font::Advance(uint32_t glyph) const
 
 GlyphRect Font::GlyphBounds(uint32_t glyph) const
 {
-    if (FT_Load_Glyph(FFtFace, glyph, FT_LOAD_NO_SCALE) != 0)
+    // The face is cairo's too: the transform a rotated or slanted drawing left on it must
+    // not turn the box.
+    if (FT_Load_Glyph(FFtFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM) != 0)
         return {};
     const FT_Glyph_Metrics& m = FFtFace->glyph->metrics;
     return { Scaled(double(m.horiBearingX)), Scaled(double(m.horiBearingY - m.height)), Scaled(double(m.width)),
@@ -151,7 +153,8 @@ struct OutlineWalk {
 void Font::DecomposeOutline(uint32_t glyph, OutlineSink& sink) const
 {
     // Design units, scaled here in double precision as the advances are.
-    if (FT_Load_Glyph(FFtFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
+    // Untouched by any transform cairo left on the face it shares with us.
+    if (FT_Load_Glyph(FFtFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM) != 0)
         return;
     if (FFtFace->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return;

@@ -58,3 +58,22 @@ TEST_F(CaretShape, InvertsItsRoundedRectangleInTheShownHalfOfTheBlink)
         EXPECT_EQ(after[i], before[i]) << i;
     canvas.EndScene();
 }
+
+// Halves round to the even integer: (0.5, 0.5)-(2.5, 2.5) inverts (0, 0)-(2, 2).
+TEST_F(CaretShape, HalvesRoundToEven)
+{
+    TBitmap bitmap(4, 4);
+    TCanvasQuartzEx& canvas = AsCanvasQuartzEx(bitmap.Canvas());
+    ASSERT_TRUE(canvas.BeginScene());
+    canvas.Clear(0xFFFFFFFF);
+    TWinCaret caret(nullptr);
+    caret.SetPos({ 0.5f, 0.5f });
+    caret.SetSize({ 2, 2 });
+    fmx::TCaretRectangle& flasher = caret.Flasher();
+    flasher.SetOpacity(1);
+    flasher.Paint(canvas);
+    EXPECT_EQ(uint32_t(canvas.GetPixel(0, 0)), 0x000000u);
+    EXPECT_EQ(uint32_t(canvas.GetPixel(1, 1)), 0x000000u);
+    EXPECT_EQ(uint32_t(canvas.GetPixel(2, 2)), 0xFFFFFFu);
+    canvas.EndScene();
+}

@@ -1,12 +1,19 @@
 #include "vlmac/Fonts.h"
 
+#include "vlmac/FMXCanvasEx.h"
+#include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Units.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.h"
 #include "vlmac/Windows.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace vlmac;
 
@@ -28,6 +35,41 @@ HFONT MakeFont(StringView face, LONG height, LONG weight = 400, LONG orientation
     lf.lfCharSet = 1;
     std::copy(face.begin(), face.end(), lf.lfFaceName);
     return CreateFontIndirectW(lf);
+}
+
+// The width and height of the box around a glyph's outline points.
+std::pair<float, float> OutlineBox(const TVLFontLayout& layout, char16_t c)
+{
+    const int32_t size = layout.GetGlyphOutline(c, 0, nullptr);
+    std::vector<uint8_t> buffer(size_t(std::max(size, 0)));
+    if (size <= 0 || layout.GetGlyphOutline(c, uint32_t(size), buffer.data()) != size)
+        return {};
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    auto add = [&](const tagPOINTFX& point) {
+        const float x = float(point.x.value) + float(point.x.fract) / 65536.0f;
+        const float y = float(point.y.value) + float(point.y.fract) / 65536.0f;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    };
+    for (size_t at = 0; at < size_t(size);) {
+        tagTTPOLYGONHEADER header;
+        std::memcpy(&header, buffer.data() + at, sizeof header);
+        add(header.pfxStart);
+        for (size_t record = at + sizeof header; record < at + header.cb;) {
+            uint16_t kind[2];
+            std::memcpy(kind, buffer.data() + record, 4);
+            for (uint16_t p = 0; p < kind[1]; ++p) {
+                tagPOINTFX point;
+                std::memcpy(&point, buffer.data() + record + 4 + 8 * p, sizeof point);
+                add(point);
+            }
+            record += 4 + 8 * size_t(kind[1]);
+        }
+        at += header.cb;
+    }
+    return { right - left, top - bottom };
 }
 
 bool Sorted(const TVLFontLayouts& layouts)
@@ -234,4 +276,42 @@ TEST(PrecomposeText, ComposesThroughTheFoldingFunction)
     EXPECT_EQ(PrecomposeText(u"e\u0301a"), u"\u00E9a");
     EXPECT_EQ(PrecomposeText(u""), u"");
     EXPECT_EQ(PrecomposeText(u"Lobe"), u"Lobe");
+}
+
+// Glyph outlines come from the face cairo draws with: a rotated or slanted drawing left
+// its transform on that face, and the next outline came out turned or slanted.
+TEST_F(FontLayoutManager, OutlinesStayUprightAfterRotatedAndSlantedText)
+{
+    TVLFontLayout* arial = Manager().GetFontLayout(u"Arial", 40, {});
+    const std::pair<float, float> upright = OutlineBox(*arial, u'l');
+    ASSERT_GT(upright.second, upright.first * 4) << "an upright l is tall and narrow";
+
+    TBitmap bitmap(200, 200);
+    TCanvasQuartzEx& canvas = AsCanvasQuartzEx(bitmap.Canvas());
+    canvas.BeginScene();
+    const HDC dc = TCanvasCHelper::Handle(canvas);
+    struct Case {
+        const char* What;
+        LONG Orientation;
+        BYTE Italic;
+    };
+    const Case cases[] = { { "rotated", 900, 0 }, { "slanted", 0, 1 }, { "rotated and slanted", 450, 1 } };
+    for (const Case& c : cases) {
+        tagLOGFONTW lf {};
+        lf.lfHeight = -53;
+        lf.lfEscapement = c.Orientation;
+        lf.lfOrientation = c.Orientation;
+        lf.lfItalic = c.Italic;
+        const std::u16string face = u"Arial";
+        std::copy(face.begin(), face.end(), lf.lfFaceName);
+        const HFONT font = CreateFontIndirectW(lf);
+        const HGDIOBJ previous = SelectObject(dc, font);
+        ExtTextOutW(dc, 100, 100, 0, nullptr, u"lll", 3, nullptr);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        const std::pair<float, float> box = OutlineBox(*arial, u'l');
+        EXPECT_NEAR(box.first, upright.first, 0.01f) << c.What;
+        EXPECT_NEAR(box.second, upright.second, 0.01f) << c.What;
+    }
+    canvas.EndScene();
 }

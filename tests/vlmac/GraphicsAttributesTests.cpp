@@ -353,14 +353,28 @@ TEST_F(GraphicsAttributes, PlatformObjectsFollowTheAttributes)
         EXPECT_EQ(odd.GetHeight(), 1) << size;
     }
 
-    // Pens are always opaque; a dark red of 5 stays a colour, not a system colour.
+    // Pens are always opaque; a dark red of 5 stays a colour, not a system colour, and a
+    // system colour resolves whatever the alpha. clNone counts by its low bytes: white.
+    struct PenCase {
+        TColor Color;
+        uint8_t Alpha;
+        TAlphaColor Stroke;
+    };
+    const PenCase penCases[] = {
+        { 0x0000FF, 128, 0xFFFF0000 },
+        { 0x000005, 255, 0xFF050000 },
+        { clBlack, 255, 0xFF000000 },
+        { clNone, 255, 0xFFFFFFFF },
+        { clNone, 0, 0xFFFFFFFF },
+        { clBtnFace, 128, 0xFF000000 | ColorToAlphaColor(clBtnFace) },
+        { clWindowText, 0, 0xFF000000 | ColorToAlphaColor(clWindowText) },
+    };
     TPen pen;
-    pen.SetColor(0x0000FF);
-    pen.SetAlpha(128);
-    EXPECT_EQ(pen.FMXPen().Color, 0xFFFF0000u);
-    pen.SetColor(0x000005);
-    pen.SetAlpha(255);
-    EXPECT_EQ(pen.FMXPen().Color, 0xFF050000u);
+    for (const PenCase& c : penCases) {
+        pen.SetColor(c.Color);
+        pen.SetAlpha(c.Alpha);
+        EXPECT_EQ(pen.FMXPen().Color, c.Stroke) << std::hex << c.Color << " alpha " << int(c.Alpha);
+    }
     pen.SetStyle(psClear);
     EXPECT_EQ(pen.FMXPen().Kind, fmx::TBrushKind::None);
 

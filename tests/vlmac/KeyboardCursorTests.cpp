@@ -136,6 +136,11 @@ TEST_F(Cursors, OneHandlePerIdAndPerName)
     EXPECT_NE(LoadCursorW(0, u"grip.cursor"), named);
     // A cursor loaded by name does not answer for id 0.
     EXPECT_NE(LoadCursorW(0, MAKEINTRESOURCE(0)), named);
+    // The last id is an id everywhere (it was read as a name's address once): a cursor of
+    // its own, the same each time.
+    const HCURSOR last = LoadCursorW(0, MAKEINTRESOURCE(0xFFFF));
+    EXPECT_NE(last, 0u);
+    EXPECT_EQ(LoadCursorW(0, MAKEINTRESOURCE(0xFFFF)), last);
 }
 
 TEST_F(Cursors, SetCursorReturnsThePreviousAndRefusesWhatIsNoCursor)

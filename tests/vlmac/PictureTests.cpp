@@ -1,17 +1,24 @@
 // Pictures: the registries of file extensions and clipboard formats, loading by
 // extension, the "Data" property in form streams, the error procedures.
+#include "platform/fmx/Bitmap.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
 #include "tests/TempFolder.h"
+#include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/MacOS/Graphics.Icon.h"
+#include "vlmac/MacOS/Graphics.Metafile.h"
 #include "vlmac/MacOS/Graphics.Picture.h"
 #include "vlmac/Units.h"
 #include "vlmac/Windows.h"
 #include "vlmac/pngimage.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace vlmac;
 
@@ -129,6 +136,16 @@ TEST_F(Pictures, BuildFilterStrings)
     GetFileFormats().BuildFilterStrings(GraphicClassOf<TPngImage>(), descriptions, filters);
     EXPECT_EQ(u"*.png", filters);
     EXPECT_EQ(u"Portable Network Graphics (*.png)|*.png", descriptions);
+
+    // Descriptions registered by resource id come from the string table; an id it does
+    // not hold gives none.
+    TPicture::RegisterFileFormatRes(u"ico", sidIcons, GraphicClassOf<TIcon>());
+    TPicture::RegisterFileFormatRes(u"xyz", 12345, GraphicClassOf<TIcon>());
+    GetFileFormats().BuildFilterStrings(GraphicClassOf<TIcon>(), descriptions, filters);
+    EXPECT_EQ(u"*.xyz;*.ico", filters);
+    EXPECT_EQ(u"All (*.xyz;*.ico)|*.xyz;*.ico| (*.xyz)|*.xyz|Icons (*.ico)|*.ico", descriptions);
+    EXPECT_EQ(LoadGraphicsString(sidPNGImages), u"Portable Network Graphics");
+    EXPECT_EQ(LoadGraphicsString(0), u"");
 }
 
 TEST_F(Pictures, DataPropertySurvivesAFormStream)
@@ -190,4 +207,67 @@ TEST_F(Pictures, ErrorProcedures)
     EXPECT_FLOAT_EQ(0x33 / 255.0f, color.R);
     EXPECT_FLOAT_EQ(0x99 / 255.0f, color.B);
     EXPECT_FLOAT_EQ(128 / 255.0f, color.A);
+}
+
+// A picture takes a copy of a graphic of any class as a graphic of that very class.
+TEST_F(Pictures, SetGraphicCopiesAGraphicOfEveryClass)
+{
+    struct Case {
+        const char* Class;
+        std::function<TGraphic*()> Make;
+    };
+    const Case cases[] = {
+        { "TBitmap", [] { return rtl::New<TBitmap>(); } },
+        { "TJPEGImage", [] { return rtl::New<TJPEGImage>(); } },
+        { "TPngImage", [] { return rtl::New<TPngImage>(); } },
+        { "TIcon", [] { return rtl::New<TIcon>(); } },
+        { "TMetafile", [] { return rtl::New<TMetafile>(); } },
+        { "TOtherBitmap", [] { GraphicClassOf<TOtherBitmap>(); return rtl::New<TOtherBitmap>(); } },
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TGraphic, void (*)(TGraphic*)> graphic(c.Make(), [](TGraphic* g) { rtl::Free(g); });
+        TPicture picture;
+        picture.SetGraphic(graphic.get());
+        ASSERT_NE(picture.GetGraphic(), nullptr) << c.Class;
+        EXPECT_NE(picture.GetGraphic(), graphic.get()) << c.Class;
+        EXPECT_EQ(picture.GetGraphic()->ClassName(), rtl::String(graphic->ClassName())) << c.Class;
+        TPicture copy;
+        copy.Assign(&picture);
+        ASSERT_NE(copy.GetGraphic(), nullptr) << c.Class;
+        EXPECT_EQ(copy.GetGraphic()->ClassName(), graphic->ClassName()) << c.Class;
+    }
+}
+
+namespace {
+
+// A graphic whose drawing raises, as a damaged image's would.
+class TRaisingGraphic : public TBitmap {
+    RTL_CLASS(TRaisingGraphic, TBitmap)
+public:
+    using TBitmap::TBitmap;
+    void Draw(fmx::TCanvas&, const rtl::TRect&) override { throw rtl::Exception(u"cannot draw"); }
+};
+
+}
+
+// Drawing a graphic on a canvas without a scene opens one for the drawing and ends it,
+// also when the graphic raises.
+TEST_F(Pictures, DrawingARaisingGraphicEndsItsScene)
+{
+    TBitmap target(10, 10);
+    fmx::TCanvas& canvas = target.Canvas();
+    std::unique_ptr<TRaisingGraphic, void (*)(TRaisingGraphic*)> graphic(rtl::New<TRaisingGraphic>(),
+        [](TRaisingGraphic* g) { rtl::Free(g); });
+    EXPECT_THROW(TCanvasCHelper::Draw(canvas, 0, 0, *graphic), rtl::Exception);
+    EXPECT_EQ(canvas.BeginSceneCount(), 0);
+}
+
+// A new bitmap's scale is 1; what is set is kept on its platform bitmap.
+TEST_F(Pictures, ABitmapsRetinaScaleStartsAtOne)
+{
+    TBitmap bitmap(4, 4);
+    EXPECT_EQ(bitmap.GetRetinaScale(), 1.0f);
+    bitmap.SetRetinaScale(2.0f);
+    EXPECT_EQ(bitmap.GetRetinaScale(), 2.0f);
+    EXPECT_EQ(bitmap.FMXBitmap().BitmapScale(), 2.0f);
 }

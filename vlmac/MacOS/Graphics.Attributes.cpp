@@ -537,8 +537,13 @@ void TPen::SetHandle(HPEN value)
 
 fmx::TStrokeBrush& TPen::FMXPen()
 {
-    // The pen's own colour, system colours resolved, opaque.
-    TBrushHelper::SetColor(FFMXPen, data().Color);
+    // The pen's colour, opaque: a system colour resolves whatever the alpha; any other
+    // value counts by its low three bytes, so clNone strokes white. The alpha is left out
+    // of the value: with it, a dark RGB colour (black at alpha 255) would read as a
+    // system colour.
+    const TColor color = data().Color;
+    const bool system = color >= clBackground && color <= clMenuBar;
+    TBrushHelper::SetColor(FFMXPen, system ? color : TColor(uint32_t(color) & 0xFFFFFF));
     if (data().Style == psSolid)
         FFMXPen.Kind = fmx::TBrushKind::Solid;
     else if (data().Style == psClear)

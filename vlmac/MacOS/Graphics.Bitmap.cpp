@@ -304,12 +304,24 @@ void TBitmap::Assign(rtl::TPersistent* Source)
     Changed(this);
 }
 
+float TBitmap::GetRetinaScale() const
+{
+    return FMXBitmap().BitmapScale();
+}
+
+void TBitmap::SetRetinaScale(float Value)
+{
+    FMXBitmap().SetBitmapScale(Value);
+}
+
 void TBitmap::AssignTo(rtl::TPersistent* Dest)
 {
     if (auto* platformBitmap = dynamic_cast<fmx::TBitmap*>(Dest)) {
         platformBitmap->CopyFrom(FMXBitmap());
         return;
     }
+    // A platform brush holds a bitmap it does not own (fmx::TBrush::SetBitmap) and is no
+    // persistent object: there is no brush bitmap here to receive a copy.
     TGraphic::AssignTo(Dest);
 }
 

@@ -175,6 +175,9 @@ public:
     bool HasOSXStdPixelFormat() const { return true; }
 
     fmx::TBitmap& FMXBitmap() const;
+    // The platform bitmap's scale: 1.0 for a new bitmap.
+    float GetRetinaScale() const;
+    void SetRetinaScale(float Value);
     // The platform bitmap's own map (RGBA bytes, top row first) and unmap, for callers
     // that manage a map themselves.
     bool Map(fmx::TMapAccess Access, fmx::TBitmapData& Data);

@@ -4,8 +4,6 @@
 #include "vlmac/WinInternal.Cursors.h"
 #include "vlmac/Windows.h"
 
-#include <cmath>
-
 namespace vlmac {
 
 void TWinCaretRectangle::Paint(fmx::TCanvas& canvas)
@@ -13,8 +11,9 @@ void TWinCaretRectangle::Paint(fmx::TCanvas& canvas)
     if (AbsoluteOpacity() <= 0.5f)
         return;
     const fmx::TRectF shape = ShapeRect();
-    const RECT r { LONG(std::lround(shape.Left)), LONG(std::lround(shape.Top)),
-                   LONG(std::lround(shape.Right)), LONG(std::lround(shape.Bottom)) };
+    // Rounded as the layer rounds: halves to the even integer.
+    const RECT r { LONG(rtl::Round(shape.Left)), LONG(rtl::Round(shape.Top)), LONG(rtl::Round(shape.Right)),
+                   LONG(rtl::Round(shape.Bottom)) };
     InvertRect(TCanvasCHelper::Handle(canvas), &r);
 }
 

@@ -1,5 +1,7 @@
 #include "vlmac/MacOS/Graphics.Picture.h"
 
+#include "vlmac/Consts.h"
+#include "vlmac/MacOS/Graphics.Icon.h"
 #include "vlmac/MacOS/Graphics.Metafile.h"
 
 #include "platform/rtl/Encoding.h"
@@ -49,9 +51,27 @@ const TGraphicClass& NoteGraphicClass(const TGraphicClass& AClass)
     return AClass;
 }
 
+rtl::String LoadGraphicsString(int32_t id)
+{
+    static const std::pair<int32_t, const rtl::TResourceString*> table[] = {
+        { sidBitmaps, &SVBitmaps }, { sidIcons, &SVIcons }, { sidMetafiles, &SVMetafiles },
+        { sidEnhMetafiles, &SVEnhMetafiles }, { sidJPEGImages, &SVJPEGImages }, { sidPNGImages, &SVPNGImages },
+    };
+    for (const auto& [known, text] : table) {
+        if (known == id)
+            return text->Get();
+    }
+    return {};
+}
+
 TGraphicClass GraphicClassFor(rtl::TClass Type)
 {
+    // The library's own graphic classes are known from the start, so that a picture
+    // copies a graphic of any of them as a graphic of its own class.
     GraphicClassOf<TBitmap>();
+    GraphicClassOf<TJPEGImage>();
+    GraphicClassOf<TIcon>();
+    GraphicClassOf<TMetafile>();
     for (rtl::TClass type = Type; type; type = type->Parent())
         for (const TGraphicClass& known : notedClasses())
             if (known.Type == type)
@@ -119,7 +139,9 @@ void TFileFormatsList::BuildFilterStrings(const TGraphicClass& AGraphicClass, rt
             Descriptions += u"|";
             Filters += u";";
         }
-        // Descriptions by resource identifier have no string table to come from here.
+        // A description registered by resource id comes from the string table, once.
+        if (it->Description.empty() && it->DescResID != 0)
+            it->Description = LoadGraphicsString(it->DescResID);
         Descriptions += rtl::Format(u"%s (*.%s)|*.%1:s", { it->Description, it->Extension });
         Filters += rtl::Format(u"*.%s", { it->Extension });
     }
@@ -456,7 +478,7 @@ void GDIError()
     if (code != 0) {
         std::array<WCHAR, 256> buffer {};
         const DWORD length = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0x400, buffer.data(),
-            static_cast<DWORD>(buffer.size()), nullptr);
+            static_cast<DWORD>(buffer.size() - 1), nullptr);   // room for the zero
         if (length > 0)
             throw rtl::EOutOfResources(rtl::String(buffer.data(), std::min<size_t>(length, buffer.size())));
     }

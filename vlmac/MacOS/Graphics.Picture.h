@@ -37,6 +37,16 @@ TGraphicClass GraphicClassOf()
     return type;
 }
 
+// The resource ids of the graphics string table's format descriptions.
+constexpr int32_t sidBitmaps = 0xFF40;
+constexpr int32_t sidIcons = 0xFF41;
+constexpr int32_t sidMetafiles = 0xFF42;
+constexpr int32_t sidEnhMetafiles = 0xFF43;
+constexpr int32_t sidJPEGImages = 0xFF44;
+constexpr int32_t sidPNGImages = 0xFF45;
+// The text of a resource id of the graphics string table; empty for an unknown id.
+rtl::String LoadGraphicsString(int32_t id);
+
 struct TFileFormat {
     TGraphicClass GraphicClass;
     rtl::String Extension;   // lower case, without dot
