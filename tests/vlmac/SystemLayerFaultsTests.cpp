@@ -195,16 +195,11 @@ TEST_F(SystemLayerFaults, SendsAfterTheLoopEndedAnswerZero)
     });
     while (!started)
         std::this_thread::yield();
-    // The loop ends at its first idle pass, before it runs the waiting send (or after: 42).
-    struct TTerminator {
-        void Idle(rtl::TObject*, bool&) { fmx::Application().Terminate(); }
-    } terminator;
-    const fmx::TIdleEvent previous = fmx::Application().GetOnIdle();
-    fmx::Application().SetOnIdle(fmx::TIdleEvent(&terminator, &TTerminator::Idle));
-    fmx::Application().Run();
-    fmx::Application().SetOnIdle(previous);
+    // What the end of Application.Run does; running the loop here would leave the
+    // application terminated for the tests after this one.
+    fmx::CancelHandOvers();
     waiting.join();
-    EXPECT_TRUE(during == 0 || during == 42) << during;
+    EXPECT_TRUE(during == 0 || during == 42) << during;   // 42: it ran before the end
     LRESULT later = -1;
     std::thread after([&] { later = SendMessage(h, WM_USER + 1, 0, 0); });
     after.join();
