@@ -54,12 +54,20 @@ void addType(std::vector<std::string>& types, std::string type)
         types.push_back(std::move(type));
 }
 
+// Asks the owner for its TARGETS each time. GTK's own question for them answers from a
+// list it keeps until its loop has seen the owner change, so right after another program
+// took the selection it would still name the previous owner's types.
 std::vector<std::string> typesOfOwner()
 {
     std::vector<std::string> types;
+    GtkSelectionData* answer = gtk_clipboard_wait_for_contents(clipboard(), gdk_atom_intern_static_string("TARGETS"));
+    if (!answer)
+        return types;
     GdkAtom* atoms = nullptr;
     gint count = 0;
-    if (!gtk_clipboard_wait_for_targets(clipboard(), &atoms, &count))
+    const bool listed = gtk_selection_data_get_targets(answer, &atoms, &count);
+    gtk_selection_data_free(answer);
+    if (!listed)
         return types;
     for (gint i = 0; i < count; ++i) {
         gchar* name = gdk_atom_name(atoms[i]);

@@ -197,6 +197,39 @@ TEST_F(ClipboardOnScreen, EnumerationNamesForeignTypesAndDropsMetaTargets)
     ASSERT_TRUE(CloseClipboard());
 }
 
+TEST_F(ClipboardOnScreen, EachOpenAsksTheOwnerForItsTypesAfresh)
+{
+    // Another program changes what it offers between our opens, with no turn of our loop
+    // in between to bring the news: only the owner's own answer tells.
+    testsupport::TForeignClipboard foreign;
+    ASSERT_TRUE(foreign.Valid());
+    const UINT first = RegisterClipboardFormatW(u"Lyrimax First");
+    const UINT second = RegisterClipboardFormatW(u"Lyrimax Second");
+    struct TOffer {
+        const char* Name;
+        std::string Text;
+        std::vector<std::pair<std::string, std::string>> Data;
+        std::vector<UINT> Formats;
+    };
+    const TOffer offers[] = {
+        { "text and the first type", "a", { { "Lyrimax.First", "1" } }, { CF_UNICODETEXT, first } },
+        { "the second type alone", "", { { "Lyrimax.Second", "2" } }, { second } },
+        { "both types, no text", "", { { "Lyrimax.Second", "2" }, { "Lyrimax.First", "1" } }, { second, first } },
+        { "text alone", "b", {}, { CF_UNICODETEXT } },
+    };
+    for (const TOffer& o : offers) {
+        SCOPED_TRACE(o.Name);
+        ASSERT_TRUE(foreign.Own(o.Text, o.Data));
+        ASSERT_TRUE(OpenClipboard(0));
+        std::vector<UINT> formats;
+        for (UINT i = 0; i < UINT(CountClipboardFormats()); ++i)
+            formats.push_back(EnumClipboardFormats(i));
+        EXPECT_EQ(formats, o.Formats);
+        EXPECT_EQ(GetClipboardData(first) != 0, o.Formats.back() == first);
+        ASSERT_TRUE(CloseClipboard());
+    }
+}
+
 TEST_F(ClipboardOnScreen, AnsiTextGoesThroughTheSystemCodePage)
 {
     ASSERT_EQ(rtl::DefaultSystemCodePage(), 1252u);

@@ -142,7 +142,13 @@ TEST_F(MessageForm, ButtonCaptionsLoseTheirFirstAmpersand)
 
 TEST_F(MessageForm, LayoutInDialogUnits)
 {
+    // A custom box takes the application's title; the next test finds the title it had.
+    const rtl::String title = fmx::Application().GetTitle();
     fmx::Application().SetTitle(u"Lyrimax Test");
+    struct TRestoreTitle {
+        rtl::String Title;
+        ~TRestoreTitle() { fmx::Application().SetTitle(Title); }
+    } restore { title };
     struct {
         TMsgDlgType Type;
         const char16_t* Caption;
