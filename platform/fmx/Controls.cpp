@@ -496,8 +496,20 @@ void TControl::InvalidateRect(const TRectF& local)
 {
     if (!IsVisibleInTree() || IsUpdating())
         return;
-    if (IScene* scene = Scene())
-        scene->AddUpdateRect(OffsetRect(local, AbsoluteRect().Left, AbsoluteRect().Top));
+    const TRectF absolute = OffsetRect(local, AbsoluteRect().Left, AbsoluteRect().Top);
+    if (IScene* scene = Scene()) {
+        scene->AddUpdateRect(absolute);
+        return;
+    }
+    // An element of a style object: the control using the style paints the object at its
+    // own origin, so the rectangle is the same in that control's coordinates. The walk
+    // ends: a style object is made for its control alone and never holds it, and the
+    // scene only queues the rectangle for the next paint.
+    const TControl* root = this;
+    while (TControl* parent = root->ParentControl())
+        root = parent;
+    if (root->FStyleUser)
+        root->FStyleUser->InvalidateRect(absolute);
 }
 
 void TControl::Publish(rtl::TClassBuilder& builder)
@@ -820,6 +832,7 @@ void TStyledControl::ApplyStyleLookup()
     if (!style)
         return;
     FResourceLink = style;
+    FResourceLink->FStyleUser = this;
     FResourceLink->SetHitTest(false);
     FResourceLink->PlatformSetBounds(0, 0, PlatformGetWidth(), PlatformGetHeight());
     ApplyStyle();

@@ -307,6 +307,8 @@ public:
     void SetTempCanvas(TCanvas* canvas) { FTempCanvas = canvas; }
     // Asks for the whole control to be painted again.
     void Repaint();
+    // Asks for a rectangle of the control to be painted again. In a style object (which
+    // has no scene: its control paints it) the control that uses the style repaints it.
     void InvalidateRect(const TRectF& local);
     // Paints the control and its children on the canvas, whose origin is this
     // control's parent's; clipped to the control. The scene calls this.
@@ -395,6 +397,7 @@ protected:
 private:
     // The form delivers input and focus changes through the Platform* steps.
     friend class TCommonCustomForm;
+    friend class TStyledControl;
     // A parent change tells the controls below the moved object.
     friend class TFmxObject;
     friend void RealignChildren(TFmxObject& parent, const TRectF& area);
@@ -424,6 +427,8 @@ private:
     TInteractiveGestures FInteractiveGestures = 0;
     float FOpacity = 1;
     TCanvas* FTempCanvas = nullptr;
+    // The root of a style object: the control painting it, whose origin it shares.
+    TControl* FStyleUser = nullptr;
     int FUpdating = 0;
     TCursor FCursor = crDefault;
     int FHelpContext = 0;

@@ -669,9 +669,12 @@ TSurfacePtr TNativeWindow::Capture() const
     GdkWindow* gdkWindow = gtk_widget_get_window(area);
     GtkAllocation allocation;
     gtk_widget_get_allocation(area, &allocation);
+    // The drawing area has a GDK window of its own, whose origin is the area's; the
+    // allocation's place is in the parent's window (below the toolbar).
+    const int x = gtk_widget_get_has_window(area) ? 0 : allocation.x;
+    const int y = gtk_widget_get_has_window(area) ? 0 : allocation.y;
     gdk_display_sync(gtk_widget_get_display(area));
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdkWindow, allocation.x, allocation.y, allocation.width,
-                                                   allocation.height);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdkWindow, x, y, allocation.width, allocation.height);
     if (!pixbuf)
         return nullptr;
     TSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, allocation.width, allocation.height));

@@ -197,19 +197,6 @@ struct TTrackingCount : rtl::TObject {
     void Tracking(rtl::TObject*) { ++Count; }
 };
 
-// A left click on an entry of the drop-down, as the X server delivers it to its list.
-void ClickEntry(native::TCompletionPopup& dropDown, int index)
-{
-    auto* view = static_cast<GtkWidget*>(dropDown.GtkView());
-    GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
-    GdkRectangle cell {};
-    gtk_tree_view_get_background_area(GTK_TREE_VIEW(view), path, nullptr, &cell);
-    gtk_tree_path_free(path);
-    int x = 0, y = 0;
-    gtk_tree_view_convert_bin_window_to_widget_coords(GTK_TREE_VIEW(view), cell.x + 10, cell.y + cell.height / 2, &x, &y);
-    testsupport::ClickGtk(view, x, y);
-}
-
 }
 
 TEST_F(CompletionDropDown, AnEntryTakenByTheKeysOrAClickIsOneTrackedChange)
@@ -230,7 +217,7 @@ TEST_F(CompletionDropDown, AnEntryTakenByTheKeysOrAClickIsOneTrackedChange)
     Type(FRoot + u"l");
     ASSERT_TRUE(DroppedDown());
     tracked.Count = 0;
-    ClickEntry(*FEdit->DropDown(), 1);
+    testsupport::ClickGtkTreeRow(GTK_TREE_VIEW(FEdit->DropDown()->GtkView()), 1);
     EXPECT_FALSE(FEdit->DroppedDown());
     EXPECT_EQ(FEdit->GetText(), FRoot + u"liedtexte.txt");
     EXPECT_EQ(tracked.Count, 1);

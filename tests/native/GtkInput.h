@@ -38,6 +38,13 @@ inline void PressGtkKey(GtkWidget* toplevel, guint keyval, guint state = 0)
     SendGtkKey(toplevel, GDK_KEY_RELEASE, keyval, state);
 }
 
+// Types the text (UTF-8), one key press and release per character.
+inline void TypeGtkText(GtkWidget* toplevel, const char* utf8)
+{
+    for (const char* p = utf8; *p; p = g_utf8_next_char(p))
+        PressGtkKey(toplevel, gdk_unicode_to_keyval(g_utf8_get_char(p)));
+}
+
 namespace detail {
 
 inline GdkDevice* gtkPointer()
@@ -118,6 +125,18 @@ inline void ClickGtk(GtkWidget* widget, double x, double y, guint state = 0)
 {
     PressGtkButton(widget, x, y, state);
     ReleaseGtkButton(widget, x, y, state);
+}
+
+// A left click on a row of a tree view (a list of entries), in the middle of its height.
+inline void ClickGtkTreeRow(GtkTreeView* view, int row)
+{
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    GdkRectangle cell {};
+    gtk_tree_view_get_background_area(view, path, nullptr, &cell);
+    gtk_tree_path_free(path);
+    int x = 0, y = 0;
+    gtk_tree_view_convert_bin_window_to_widget_coords(view, cell.x + 10, cell.y + cell.height / 2, &x, &y);
+    ClickGtk(GTK_WIDGET(view), x, y);
 }
 
 // A left-button drag from (x0, y0) to (x1, y1): the press, a motion at each of the

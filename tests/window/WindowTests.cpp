@@ -8,6 +8,7 @@
 #include "app/Main_LyrimaxOSX.h"
 #include "platform/fmx/Bitmap.h"
 #include "platform/i18n/SiLang.h"
+#include "platform/native/CompletionPopup.h"
 #include "platform/native/Input.h"
 #include "platform/native/Toolbar.h"
 #include "platform/native/Window.h"
@@ -1231,14 +1232,76 @@ TEST_F(ConverterChoosers, MessageBoxesAndChoosersBelongToTheWindow)
     }
 }
 
-class ConverterWindowOnScreen : public ConverterWindow { };
+// Reads the window back from the X server: the suite runs alone on its display.
+class ConverterWindowOnScreen : public ConverterWindow {
+protected:
+    // The number of pixels of the region (form coordinates) in which the window as the X
+    // server shows it differs from a fresh render of the form, the columns of `skip` left
+    // out (a blinking caret), colours a few steps apart counting as alike. Turns the loop until they agree or 5 s have passed, so a
+    // paint still on its way counts as drawn and a lost one as a difference. Both pictures
+    // go to the build folder as <name>-screen.png and <name>-render.png.
+    static int ScreenDiffers(TImportMainForm& form, const rtl::TRect& region, const std::string& name,
+                             const std::function<fmx::TRectF()>& skip = nullptr)
+    {
+        native::TNativeWindow& window = form.fmx::TForm::GetHandle()->Wnd();
+        // The X server smooths curved edges a step or two differently from a render into
+        // memory; a stale letter or face differs by far more.
+        auto alike = [](uint32_t a, uint32_t b) {
+            for (int shift : { 0, 8, 16 })
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16)
+                    return false;
+            return true;
+        };
+        native::TSurfacePtr screen;
+        std::unique_ptr<fmx::TBitmap> render;
+        int count = -1;
+        testsupport::RunLoopUntil(
+            [&] {
+                if (window.NeedsDisplay())
+                    return false;
+                screen = window.Capture();
+                render = form.MakeScreenshot();
+                if (!screen || render->Width() == 0)
+                    return false;
+                const fmx::TRectF masked = skip ? skip() : fmx::TRectF {};
+                const unsigned char* data = cairo_image_surface_get_data(screen.get());
+                const int stride = cairo_image_surface_get_stride(screen.get());
+                count = 0;
+                for (int y = region.Top; y < region.Bottom; ++y)
+                    for (int x = region.Left; x < region.Right; ++x) {
+                        if (masked.Width() > 0 && x >= int(masked.Left) - 2 && x <= int(masked.Right) + 2)
+                            continue;
+                        const uint32_t shown = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                        count += !alike(shown, render->GetPixel(x, y));
+                    }
+                return count == 0;
+            },
+            5000);
+        if (screen)
+            cairo_surface_write_to_png(screen.get(), (std::string(LYRIMAX_TEST_OUTPUT "/") + name + "-screen.png").c_str());
+        if (render)
+            render->SaveToFile(rtl::FromUtf8(std::string(LYRIMAX_TEST_OUTPUT "/") + name + "-render.png"));
+        return count;
+    }
+
+    // The control's rectangle in the form.
+    template <class TCtrl>
+    static rtl::TRect PlaceOf(TCtrl& control)
+    {
+        const fmx::TPointF origin = control.LocalToAbsolute({ 0, 0 });
+        return { int(origin.X), int(origin.Y), int(origin.X + control.GetWidth()), int(origin.Y + control.GetHeight()) };
+    }
+};
 
 TEST_F(ConverterWindowOnScreen, TabToBrowseShowsItsFocusRing)
 {
     TImportMainForm& form = Open();
     native::TNativeWindow& window = form.fmx::TForm::GetHandle()->Wnd();
     form.edOutputFolder->SetFocus();
-    testsupport::RunLoopFor(300);
+    // The whole window is on the screen before the first reading.
+    const rtl::TRect all { 0, 0, form.GetWidth(), form.GetHeight() };
+    auto caret = [&] { return form.edOutputFolder->GetCaret()->Flasher().ShapeRect(); };
+    EXPECT_EQ(ScreenDiffers(form, all, "browse-unfocused", caret), 0);
     // Pixels right of the output folder field, where Browse is, in the accent colour's
     // blend: blue well above red.
     auto bluish = [&] {
@@ -1262,10 +1325,156 @@ TEST_F(ConverterWindowOnScreen, TabToBrowseShowsItsFocusRing)
     ASSERT_GE(before, 0);
     testsupport::PressGtkKey(static_cast<GtkWidget*>(window.GtkHandle()), GDK_KEY_Tab);
     ASSERT_TRUE(testsupport::RunLoopUntil([&] { return form.btnBrowse->Focused(); }));
-    testsupport::RunLoopFor(300);
+    EXPECT_EQ(ScreenDiffers(form, all, "browse-focused"), 0);
     EXPECT_GT(bluish(), before + 40);
-    if (native::TSurfacePtr shot = window.Capture())
-        cairo_surface_write_to_png(shot.get(), (std::string(LYRIMAX_TEST_OUTPUT) + "/browse-focused.png").c_str());
+}
+
+// The output folder field as the X server shows it after each kind of editing equals a fresh
+// render of the window (the caret's columns left out: it blinks), so no change of the text
+// is left unpainted; Start then writes into the folder the field shows.
+TEST_F(ConverterWindowOnScreen, TheOutputFolderFieldAlwaysShowsItsText)
+{
+    TempFolder root;
+    std::filesystem::create_directory(root.Path() / "zz-target-a");
+    std::filesystem::create_directory(root.Path() / "zz-target-b");
+    const std::string base = root.Path().string() + "/";
+    TImportMainForm& form = Open();
+    native::TNativeWindow& wnd = form.fmx::TForm::GetHandle()->Wnd();
+    auto* toplevel = GTK_WIDGET(wnd.GtkHandle());
+    auto* area = GTK_WIDGET(wnd.AreaWidget());
+    kwcomponents::TACEdit* edit = form.edOutputFolder;
+    const rtl::TRect field = PlaceOf(*edit);
+    auto caret = [&] { return edit->GetCaret()->Flasher().ShapeRect(); };
+    // Screen and render agree before any editing.
+    EXPECT_EQ(ScreenDiffers(form, field, "output-field-0", caret), 0);
+    testsupport::ClickGtk(area, field.Left + 20, field.Top + field.Height() / 2);
+    ASSERT_TRUE(edit->IsFocused());
+
+    auto type = [&](const std::string& text) { testsupport::TypeGtkText(toplevel, text.c_str()); };
+    auto press = [&](guint key, guint state = 0) { testsupport::PressGtkKey(toplevel, key, state); };
+    auto dropDownOfTwo = [&] {
+        return testsupport::RunLoopUntil([&] { return edit->DroppedDown() && edit->DropDown()->Count() == 2; });
+    };
+
+    struct TStep {
+        const char* Name;
+        std::function<void()> Do;
+        std::string Text;
+    };
+    const TStep steps[] = {
+        { "typing over the selection",
+          [&] {
+              press(GDK_KEY_a, GDK_CONTROL_MASK);
+              type(base + "zz");
+          },
+          base + "zz" },
+        { "appending", [&] { type("-target-x"); }, base + "zz-target-x" },
+        { "Backspace", [&] { press(GDK_KEY_BackSpace); }, base + "zz-target-" },
+        { "Delete",
+          [&] {
+              press(GDK_KEY_Left);
+              press(GDK_KEY_Left);
+              press(GDK_KEY_Delete);
+          },
+          base + "zz-targe-" },
+        { "a pick with Down and Return",
+          [&] {
+              press(GDK_KEY_a, GDK_CONTROL_MASK);
+              type(base + "zz-target-");
+              ASSERT_TRUE(dropDownOfTwo());
+              press(GDK_KEY_Down);
+              press(GDK_KEY_Return);
+          },
+          base + "zz-target-a/" },
+        { "a pick with a click",
+          [&] {
+              press(GDK_KEY_a, GDK_CONTROL_MASK);
+              type(base + "zz-target-");
+              ASSERT_TRUE(dropDownOfTwo());
+              testsupport::ClickGtkTreeRow(GTK_TREE_VIEW(edit->DropDown()->GtkView()), 1);
+          },
+          base + "zz-target-b/" },
+    };
+    int index = 0;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Do();
+        EXPECT_EQ(rtl::ToUtf8(edit->GetText()), step.Text);
+        EXPECT_EQ(ScreenDiffers(form, field, "output-field-" + std::to_string(++index), caret), 0);
+    }
+
+    // Start converts into the folder the field shows.
+    form.lbSongs->GetItems()->Add(rtl::FromUtf8(fixture("dreambeam/Amazing Grace.xml")));
+    form.UpdateActionStates();
+    {
+        TScopedDialogScript script;
+        script.Expect([](const native::TDialogDescription& d) {
+            EXPECT_EQ(d.Text, u"Import beendet.");
+            return native::TDialogAnswer { d.Buttons.empty() ? native::kResponseCancel : d.Buttons[0].Response };
+        });
+        Execute(form.acStart);
+    }
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(root.Names("zz-target-b"), std::vector<std::string> { "Amazing Grace.sng" });
+    EXPECT_TRUE(root.Names("zz-target-a").empty());
+}
+
+// A held button's face and the song list's scroll bar as the X server shows them equal a
+// fresh render: their styles' own repaints reach the window.
+TEST_F(ConverterWindowOnScreen, TheButtonFaceAndTheScrollBarShowTheirState)
+{
+    TImportMainForm& form = Open();
+    native::TNativeWindow& wnd = form.fmx::TForm::GetHandle()->Wnd();
+    auto* toplevel = GTK_WIDGET(wnd.GtkHandle());
+    auto* area = GTK_WIDGET(wnd.AreaWidget());
+    const rtl::TRect browse = PlaceOf(*form.btnBrowse);
+    const int x = browse.Left + browse.Width() / 2;
+    const int y = browse.Top + browse.Height() / 2;
+    EXPECT_EQ(ScreenDiffers(form, browse, "browse-up"), 0);
+    // Pressed while the button is held over it; up again when the held pointer leaves it,
+    // and released there, which clicks nothing.
+    testsupport::PressGtkButton(area, x, y);
+    EXPECT_EQ(ScreenDiffers(form, browse, "browse-held"), 0);
+    testsupport::MoveGtkPointer(area, x, browse.Top - 40, GDK_BUTTON1_MASK);
+    EXPECT_EQ(ScreenDiffers(form, browse, "browse-held-outside"), 0);
+    testsupport::ReleaseGtkButton(area, x, browse.Top - 40);
+    EXPECT_TRUE(Shown().empty());
+
+    // The list's bar follows End and Home.
+    for (int i = 0; i < 200; ++i)
+        form.lbSongs->GetItems()->Add(u"/home/lea/Lieder/Lied " + rtl::IntToStr(i) + u".xml");
+    TWinListBox* list = form.lbSongs->WinListBox();
+    const rtl::TRect first = list->ItemRect(0);
+    const fmx::TPointF row = list->LocalToAbsolute({ 10.0f, float(first.Top + first.Height() / 2) });
+    testsupport::ClickGtk(area, row.X, row.Y);
+    auto* bar = dynamic_cast<TScrollBar*>(list->VertScrollBar());
+    ASSERT_NE(bar, nullptr);
+    const rtl::TRect track = PlaceOf(*bar);
+    EXPECT_EQ(ScreenDiffers(form, track, "scrollbar-top"), 0);
+    testsupport::PressGtkKey(toplevel, GDK_KEY_End);
+    EXPECT_EQ(ScreenDiffers(form, track, "scrollbar-end"), 0);
+    testsupport::PressGtkKey(toplevel, GDK_KEY_Home);
+    EXPECT_EQ(ScreenDiffers(form, track, "scrollbar-home"), 0);
+
+    // Painting the styles asks for no further paint: the window rests once drawn.
+    struct TDraws {
+        GtkWidget* Area;
+        int Count = 0;
+        static gboolean seen(GSignalInvocationHint*, guint, const GValue* values, gpointer data)
+        {
+            auto* self = static_cast<TDraws*>(data);
+            self->Count += g_value_get_object(&values[0]) == self->Area;
+            return TRUE;
+        }
+    } draws { area };
+    const guint signal = g_signal_lookup("draw", GTK_TYPE_WIDGET);
+    const gulong hook = g_signal_add_emission_hook(signal, 0, &TDraws::seen, &draws, nullptr);
+    wnd.Invalidate();
+    EXPECT_TRUE(testsupport::RunLoopUntil([&] { return draws.Count > 0; }));
+    const int drawn = draws.Count;
+    testsupport::RunLoopFor(500);
+    g_signal_remove_emission_hook(signal, hook);
+    EXPECT_EQ(draws.Count, drawn);
 }
 
 // ---- The program -----------------------------------------------------------------------------
