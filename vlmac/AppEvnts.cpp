@@ -63,6 +63,12 @@ void TApplicationEvents::Publish(rtl::TClassBuilder& builder)
         &TCustomApplicationEvents::SetOnModalBegin);
     builder.Event(u"OnModalEnd", &TCustomApplicationEvents::GetOnModalEnd, &TCustomApplicationEvents::SetOnModalEnd);
     builder.Event(u"OnRestore", &TCustomApplicationEvents::GetOnRestore, &TCustomApplicationEvents::SetOnRestore);
+    builder.Event(u"OnHelp", &TCustomApplicationEvents::GetOnHelp, &TCustomApplicationEvents::SetOnHelp);
+    builder.Event(u"OnMessage", &TCustomApplicationEvents::GetOnMessage, &TCustomApplicationEvents::SetOnMessage);
+    builder.Event(u"OnShowHint", &TCustomApplicationEvents::GetOnShowHint, &TCustomApplicationEvents::SetOnShowHint);
+    builder.Event(u"OnShortCut", &TCustomApplicationEvents::GetOnShortCut, &TCustomApplicationEvents::SetOnShortCut);
+    builder.Event(u"OnSettingChange", &TCustomApplicationEvents::GetOnSettingChange,
+        &TCustomApplicationEvents::SetOnSettingChange);
 }
 
 // ---- TMultiCaster ----------------------------------------------------------------------

@@ -6,12 +6,31 @@
 #include "platform/rtl/Actions.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Lists.h"
+#include "vlmac/MacOS/Forms.h"
+#include "vlmac/Windows.h"
 
 namespace vlmac {
 
 using TActionEvent = rtl::TActionEvent;
 using TExceptionEvent = fmx::TExceptionEvent;
 using TIdleEvent = fmx::TIdleEvent;
+using TMessageEvent = rtl::TEvent<void(MSG& Msg, bool& Handled)>;
+// What the hint about to show says of itself (nothing shows application hints here).
+struct THintInfo {
+    TVclControl* HintControl = nullptr;
+    rtl::TPoint HintPos;
+    int HintMaxWidth = 0;
+    TColor HintColor = 0;
+    rtl::TRect CursorRect;
+    rtl::TPoint CursorPos;
+    int ReshowTimeout = 0;
+    int HideTimeout = 0;
+    rtl::String HintStr;
+    void* HintData = nullptr;
+};
+using TShowHintEvent = rtl::TEvent<void(rtl::String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+using TSettingChangeEvent =
+    rtl::TEvent<void(rtl::TObject* Sender, int Flag, const rtl::String& Section, int32_t& Result)>;
 
 class TCustomApplicationEvents : public rtl::TComponent {
     RTL_CLASS(TCustomApplicationEvents, rtl::TComponent)
@@ -46,6 +65,16 @@ public:
     void SetOnModalBegin(const rtl::TNotifyEvent& e) { FOnModalBegin = e; }
     const rtl::TNotifyEvent& GetOnModalEnd() const { return FOnModalEnd; }
     void SetOnModalEnd(const rtl::TNotifyEvent& e) { FOnModalEnd = e; }
+    const TMessageEvent& GetOnMessage() const { return FOnMessage; }
+    void SetOnMessage(const TMessageEvent& e) { FOnMessage = e; }
+    const THelpEvent& GetOnHelp() const { return FOnHelp; }
+    void SetOnHelp(const THelpEvent& e) { FOnHelp = e; }
+    const TShortCutEvent& GetOnShortCut() const { return FOnShortCut; }
+    void SetOnShortCut(const TShortCutEvent& e) { FOnShortCut = e; }
+    const TShowHintEvent& GetOnShowHint() const { return FOnShowHint; }
+    void SetOnShowHint(const TShowHintEvent& e) { FOnShowHint = e; }
+    const TSettingChangeEvent& GetOnSettingChange() const { return FOnSettingChange; }
+    void SetOnSettingChange(const TSettingChangeEvent& e) { FOnSettingChange = e; }
 
 protected:
     static void Publish(rtl::TClassBuilder& builder);
@@ -54,12 +83,17 @@ private:
     TActionEvent FOnActionExecute;
     TActionEvent FOnActionUpdate;
     TExceptionEvent FOnException;
+    TMessageEvent FOnMessage;
+    THelpEvent FOnHelp;
+    rtl::TNotifyEvent FOnHint;
     TIdleEvent FOnIdle;
     rtl::TNotifyEvent FOnDeactivate;
     rtl::TNotifyEvent FOnActivate;
-    rtl::TNotifyEvent FOnHint;
     rtl::TNotifyEvent FOnMinimize;
     rtl::TNotifyEvent FOnRestore;
+    TShortCutEvent FOnShortCut;
+    TShowHintEvent FOnShowHint;
+    TSettingChangeEvent FOnSettingChange;
     rtl::TNotifyEvent FOnModalBegin;
     rtl::TNotifyEvent FOnModalEnd;
 };

@@ -595,22 +595,16 @@ void publishPictureButton(rtl::TClassBuilder& builder, bool (*captionStored)(con
     bool (*glyphStored)(const rtl::TObject*))
 {
     builder.Factory(rtl::ComponentFactory<T>);
-    builder.Text(u"Caption", &TVclControl::GetText, &TVclControl::SetText).Stored(captionStored);
-    builder.Boolean(u"Enabled", &fmx::TControl::GetEnabled, &TVclControl::SetEnabled).Default(1);
-    builder.Object(u"Font", &TVclControl::GetFont, &TVclControl::SetFont);
+    T::PublishCommon(builder, u"Caption").Stored(captionStored);
+    T::PublishCommon(builder, { u"BiDiMode", u"Constraints", u"Enabled", u"Font", u"ParentBiDiMode",
+        u"ParentFont", u"ParentShowHint", u"ShowHint", u"Visible", u"OnClick", u"OnMouseActivate",
+        u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp" });
     builder.Object(u"Glyph", &T::GetGlyph, &T::SetGlyph).Stored(glyphStored);
     builder.Enumeration(u"Layout", typeInfoButtonLayout(), &T::GetLayout, &T::SetLayout)
         .Default(int64_t(TButtonLayout::blGlyphLeft));
     builder.Integer(u"Margin", &T::GetMargin, &T::SetMargin).Default(-1);
     builder.Integer(u"NumGlyphs", &T::GetNumGlyphs, &T::SetNumGlyphs).Default(1);
-    builder.Boolean(u"ParentFont", &TVclControl::GetParentFont, &TVclControl::SetParentFont).Default(1);
-    builder.Boolean(u"ParentShowHint", &TVclControl::GetParentShowHint, &TVclControl::SetParentShowHint).Default(1);
-    builder.Boolean(u"ShowHint", &TVclControl::GetShowHint, &TVclControl::SetShowHint).Default(0);
     builder.Integer(u"Spacing", &T::GetSpacing, &T::SetSpacing).Default(4);
-    builder.Boolean(u"Visible", &fmx::TControl::GetVisible, &TVclControl::SetVisible).Default(1);
-    builder.Event(u"OnMouseDown", &TVclControl::GetOnMouseDown, &TVclControl::SetOnMouseDown);
-    builder.Event(u"OnMouseMove", &TVclControl::GetOnMouseMove, &TVclControl::SetOnMouseMove);
-    builder.Event(u"OnMouseUp", &TVclControl::GetOnMouseUp, &TVclControl::SetOnMouseUp);
 }
 
 }
@@ -630,14 +624,13 @@ void TBitBtn::Publish(rtl::TClassBuilder& builder)
         .Default(int64_t(TBitBtnKind::bkCustom));
     builder.Enumeration(u"Style", typeInfoButtonStyle(), &TBitBtn::GetStyle, &TBitBtn::SetStyle)
         .Default(int64_t(TButtonStyle::bsAutoDetect));
-    builder.Boolean(u"DoubleBuffered", &TWinControl::GetDoubleBuffered, &TWinControl::SetDoubleBuffered).Default(1);
-    builder.Boolean(u"ParentDoubleBuffered", &TWinControl::GetParentDoubleBuffered,
-        &TWinControl::SetParentDoubleBuffered)
-        .Default(0);
-    builder.Boolean(u"TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(1);
+    PublishCommon(builder, u"DoubleBuffered").Default(1);
+    PublishCommon(builder, u"ParentDoubleBuffered").Default(0);
+    PublishCommon(builder, u"TabStop").Default(1);
     builder.Boolean(u"WordWrap", &TButtonControl::GetWordWrap, &TButtonControl::SetWordWrap).Default(0);
-    builder.Event(u"OnKeyPress", &TVclControl::GetOnKeyPress, &TVclControl::SetOnKeyPress);
-    builder.Event(u"OnKeyUp", &TVclControl::GetOnKeyUp, &TVclControl::SetOnKeyUp);
+    PublishCommon(builder, { u"DragCursor", u"DragKind", u"DragMode", u"TabOrder", u"OnContextPopup",
+        u"OnDragDrop", u"OnDragOver", u"OnEndDock", u"OnEndDrag", u"OnEnter", u"OnExit", u"OnKeyDown",
+        u"OnKeyPress", u"OnKeyUp", u"OnStartDock", u"OnStartDrag" });
 }
 
 void TSpeedButton::Publish(rtl::TClassBuilder& builder)
@@ -650,7 +643,7 @@ void TSpeedButton::Publish(rtl::TClassBuilder& builder)
     // Declared False while a new button is flat: a form that says nothing keeps it flat.
     builder.Boolean(u"Flat", &TSpeedButton::GetFlat, &TSpeedButton::SetFlat).Default(0);
     builder.Boolean(u"Transparent", &TSpeedButton::GetTransparent, &TSpeedButton::SetTransparent).Default(1);
-    builder.Event(u"OnDblClick", &fmx::TControl::GetOnDblClick, &fmx::TControl::SetOnDblClick);
+    PublishCommon(builder, u"OnDblClick");
 }
 
 void InitializeButtons()

@@ -258,11 +258,13 @@ TVclControl::TVclControl(rtl::TComponent* AOwner) : TStyledControlIntermediate(A
     FConstraints->OnChange = rtl::TNotifyEvent(this, &TVclControl::ConstraintsChanged);
     FMargins = rtl::New<TMargins>(this);
     FMargins->OnChange = rtl::TNotifyEvent(this, &TVclControl::MarginsChanged);
+    FTouch = new TTouchManager();
 }
 
 TVclControl::~TVclControl()
 {
     delete std::exchange(FActionLink, nullptr);
+    delete std::exchange(FTouch, nullptr);
     delete std::exchange(FConstraints, nullptr);
     rtl::Free(std::exchange(FMargins, nullptr));
     delete std::exchange(FFont, nullptr);

@@ -690,10 +690,17 @@ std::vector<fmx::TFmxObject*> TWinControl::TabList() const
 
 void TWinControl::FixupTabList()
 {
-    const std::vector<fmx::TFmxObject*> windowed = FWinControls;
+    FixupTabOrders(*this);
+}
+
+void TWinControl::FixupTabOrders(fmx::TFmxObject& Parent)
+{
+    std::vector<TWinControl*> windowed;
+    for (int i = 0; i < Parent.ChildrenCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(Parent.Children(i)))
+            windowed.push_back(child);
     std::vector<TWinControl*> list(windowed.size(), nullptr);
-    for (fmx::TFmxObject* object : windowed) {
-        auto* child = static_cast<TWinControl*>(object);
+    for (TWinControl* child : windowed) {
         // A stored order out of range is ignored; of two equal ones the later wins.
         if (child->FTabOrder >= 0 && child->FTabOrder < int(list.size()))
             list[size_t(child->FTabOrder)] = child;

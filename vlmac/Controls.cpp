@@ -92,7 +92,7 @@ void registerAliases()
     rtl::AddEnumElementAliases(fmx::TypeInfoAlignLayout(),
         { u"alNone", u"alTop", u"alLeft", u"alRight", u"alBottom", u"alMostTop", u"alMostBottom", u"alMostLeft",
             u"alMostRight", u"alClient", u"alContents", u"alCenter", u"alVertCenter", u"alHorzCenter", u"alHorizontal",
-            u"alVertical", u"alScale", u"alFit", u"alFitLeft", u"alFitRight" });
+            u"alVertical", u"alScale", u"alFit", u"alFitLeft", u"alFitRight", u"alCustom" });
     rtl::AddEnumElementAliases(fmx::TypeInfoVirtualKeyboardType(),
         { u"vktDefault", u"vktNumbersAndPunctuation", u"vktNumberPad", u"vktPhonePad", u"vktAlphabet", u"vktURL",
             u"vktNamePhonePad", u"vktEmailAddress" });

@@ -10,6 +10,7 @@
 //   [text]       TCustomTextControl and its text settings           Controls.TextControl.cpp
 //   [native]     TOSXControl, hosted native views                   Controls.NativeView.cpp
 //   [unit]       hint window, list bases, TMouse, capture, start-up Controls.cpp
+//   [published]  the common published members, TTouchManager        Controls.Published.cpp
 #pragma once
 
 #include "platform/fmx/Controls.h"
@@ -125,6 +126,34 @@ using TDragOverEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject* Sour
 using TEndDragEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject* Target, float X, float Y)>;
 using TStartDragEvent = rtl::TEvent<void(rtl::TObject* Sender, rtl::TObject*& DragObject)>;
 using TGetSiteInfoEvent = rtl::TEvent<void(rtl::TObject* Sender, TVclControl* DockClient, rtl::TRect& InfluenceRect, rtl::TPoint MousePos, bool& CanDock)>;
+class TDragDockObject;
+using TStartDockEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockDropEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TDockOverEvent = rtl::TEvent<void(rtl::TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TUnDockEvent = rtl::TEvent<void(rtl::TObject* Sender, TVclControl* Client, TWinControl* NewTarget, bool& Allow)>;
+enum class TMouseActivate : uint8_t { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
+using TMouseActivateEvent = rtl::TEvent<void(rtl::TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y, int HitTest, TMouseActivate& MouseActivate)>;
+// What a gesture event reports (nothing here recognises gestures).
+struct TGestureEventInfo {
+    int GestureID = 0;
+    rtl::TPoint Location;
+    uint32_t Flags = 0;
+    int Angle = 0;
+    rtl::TPoint InertiaVector;
+    int Distance = 0;
+    rtl::TPoint TapLocation;
+};
+using TGestureEvent = rtl::TEvent<void(rtl::TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled)>;
+
+// Type information of the control enumerations and sets that form resources name.
+const rtl::TTypeInfo& TypeInfoBiDiMode();
+const rtl::TTypeInfo& TypeInfoDragKind();
+const rtl::TTypeInfo& TypeInfoDragMode();
+const rtl::TTypeInfo& TypeInfoBevelCut();
+const rtl::TTypeInfo& TypeInfoBevelKind();
+const rtl::TTypeInfo& TypeInfoBevelEdges();
+const rtl::TTypeInfo& TypeInfoImeMode();
+const rtl::TTypeInfo& TypeInfoStyleElements();
 
 // Mouse-key word bits of mouse messages (the rest are in the forms unit's table).
 constexpr WORD MK_LBUTTON = 0x0001;
@@ -273,6 +302,35 @@ private:
     int FMaxWidth = 0;
     int FMinHeight = 0;
     int FMinWidth = 0;
+};
+
+// A control's touch and tablet settings as form resources carry them; nothing here
+// recognises gestures, so they are read, kept and written back.
+class TTouchManager : public rtl::TPersistent {
+    RTL_CLASS(TTouchManager, rtl::TPersistent)
+public:
+    static constexpr uint8_t DefaultInteractiveGestures = 1 << 1 | 1 << 4;   // igPan, igPressAndTap
+    static constexpr uint8_t DefaultInteractiveGestureOptions = 0x1F;       // all five
+    static constexpr uint8_t DefaultTabletOptions = 1 << 0;                 // toPressAndHold
+
+    uint8_t GetInteractiveGestures() const { return FInteractiveGestures; }
+    void SetInteractiveGestures(uint8_t Value) { FInteractiveGestures = Value; }
+    uint8_t GetInteractiveGestureOptions() const { return FInteractiveGestureOptions; }
+    void SetInteractiveGestureOptions(uint8_t Value) { FInteractiveGestureOptions = Value; }
+    bool GetParentTabletOptions() const { return FParentTabletOptions; }
+    void SetParentTabletOptions(bool Value) { FParentTabletOptions = Value; }
+    uint8_t GetTabletOptions() const { return FTabletOptions; }
+    void SetTabletOptions(uint8_t Value) { FTabletOptions = Value; }
+
+protected:
+    void AssignTo(rtl::TPersistent* Dest) override;
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    uint8_t FInteractiveGestures = DefaultInteractiveGestures;
+    uint8_t FInteractiveGestureOptions = DefaultInteractiveGestureOptions;
+    bool FParentTabletOptions = true;
+    uint8_t FTabletOptions = DefaultTabletOptions;
 };
 
 // Space kept around a control aligned with margins (3 on every side by default).
@@ -567,19 +625,55 @@ public:
     void SetOnKeyUp(const TKeyEvent& e) { FOnKeyUp = e; }
     const TKeyPressEvent& GetOnKeyPress() const { return FOnKeyPress; }
     void SetOnKeyPress(const TKeyPressEvent& e) { FOnKeyPress = e; }
+    const TMouseWheelEvent& GetOnMouseWheel() const { return FOnMouseWheel; }
     void SetOnMouseWheel(const TMouseWheelEvent& e) { FOnMouseWheel = e; }
+    const TMouseWheelUpDownEvent& GetOnMouseWheelDown() const { return FOnMouseWheelDown; }
     void SetOnMouseWheelDown(const TMouseWheelUpDownEvent& e) { FOnMouseWheelDown = e; }
+    const TMouseWheelUpDownEvent& GetOnMouseWheelUp() const { return FOnMouseWheelUp; }
     void SetOnMouseWheelUp(const TMouseWheelUpDownEvent& e) { FOnMouseWheelUp = e; }
+    const TMouseWheelEvent& GetOnMouseHWheel() const { return FOnMouseHWheel; }
     void SetOnMouseHWheel(const TMouseWheelEvent& e) { FOnMouseHWheel = e; }
+    const TMouseWheelUpDownEvent& GetOnMouseHWheelDown() const { return FOnMouseHWheelDown; }
     void SetOnMouseHWheelDown(const TMouseWheelUpDownEvent& e) { FOnMouseHWheelDown = e; }
+    const TMouseWheelUpDownEvent& GetOnMouseHWheelUp() const { return FOnMouseHWheelUp; }
     void SetOnMouseHWheelUp(const TMouseWheelUpDownEvent& e) { FOnMouseHWheelUp = e; }
+    const TCanResizeEvent& GetOnCanResize() const { return FOnCanResize; }
     void SetOnCanResize(const TCanResizeEvent& e) { FOnCanResize = e; }
+    const TConstrainedResizeEvent& GetOnConstrainedResize() const { return FOnConstrainedResize; }
     void SetOnConstrainedResize(const TConstrainedResizeEvent& e) { FOnConstrainedResize = e; }
+    const TContextPopupEvent& GetOnContextPopup() const { return FOnContextPopup; }
     void SetOnContextPopup(const TContextPopupEvent& e) { FOnContextPopup = e; }
+    const TDragDropEvent& GetOnDragDrop() const { return FOnDragDrop; }
     void SetOnDragDrop(const TDragDropEvent& e) { FOnDragDrop = e; }
+    const TDragOverEvent& GetOnDragOver() const { return FOnDragOver; }
     void SetOnDragOver(const TDragOverEvent& e) { FOnDragOver = e; }
+    const TEndDragEvent& GetOnEndDrag() const { return FOnEndDrag; }
     void SetOnEndDrag(const TEndDragEvent& e) { FOnEndDrag = e; }
+    const TStartDragEvent& GetOnStartDrag() const { return FOnStartDrag; }
     void SetOnStartDrag(const TStartDragEvent& e) { FOnStartDrag = e; }
+    // Stored for form resources: docking, gestures and mouse activation have no source
+    // here, and the mouse entering or leaving reaches controls as CM_MOUSEENTER and
+    // CM_MOUSELEAVE only.
+    const TStartDockEvent& GetOnStartDock() const { return FOnStartDock; }
+    void SetOnStartDock(const TStartDockEvent& e) { FOnStartDock = e; }
+    const TEndDragEvent& GetOnEndDock() const { return FOnEndDock; }
+    void SetOnEndDock(const TEndDragEvent& e) { FOnEndDock = e; }
+    const TMouseActivateEvent& GetOnMouseActivate() const { return FOnMouseActivate; }
+    void SetOnMouseActivate(const TMouseActivateEvent& e) { FOnMouseActivate = e; }
+    const rtl::TNotifyEvent& GetOnMouseEnter() const { return FOnMouseEnter; }
+    void SetOnMouseEnter(const rtl::TNotifyEvent& e) { FOnMouseEnter = e; }
+    const rtl::TNotifyEvent& GetOnMouseLeave() const { return FOnMouseLeave; }
+    void SetOnMouseLeave(const rtl::TNotifyEvent& e) { FOnMouseLeave = e; }
+    const TGestureEvent& GetOnGesture() const { return FOnGesture; }
+    void SetOnGesture(const TGestureEvent& e) { FOnGesture = e; }
+    TTouchManager* GetTouch() const { return FTouch; }
+    void SetTouch(TTouchManager* Value) { FTouch->Assign(Value); }
+
+    // The common published members, defined once (Controls.Published.cpp): a class's
+    // Publish names those its list carries and may give the one returned a default of
+    // its own. An unknown name is a fault of the caller (EArgumentException).
+    static rtl::TPropInfo& PublishCommon(rtl::TClassBuilder& builder, rtl::StringView Name);
+    static void PublishCommon(rtl::TClassBuilder& builder, std::initializer_list<const char16_t*> Names);
 
     int WheelAccumulator() const { return FWheelAccumulator; }
     int HWheelAccumulator() const { return FHWheelAccumulator; }
@@ -706,6 +800,13 @@ protected:
     TMouseWheelUpDownEvent FOnMouseHWheelDown;
     TMouseWheelUpDownEvent FOnMouseHWheelUp;
     TMouseWheelEvent FOnMouseHWheel;
+    TStartDockEvent FOnStartDock;
+    TEndDragEvent FOnEndDock;
+    TMouseActivateEvent FOnMouseActivate;
+    rtl::TNotifyEvent FOnMouseEnter;
+    rtl::TNotifyEvent FOnMouseLeave;
+    TGestureEvent FOnGesture;
+    TTouchManager* FTouch = nullptr;
 
 private:
     void updateExplicitBounds();
@@ -891,7 +992,21 @@ public:
     // The own scroll bars (nullptr while not needed).
     TWinControl* VertScrollBar() const { return FVScrollBar; }
     TWinControl* HorzScrollBar() const { return FHScrollBar; }
+    const TGetSiteInfoEvent& GetOnGetSiteInfo() const { return FOnGetSiteInfo; }
     void SetOnGetSiteInfo(const TGetSiteInfoEvent& e) { FOnGetSiteInfo = e; }
+    // Stored for form resources: nothing docks here.
+    const TDockDropEvent& GetOnDockDrop() const { return FOnDockDrop; }
+    void SetOnDockDrop(const TDockDropEvent& e) { FOnDockDrop = e; }
+    const TDockOverEvent& GetOnDockOver() const { return FOnDockOver; }
+    void SetOnDockOver(const TDockOverEvent& e) { FOnDockOver = e; }
+    const TUnDockEvent& GetOnUnDock() const { return FOnUnDock; }
+    void SetOnUnDock(const TUnDockEvent& e) { FOnUnDock = e; }
+    void SetBevelInner(TBevelCut Value) { SetBevelCut(0, Value); }
+    void SetBevelOuter(TBevelCut Value) { SetBevelCut(1, Value); }
+
+    // The common published members of windowed controls and of all controls.
+    static rtl::TPropInfo& PublishCommon(rtl::TClassBuilder& builder, rtl::StringView Name);
+    static void PublishCommon(rtl::TClassBuilder& builder, std::initializer_list<const char16_t*> Names);
 
     // The children lists: windowed, other, tab order.
     // The children in tab order: the platform's own list, which TabOrder reads and moves.
@@ -905,6 +1020,11 @@ public:
     void Realign() override;
     // Puts each child read from a form resource at the tab position it was read with.
     void FixupTabList();
+    // The same for the windowed children of any parent (a form's own).
+    static void FixupTabOrders(fmx::TFmxObject& Parent);
+    // What a form resource holds inside the control: the root's components that sit on
+    // no control when the control is the root, then the child controls the root owns.
+    void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
 
 protected:
     void DoAddObject(fmx::TFmxObject* Child) override;
@@ -964,6 +1084,9 @@ private:
     bool FParentDoubleBuffered = true;
     bool FPerformingShowingChanged = false;
     TGetSiteInfoEvent FOnGetSiteInfo;
+    TDockDropEvent FOnDockDrop;
+    TDockOverEvent FOnDockOver;
+    TUnDockEvent FOnUnDock;
     bool FTabStop = false;
     bool FCtl3D = true;
     bool FParentCtl3D = true;

@@ -112,6 +112,10 @@ void TShape::Publish(rtl::TClassBuilder& builder)
     builder.Enumeration(u"Shape", typeInfoShapeType(), &TShape::GetShape, &TShape::SetShape)
         .Default(int64_t(TShapeType::stRectangle));
     builder.Method(u"StyleChanged", &TShape::StyleChanged);
+    PublishCommon(builder, { u"Constraints", u"DragCursor", u"DragKind", u"DragMode", u"Enabled",
+        u"ParentShowHint", u"ShowHint", u"Touch", u"Visible", u"OnContextPopup", u"OnDragDrop", u"OnDragOver",
+        u"OnEndDock", u"OnEndDrag", u"OnGesture", u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter",
+        u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnStartDock", u"OnStartDrag" });
 }
 
 // ---- TPaintBox -------------------------------------------------------------------------
@@ -146,6 +150,11 @@ void TPaintBox::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"Color", &TPaintBox::GetColor, &TPaintBox::SetColor, &TypeInfoColor()).Default(0xFFFFFF);
     builder.Object(u"Font", &TPaintBox::GetFont, &TPaintBox::SetFont);
     builder.Event(u"OnPaint", &TPaintBox::GetOnPaint, &TPaintBox::SetOnPaint);
+    PublishCommon(builder, { u"OnClick", u"OnDblClick", u"Constraints", u"DragCursor", u"DragKind",
+        u"DragMode", u"Enabled", u"ParentColor", u"ParentFont", u"ParentShowHint", u"PopupMenu", u"ShowHint",
+        u"Touch", u"Visible", u"OnContextPopup", u"OnDragDrop", u"OnDragOver", u"OnEndDock", u"OnEndDrag",
+        u"OnGesture", u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove",
+        u"OnMouseUp", u"OnStartDock", u"OnStartDrag" });
 }
 
 // ---- TImage ----------------------------------------------------------------------------
@@ -328,6 +337,11 @@ void TImage::Publish(rtl::TClassBuilder& builder)
     builder.Boolean(u"Stretch", &TImage::GetStretch, &TImage::SetStretch).Default(0);
     builder.Boolean(u"Transparent", &TImage::GetTransparent, &TImage::SetTransparent).Default(0);
     builder.Event(u"OnProgress", &TImage::GetOnProgress, &TImage::SetOnProgress);
+    PublishCommon(builder, { u"Constraints", u"DragCursor", u"DragKind", u"DragMode", u"Enabled",
+        u"ParentShowHint", u"PopupMenu", u"ShowHint", u"Touch", u"Visible", u"OnClick", u"OnContextPopup",
+        u"OnDblClick", u"OnDragDrop", u"OnDragOver", u"OnEndDock", u"OnEndDrag", u"OnGesture",
+        u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp",
+        u"OnStartDock", u"OnStartDrag" });
 }
 
 // ---- TBevel ----------------------------------------------------------------------------
@@ -430,6 +444,8 @@ void TBevel::Publish(rtl::TClassBuilder& builder)
         .Default(int64_t(TBevelShape::bsBox));
     builder.Enumeration(u"Style", typeInfoBevelStyle(), &TBevel::GetStyle, &TBevel::SetStyle)
         .Default(int64_t(TBevelStyle::bsLowered));
+    PublishCommon(builder, { u"Constraints", u"ParentShowHint", u"ShowHint", u"Touch", u"Visible",
+        u"OnGesture" });
 }
 
 // ---- [unit] ----------------------------------------------------------------------------

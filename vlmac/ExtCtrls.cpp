@@ -3,6 +3,7 @@
 
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/StdCtrls.h"
 #include "vlmac/Themes.h"
 
 namespace vlmac {
@@ -265,21 +266,10 @@ void TCustomPanel::WMWindowPosChanged(TMessage& Message)
     DefaultHandler(Message);
 }
 
-namespace {
-
-const rtl::TTypeInfo& typeInfoBevelCut()
-{
-    static const rtl::TTypeInfo type =
-        rtl::TTypeInfo::Enumeration(u"TBevelCut", { u"bvNone", u"bvLowered", u"bvRaised", u"bvSpace" });
-    return type;
-}
-
-}
-
 void TCustomPanel::Publish(rtl::TClassBuilder& builder)
 {
     builder.Text(u"Caption", &TVclControl::GetText, &TVclControl::SetText);
-    builder.Enumeration(u"BevelOuter", typeInfoBevelCut(), &TCustomPanel::GetBevelOuter, &TCustomPanel::SetBevelOuter)
+    builder.Enumeration(u"BevelOuter", TypeInfoBevelCut(), &TCustomPanel::GetBevelOuter, &TCustomPanel::SetBevelOuter)
         .Default(int64_t(TBevelCut::bvRaised));
     builder.Integer(u"BevelWidth", &TCustomPanel::GetBevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
     builder.Integer(u"BorderWidth", &TCustomPanel::GetBorderWidth, &TCustomPanel::SetBorderWidth).Default(0);
@@ -291,6 +281,28 @@ void TCustomPanel::Publish(rtl::TClassBuilder& builder)
 void TPanel::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TPanel>);
+    static const rtl::TTypeInfo verticalAlignment = rtl::TTypeInfo::Enumeration(u"TVerticalAlignment",
+        { u"taAlignTop", u"taAlignBottom", u"taVerticalCenter" });
+    builder.Enumeration(u"Alignment", TypeInfoAlignment(), &TCustomPanel::GetAlignment, &TCustomPanel::SetAlignment)
+        .Default(int64_t(TAlignment::taCenter));
+    builder.Enumeration(u"BevelInner", TypeInfoBevelCut(), &TCustomPanel::GetBevelInner, &TCustomPanel::SetBevelInner)
+        .Default(int64_t(TBevelCut::bvNone));
+    builder.Enumeration(u"BorderStyle", TypeInfoBorderStyle(), &TCustomPanel::GetBorderStyle,
+        &TCustomPanel::SetBorderStyle)
+        .Default(int64_t(TPanelBorderStyle::bsNone));
+    builder.Enumeration(u"VerticalAlignment", verticalAlignment, &TCustomPanel::GetVerticalAlignment,
+        &TCustomPanel::SetVerticalAlignment)
+        .Default(int64_t(TVerticalAlignment::taVerticalCenter));
+    PublishCommon(builder, u"Color").Default(clBtnFace);
+    PublishCommon(builder, u"ParentBackground").Default(1);
+    PublishCommon(builder, { u"AutoSize", u"BevelEdges", u"BevelKind", u"BiDiMode", u"Constraints", u"Ctl3D",
+        u"DoubleBuffered", u"DragCursor", u"DragKind", u"DragMode", u"Enabled", u"Font", u"Padding",
+        u"ParentBiDiMode", u"ParentColor", u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentFont",
+        u"ParentShowHint", u"ShowHint", u"TabOrder", u"TabStop", u"Touch", u"Visible", u"OnCanResize",
+        u"OnClick", u"OnConstrainedResize", u"OnContextPopup", u"OnDblClick", u"OnDragDrop", u"OnDragOver",
+        u"OnEndDock", u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture", u"OnMouseActivate", u"OnMouseDown",
+        u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnResize", u"OnStartDock",
+        u"OnStartDrag" });
 }
 
 }

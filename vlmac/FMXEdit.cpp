@@ -186,6 +186,9 @@ void TFMXCustomEdit::Loaded()
 void TFMXCustomEdit::DefineProperties(rtl::TFiler& Filer)
 {
     TWinControl::DefineProperties(Filer);
+    // The older text properties of the platform's form resources ("Font.Family",
+    // "FontColor", "TextAlign", ...) go into the user settings.
+    fmx::DefineLegacyTextProperties(Filer, *GetTextSettings());
 }
 
 // ---- [model] data binding ----------------------------------------------------------------

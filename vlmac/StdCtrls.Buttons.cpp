@@ -471,13 +471,66 @@ void TCustomButton::CMFocusChanged(TMessage& Message)
     TButtonControl::Dispatch(Message);
 }
 
+namespace {
+
+const rtl::TTypeInfo& typeInfoImageAlignment()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TImageAlignment",
+        { u"iaLeft", u"iaRight", u"iaTop", u"iaBottom", u"iaCenter" });
+    return type;
+}
+
+const rtl::TTypeInfo& typeInfoLeftRight()
+{
+    static const rtl::TTypeInfo type =
+        rtl::TTypeInfo::Enumeration(u"TLeftRight", { u"taLeftJustify", u"taRightJustify" });
+    return type;
+}
+
+const rtl::TTypeInfo& typeInfoCheckBoxState()
+{
+    static const rtl::TTypeInfo type =
+        rtl::TTypeInfo::Enumeration(u"TCheckBoxState", { u"cbUnchecked", u"cbChecked", u"cbGrayed" });
+    return type;
+}
+
+// What check boxes and radio buttons both publish.
+template <class T>
+void publishCheckControl(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<T>);
+    builder.Enumeration(u"Alignment", typeInfoLeftRight(), &T::GetAlignment, &T::SetAlignment)
+        .Default(int64_t(TLeftRight::taRightJustify));
+    // Always written, as a checked box is.
+    builder.Boolean(u"Checked", &TButtonControl::GetChecked, &TButtonControl::SetChecked).NoDefault();
+    builder.Boolean(u"WordWrap", &TButtonControl::GetWordWrap, &TButtonControl::SetWordWrap).Default(0);
+    T::PublishCommon(builder, { u"Caption", u"BiDiMode", u"Color", u"Constraints", u"DoubleBuffered",
+        u"DragCursor", u"DragKind", u"DragMode", u"Enabled", u"Font", u"ParentBiDiMode", u"ParentColor",
+        u"ParentDoubleBuffered", u"ParentFont", u"ParentShowHint", u"ShowHint", u"TabOrder", u"Visible",
+        u"OnClick", u"OnContextPopup", u"OnDragDrop", u"OnDragOver", u"OnEndDrag", u"OnEnter", u"OnExit",
+        u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave",
+        u"OnMouseMove", u"OnMouseUp", u"OnStartDrag" });
+    T::PublishCommon(builder, u"TabStop").Default(1);
+}
+
+}
+
 void TButton::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TButton>);
-    builder.Text(u"Caption", &TVclControl::GetText, &TVclControl::SetText);
     builder.Boolean(u"Default", &TCustomButton::GetDefault, &TCustomButton::SetDefault).Default(0);
     builder.Boolean(u"Cancel", &TCustomButton::GetCancel, &TCustomButton::SetCancel).Default(0);
     builder.Integer(u"ModalResult", &TCustomButton::GetModalResult, &TCustomButton::SetModalResult).Default(0);
+    builder.Enumeration(u"ImageAlignment", typeInfoImageAlignment(), &TCustomButton::GetImageAlignment,
+        &TCustomButton::SetImageAlignment)
+        .Default(int64_t(TImageAlignment::iaLeft));
+    builder.Boolean(u"WordWrap", &TButtonControl::GetWordWrap, &TButtonControl::SetWordWrap).Default(0);
+    PublishCommon(builder, { u"Caption", u"BiDiMode", u"Constraints", u"DoubleBuffered", u"DragCursor",
+        u"DragKind", u"DragMode", u"Enabled", u"Font", u"ParentBiDiMode", u"ParentDoubleBuffered", u"ParentFont",
+        u"ShowHint", u"TabOrder", u"Visible", u"OnClick", u"OnContextPopup", u"OnDragDrop", u"OnDragOver",
+        u"OnEndDrag", u"OnEnter", u"OnExit", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseDown",
+        u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnStartDrag" });
+    PublishCommon(builder, u"TabStop").Default(1);
 }
 
 // ---- TCustomCheckBox -------------------------------------------------------------------
@@ -747,14 +800,18 @@ bool TCustomCheckBox::CanObserve(int ID) const
 
 void TCheckBox::Publish(rtl::TClassBuilder& builder)
 {
-    builder.Factory(rtl::ComponentFactory<TCheckBox>);
+    publishCheckControl<TCheckBox>(builder);
+    builder.Boolean(u"AllowGrayed", &TCustomCheckBox::GetAllowGrayed, &TCustomCheckBox::SetAllowGrayed).Default(0);
+    builder.Enumeration(u"State", typeInfoCheckBoxState(), &TCustomCheckBox::GetState, &TCustomCheckBox::SetState)
+        .Default(int64_t(TCheckBoxState::cbUnchecked));
 }
 
 // ---- TRadioButton ----------------------------------------------------------------------
 
 void TRadioButton::Publish(rtl::TClassBuilder& builder)
 {
-    builder.Factory(rtl::ComponentFactory<TRadioButton>);
+    publishCheckControl<TRadioButton>(builder);
+    PublishCommon(builder, { u"Ctl3D", u"ParentCtl3D", u"OnDblClick" });
 }
 
 TRadioButton::TRadioButton(rtl::TComponent* AOwner) : TButtonControl(AOwner)

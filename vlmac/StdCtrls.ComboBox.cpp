@@ -575,6 +575,14 @@ void TCustomComboBox::Publish(rtl::TClassBuilder& builder)
 void TComboBox::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TComboBox>);
+    PublishCommon(builder, { u"BevelInner", u"BevelKind", u"BevelOuter", u"BiDiMode", u"Constraints", u"Ctl3D",
+        u"DoubleBuffered", u"DragCursor", u"DragKind", u"DragMode", u"Enabled", u"Font", u"ParentColor",
+        u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentFont", u"ParentShowHint", u"ShowHint", u"TabOrder",
+        u"Touch", u"Visible", u"OnClick", u"OnContextPopup", u"OnDblClick", u"OnDragDrop", u"OnDragOver",
+        u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp",
+        u"OnMouseEnter", u"OnMouseLeave", u"OnStartDrag" });
+    PublishCommon(builder, u"Color").Default(0xFFFFFF);
+    PublishCommon(builder, u"TabStop").Default(1);
 }
 
 }

@@ -40,7 +40,7 @@ void TCustomEdit::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength).Default(0);
     builder.Boolean(u"ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly).Default(0);
     builder.Boolean(u"AutoSelect", &TCustomEdit::GetAutoSelect, &TCustomEdit::SetAutoSelect).Default(1);
-    builder.Integer(u"PasswordChar", &TCustomEdit::GetPasswordChar, &TCustomEdit::SetPasswordChar).Default(0);
+    builder.Text(u"PasswordChar", &TCustomEdit::GetPasswordCharText, &TCustomEdit::SetPasswordCharText);
     builder.Text(u"Text", &TCustomEdit::GetEditText, &TCustomEdit::SetEditText);
     builder.Event(u"OnChange", &TCustomEdit::GetOnChange, &TCustomEdit::SetOnChange);
 }
@@ -48,6 +48,24 @@ void TCustomEdit::Publish(rtl::TClassBuilder& builder)
 void TEdit::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TEdit>);
+    PublishCommon(builder, { u"BiDiMode", u"Constraints", u"Ctl3D", u"DragMode", u"Enabled", u"Font", u"ImeMode",
+        u"ParentBiDiMode", u"ParentFont", u"ShowHint", u"TabOrder", u"Touch", u"Visible", u"OnClick",
+        u"OnDblClick", u"OnDragDrop", u"OnDragOver", u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture",
+        u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave",
+        u"OnMouseMove", u"OnMouseUp", u"OnStartDrag" });
+    PublishCommon(builder, u"Color").Default(0xFFFFFF);
+    PublishCommon(builder, u"TabStop").Default(1);
+}
+
+rtl::String TCustomEdit::GetPasswordCharText() const
+{
+    const char16_t c = GetPasswordChar();
+    return c ? rtl::String(1, c) : rtl::String();
+}
+
+void TCustomEdit::SetPasswordCharText(const rtl::String& Value)
+{
+    SetPasswordChar(Value.empty() ? u'\0' : Value.front());
 }
 
 void InitializeStdCtrlsEdit()

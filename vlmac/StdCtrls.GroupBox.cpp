@@ -114,6 +114,14 @@ void TCustomGroupBox::Publish(rtl::TClassBuilder& builder)
 void TGroupBox::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TGroupBox>);
+    PublishCommon(builder, { u"BiDiMode", u"Color", u"Constraints", u"Ctl3D", u"DockSite", u"DoubleBuffered",
+        u"DragCursor", u"DragKind", u"DragMode", u"Enabled", u"Font", u"Padding", u"ParentBackground",
+        u"ParentBiDiMode", u"ParentColor", u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentFont",
+        u"ParentShowHint", u"ShowHint", u"TabOrder", u"TabStop", u"Touch", u"Visible", u"StyleElements",
+        u"StyleName", u"OnClick", u"OnContextPopup", u"OnDblClick", u"OnDragDrop", u"OnDockDrop", u"OnDockOver",
+        u"OnDragOver", u"OnEndDock", u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture", u"OnGetSiteInfo",
+        u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp",
+        u"OnStartDock", u"OnStartDrag", u"OnUnDock" });
 }
 
 // ---- TRadioGroupItems --------------------------------------------------------------------
@@ -471,6 +479,13 @@ void TCustomRadioGroup::Publish(rtl::TClassBuilder& builder)
 void TRadioGroup::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TRadioGroup>);
+    PublishCommon(builder, { u"BiDiMode", u"Constraints", u"Ctl3D", u"DoubleBuffered", u"DragCursor",
+        u"DragKind", u"DragMode", u"Enabled", u"Font", u"ParentBiDiMode", u"ParentColor", u"ParentCtl3D",
+        u"ParentDoubleBuffered", u"ParentFont", u"ParentShowHint", u"ShowHint", u"TabOrder", u"TabStop",
+        u"Touch", u"Visible", u"OnClick", u"OnContextPopup", u"OnDragDrop", u"OnDragOver", u"OnEndDock",
+        u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture", u"OnStartDock", u"OnStartDrag" });
+    PublishCommon(builder, u"Color").Default(0xFFFFFF);
+    PublishCommon(builder, u"ParentBackground").Default(1);
 }
 
 }

@@ -263,9 +263,40 @@ void TCustomLabel::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"GlowSize", &TCustomLabel::GetGlowSize, &TCustomLabel::SetGlowSize).Default(0);
 }
 
+namespace {
+
+const rtl::TTypeInfo& typeInfoTextLayout()
+{
+    static const rtl::TTypeInfo type =
+        rtl::TTypeInfo::Enumeration(u"TTextLayout", { u"tlTop", u"tlCenter", u"tlBottom" });
+    return type;
+}
+
+const rtl::TTypeInfo& typeInfoEllipsisPosition()
+{
+    static const rtl::TTypeInfo type = rtl::TTypeInfo::Enumeration(u"TEllipsisPosition",
+        { u"epNone", u"epPathEllipsis", u"epEndEllipsis", u"epWordEllipsis" });
+    return type;
+}
+
+}
+
 void TLabel::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TLabel>);
+    builder.Enumeration(u"Alignment", TypeInfoAlignment(), &TCustomLabel::GetAlignment, &TCustomLabel::SetAlignment)
+        .Default(int64_t(TAlignment::taLeftJustify));
+    builder.Enumeration(u"EllipsisPosition", typeInfoEllipsisPosition(), &TCustomLabel::GetEllipsisPosition,
+        &TCustomLabel::SetEllipsisPosition)
+        .Default(int64_t(TEllipsisPosition::epNone));
+    builder.Object(u"FocusControl", &TCustomLabel::GetFocusControl, &TCustomLabel::SetFocusControl);
+    builder.Enumeration(u"Layout", typeInfoTextLayout(), &TCustomLabel::GetLayout, &TCustomLabel::SetLayout)
+        .Default(int64_t(TTextLayout::tlTop));
+    PublishCommon(builder, { u"ParentColor", u"ParentFont", u"ParentShowHint", u"ParentBiDiMode", u"Visible",
+        u"StyleElements", u"DragCursor", u"DragKind", u"DragMode", u"BiDiMode", u"Color", u"Constraints",
+        u"Enabled", u"Font", u"ShowHint", u"Touch", u"StyleName", u"OnClick", u"OnContextPopup", u"OnDragDrop",
+        u"OnDragOver", u"OnEndDock", u"OnEndDrag", u"OnMouseActivate", u"OnMouseDown", u"OnMouseMove",
+        u"OnMouseUp", u"OnMouseEnter", u"OnMouseLeave", u"OnStartDock", u"OnStartDrag" });
 }
 
 }

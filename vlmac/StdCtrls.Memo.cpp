@@ -174,6 +174,16 @@ void TCustomMemo::Publish(rtl::TClassBuilder& builder)
 void TMemo::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TMemo>);
+    PublishCommon(builder, { u"BevelEdges", u"BevelInner", u"BevelKind", u"BevelOuter", u"BiDiMode",
+        u"Constraints", u"Ctl3D", u"DoubleBuffered", u"DragCursor", u"DragKind", u"DragMode", u"Enabled",
+        u"Font", u"ImeMode", u"ParentBiDiMode", u"ParentColor", u"ParentCtl3D", u"ParentDoubleBuffered",
+        u"ParentFont", u"ParentShowHint", u"ShowHint", u"TabOrder", u"Touch", u"Visible", u"StyleElements",
+        u"StyleName", u"OnClick", u"OnContextPopup", u"OnDblClick", u"OnDragDrop", u"OnDragOver", u"OnEndDock",
+        u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp",
+        u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp",
+        u"OnStartDock", u"OnStartDrag" });
+    PublishCommon(builder, u"Color").Default(0xFFFFFF);
+    PublishCommon(builder, u"TabStop").Default(1);
 }
 
 }

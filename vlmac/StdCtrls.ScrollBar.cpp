@@ -370,6 +370,22 @@ void TScrollBar::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"PageSize", &TScrollBar::GetPageSize, &TScrollBar::SetPageSize).Default(0);
     builder.Integer(u"SmallChange", &TScrollBar::GetSmallChange, &TScrollBar::SetSmallChange).Default(1);
     builder.Integer(u"LargeChange", &TScrollBar::GetLargeChange, &TScrollBar::SetLargeChange).Default(1);
+    static const rtl::TTypeInfo kind =
+        rtl::TTypeInfo::Enumeration(u"TScrollBarKind", { u"sbHorizontal", u"sbVertical" });
+    builder.Enumeration(u"Kind", kind, &TScrollBar::GetKind, &TScrollBar::SetKind)
+        .Default(int64_t(TScrollBarKind::sbHorizontal));
+    builder.Boolean(u"Smooth", &TScrollBar::GetSmooth, &TScrollBar::SetSmooth).Default(0);
+    builder.Boolean(u"Tracking", &TScrollBar::GetTracking, &TScrollBar::SetTracking).Default(0);
+    // The large step under its older name.
+    builder.Integer(u"Increment", &TScrollBar::GetLargeChange, &TScrollBar::SetLargeChange).Default(8);
+    builder.Event(u"OnChange", &TScrollBar::GetOnChange, &TScrollBar::SetOnChange);
+    builder.Event(u"OnScroll", &TScrollBar::GetOnScroll, &TScrollBar::SetOnScroll);
+    PublishCommon(builder, { u"BiDiMode", u"Constraints", u"Ctl3D", u"DoubleBuffered", u"DragCursor", u"DragKind",
+        u"DragMode", u"Enabled", u"ParentBiDiMode", u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentShowHint",
+        u"ShowHint", u"TabOrder", u"Visible", u"OnContextPopup", u"OnDragDrop", u"OnDragOver", u"OnEndDock",
+        u"OnEndDrag", u"OnEnter", u"OnExit", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseEnter",
+        u"OnMouseLeave", u"OnStartDock", u"OnStartDrag" });
+    PublishCommon(builder, u"TabStop").Default(1);
 }
 
 // ---- [unit] ----------------------------------------------------------------------------

@@ -210,6 +210,13 @@ void TCustomStaticText::Publish(rtl::TClassBuilder& builder)
 void TStaticText::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TStaticText>);
+    PublishCommon(builder, { u"BevelEdges", u"BevelInner", u"BevelKind", u"BevelOuter", u"BiDiMode", u"Color",
+        u"Constraints", u"DragCursor", u"DragKind", u"DragMode", u"Enabled", u"Font", u"ParentBiDiMode",
+        u"ParentColor", u"ParentDoubleBuffered", u"ParentFont", u"ParentShowHint", u"ShowHint", u"TabOrder",
+        u"TabStop", u"Touch", u"Visible", u"StyleElements", u"OnClick", u"OnContextPopup", u"OnDblClick",
+        u"OnDragDrop", u"OnDragOver", u"OnEndDock", u"OnEndDrag", u"OnGesture", u"OnMouseActivate",
+        u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnStartDock",
+        u"OnStartDrag" });
 }
 
 }

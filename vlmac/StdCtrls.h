@@ -70,7 +70,9 @@ public:
     // The connected track of the style, or nullptr.
     fmx::TCustomTrack* Track() const { return FTrack; }
 
+    const rtl::TNotifyEvent& GetOnChange() const { return FOnChange; }
     void SetOnChange(const rtl::TNotifyEvent& e) { FOnChange = e; }
+    const TScrollEvent& GetOnScroll() const { return FOnScroll; }
     void SetOnScroll(const TScrollEvent& e) { FOnScroll = e; }
 
     // Dynamic methods.
@@ -200,6 +202,7 @@ protected:
 enum class TButtonState : uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
 enum class TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };
 enum class TLeftRight : uint8_t { taLeftJustify, taRightJustify };
+enum class TImageAlignment : uint8_t { iaLeft, iaRight, iaTop, iaBottom, iaCenter };
 using TModalResult = int;
 
 // Hands a trigger's state ("IsPressed", "IsChecked", "ButtonState=bsDown") to the parts
@@ -277,6 +280,9 @@ public:
     TButtonState GetButtonState() const { return FButtonState; }
     bool GetActive() const { return FActive; }
     TImageMargins* GetImageMargins() const { return FImageMargins; }
+    // Where an image would sit beside the caption (stored: the button shows no image).
+    TImageAlignment GetImageAlignment() const { return FImageAlignment; }
+    void SetImageAlignment(TImageAlignment Value) { FImageAlignment = Value; }
     virtual void SetFocusLook(bool) { }
     virtual void RefreshImages() { }
 
@@ -295,6 +301,7 @@ private:
     bool FActive = false;
     bool FCancel = false;
     bool FDefault = false;
+    TImageAlignment FImageAlignment = TImageAlignment::iaLeft;
     TImageMargins* FImageMargins = nullptr;
     TModalResult FModalResult = 0;
     TButtonState FButtonState = TButtonState::bsUp;
@@ -408,6 +415,9 @@ public:
     bool GetChecked() override { return FChecked; }
     void SetChecked(bool Value) override;
     bool GetIsChecked() const { return FChecked; }
+    // Kept for form resources: the style places the caption.
+    TLeftRight GetAlignment() const { return FAlignment; }
+    void SetAlignment(TLeftRight Value) { FAlignment = Value; }
 
 protected:
     void ApplyStyle() override;
@@ -448,6 +458,9 @@ public:
     // hides it.
     char16_t GetPasswordChar() const { return GetPassword() ? u'*' : u'\0'; }
     void SetPasswordChar(char16_t Value) { SetPassword(Value != 0); }
+    // The same as form resources carry it: one character, or empty for character 0.
+    rtl::String GetPasswordCharText() const;
+    void SetPasswordCharText(const rtl::String& Value);
     // Replaces the selected characters and keeps SelStart and SelLength.
     void SetSelText(const rtl::String& Value);
     TEditCharCase GetCharCase() const { return FCharCase; }

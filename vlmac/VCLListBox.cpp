@@ -2,10 +2,13 @@
 #include "vlmac/VCLListBox.h"
 
 #include "platform/rtl/Observers.h"
+#include "platform/rtl/Reader.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Writer.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/StdCtrls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1153,6 +1156,28 @@ void TCustomListBox::KeyPress(char16_t& Key)
 
 // ---- TListBox --------------------------------------------------------------------------
 
+void TListBoxStrings::DefineProperties(rtl::TFiler& Filer)
+{
+    Filer.DefineProperty(
+        u"Strings",
+        [this](rtl::TReader& reader) {
+            reader.ReadListBegin();
+            BeginUpdate();
+            Clear();
+            while (!reader.EndOfList())
+                Add(reader.ReadString());
+            EndUpdate();
+            reader.ReadListEnd();
+        },
+        [this](rtl::TWriter& writer) {
+            writer.WriteListBegin();
+            for (int i = 0; i < GetCount(); ++i)
+                writer.WriteString(Get(i));
+            writer.WriteListEnd();
+        },
+        GetCount() > 0);
+}
+
 void TListBox::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TListBox>);
@@ -1167,6 +1192,34 @@ void TListBox::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"TabWidth", &TCustomListBox::GetTabWidth, &TCustomListBox::SetTabWidth).Default(0);
     builder.Boolean(u"AutoComplete", &TCustomListBox::GetAutoComplete, &TCustomListBox::SetAutoComplete).Default(1);
     builder.Boolean(u"TabStop", &TCustomListBox::GetTabStop, &TCustomListBox::SetTabStop).Default(1);
+    static const rtl::TTypeInfo style = rtl::TTypeInfo::Enumeration(u"TListBoxStyle",
+        { u"lbStandard", u"lbOwnerDrawFixed", u"lbOwnerDrawVariable", u"lbVirtual", u"lbVirtualOwnerDraw" });
+    builder.Enumeration(u"Style", style, &TCustomListBox::GetStyle, &TCustomListBox::SetStyle)
+        .Default(int64_t(TListBoxStyle::lbStandard));
+    builder.Integer(u"AutoCompleteDelay", &TCustomListBox::GetAutoCompleteDelay,
+        &TCustomListBox::SetAutoCompleteDelay)
+        .Default(500);
+    builder.Enumeration(u"BorderStyle", TypeInfoBorderStyle(), &TCustomListBox::GetBorderStyle,
+        &TCustomListBox::SetBorderStyle)
+        .Default(int64_t(TListBorderStyle::bsSingle));
+    builder.Object(u"Items", &TCustomListBox::GetItems,
+        static_cast<void (TCustomListBox::*)(TListBoxStrings*)>(&TCustomListBox::SetItems));
+    builder.Integer(u"ScrollWidth", &TCustomListBox::GetScrollWidth, &TCustomListBox::SetScrollWidth).Default(0);
+    builder.Event(u"OnData", &TCustomListBox::GetOnData, &TCustomListBox::SetOnData);
+    builder.Event(u"OnDataFind", &TCustomListBox::GetOnDataFind, &TCustomListBox::SetOnDataFind);
+    builder.Event(u"OnDataObject", &TCustomListBox::GetOnDataObject, &TCustomListBox::SetOnDataObject);
+    builder.Event(u"OnDrawItem", &TCustomListBox::GetOnDrawItem, &TCustomListBox::SetOnDrawItem);
+    builder.Event(u"OnMeasureItem", &TCustomListBox::GetOnMeasureItem, &TCustomListBox::SetOnMeasureItem);
+    PublishCommon(builder, u"Color").Default(0xFFFFFF);
+    PublishCommon(builder, u"ParentColor").Default(0);
+    PublishCommon(builder, { u"BevelEdges", u"BevelInner", u"BevelKind", u"BevelOuter", u"BevelWidth",
+        u"BiDiMode", u"Constraints", u"Ctl3D", u"DoubleBuffered", u"DragCursor", u"DragKind", u"DragMode",
+        u"Enabled", u"Font", u"ImeMode", u"ImeName", u"ParentBiDiMode", u"ParentCtl3D", u"ParentDoubleBuffered",
+        u"ParentFont", u"ParentShowHint", u"ShowHint", u"TabOrder", u"Touch", u"Visible", u"StyleElements",
+        u"OnClick", u"OnContextPopup", u"OnDblClick", u"OnDragDrop", u"OnDragOver", u"OnEndDock", u"OnEndDrag",
+        u"OnEnter", u"OnExit", u"OnGesture", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseActivate",
+        u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnStartDock",
+        u"OnStartDrag" });
 }
 
 }

@@ -92,6 +92,8 @@ public:
     // From another list box's strings or a string list; to a string list.
     void Assign(rtl::TPersistent* Source) override;
     void AssignTo(rtl::TPersistent* Dest) override;
+    // The items in form resources ("Items.Strings").
+    void DefineProperties(rtl::TFiler& Filer) override;
 
     TCustomListBox* ListBox;
 
@@ -180,7 +182,9 @@ public:
     bool IsVirtual() const { return FStyle == TListBoxStyle::lbVirtual || FStyle == TListBoxStyle::lbVirtualOwnerDraw; }
     TWinListBox* WinListBox() const { return FWinListBox; }
 
+    const TDrawItemEvent& GetOnDrawItem() const { return FOnDrawItem; }
     void SetOnDrawItem(const TDrawItemEvent& e) { FOnDrawItem = e; }
+    const TMeasureItemEvent& GetOnMeasureItem() const { return FOnMeasureItem; }
     void SetOnMeasureItem(const TMeasureItemEvent& e) { FOnMeasureItem = e; }
     void SetOnData(const TLBGetDataEvent& e) { FOnData = e; }
     void SetOnDataFind(const TLBFindDataEvent& e) { FOnDataFind = e; }

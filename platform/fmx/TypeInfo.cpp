@@ -23,7 +23,7 @@ FMX_ENUM_TYPE(TypeInfoScreenOrientation, u"TScreenOrientation", u"Portrait", u"L
 FMX_ENUM_TYPE(TypeInfoFormStyle, u"TFormStyle", u"Normal", u"Popup", u"StayOnTop")
 FMX_ENUM_TYPE(TypeInfoAlignLayout, u"TAlignLayout", u"None", u"Top", u"Left", u"Right", u"Bottom", u"MostTop",
     u"MostBottom", u"MostLeft", u"MostRight", u"Client", u"Contents", u"Center", u"VertCenter", u"HorzCenter",
-    u"Horizontal", u"Vertical", u"Scale", u"Fit", u"FitLeft", u"FitRight")
+    u"Horizontal", u"Vertical", u"Scale", u"Fit", u"FitLeft", u"FitRight", u"Custom")
 FMX_ENUM_TYPE(TypeInfoVirtualKeyboardType, u"TVirtualKeyboardType", u"Default", u"NumbersAndPunctuation",
     u"NumberPad", u"PhonePad", u"Alphabet", u"URL", u"NamePhonePad", u"EmailAddress")
 FMX_ENUM_TYPE(TypeInfoReturnKeyType, u"TReturnKeyType", u"Default", u"Done", u"Go", u"Next", u"Search")

@@ -84,10 +84,10 @@ constexpr TCursor crSizeAll = -22;
 // How a control is placed in its parent when the parent's size changes.
 // How a control places itself in its parent. The layout places None, Top, Bottom, Left,
 // Right, Client and Contents; the others keep their bounds and follow their anchors, as
-// None does.
+// None does. Custom is the VCL forms' own placement, kept for them and placed as None.
 enum class TAlignLayout : uint8_t {
     None, Top, Left, Right, Bottom, MostTop, MostBottom, MostLeft, MostRight, Client,
-    Contents, Center, VertCenter, HorzCenter, Horizontal, Vertical, Scale, Fit, FitLeft, FitRight,
+    Contents, Center, VertCenter, HorzCenter, Horizontal, Vertical, Scale, Fit, FitLeft, FitRight, Custom,
 };
 
 enum TAnchorKind : uint8_t {

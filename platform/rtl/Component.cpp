@@ -46,6 +46,22 @@ void TComponent::LeaveEverything() noexcept
     }
 }
 
+void TComponent::DefineProperties(TFiler& filer)
+{
+    TPersistent::DefineProperties(filer);
+    // Each half a signed 16-bit value, as designers store them.
+    auto half = [this](bool high) { return int16_t(uint32_t(FDesignInfo) >> (high ? 16 : 0)); };
+    auto setHalf = [this](bool high, int32_t value) {
+        const uint32_t bits = uint16_t(value);
+        FDesignInfo = int32_t(high ? (uint32_t(FDesignInfo) & 0xFFFFu) | bits << 16
+                                   : (uint32_t(FDesignInfo) & 0xFFFF0000u) | bits);
+    };
+    filer.DefineProperty(u"Left", [setHalf](TReader& reader) { setHalf(false, reader.ReadInteger()); },
+        [half](TWriter& writer) { writer.WriteInteger(half(false)); }, half(false) != 0);
+    filer.DefineProperty(u"Top", [setHalf](TReader& reader) { setHalf(true, reader.ReadInteger()); },
+        [half](TWriter& writer) { writer.WriteInteger(half(true)); }, half(true) != 0);
+}
+
 void TComponent::AfterConstruction()
 {
     Inherited::AfterConstruction();

@@ -53,6 +53,8 @@ public:
     TComponent& operator=(const TComponent&) = delete;
 
     void AfterConstruction() override;
+    // The designer position ("Left", "Top").
+    void DefineProperties(TFiler& filer) override;
     // Marks the tree as destroying, notifies those that asked, frees the owned
     // components and leaves the owner.
     void BeforeDestruction() override;
@@ -68,6 +70,11 @@ public:
     virtual void SetName(const String& name);
     int64_t GetTag() const { return FTag; }
     void SetTag(int64_t tag) { FTag = tag; }
+    // Where a designer placed the component: left in the low 16 bits, top in the high
+    // ones. Form resources carry it as "Left" and "Top" of components that publish no
+    // position of their own; it has no effect.
+    int32_t GetDesignInfo() const { return FDesignInfo; }
+    void SetDesignInfo(int32_t info) { FDesignInfo = info; }
     TComponentState ComponentState() const { return FComponentState; }
 
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
@@ -140,6 +147,7 @@ private:
     bool FJoinedOwner = false;
     String FName;
     int64_t FTag = 0;
+    int32_t FDesignInfo = 0;
     TComponentState FComponentState = 0;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;

@@ -196,7 +196,22 @@ void TReader::ReadListEnd()
 void TReader::ReadSignature()
 {
     char signature[4];
-    Read(signature, 4);
+    Read(signature, 1);
+    if (static_cast<uint8_t>(signature[0]) == 0xFF) {
+        // A form resource file's 16-bit header: type, name, flags and size come first.
+        char part[4];
+        Read(part, 2);
+        Read(part, 1);
+        if (static_cast<uint8_t>(part[0]) == 0xFF)
+            Read(part, 2);
+        else
+            while (part[0] != 0)
+                Read(part, 1);
+        Read(part, 2);
+        Read(part, 4);
+        Read(signature, 1);
+    }
+    Read(signature + 1, 3);
     if (std::memcmp(signature, FilerSignature, 4) != 0)
         throw EReadError(SInvalidImage);
 }
@@ -419,23 +434,51 @@ void TReader::PropValueError()
         throw EReadError(SInvalidPropertyValue);
 }
 
+// Whether the next value can be a value of the property's kind at all.
+static bool ValueFitsKind(const TPropInfo& prop, TValueType type)
+{
+    switch (prop.Kind()) {
+    case TTypeKind::tkInteger:
+        return IsIntegerValue(type) || (type == vaIdent && prop.Type());
+    case TTypeKind::tkEnumeration:
+        return type == vaIdent || type == vaFalse || type == vaTrue;
+    case TTypeKind::tkSet:
+        return type == vaSet;
+    case TTypeKind::tkFloat:
+        return IsNumberValue(type);
+    case TTypeKind::tkString:
+        return IsStringValue(type);
+    case TTypeKind::tkClass:
+    case TTypeKind::tkMethod:
+        return true;
+    }
+    return true;
+}
+
 void TReader::ReadProperty(TPersistent* instance)
 {
     String path = ReadStr();
     try {
+        // A dotted name the object may define itself (older forms' "Font.Family", or
+        // "Font.Size" as a float): offered to the object's own loader whenever the
+        // published path has no such property or no property of the value's kind.
+        auto ownLoaderTakes = [&] {
+            if (path.find(u'.') == String::npos)
+                return false;
+            FPropName = path;
+            instance->DefineProperties(*this);
+            if (FPropName.empty())
+                return true;
+            FPropName.clear();
+            return false;
+        };
         // Each part before the last names an object property whose object holds the next.
         TPersistent* target = instance;
         size_t start = 0;
         for (size_t dot = path.find(u'.'); dot != String::npos; dot = path.find(u'.', start)) {
             const TPropInfo* prop = target->ClassType()->FindProperty(StringView(path).substr(start, dot - start));
-            if (!prop && target == instance) {
-                // A dotted name the object defines itself (older forms' "Font.Family").
-                FPropName = path;
-                instance->DefineProperties(*this);
-                if (FPropName.empty())
-                    return;
-                FPropName.clear();
-            }
+            if (!prop && ownLoaderTakes())
+                return;
             if (!prop)
                 return PropertyError(path);
             TPersistent* next = nullptr;
@@ -451,7 +494,10 @@ void TReader::ReadProperty(TPersistent* instance)
             start = dot + 1;
         }
         String name = path.substr(start);
-        if (const TPropInfo* prop = target->ClassType()->FindProperty(name))
+        const TPropInfo* prop = target->ClassType()->FindProperty(name);
+        if (target != instance && (!prop || !ValueFitsKind(*prop, NextValue())) && ownLoaderTakes())
+            return;
+        if (prop)
             return ReadPropValue(target, *prop);
         // Not published: maybe a value the object defines itself.
         FPropName = name;

@@ -801,16 +801,35 @@ bool StartsWith(const std::string& bytes, std::string_view prefix)
     return bytes.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The length of a form resource file's 16-bit header (0xFF, the type, the name, flags
+// and size) that the bytes start with and that "TPF0" follows; 0 when there is none.
+size_t ResourceHeaderLength(const std::string& bytes)
+{
+    if (bytes.size() < 3 || static_cast<uint8_t>(bytes[0]) != 0xFF)
+        return 0;
+    size_t at = 3;
+    if (at < bytes.size() && static_cast<uint8_t>(bytes[at]) == 0xFF) {
+        at += 3;
+    } else {
+        const size_t end = bytes.find('\0', at);
+        if (end == std::string::npos)
+            return 0;
+        at = end + 1;
+    }
+    at += 6;
+    return bytes.compare(at, 4, std::string_view(FilerSignature, 4)) == 0 ? at : 0;
+}
+
 }
 
 TStreamOriginalFormat TestStreamFormat(TStream& stream)
 {
     int64_t position = stream.GetPosition();
-    char head[64] = {};
+    char head[320] = {};
     int64_t count = stream.Read(head, sizeof head);
     stream.SetPosition(position);
     std::string bytes(head, static_cast<size_t>(count > 0 ? count : 0));
-    if (StartsWith(bytes, std::string_view(FilerSignature, 4)))
+    if (StartsWith(bytes, std::string_view(FilerSignature, 4)) || ResourceHeaderLength(bytes) > 0)
         return sofBinary;
     if (StartsWith(bytes, "\xEF\xBB\xBF"))
         return sofUTF8Text;
@@ -836,6 +855,12 @@ void ObjectTextToBinary(TStream& input, TStream& output, TStreamOriginalFormat& 
 {
     format = TestStreamFormat(input);
     if (format == sofBinary) {
+        // The binary object itself, without a resource file's header.
+        const int64_t position = input.GetPosition();
+        char head[320] = {};
+        const int64_t count = input.Read(head, sizeof head);
+        input.SetPosition(position
+            + int64_t(ResourceHeaderLength(std::string(head, static_cast<size_t>(count > 0 ? count : 0)))));
         output.CopyFrom(input, input.GetSize() - input.GetPosition());
         return;
     }

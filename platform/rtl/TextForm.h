@@ -32,7 +32,7 @@ enum TStreamOriginalFormat { sofUnknown = 0, sofBinary = 1, sofText = 2, sofUTF8
 RTL_EXCEPTION_CLASS(EParserError, Exception);
 
 // The form of the stream from its position on (which is kept): binary when it starts
-// with "TPF0", UTF-8 text when it starts with a byte-order mark, text when it starts
+// with "TPF0" (or a form resource file's 16-bit header and then "TPF0"), UTF-8 text when it starts with a byte-order mark, text when it starts
 // (after blanks) with a letter, otherwise unknown.
 TStreamOriginalFormat TestStreamFormat(TStream& stream);
 

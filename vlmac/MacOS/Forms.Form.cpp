@@ -102,6 +102,24 @@ void TForm::Publish(rtl::TClassBuilder& builder)
     builder.Object(u"Menu", &TForm::GetMenu, &TForm::SetMenu).Stored(notControl);
     builder.Enumeration(u"Align", fmx::TypeInfoAlignLayout(), &TForm::GetAlign, &TForm::SetAlign).Default(0);
     builder.Boolean(u"DoubleBuffered", &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered).Default(0);
+    builder.Integer(u"HelpContext", &TForm::GetHelpContext, &TForm::SetHelpContext).Stored(false);
+    builder.Object(u"ActiveControl", &TForm::GetActiveControl, &TForm::SetActiveControl);
+    static const rtl::TTypeInfo borderIcon = rtl::TTypeInfo::Enumeration(u"TBorderIcon",
+        { u"biSystemMenu", u"biMinimize", u"biMaximize", u"biHelp" });
+    static const rtl::TTypeInfo borderIcons = rtl::TTypeInfo::SetOf(u"TBorderIcons", borderIcon);
+    static const rtl::TTypeInfo formStyle = rtl::TTypeInfo::Enumeration(u"TFormStyle",
+        { u"fsNormal", u"fsMDIChild", u"fsMDIForm", u"fsStayOnTop" });
+    // The platform window's own icons, bit for bit.
+    builder.Set(u"BorderIcons", borderIcons, &fmx::TCommonCustomForm::GetBorderIcons,
+        &fmx::TCommonCustomForm::SetBorderIcons)
+        .Default(fmx::biSystemMenu | fmx::biMinimize | fmx::biMaximize);
+    builder.Enumeration(u"FormStyle", formStyle, &TForm::GetFormStyle, &TForm::SetFormStyle)
+        .Default(int64_t(TFormStyle::fsNormal));
+    builder.Boolean(u"AutoSize", &TForm::GetAutoSize, &TForm::SetAutoSize).Default(0);
+    builder.Boolean(u"AutoScroll", &TForm::GetAutoScroll, &TForm::SetAutoScroll).Default(0);
+    builder.Integer(u"BorderWidth", &TForm::GetBorderWidth, &TForm::SetBorderWidth).Default(0);
+    builder.Boolean(u"Ctl3D", &TForm::GetCtl3D, &TForm::SetCtl3D).Default(1);
+    builder.Object(u"Margins", &TForm::GetMargins, &TForm::SetMargins);
 }
 
 // ---- Life cycle ------------------------------------------------------------------------
@@ -125,6 +143,8 @@ void TForm::InitializeNewForm()
     FAlphaBlendValue = 255;
     fmx::TForm::SetOnActivate(rtl::TNotifyEvent(this, &TForm::platformActivated));
     fmx::TForm::SetOnDeactivate(rtl::TNotifyEvent(this, &TForm::platformDeactivated));
+    if (!FMargins)
+        FMargins = rtl::New<TMargins>(nullptr);
     if (!FConstraints) {
         FConstraints = new TSizeConstraints(nullptr);
         FConstraints->OnChange = rtl::TNotifyEvent(this, &TForm::constraintsChanged);
@@ -165,6 +185,7 @@ void TForm::BeforeDestruction()
 TForm::~TForm()
 {
     delete std::exchange(FConstraints, nullptr);
+    rtl::Free(std::exchange(FMargins, nullptr));
     delete std::exchange(FFont, nullptr);
 }
 
@@ -294,6 +315,29 @@ void TForm::DefineProperties(rtl::TFiler& Filer)
         },
         nullptr, false);
     Filer.DefineProperty(u"OldCreateOrder", [](rtl::TReader& reader) { reader.ReadIdent(); }, nullptr, false);
+    // The native window's frame as four integers (left, top, right, bottom); the binary
+    // format has no rectangle value, so it is found by this name and never written.
+    Filer.DefineProperty(
+        u"OSXBounds",
+        [this](rtl::TReader& reader) {
+            reader.ReadListBegin();
+            rtl::TRect r;
+            r.Left = reader.ReadInteger();
+            r.Top = reader.ReadInteger();
+            r.Right = reader.ReadInteger();
+            r.Bottom = reader.ReadInteger();
+            reader.ReadListEnd();
+            SetOSXBounds(r);
+        },
+        nullptr, false);
+    Filer.DefineBinaryProperty(
+        u"Icon.Data",
+        [this](rtl::TStream& stream) {
+            stream.SetPosition(0);
+            FIconData = stream.ReadRemaining();
+        },
+        [this](rtl::TStream& stream) { stream.WriteBuffer(FIconData.data(), int64_t(FIconData.size())); },
+        !FIconData.empty());
     Filer.DefineProperty(
         u"IsControl", [this](rtl::TReader& reader) { FIsControl = reader.ReadBoolean(); },
         [this](rtl::TWriter& writer) { writer.WriteBoolean(FIsControl); }, FIsControl);
@@ -329,6 +373,9 @@ void TForm::PreloadProperties(fmx::TPreloadedProperties& Properties)
 void TForm::Loaded()
 {
     fmx::TForm::Loaded();
+    // The form's own windowed children take the tab order they were read with, as those
+    // of a windowed parent do.
+    TWinControl::FixupTabOrders(*this);
     auto* active = dynamic_cast<TWinControl*>(GetActiveControl());
     if (active && (!GetParent() || !(ComponentState() & rtl::csDesigning))) {
         SetActiveControl(nullptr);

@@ -69,6 +69,7 @@ enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop }
 enum class TWindowAnimationBehavior : uint8_t { Default, Reserved1, None, DocumentWindow, UtilityWindow, AlertPanel };
 
 using TShortCutEvent = rtl::TEvent<void(TWMKey& Msg, bool& Handled)>;
+using THelpEvent = rtl::TEvent<bool(WORD Command, intptr_t Data, bool& CallHelp)>;
 using fmx::TCloseAction;
 using fmx::TCloseEvent;
 using fmx::TCloseQueryEvent;
@@ -152,6 +153,21 @@ public:
     void SetShowHint(bool Value) { FShowHint = Value; }
     int GetHelpContext() const { return FHelpContext; }
     void SetHelpContext(int Value) { FHelpContext = Value; }
+    // VCL form values that have nothing to act on here: read, kept and written back.
+    TFormStyle GetFormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value) { FFormStyle = Value; }
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value) { FAutoSize = Value; }
+    bool GetAutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+    int GetBorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value) { FBorderWidth = Value; }
+    bool GetCtl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value) { FCtl3D = Value; }
+    TMargins* GetMargins() const { return FMargins; }
+    void SetMargins(TMargins* Value) { FMargins->Assign(Value); }
+    // The icon's bytes as the form resource holds them ("Icon.Data").
+    const std::string& GetIconData() const { return FIconData; }
     TDefaultMonitor GetDefaultMonitor() const { return FDefaultMonitor; }
     void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
     TPrintScale GetPrintScale() const { return FPrintScale; }
@@ -334,6 +350,12 @@ private:
     TPrintScale FPrintScale = TPrintScale::poProportional;
     TControlState FControlState = 0;
     int FHelpContext = 0;
+    bool FAutoSize = false;
+    bool FAutoScroll = false;
+    int FBorderWidth = 0;
+    bool FCtl3D = true;
+    TMargins* FMargins = nullptr;
+    std::string FIconData;
     std::vector<fmx::TFmxObject*> FTabList;
     rtl::TNotifyEvent FOnMouseLeave;
     bool FSavedCanClose = false;

@@ -225,10 +225,23 @@ void TKWBrush::Publish(rtl::TClassBuilder& builder)
 
 void TFont::Publish(rtl::TClassBuilder& builder)
 {
+    static const rtl::TTypeInfo pitch =
+        rtl::TTypeInfo::Enumeration(u"TFontPitch", { u"fpDefault", u"fpVariable", u"fpFixed" });
+    static const rtl::TTypeInfo quality = rtl::TTypeInfo::Enumeration(u"TFontQuality", { u"fqDefault", u"fqDraft",
+        u"fqProof", u"fqNonAntialiased", u"fqAntialiased", u"fqClearType", u"fqClearTypeNatural" });
+    static const rtl::TTypeInfo styleElement =
+        rtl::TTypeInfo::Enumeration(u"TFontStyle", { u"fsBold", u"fsItalic", u"fsUnderline", u"fsStrikeOut" });
+    static const rtl::TTypeInfo style = rtl::TTypeInfo::SetOf(u"TFontStyles", styleElement);
+    // As every font a form resource carries: Charset, Color, Height, Name and Style always.
+    builder.Integer(u"Charset", &TFont::GetCharset, &TFont::SetCharset, &FontCharsetType());
     builder.Integer(u"Color", &TFont::GetColor, &TFont::SetColor, &TypeInfoColor());
     builder.Integer(u"Height", &TFont::GetHeight, &TFont::SetHeight);
     builder.Text(u"Name", &TFont::GetName, &TFont::SetName);
+    builder.Integer(u"Orientation", &TFont::GetOrientation, &TFont::SetOrientation).Default(0);
+    builder.Enumeration(u"Pitch", pitch, &TFont::GetPitch, &TFont::SetPitch).Default(fpDefault);
     builder.Integer(u"Size", &TFont::GetSize, &TFont::SetSize).Stored(false);
+    builder.Set(u"Style", style, &TFont::GetStyleBits, &TFont::SetStyleBits);
+    builder.Enumeration(u"Quality", quality, &TFont::GetQuality, &TFont::SetQuality).Default(fqDefault);
 }
 
 TFont::TFont()

@@ -99,6 +99,9 @@ public:
     void SetSize(int32_t value);
     TFontStyles GetStyle() const;
     void SetStyle(TFontStyles value);
+    // The style as form resources carry it: style n is bit n.
+    uint8_t GetStyleBits() const { return GetStyle().Bits(); }
+    void SetStyleBits(uint8_t value) { SetStyle(TFontStyles::FromBits(value)); }
     TFontCharset GetCharset() const { return data().Charset; }
     void SetCharset(TFontCharset value);
     TFontPitch GetPitch() const { return data().Pitch; }

@@ -1,0 +1,745 @@
+// Form texts shaped as Delphi writes them read into the standard controls: the common
+// properties and events, each class's own, the font's character set and style, the
+// edit's older text names, tab orders, designer positions and the application events;
+// written back, they read the same again.
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/TextForm.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Writer.h"
+#include "vlmac/AppEvnts.h"
+#include "vlmac/Buttons.h"
+#include "vlmac/Dialogs.h"
+#include "vlmac/ExtCtrls.h"
+#include "vlmac/StdCtrls.h"
+#include "vlmac/VCLListBox.h"
+#include "tests/vlmac/ControlsUnitTest.h"
+#include "tests/vlmac/ReadTextForm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace vlmac;
+using testsupport::TOwned;
+
+namespace {
+
+// The root the texts are read into: a panel whose published methods the events name.
+class TFormRoot : public TPanel {
+    RTL_CLASS(TFormRoot, TPanel)
+public:
+    using TPanel::TPanel;
+    void Notify(rtl::TObject*) { }
+    void RootKeyPress(rtl::TObject*, char16_t&) { }
+    void Gesture(rtl::TObject*, const TGestureEventInfo&, bool&) { }
+    void StartDock(rtl::TObject*, TDragDockObject*&) { }
+    void DockDrop(rtl::TObject*, TDragDockObject*, int, int) { }
+    void UnDock(rtl::TObject*, TVclControl*, TWinControl*, bool&) { }
+    void MouseActivate(rtl::TObject*, TMouseButton, TShiftState, int, int, int, TMouseActivate&) { }
+    void AppMessage(MSG&, bool&) { }
+    bool AppHelp(WORD, intptr_t, bool&) { return false; }
+    void AppShortCut(TWMKey&, bool&) { }
+    void AppShowHint(rtl::String&, bool&, THintInfo&) { }
+    void AppSettingChange(rtl::TObject*, int, const rtl::String&, int32_t&) { }
+
+protected:
+    static void Publish(rtl::TClassBuilder& b)
+    {
+        b.Factory(rtl::ComponentFactory<TFormRoot>);
+        b.Method(u"Notify", &TFormRoot::Notify);
+        b.Method(u"RootKeyPress", &TFormRoot::RootKeyPress);
+        b.Method(u"Gesture", &TFormRoot::Gesture);
+        b.Method(u"StartDock", &TFormRoot::StartDock);
+        b.Method(u"DockDrop", &TFormRoot::DockDrop);
+        b.Method(u"UnDock", &TFormRoot::UnDock);
+        b.Method(u"MouseActivate", &TFormRoot::MouseActivate);
+        b.Method(u"AppMessage", &TFormRoot::AppMessage);
+        b.Method(u"AppHelp", &TFormRoot::AppHelp);
+        b.Method(u"AppShortCut", &TFormRoot::AppShortCut);
+        b.Method(u"AppShowHint", &TFormRoot::AppShowHint);
+        b.Method(u"AppSettingChange", &TFormRoot::AppSettingChange);
+    }
+};
+
+class PublishedMembers : public testsupport::ControlsUnitTest {
+protected:
+    void SetUp() override
+    {
+        ControlsUnitTest::SetUp();
+        rtl::RegisterClasses({ TFormRoot::StaticClassType(), TApplicationEvents::StaticClassType(),
+            TBitBtn::StaticClassType(), TSpeedButton::StaticClassType(), TShape::StaticClassType(),
+            TOpenDialog::StaticClassType() });
+    }
+};
+
+std::string formText(const std::string& body)
+{
+    return "object Root: TFormRoot\n  Left = 0\n  Top = 0\n  Width = 400\n  Height = 300\n" + body + "end\n";
+}
+
+TOwned<TFormRoot> read(const std::string& text)
+{
+    TOwned<rtl::TComponent> root = testsupport::ReadTextForm(text);
+    auto* form = dynamic_cast<TFormRoot*>(root.get());
+    EXPECT_NE(form, nullptr);
+    return TOwned<TFormRoot>(static_cast<TFormRoot*>(root.release()));
+}
+
+// Written to the binary stream and read back.
+TOwned<TFormRoot> writtenAndRead(TFormRoot* root)
+{
+    rtl::TMemoryStream stream;
+    {
+        rtl::TWriter writer(stream);
+        writer.WriteRootComponent(root);
+        writer.FlushBuffer();
+    }
+    stream.SetPosition(0);
+    if (std::getenv("SHOW_WRITTEN")) {
+        rtl::TMemoryStream text;
+        rtl::ObjectBinaryToText(stream, text);
+        std::fprintf(stderr, "%s\n", text.Bytes().c_str());
+        stream.SetPosition(0);
+    }
+    rtl::TReader reader(stream);
+    return TOwned<TFormRoot>(dynamic_cast<TFormRoot*>(reader.ReadRootComponent(nullptr)));
+}
+
+template <class T>
+T& child(TFormRoot& root, const char16_t* name)
+{
+    auto* found = dynamic_cast<T*>(root.FindComponent(name));
+    if (!found)
+        throw std::runtime_error("no component " + rtl::ToUtf8(name) + " of that class");
+    return *found;
+}
+
+bool boundTo(const rtl::TMethod& method, TFormRoot& root)
+{
+    return method.Data == static_cast<void*>(&root) && method.Assigned();
+}
+
+struct TFormCase {
+    const char* Name;
+    std::string Body;
+    std::function<void(TFormRoot&)> Check;
+    // Older names are read only: the values they set are not written back under them.
+    bool WrittenBack = true;
+};
+
+const std::vector<TFormCase>& formCases()
+{
+    static const std::vector<TFormCase> cases = {
+        { "control level: colour, font with charset and style, hints, drag, constraints",
+            R"(  object Label1: TLabel
+    Left = 8
+    Top = 8
+    Width = 60
+    Height = 13
+    Alignment = taRightJustify
+    Caption = '&Password:'
+    Color = clInfoBk
+    Constraints.MinWidth = 40
+    DragCursor = crHandPoint
+    DragKind = dkDock
+    DragMode = dmAutomatic
+    Enabled = False
+    EllipsisPosition = epEndEllipsis
+    FocusControl = Edit1
+    Font.Charset = ANSI_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -11
+    Font.Name = 'Tahoma'
+    Font.Style = [fsBold, fsUnderline]
+    Layout = tlCenter
+    ParentColor = False
+    ParentFont = False
+    ParentShowHint = False
+    ShowHint = True
+    StyleElements = [seFont, seClient]
+    Visible = False
+  end
+  object Edit1: TEdit
+    Left = 80
+    Top = 8
+    Width = 121
+    Height = 21
+    TabOrder = 0
+  end
+)",
+            [](TFormRoot& root) {
+                auto& label = child<TLabel>(root, u"Label1");
+                EXPECT_EQ(label.GetAlignment(), TAlignment::taRightJustify);
+                EXPECT_EQ(label.GetText(), u"&Password:");
+                EXPECT_EQ(label.GetColor(), clInfoBk);
+                EXPECT_FALSE(label.GetParentColor());
+                EXPECT_EQ(label.GetConstraints()->GetMinWidth(), 40);
+                EXPECT_EQ(label.GetDragCursor(), -21);
+                EXPECT_EQ(label.GetDragKind(), TDragKind::dkDock);
+                EXPECT_EQ(label.GetDragMode(), TDragMode::dmAutomatic);
+                EXPECT_FALSE(label.GetEnabled());
+                EXPECT_FALSE(label.GetVisible());
+                EXPECT_EQ(label.GetEllipsisPosition(), TEllipsisPosition::epEndEllipsis);
+                EXPECT_EQ(label.GetFocusControl(), &child<TEdit>(root, u"Edit1"));
+                EXPECT_EQ(label.GetLayout(), TTextLayout::tlCenter);
+                EXPECT_EQ(label.GetFont()->GetCharset(), 0);
+                EXPECT_EQ(label.GetFont()->GetName(), u"Tahoma");
+                EXPECT_EQ(label.GetFont()->GetHeight(), -11);
+                EXPECT_EQ(label.GetFont()->GetStyle(), (TFontStyles { fsBold, fsUnderline }));
+                EXPECT_FALSE(label.GetParentFont());
+                EXPECT_TRUE(label.GetShowHint());
+                EXPECT_FALSE(label.GetParentShowHint());
+                EXPECT_EQ(label.GetStyleElements(), seFont | seClient);
+            } },
+        { "password character as a quoted character and as a character code",
+            R"(  object Edit1: TEdit
+    Left = 8
+    Top = 8
+    Width = 121
+    Height = 21
+    PasswordChar = '*'
+    TabOrder = 0
+  end
+  object Edit2: TEdit
+    Left = 8
+    Top = 40
+    Width = 121
+    Height = 21
+    PasswordChar = #42
+    TabOrder = 1
+  end
+  object Edit3: TEdit
+    Left = 8
+    Top = 72
+    Width = 121
+    Height = 21
+    PasswordChar = '#'
+    TabOrder = 2
+  end
+)",
+            [](TFormRoot& root) {
+                EXPECT_EQ(child<TEdit>(root, u"Edit1").GetPasswordChar(), u'*');
+                EXPECT_EQ(child<TEdit>(root, u"Edit2").GetPasswordChar(), u'*');
+                EXPECT_EQ(child<TEdit>(root, u"Edit3").GetPasswordChar(), u'*') << "any character hides";
+            } },
+        { "windowed level: tab order inside a panel, bevels, 3-D, buffering, padding, ime",
+            R"(  object Panel1: TPanel
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 100
+    BevelInner = bvLowered
+    BevelOuter = bvNone
+    BorderWidth = 2
+    Color = clWindow
+    Padding.Left = 4
+    ParentBackground = False
+    TabOrder = 0
+    object Memo1: TMemo
+      Left = 8
+      Top = 8
+      Width = 121
+      Height = 21
+      BevelEdges = [beLeft, beBottom]
+      BevelKind = bkFlat
+      Ctl3D = False
+      ImeMode = imClose
+      ParentCtl3D = False
+      TabOrder = 1
+    end
+    object Edit2: TEdit
+      Left = 8
+      Top = 40
+      Width = 121
+      Height = 21
+      TabOrder = 0
+      TabStop = False
+    end
+  end
+)",
+            [](TFormRoot& root) {
+                auto& panel = child<TPanel>(root, u"Panel1");
+                EXPECT_EQ(panel.GetBevelInner(), TBevelCut::bvLowered);
+                EXPECT_EQ(panel.GetBevelOuter(), TBevelCut::bvNone);
+                EXPECT_EQ(panel.GetColor(), clWindow);
+                EXPECT_EQ(panel.GetPadding()->GetLeft(), 4);
+                EXPECT_FALSE(panel.GetParentBackground());
+                auto& edit1 = child<TMemo>(root, u"Memo1");
+                auto& edit2 = child<TEdit>(root, u"Edit2");
+                EXPECT_EQ(edit1.GetTabOrder(), 1);
+                EXPECT_EQ(edit2.GetTabOrder(), 0);
+                EXPECT_FALSE(edit2.GetTabStop());
+                EXPECT_EQ(edit1.GetBevelEdges(), beLeft | beBottom);
+                EXPECT_EQ(edit1.GetBevelKind(), TBevelKind::bkFlat);
+                EXPECT_FALSE(edit1.GetCtl3D());
+                EXPECT_EQ(edit1.GetImeMode(), TImeMode::imClose);
+            } },
+        { "buttons, check boxes and radio buttons with their own values",
+            R"(  object CheckBox1: TCheckBox
+    Left = 8
+    Top = 8
+    Width = 97
+    Height = 17
+    Alignment = taLeftJustify
+    AllowGrayed = True
+    Caption = 'Remember'
+    State = cbGrayed
+    TabOrder = 0
+    WordWrap = True
+  end
+  object RadioButton1: TRadioButton
+    Left = 8
+    Top = 32
+    Width = 113
+    Height = 17
+    Caption = 'Ja'
+    Checked = True
+    TabOrder = 1
+    TabStop = True
+  end
+  object OKBtn: TButton
+    Left = 200
+    Top = 8
+    Width = 75
+    Height = 25
+    Caption = 'OK'
+    Default = True
+    ImageAlignment = iaRight
+    ModalResult = 1
+    TabOrder = 2
+  end
+  object CancelBtn: TButton
+    Left = 200
+    Top = 40
+    Width = 75
+    Height = 25
+    Cancel = True
+    Caption = 'Cancel'
+    Enabled = False
+    ModalResult = 2
+    TabOrder = 3
+  end
+)",
+            [](TFormRoot& root) {
+                auto& check = child<TCheckBox>(root, u"CheckBox1");
+                EXPECT_EQ(check.GetText(), u"Remember");
+                EXPECT_EQ(check.GetState(), TCheckBoxState::cbGrayed);
+                EXPECT_TRUE(check.GetAllowGrayed());
+                EXPECT_EQ(check.GetAlignment(), TLeftRight::taLeftJustify);
+                EXPECT_TRUE(check.GetWordWrap());
+                auto& radio = child<TRadioButton>(root, u"RadioButton1");
+                EXPECT_EQ(radio.GetText(), u"Ja");
+                EXPECT_TRUE(radio.GetChecked());
+                auto& ok = child<TButton>(root, u"OKBtn");
+                EXPECT_TRUE(ok.GetDefault());
+                EXPECT_EQ(ok.GetModalResult(), 1);
+                EXPECT_EQ(ok.GetImageAlignment(), TImageAlignment::iaRight);
+                auto& cancel = child<TButton>(root, u"CancelBtn");
+                EXPECT_TRUE(cancel.GetCancel());
+                EXPECT_FALSE(cancel.GetEnabled());
+                EXPECT_EQ(cancel.GetTabOrder(), 3);
+            } },
+        { "list box with its items, scroll bar kind, group box",
+            R"(  object ListBox1: TListBox
+    Left = 8
+    Top = 8
+    Width = 121
+    Height = 97
+    BorderStyle = bsNone
+    Color = clBtnFace
+    ItemHeight = 13
+    Items.Strings = (
+      'Amazing Grace'
+      'Stille Nacht')
+    ScrollWidth = 200
+    Style = lbOwnerDrawFixed
+    TabOrder = 0
+  end
+  object ScrollBar1: TScrollBar
+    Left = 140
+    Top = 8
+    Width = 17
+    Height = 121
+    Kind = sbVertical
+    Max = 50
+    PageSize = 0
+    Position = 7
+    Smooth = True
+    TabOrder = 1
+    Tracking = True
+  end
+  object GroupBox1: TGroupBox
+    Left = 170
+    Top = 8
+    Width = 185
+    Height = 105
+    Caption = ' Optionen '
+    Color = clBtnFace
+    DockSite = True
+    ParentColor = False
+    TabOrder = 2
+  end
+)",
+            [](TFormRoot& root) {
+                auto& list = child<TListBox>(root, u"ListBox1");
+                EXPECT_EQ(list.GetItems()->Count(), 2);
+                EXPECT_EQ(list.GetItems()->Get(1), u"Stille Nacht");
+                EXPECT_EQ(list.GetBorderStyle(), TListBorderStyle::bsNone);
+                EXPECT_EQ(list.GetColor(), clBtnFace);
+                EXPECT_EQ(list.GetStyle(), TListBoxStyle::lbOwnerDrawFixed);
+                auto& bar = child<TScrollBar>(root, u"ScrollBar1");
+                EXPECT_EQ(bar.GetKind(), TScrollBarKind::sbVertical);
+                EXPECT_EQ(bar.GetPosition(), 7);
+                EXPECT_TRUE(bar.GetSmooth());
+                EXPECT_TRUE(bar.GetTracking());
+                auto& group = child<TGroupBox>(root, u"GroupBox1");
+                EXPECT_EQ(group.GetColor(), clBtnFace);
+                EXPECT_TRUE(group.GetDockSite());
+            } },
+        { "events of every kind bind to the root's published methods",
+            R"(  object Panel1: TGroupBox
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 100
+    TabOrder = 0
+    OnDockDrop = DockDrop
+    OnEnter = Notify
+    OnGesture = Gesture
+    OnMouseActivate = MouseActivate
+    OnMouseEnter = Notify
+    OnStartDock = StartDock
+    OnUnDock = UnDock
+  end
+  object Edit1: TEdit
+    Left = 8
+    Top = 120
+    Width = 121
+    Height = 21
+    TabOrder = 1
+    OnDblClick = Notify
+    OnExit = Notify
+    OnKeyPress = RootKeyPress
+  end
+  object AppEvents1: TApplicationEvents
+    OnHelp = AppHelp
+    OnMessage = AppMessage
+    OnSettingChange = AppSettingChange
+    OnShortCut = AppShortCut
+    OnShowHint = AppShowHint
+    Left = 240
+    Top = 152
+  end
+)",
+            [](TFormRoot& root) {
+                auto& panel = child<TGroupBox>(root, u"Panel1");
+                EXPECT_TRUE(boundTo(panel.GetOnDockDrop().Method(), root));
+                EXPECT_TRUE(boundTo(panel.GetOnEnter().Method(), root));
+                EXPECT_TRUE(boundTo(panel.GetOnGesture().Method(), root));
+                EXPECT_TRUE(boundTo(panel.GetOnMouseActivate().Method(), root));
+                EXPECT_TRUE(boundTo(panel.GetOnMouseEnter().Method(), root));
+                EXPECT_TRUE(boundTo(panel.GetOnStartDock().Method(), root));
+                EXPECT_TRUE(boundTo(panel.GetOnUnDock().Method(), root));
+                auto& edit = child<TEdit>(root, u"Edit1");
+                EXPECT_TRUE(boundTo(edit.GetOnDblClick().Method(), root));
+                EXPECT_TRUE(boundTo(edit.GetOnExit().Method(), root));
+                EXPECT_TRUE(boundTo(edit.GetOnKeyPress().Method(), root));
+                auto& events = child<TApplicationEvents>(root, u"AppEvents1");
+                EXPECT_TRUE(boundTo(events.GetOnHelp().Method(), root));
+                EXPECT_TRUE(boundTo(events.GetOnMessage().Method(), root));
+                EXPECT_TRUE(boundTo(events.GetOnSettingChange().Method(), root));
+                EXPECT_TRUE(boundTo(events.GetOnShortCut().Method(), root));
+                EXPECT_TRUE(boundTo(events.GetOnShowHint().Method(), root));
+                EXPECT_EQ(events.GetDesignInfo(), 240 | 152 << 16);
+            } },
+        { "designer positions of components that are not controls, a shape placed by hand",
+            R"(  object Shape1: TShape
+    Left = 8
+    Top = 8
+    Width = 65
+    Height = 65
+    Align = alCustom
+  end
+  object OpenDialog1: TOpenDialog
+    Left = 64
+    Top = 200
+  end
+)",
+            [](TFormRoot& root) {
+                EXPECT_EQ(child<TShape>(root, u"Shape1").GetAlign(), fmx::TAlignLayout::Custom);
+                EXPECT_EQ(child<TShape>(root, u"Shape1").GetLeft(), 8);
+                auto& dialog = child<TOpenDialog>(root, u"OpenDialog1");
+                EXPECT_EQ(int16_t(dialog.GetDesignInfo()), 64);
+                EXPECT_EQ(dialog.GetDesignInfo() >> 16, 200);
+            } },
+        { "the edit's and the group box's older text names reach their text settings",
+            R"(  object Edit1: TEdit
+    Left = 8
+    Top = 8
+    Width = 121
+    Height = 21
+    Font.Family = 'Liberation Sans'
+    Font.Size = 20.000000000000000000
+    FontColor = -65536
+    TabOrder = 0
+    TextAlign = Center
+  end
+  object GroupBox1: TGroupBox
+    Left = 8
+    Top = 40
+    Width = 185
+    Height = 105
+    Font.Family = 'Liberation Sans'
+    Font.Size = 14.000000000000000000
+    TabOrder = 1
+  end
+)",
+            [](TFormRoot& root) {
+                auto& edit = child<TEdit>(root, u"Edit1");
+                EXPECT_EQ(edit.GetTextSettings()->GetFont().Family, u"Liberation Sans");
+                EXPECT_FLOAT_EQ(edit.GetTextSettings()->GetFont().Size, 20.0f);
+                EXPECT_EQ(edit.GetTextSettings()->GetHorzAlign(), fmx::TTextAlign::Center);
+                auto& group = child<TGroupBox>(root, u"GroupBox1");
+                EXPECT_EQ(group.GetTextSettings().GetFont().Family, u"Liberation Sans");
+            },
+            false },
+    };
+    return cases;
+}
+
+}
+
+TEST_F(PublishedMembers, FormTextsReadIntoTheControlsAndKeepTheirValuesWrittenBack)
+{
+    for (const TFormCase& c : formCases()) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TFormRoot> root;
+        try {
+            root = read(formText(c.Body));
+        } catch (rtl::Exception& e) {
+            ADD_FAILURE() << rtl::ToUtf8(e.Message());
+            continue;
+        }
+        try {
+            c.Check(*root);
+        } catch (std::exception& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        if (!c.WrittenBack)
+            continue;
+        TOwned<TFormRoot> again;
+        try {
+            again = writtenAndRead(root.get());
+        } catch (rtl::Exception& e) {
+            ADD_FAILURE() << "written back: " << rtl::ToUtf8(e.Message());
+            continue;
+        }
+        ASSERT_NE(again.get(), nullptr);
+        SCOPED_TRACE("written back and read again");
+        try {
+            c.Check(*again);
+        } catch (std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(PublishedMembers, UnknownNamesAndValuesStillFail)
+{
+    struct TBad {
+        std::string Body;
+        std::string Message;
+    };
+    const TBad cases[] = {
+        { "  object Panel1: TPanel\n    Colour = clRed\n  end\n",
+            "Error reading Panel1.Colour: Property Colour does not exist" },
+        { "  object Edit1: TEdit\n    Font.Colour = clRed\n  end\n",
+            "Error reading Edit1.Font.Colour: Property Font.Colour does not exist" },
+        { "  object Label1: TLabel\n    Layout = tlMiddle\n  end\n",
+            "Error reading Label1.Layout: Invalid property value" },
+    };
+    for (const TBad& c : cases) {
+        SCOPED_TRACE(c.Body);
+        try {
+            read(formText(c.Body));
+            ADD_FAILURE() << "read without an error";
+        } catch (rtl::Exception& e) {
+            EXPECT_EQ(rtl::ToUtf8(e.Message()), c.Message);
+        }
+    }
+}
+
+TEST_F(PublishedMembers, EachClassPublishesItsList)
+{
+    const std::vector<const char16_t*> common = { u"BiDiMode", u"Constraints", u"DragCursor", u"DragKind",
+        u"DragMode", u"Enabled", u"ParentShowHint", u"ShowHint", u"Visible" };
+    const std::vector<const char16_t*> windowed = { u"TabOrder", u"TabStop", u"DoubleBuffered",
+        u"ParentDoubleBuffered", u"OnEnter", u"OnExit" };
+    const std::vector<const char16_t*> mouse = { u"OnClick", u"OnMouseDown", u"OnMouseMove", u"OnMouseUp",
+        u"OnMouseEnter", u"OnMouseLeave", u"OnContextPopup", u"OnDragDrop", u"OnDragOver", u"OnStartDrag",
+        u"OnEndDrag" };
+    struct TList {
+        rtl::TClass Class;
+        std::vector<std::vector<const char16_t*>> Names;
+    };
+    const TList lists[] = {
+        { TLabel::StaticClassType(),
+            { common, mouse,
+                { u"Alignment", u"AutoSize", u"Caption", u"EllipsisPosition", u"FocusControl", u"GlowSize",
+                    u"Layout", u"ShowAccelChar", u"Transparent", u"WordWrap", u"ParentColor", u"ParentFont",
+                    u"ParentBiDiMode", u"StyleElements", u"Color", u"Font", u"PopupMenu", u"Touch", u"StyleName",
+                    u"OnEndDock", u"OnMouseActivate", u"OnStartDock" } } },
+        { TEdit::StaticClassType(),
+            { { u"Align", u"Anchors", u"AutoSelect", u"BiDiMode", u"BorderStyle", u"CharCase", u"Color",
+                  u"Constraints", u"Ctl3D", u"DragMode", u"Enabled", u"Font", u"ImeMode", u"MaxLength",
+                  u"NumbersOnly", u"ParentBiDiMode", u"ParentFont", u"PasswordChar", u"PopupMenu", u"ReadOnly",
+                  u"ShowHint", u"TabOrder", u"TabStop", u"Text", u"TextHint", u"Touch", u"Visible", u"OnChange",
+                  u"OnClick", u"OnDblClick", u"OnDragDrop", u"OnDragOver", u"OnEndDrag", u"OnEnter", u"OnExit",
+                  u"OnGesture", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseDown", u"OnMouseEnter",
+                  u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnStartDrag" } } },
+        { TButton::StaticClassType(),
+            { windowed, mouse,
+                { u"Action", u"Align", u"Anchors", u"BiDiMode", u"Cancel", u"Caption", u"Constraints", u"Default",
+                    u"DragCursor", u"DragKind", u"DragMode", u"Enabled", u"Font", u"ImageAlignment",
+                    u"ModalResult", u"ParentBiDiMode", u"ParentFont", u"PopupMenu", u"ShowHint", u"Visible",
+                    u"WordWrap", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp" } } },
+        { TCheckBox::StaticClassType(),
+            { common, windowed, mouse,
+                { u"Action", u"Alignment", u"AllowGrayed", u"Caption", u"Checked", u"Color", u"Font",
+                    u"ParentBiDiMode", u"ParentColor", u"ParentFont", u"PopupMenu", u"State", u"WordWrap",
+                    u"OnKeyDown", u"OnKeyPress", u"OnKeyUp" } } },
+        { TRadioButton::StaticClassType(),
+            { common, windowed, mouse,
+                { u"Alignment", u"Caption", u"Checked", u"Color", u"Font", u"ParentColor", u"ParentFont",
+                    u"WordWrap", u"Ctl3D", u"ParentCtl3D", u"OnDblClick", u"OnKeyPress" } } },
+        { TListBox::StaticClassType(),
+            { common, windowed, mouse,
+                { u"Style", u"AutoComplete", u"AutoCompleteDelay", u"BorderStyle", u"Color", u"Columns",
+                    u"ExtendedSelect", u"IntegralHeight", u"ItemHeight", u"Items", u"MultiSelect", u"ScrollWidth",
+                    u"Sorted", u"TabWidth", u"OnData", u"OnDataFind", u"OnDataObject", u"OnDrawItem",
+                    u"OnMeasureItem", u"BevelEdges", u"BevelInner", u"BevelKind", u"BevelOuter", u"BevelWidth",
+                    u"Ctl3D", u"Font", u"ImeMode", u"ImeName", u"ParentBiDiMode", u"ParentColor", u"ParentCtl3D",
+                    u"ParentFont", u"Touch", u"StyleElements", u"OnDblClick", u"OnEndDock", u"OnGesture",
+                    u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseActivate", u"OnStartDock" } } },
+        { TPanel::StaticClassType(),
+            { common, windowed, mouse,
+                { u"Alignment", u"BevelInner", u"BevelOuter", u"BevelWidth", u"BorderWidth", u"BorderStyle",
+                    u"Caption", u"Color", u"FullRepaint", u"Locked", u"ParentBackground", u"ShowCaption",
+                    u"VerticalAlignment", u"AutoSize", u"BevelEdges", u"BevelKind", u"Ctl3D", u"Font", u"Padding",
+                    u"ParentColor", u"ParentCtl3D", u"ParentFont", u"Touch", u"OnCanResize",
+                    u"OnConstrainedResize", u"OnDblClick", u"OnEndDock", u"OnGesture", u"OnMouseActivate",
+                    u"OnResize", u"OnStartDock" } } },
+        { TRadioGroup::StaticClassType(),
+            { common, windowed,
+                { u"Columns", u"ItemIndex", u"Items", u"WordWrap", u"Caption", u"Color", u"ParentBackground",
+                    u"Ctl3D", u"Font", u"ParentColor", u"ParentCtl3D", u"ParentFont", u"Touch", u"OnClick",
+                    u"OnContextPopup", u"OnDragDrop", u"OnDragOver", u"OnEndDock", u"OnEndDrag", u"OnGesture",
+                    u"OnStartDock", u"OnStartDrag" } } },
+        { TScrollBar::StaticClassType(),
+            { common, windowed,
+                { u"Kind", u"Position", u"Min", u"Max", u"PageSize", u"SmallChange", u"LargeChange", u"Increment",
+                    u"Smooth", u"Tracking", u"Ctl3D", u"ParentBiDiMode", u"ParentCtl3D", u"OnContextPopup",
+                    u"OnChange", u"OnDragDrop", u"OnDragOver", u"OnEndDock", u"OnEndDrag", u"OnKeyDown",
+                    u"OnKeyPress", u"OnKeyUp", u"OnMouseEnter", u"OnMouseLeave", u"OnScroll", u"OnStartDock",
+                    u"OnStartDrag" } } },
+        { TGroupBox::StaticClassType(),
+            { common, windowed, mouse,
+                { u"Caption", u"Color", u"Ctl3D", u"DockSite", u"Font", u"Padding", u"ParentBackground",
+                    u"ParentBiDiMode", u"ParentColor", u"ParentCtl3D", u"ParentFont", u"Touch", u"StyleElements",
+                    u"StyleName", u"OnDblClick", u"OnDockDrop", u"OnDockOver", u"OnEndDock", u"OnGesture",
+                    u"OnGetSiteInfo", u"OnMouseActivate", u"OnStartDock", u"OnUnDock" } } },
+        { TMemo::StaticClassType(),
+            { common, windowed, mouse,
+                { u"BevelEdges", u"BevelInner", u"BevelKind", u"BevelOuter", u"BorderStyle", u"CharCase", u"Color",
+                    u"Ctl3D", u"Font", u"HideSelection", u"ImeMode", u"Lines", u"MaxLength", u"ParentColor",
+                    u"ParentCtl3D", u"ParentFont", u"ReadOnly", u"ScrollBars", u"Touch", u"WordWrap",
+                    u"StyleElements", u"StyleName", u"OnChange", u"OnDblClick", u"OnEndDock", u"OnGesture",
+                    u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseActivate", u"OnStartDock" } } },
+        { TComboBox::StaticClassType(),
+            { common, windowed,
+                { u"BevelInner", u"BevelKind", u"BevelOuter", u"Style", u"Color", u"Ctl3D", u"DropDownCount",
+                    u"Font", u"ItemHeight", u"ItemIndex", u"ParentColor", u"ParentCtl3D", u"ParentFont", u"Sorted",
+                    u"Text", u"Touch", u"Items", u"OnChange", u"OnClick", u"OnContextPopup", u"OnDblClick",
+                    u"OnDragDrop", u"OnDragOver", u"OnEndDrag", u"OnGesture", u"OnKeyDown", u"OnKeyPress",
+                    u"OnKeyUp", u"OnMouseEnter", u"OnMouseLeave", u"OnStartDrag" } } },
+        { TStaticText::StaticClassType(),
+            { common, mouse,
+                { u"Alignment", u"AutoSize", u"BevelEdges", u"BevelInner", u"BevelKind", u"BevelOuter", u"Caption",
+                    u"Color", u"Font", u"ParentColor", u"ParentDoubleBuffered", u"ParentFont", u"TabOrder",
+                    u"TabStop", u"Touch", u"Transparent", u"StyleElements", u"OnDblClick", u"OnEndDock",
+                    u"OnGesture", u"OnMouseActivate", u"OnStartDock" } } },
+        { TBitBtn::StaticClassType(),
+            { common, windowed, mouse,
+                { u"Action", u"Cancel", u"Caption", u"Default", u"Font", u"Glyph", u"Kind", u"Layout", u"Margin",
+                    u"ModalResult", u"NumGlyphs", u"ParentBiDiMode", u"ParentFont", u"Style", u"Spacing",
+                    u"WordWrap", u"OnEndDock", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseActivate",
+                    u"OnStartDock" } } },
+        { TSpeedButton::StaticClassType(),
+            { { u"Action", u"Align", u"AllowAllUp", u"Anchors", u"BiDiMode", u"Constraints", u"GroupIndex",
+                u"Down", u"Caption", u"Enabled", u"Flat", u"Font", u"Glyph", u"Layout", u"Margin", u"NumGlyphs",
+                u"ParentFont", u"ParentShowHint", u"ParentBiDiMode", u"PopupMenu", u"ShowHint", u"Spacing",
+                u"Transparent", u"Visible", u"OnClick", u"OnDblClick", u"OnMouseActivate", u"OnMouseDown",
+                u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp" } } },
+        { TShape::StaticClassType(),
+            { { u"Brush", u"Pen", u"Shape", u"Align", u"Anchors", u"Constraints", u"DragCursor", u"DragKind",
+                u"DragMode", u"Enabled", u"ParentShowHint", u"ShowHint", u"Touch", u"Visible", u"OnMouseDown",
+                u"OnDragDrop", u"OnEndDock", u"OnGesture" } } },
+        { TPaintBox::StaticClassType(), { { u"Color", u"Font", u"OnPaint", u"OnClick", u"OnDblClick" } } },
+        { TImage::StaticClassType(),
+            { { u"AutoSize", u"Center", u"IncrementalDisplay", u"Picture", u"Proportional", u"Stretch",
+                u"Transparent", u"OnProgress" } } },
+        { TBevel::StaticClassType(),
+            { { u"Shape", u"Style", u"Align", u"Anchors", u"Constraints", u"ParentShowHint", u"ShowHint",
+                u"Touch", u"Visible", u"OnGesture" } } },
+        { TApplicationEvents::StaticClassType(),
+            { { u"OnActionExecute", u"OnActionUpdate", u"OnActivate", u"OnDeactivate", u"OnException", u"OnIdle",
+                u"OnHelp", u"OnHint", u"OnMessage", u"OnMinimize", u"OnModalBegin", u"OnModalEnd", u"OnRestore",
+                u"OnShowHint", u"OnShortCut", u"OnSettingChange" } } },
+        { TFont::StaticClassType(),
+            { { u"Charset", u"Color", u"Height", u"Name", u"Orientation", u"Pitch", u"Size", u"Style",
+                u"Quality" } } },
+    };
+    for (const TList& list : lists) {
+        SCOPED_TRACE(rtl::ToUtf8(list.Class->Name()));
+        for (const auto& group : list.Names)
+            for (const char16_t* name : group)
+                EXPECT_NE(list.Class->FindProperty(name), nullptr) << rtl::ToUtf8(name);
+    }
+}
+
+TEST_F(PublishedMembers, ABinaryFormFileWithItsResourceHeaderReads)
+{
+    // What a form resource file holds: the 16-bit header (type 10, the name, flags, size)
+    // before the object.
+    rtl::TMemoryStream text(formText("  object Edit1: TEdit\n    PasswordChar = '*'\n  end\n"));
+    rtl::TMemoryStream binary;
+    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
+    rtl::ObjectTextToBinary(text, binary, format);
+    std::string object = binary.Bytes();
+    std::string file = std::string("\xFF\x0A\x00", 3) + "TFORMROOT" + std::string("\0\x30\x10", 3);
+    const uint32_t size = uint32_t(object.size());
+    for (int i = 0; i < 4; ++i)
+        file += char(size >> (8 * i) & 0xFF);
+    file += object;
+
+    rtl::TMemoryStream withHeader(file);
+    EXPECT_EQ(rtl::TestStreamFormat(withHeader), rtl::sofBinary);
+    rtl::TMemoryStream asText;
+    rtl::ObjectBinaryToText(withHeader, asText);
+    EXPECT_NE(asText.Bytes().find("PasswordChar = '*'"), std::string::npos) << asText.Bytes();
+
+    withHeader.SetPosition(0);
+    rtl::TReader reader(withHeader);
+    TOwned<rtl::TComponent> root(reader.ReadRootComponent(nullptr));
+    auto* form = dynamic_cast<TFormRoot*>(root.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(child<TEdit>(*form, u"Edit1").GetPasswordChar(), u'*');
+}
