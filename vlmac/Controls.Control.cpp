@@ -450,7 +450,7 @@ void TVclControl::DefineProperties(rtl::TFiler& Filer)
     TStyledControlIntermediate::DefineProperties(Filer);
     Filer.DefineProperty(
         u"IsControl", [this](rtl::TReader& reader) { FIsControl = reader.ReadBoolean(); },
-        [this](rtl::TWriter& writer) { writer.WriteBoolean(FIsControl); }, true);
+        [this](rtl::TWriter& writer) { writer.WriteBoolean(FIsControl); }, FIsControl);
     DefineExplicitBounds(Filer, FExplicitBounds);
 }
 

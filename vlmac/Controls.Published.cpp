@@ -412,8 +412,13 @@ TPublishStep find(const TCommonMember (&members)[N], rtl::StringView name)
 void TWinControl::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root)
 {
     TVclControl::GetChildren(Proc, Root);
-    for (int i = 0; i < ChildrenCount(); ++i)
-        if (auto* control = dynamic_cast<TVclControl*>(Children(i)); control && control->Owner() == Root)
+    GetChildControls(*this, Proc, Root);
+}
+
+void TWinControl::GetChildControls(fmx::TFmxObject& Parent, const rtl::TGetChildProc& Proc, rtl::TComponent* Root)
+{
+    for (int i = 0; i < Parent.ChildrenCount(); ++i)
+        if (auto* control = dynamic_cast<TVclControl*>(Parent.Children(i)); control && control->Owner() == Root)
             Proc(control);
 }
 

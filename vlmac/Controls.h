@@ -1025,6 +1025,8 @@ public:
     // What a form resource holds inside the control: the root's components that sit on
     // no control when the control is the root, then the child controls the root owns.
     void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
+    // The child controls of any parent (a form's own) that the root owns.
+    static void GetChildControls(fmx::TFmxObject& Parent, const rtl::TGetChildProc& Proc, rtl::TComponent* Root);
 
 protected:
     void DoAddObject(fmx::TFmxObject* Child) override;

@@ -99,7 +99,8 @@ void TCustomLabel::Paint()
     if (FLayout != TTextLayout::tlTop) {
         rtl::TRect calc = rect;
         DrawLabelText(calc, flags | DT_CALCRECT);
-        const int h = canvas.Height();
+        // The label's own height: the canvas may be its parent's, larger than the label.
+        const int h = rect.Bottom - rect.Top;
         const int offset = FLayout == TTextLayout::tlBottom ? h - calc.Bottom : (h - calc.Bottom) / 2;
         rect = { rect.Left, rect.Top + offset, rect.Right, rect.Bottom + offset };
     }

@@ -5,6 +5,9 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/native/Window.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Writer.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/StdCtrls.h"
@@ -62,14 +65,14 @@ protected:
 class PasswordDlg : public testsupport::PlatformTest { };
 
 // What the dialog's form file says, checked on a loaded dialog.
-void expectStoredValues(TPasswordDlg& dlg)
+void expectStoredValues(TPasswordDlg& dlg, int textHeight = 13)
 {
     ASSERT_TRUE(dlg.Panel1 && dlg.Label1 && dlg.Label2 && dlg.UserEdit && dlg.PasswordEdit && dlg.RememberBox
         && dlg.GroupBox1 && dlg.LocalRadio && dlg.NetRadio && dlg.ChurchList && dlg.OKBtn && dlg.CancelBtn);
     EXPECT_EQ(dlg.GetFont()->GetCharset(), 1);
     EXPECT_EQ(dlg.GetFont()->GetName(), u"Tahoma");
     EXPECT_EQ(dlg.GetFont()->GetStyle(), TFontStyles());
-    EXPECT_EQ(dlg.GetTextHeight(), 13);
+    EXPECT_EQ(dlg.GetTextHeight(), textHeight);
     EXPECT_EQ(dlg.GetBorderIcons(), fmx::biSystemMenu);
     EXPECT_EQ(dlg.Panel1->GetBevelInner(), TBevelCut::bvRaised);
     EXPECT_EQ(dlg.Panel1->GetBevelOuter(), TBevelCut::bvLowered);
@@ -100,6 +103,19 @@ void expectStoredValues(TPasswordDlg& dlg)
 
 }
 
+// How many pixels of the rectangle are darker than mid-grey: text drawn there.
+int darkPixels(fmx::TBitmap& shot, const rtl::TRect& r)
+{
+    int dark = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            const uint32_t c = shot.GetPixel(x, y);
+            if (((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) < 3 * 0x80)
+                ++dark;
+        }
+    return dark;
+}
+
 TEST_F(PasswordDlg, LoadsShowsAndWalksItsTabOrder)
 {
     rtl::RegisterClass(TPasswordDlg::StaticClassType());
@@ -110,14 +126,46 @@ TEST_F(PasswordDlg, LoadsShowsAndWalksItsTabOrder)
     dlg->UserEdit->SetFocus();
     ASSERT_TRUE(dlg->UserEdit->Focused());
     auto* window = static_cast<GtkWidget*>(dlg->fmx::TCommonCustomForm::GetHandle()->Wnd().GtkHandle());
-    // The panel's stored order (PasswordEdit was created first), into the group box.
-    const std::vector<TWinControl*> expected = { dlg->PasswordEdit, dlg->RememberBox, dlg->LocalRadio };
-    for (TWinControl* next : expected) {
+    // The panel's stored order (PasswordEdit was created first), into the group box and out
+    // of it, then the form's own order (OK before Cancel, though created after it), and round.
+    // The list box keeps its focus in its list window.
+    const std::vector<std::pair<TWinControl*, fmx::TControl*>> expected = {
+        { dlg->PasswordEdit, dlg->PasswordEdit }, { dlg->RememberBox, dlg->RememberBox },
+        { dlg->LocalRadio, dlg->LocalRadio }, { dlg->ChurchList, dlg->ChurchList->WinListBox() },
+        { dlg->OKBtn, dlg->OKBtn }, { dlg->CancelBtn, dlg->CancelBtn }, { dlg->UserEdit, dlg->UserEdit } };
+    for (const auto& [next, holder] : expected) {
         testsupport::PressGtkKey(window, GDK_KEY_Tab);
-        EXPECT_TRUE(next->Focused()) << rtl::ToUtf8(next->GetName()) << " after Tab";
+        EXPECT_EQ(dlg->GetFocused(), holder) << rtl::ToUtf8(next->GetName()) << " after Tab";
     }
     auto shot = dlg->MakeScreenshot();
     ASSERT_NE(shot.get(), nullptr);
     shot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/password-dialog.png"));
+    // Both labels show their captions, right-aligned and centred in their own height.
+    for (TLabel* label : { dlg->Label1, dlg->Label2 }) {
+        SCOPED_TRACE(rtl::ToUtf8(label->GetName()));
+        const int x = dlg->Panel1->GetLeft() + label->GetLeft(), y = dlg->Panel1->GetTop() + label->GetTop();
+        const rtl::TRect box(x, y, x + label->GetWidth(), y + label->GetHeight());
+        EXPECT_GT(darkPixels(*shot, box), 20) << "no caption drawn";
+        const int edge = box.Right + 1;
+        EXPECT_GT(darkPixels(*shot, rtl::TRect(edge - 8, box.Top, edge - 1, box.Bottom)), 0) << "not right-aligned";
+    }
     dlg->Hide();
+}
+
+TEST_F(PasswordDlg, WrittenBackAndReadAgainKeepsItsValues)
+{
+    rtl::RegisterClass(TPasswordDlg::StaticClassType());
+    auto dlg = Make<TPasswordDlg>(nullptr);
+    rtl::TMemoryStream stream;
+    {
+        rtl::TWriter writer(stream);
+        writer.WriteRootComponent(dlg.get());
+    }
+    stream.SetPosition(0);
+    auto again = Make<TPasswordDlg>(nullptr, fmx::TCreateNew {});
+    rtl::TReader reader(stream);
+    reader.ReadRootComponent(again.get());
+    // The text height written is the one the form's font measures here.
+    EXPECT_GT(again->GetTextHeight(), 0);
+    expectStoredValues(*again, again->GetTextHeight());
 }

@@ -298,13 +298,13 @@ void TForm::DefineProperties(rtl::TFiler& Filer)
     Filer.DefineProperty(
         u"TextHeight", [this](rtl::TReader& reader) { FTextHeight = reader.ReadInteger(); },
         [this](rtl::TWriter& writer) {
-            int height = 0;
-            if (fmx::TCanvas* canvas = GetSceneCanvas()) {
-                TFontRecall recall(&TCanvasCHelper::Font(*canvas));
-                TCanvasCHelper::Font(*canvas).Assign(FFont);
-                height = TCanvasCHelper::TextHeight(*canvas, u"0");
-            }
-            writer.WriteInteger(height);
+            // A form with no window yet measures on the measuring canvas.
+            fmx::TCanvas* canvas = GetSceneCanvas();
+            if (!canvas)
+                canvas = &fmx::TCanvasManager::MeasureCanvas();
+            TFontRecall recall(&TCanvasCHelper::Font(*canvas));
+            TCanvasCHelper::Font(*canvas).Assign(FFont);
+            writer.WriteInteger(TCanvasCHelper::TextHeight(*canvas, u"0"));
         },
         notControl);
     Filer.DefineProperty(
@@ -368,6 +368,12 @@ void TForm::PreloadProperties(fmx::TPreloadedProperties& Properties)
         if (rtl::SameText(name, u"BorderStyle") && !value.empty() && rtl::SameText(value, u"bsDialog"))
             value = u"bsSingle";
     fmx::TForm::PreloadProperties(Properties);
+}
+
+void TForm::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root)
+{
+    fmx::TForm::GetChildren(Proc, Root);
+    TWinControl::GetChildControls(*this, Proc, Root);
 }
 
 void TForm::Loaded()

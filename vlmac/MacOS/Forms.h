@@ -115,6 +115,9 @@ public:
     void Recreate() override;
     void Loaded() override;
     void DefineProperties(rtl::TFiler& Filer) override;
+    // What the form's resource holds: its components that sit on no control, then the
+    // controls on the form that it owns, each with its own children.
+    void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
 
     // ---- Properties
     TFormBorderStyle GetBorderStyle() const;
