@@ -1,6 +1,9 @@
 #include "KWComponents/KWColorDialog.h"
 
+#include "platform/fmx/TypeInfo.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfo.h"
+#include "vlmac/MacOS/Graphics.Colors.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Messages.h"
 #include "vlmac/Windows.h"
@@ -25,10 +28,27 @@ constexpr int kDragThreshold = 3;
 
 // ---- TColorField -------------------------------------------------------------------------------
 
+void TColorField::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TColorField;
+    builder.Factory(rtl::ComponentFactory<T>);
+    builder.Integer(u"Color", &T::GetColor, &T::SetColor, &TypeInfoColor());
+    builder.Integer(u"Alpha", &T::GetAlpha, &T::SetAlpha).Default(255);
+    builder.Integer(u"DefaultColor", &T::GetDefaultColor, &T::SetDefaultColor, &TypeInfoColor());
+    builder.Boolean(u"AcceptColorDrag", &T::GetAcceptColorDrag, &T::SetAcceptColorDrag);
+    builder.Integer(u"Cursor", &TVclControl::GetCursor, &TVclControl::SetCursor, &fmx::TypeInfoCursor())
+        .Default(fmx::crHandPoint);
+    builder.Event(u"OnChange", &T::OnChange, &T::OnChange);
+    builder.Event(u"OnColorDropped", &T::OnColorDropped, &T::OnColorDropped);
+    PublishCommon(builder,
+        { u"Enabled", u"Visible", u"OnContextPopup", u"OnMouseDown", u"OnMouseMove", u"OnMouseUp" });
+}
+
 TColorField::TColorField(rtl::TComponent* AOwner) : TCustomControl(AOwner)
 {
     FControlStyle = (FControlStyle | csOpaque) & ~(csCaptureMouse | csDoubleClicks);
     SetBounds(GetLeft(), GetTop(), 49, 33);
+    SetCursor(fmx::crHandPoint);
 }
 
 void TColorField::Dispatch(TMessage& Message)
@@ -143,6 +163,14 @@ void TColorField::DragDrop(rtl::TObject* Source, int X, int Y)
 
 // ---- TKWColorFieldOldNew ----------------------------------------------------------------------
 
+void TKWColorFieldOldNew::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TKWColorFieldOldNew;
+    builder.Factory(rtl::ComponentFactory<T>);
+    builder.Integer(u"OldColor", &T::GetOldColor, &T::SetOldColor, &TypeInfoColor());
+    builder.Integer(u"OldAlpha", &T::GetOldAlpha, &T::SetOldAlpha).Default(255);
+}
+
 TKWColorFieldOldNew::TKWColorFieldOldNew(rtl::TComponent* AOwner) : TColorField(AOwner)
 {
     SetBounds(GetLeft(), GetTop(), 49, 66);
@@ -186,6 +214,14 @@ void TKWColorFieldOldNew::MouseDown(TMouseButton Button, TShiftState Shift, int 
 }
 
 // ---- TColorRect -------------------------------------------------------------------------------
+
+void TColorRect::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TColorRect;
+    builder.Factory(rtl::ComponentFactory<T>);
+    builder.Integer(u"Color", &T::GetColor, &T::SetColor, &TypeInfoColor());
+    builder.Event(u"OnChange", &T::OnChange, &T::OnChange);
+}
 
 TColorRect::TColorRect(rtl::TComponent* AOwner) : TCustomControl(AOwner)
 {

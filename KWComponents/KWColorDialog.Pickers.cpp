@@ -1,5 +1,7 @@
 #include "KWComponents/KWColorDialog.h"
 
+#include "platform/rtl/TypInfo.h"
+#include "vlmac/MacOS/Graphics.Colors.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Messages.h"
 #include "vlmac/Windows.h"
@@ -21,6 +23,12 @@ struct TFree {
 };
 template <class T>
 using TOwned = std::unique_ptr<T, TFree>;
+
+// The mode a form resource gives as one character; none for an empty text.
+char16_t modeOf(const rtl::String& Text)
+{
+    return Text.empty() ? u'\0' : Text.front();
+}
 
 constexpr TColor RGB(int r, int g, int b)
 {
@@ -121,6 +129,20 @@ void DrawColorSwatch(TVclControl& Control, fmx::TCanvas& Canvas, const rtl::TRec
 }
 
 // ---- TKWColorPickerRect ----------------------------------------------------------------------
+
+void TKWColorPickerRect::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TKWColorPickerRect;
+    builder.Factory(rtl::ComponentFactory<T>);
+    builder.Text(u"Mode", &T::GetModeText, &T::SetModeText);
+    builder.Integer(u"BaseValue", &T::GetBaseValue, &T::SetBaseValue);
+    builder.Event(u"OnChange", &T::OnChange, &T::OnChange);
+}
+
+void TKWColorPickerRect::SetModeText(const rtl::String& Value)
+{
+    SetMode(modeOf(Value));
+}
 
 TKWColorPickerRect::TKWColorPickerRect(rtl::TComponent* AOwner) : TCustomControl(AOwner)
 {
@@ -335,6 +357,39 @@ void TKWColorPickerRect::Paint()
 
 // ---- TKWCustomColorBar -------------------------------------------------------------------------
 
+void TKWCustomColorBar::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TKWCustomColorBar;
+    builder.Text(u"Mode", &T::GetModeText, &T::SetModeText);
+    builder.Event(u"OnChange", &T::OnChange, &T::OnChange);
+    builder.Float(u"Hue", &T::GetHue, &T::SetHue);
+    builder.Float(u"Brightness", &T::GetBrightness, &T::SetBrightness);
+    builder.Float(u"Saturation", &T::GetSaturation, &T::SetSaturation);
+    builder.Integer(u"Red", &T::GetRed, &T::SetRed);
+    builder.Integer(u"Green", &T::GetGreen, &T::SetGreen);
+    builder.Integer(u"Blue", &T::GetBlue, &T::SetBlue);
+    PublishCommon(builder, u"Visible");
+}
+
+void TKWCustomColorBar::SetModeText(const rtl::String& Value)
+{
+    SetMode(modeOf(Value));
+}
+
+void TKWColorBar::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TKWColorBar>);
+    builder.Integer(u"Value", &TKWColorBar::GetValue, &TKWColorBar::SetValue);
+}
+
+void TKWTransparencyBar::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TKWTransparencyBar;
+    builder.Factory(rtl::ComponentFactory<T>);
+    builder.Integer(u"Color", &T::GetColor, &T::SetColor, &TypeInfoColor());
+    builder.Integer(u"Alpha", &T::GetAlpha, &T::SetAlpha);
+}
+
 TKWCustomColorBar::TKWCustomColorBar(rtl::TComponent* AOwner) : TCustomControl(AOwner)
 {
     FControlStyle = (FControlStyle | csOpaque | csParentBackground) & ~csDoubleClicks;
@@ -532,6 +587,15 @@ void CreateHueSaturationCircle(TBitmap& Bitmap, int D, int Value)
         }
     }
     Bitmap.ScanLineDone();
+}
+
+void THueSaturationCircle::Publish(rtl::TClassBuilder& builder)
+{
+    using T = THueSaturationCircle;
+    builder.Factory(rtl::ComponentFactory<T>);
+    builder.Integer(u"Color", &T::GetColor, &T::dropColor, &TypeInfoColor()).Stored(false);
+    builder.Float(u"ValueLevel", &T::GetValueLevel, &T::SetValueLevel);
+    builder.Event(u"OnChange", &T::OnChange, &T::OnChange);
 }
 
 THueSaturationCircle::THueSaturationCircle(rtl::TComponent* AOwner)

@@ -58,6 +58,7 @@ public:
     rtl::TNotifyEvent OnColorDropped;
 
 protected:
+    static void Publish(rtl::TClassBuilder& builder);
     virtual void Change();
     void MouseDown(vlmac::TMouseButton Button, vlmac::TShiftState Shift, int X, int Y) override;
     void MouseMove(vlmac::TShiftState Shift, int X, int Y) override;
@@ -88,6 +89,7 @@ public:
     void SetOldAlpha(uint8_t Value);
 
 protected:
+    static void Publish(rtl::TClassBuilder& builder);
     void MouseDown(vlmac::TMouseButton Button, vlmac::TShiftState Shift, int X, int Y) override;
 
 private:
@@ -110,6 +112,7 @@ public:
     rtl::TNotifyEvent OnChange;
 
 protected:
+    static void Publish(rtl::TClassBuilder& builder);
     virtual void Change();
     // The swatches follow the size.
     void PlatformResize() override;
@@ -152,6 +155,9 @@ public:
 
     char16_t GetMode() const { return FMode; }
     void SetMode(char16_t Value);
+    // The mode as form resources carry it: one character.
+    rtl::String GetModeText() const { return rtl::String(1, FMode); }
+    void SetModeText(const rtl::String& Value);
     uint8_t GetBaseValue() const { return FBaseValue; }
     void SetBaseValue(uint8_t Value);
     // Stores the colour and repaints; the marker stays and OnChange does not fire.
@@ -161,6 +167,7 @@ public:
     rtl::TNotifyEvent OnChange;
 
 protected:
+    static void Publish(rtl::TClassBuilder& builder);
     void MouseDown(vlmac::TMouseButton Button, vlmac::TShiftState Shift, int X, int Y) override;
     void MouseMove(vlmac::TShiftState Shift, int X, int Y) override;
 
@@ -191,6 +198,9 @@ public:
 
     char16_t GetMode() const { return FMode; }
     void SetMode(char16_t Value);
+    // The mode as form resources carry it: one character.
+    rtl::String GetModeText() const { return rtl::String(1, FMode); }
+    void SetModeText(const rtl::String& Value);
     float GetHue() const { return FHue; }
     void SetHue(float Value);
     float GetSaturation() const { return FSaturation; }
@@ -213,6 +223,7 @@ public:
     rtl::TNotifyEvent OnChange;
 
 protected:
+    static void Publish(rtl::TClassBuilder& builder);
     void MouseDown(vlmac::TMouseButton Button, vlmac::TShiftState Shift, int X, int Y) override;
     void MouseMove(vlmac::TShiftState Shift, int X, int Y) override;
     // The marker at (X, Y), pointing right (the right-hand one) or left.
@@ -239,6 +250,9 @@ class TKWColorBar : public TKWCustomColorBar {
     RTL_CLASS(TKWColorBar, TKWCustomColorBar)
 public:
     using TKWCustomColorBar::TKWCustomColorBar;
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
 };
 
 // The opacity bar: the colour at the top, more of a checkerboard through it downwards.
@@ -254,6 +268,9 @@ public:
     void SetColor(TColor Value);
     uint8_t GetAlpha() const { return uint8_t(255 - GetValue()); }
     void SetAlpha(uint8_t Value) { SetValue(uint8_t(255 - Value)); }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
 
 private:
     TColor FColor = 0;
@@ -280,11 +297,14 @@ public:
     rtl::TNotifyEvent OnChange;
 
 protected:
+    static void Publish(rtl::TClassBuilder& builder);
     virtual void Change();
     void MouseDown(vlmac::TMouseButton Button, vlmac::TShiftState Shift, int X, int Y) override;
     void MouseMove(vlmac::TShiftState Shift, int X, int Y) override;
 
 private:
+    // Color is read only: a value a form resource gives it is dropped (it is never written).
+    void dropColor(TColor) { }
     // False for a press outside the disc.
     bool pick(int X, int Y);
 

@@ -161,10 +161,21 @@ TFontDialog::~TFontDialog()
 
 void TFontDialog::Publish(rtl::TClassBuilder& b)
 {
+    static const rtl::TTypeInfo device =
+        rtl::TTypeInfo::Enumeration(u"TFontDialogDevice", { u"fdScreen", u"fdPrinter", u"fdBoth" });
+    static const rtl::TTypeInfo option = rtl::TTypeInfo::Enumeration(u"TFontDialogOption",
+        { u"fdAnsiOnly", u"fdTrueTypeOnly", u"fdEffects", u"fdFixedPitchOnly", u"fdForceFontExist", u"fdNoFaceSel",
+            u"fdNoOEMFonts", u"fdNoSimulations", u"fdNoSizeSel", u"fdNoStyleSel", u"fdNoVectorFonts", u"fdShowHelp",
+            u"fdWysiwyg", u"fdLimitSize", u"fdScalableOnly", u"fdApplyButton" });
+    static const rtl::TTypeInfo options = rtl::TTypeInfo::SetOf(u"TFontDialogOptions", option);
     b.Factory(rtl::ComponentFactory<TFontDialog>);
     b.Object(u"Font", &TFontDialog::GetFont, &TFontDialog::SetFont);
+    b.Enumeration(u"Device", device, &TFontDialog::GetDevice, &TFontDialog::SetDevice)
+        .Default(int64_t(TFontDialogDevice::fdScreen));
     b.Integer(u"MinFontSize", &TFontDialog::GetMinFontSize, &TFontDialog::SetMinFontSize).Default(0);
     b.Integer(u"MaxFontSize", &TFontDialog::GetMaxFontSize, &TFontDialog::SetMaxFontSize).Default(0);
+    b.Set(u"Options", options, &TFontDialog::GetOptions, &TFontDialog::SetOptions)
+        .Default(1u << unsigned(TFontDialogOption::fdEffects));
 }
 
 void TFontDialog::SetFont(TFont* Value)
@@ -201,8 +212,14 @@ TColorDialog::~TColorDialog()
 
 void TColorDialog::Publish(rtl::TClassBuilder& b)
 {
+    static const rtl::TTypeInfo option = rtl::TTypeInfo::Enumeration(u"TColorDialogOption",
+        { u"cdFullOpen", u"cdPreventFullOpen", u"cdShowHelp", u"cdSolidColor", u"cdAnyColor" });
+    static const rtl::TTypeInfo options = rtl::TTypeInfo::SetOf(u"TColorDialogOptions", option);
     b.Factory(rtl::ComponentFactory<TColorDialog>);
     b.Integer(u"Color", &TColorDialog::GetColor, &TColorDialog::SetColor, &TypeInfoColor()).Default(0);
+    // Delphi writes the lines as "CustomColors.Strings".
+    b.Object(u"CustomColors", &TColorDialog::GetCustomColors, &TColorDialog::SetCustomColors);
+    b.Set(u"Options", options, &TColorDialog::GetOptions, &TColorDialog::SetOptions).Default(0);
 }
 
 void TColorDialog::SetCustomColors(rtl::TStringList* Value)

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -421,12 +422,17 @@ TEST_F(ScrollBox, TheVclScrollBarObjectsReadAndMoveThePlatformBars)
     box->SetParent(FForm.get());
     box->SetBounds(10, 10, 200, 150);
     TQuarterBlock* block = AddBlock(box, 0, 0, 400, 400);
-    // Before the style there is no platform bar: 0, and writes change nothing.
+    // Before the style there is no platform bar: a position written is kept and read
+    // back, and the viewport stays until the bar comes.
     EXPECT_EQ(box->GetVertScrollBar()->GetPosition(), 0);
     box->GetVertScrollBar()->SetPosition(40);
+    EXPECT_EQ(box->GetVertScrollBar()->GetPosition(), 40);
     EXPECT_EQ(box->GetViewportPosition(), (fmx::TPointF { 0, 0 }));
 
     box->ApplyStyleLookup();
+    EXPECT_EQ(box->GetViewportPosition(), (fmx::TPointF { 0, 40 }));
+    EXPECT_EQ(box->GetVertScrollBar()->GetPosition(), 40);
+    EXPECT_EQ(box->GetHorzScrollBar()->GetPosition(), 0);
     int vertical = 0;
     struct TCount {
         int* Count;
@@ -594,6 +600,62 @@ TEST_F(ScrollBox, AScrolledBoxShowsItsContentAtTheViewportUnderTheBars)
     withGrip->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/scrollbox-grip.png"));
     EXPECT_EQ(withGrip->GetPixel(205, 155), 0xFF8E9192u);
     EXPECT_EQ(withGrip->GetPixel(56, 46), quarter[0]);
+}
+
+// A 200 x 150 box at (10, 10), as Delphi writes it, holding a 400 x 400 block; the
+// bars' positions are the lines given.
+TOwned<TScrollBox> readBox(const std::string& positions)
+{
+    TOwned<rtl::TComponent> root = testsupport::ReadTextForm("object Songs: TScrollBox\n"
+                                                             "  Left = 10\n"
+                                                             "  Top = 10\n"
+                                                             "  Width = 200\n"
+                                                             "  Height = 150\n"
+        + positions
+        + "  TabOrder = 0\n"
+          "  object Verse: TQuarterBlock\n"
+          "    Left = 0\n"
+          "    Top = 0\n"
+          "    Width = 400\n"
+          "    Height = 400\n"
+          "  end\n"
+          "end\n");
+    auto* box = dynamic_cast<TScrollBox*>(root.get());
+    if (box)
+        root.release();
+    return TOwned<TScrollBox>(box);
+}
+
+TEST_F(ScrollBox, AFormTextsPositionsShowOnceTheBoxHasItsBars)
+{
+    // Read before the box has bars or a place on a form: the positions are kept, and
+    // shown once the box is on the shown form.
+    TOwned<TScrollBox> box = readBox("  HorzScrollBar.Position = 150\n  VertScrollBar.Position = 160\n");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetHorzScrollBar()->GetPosition(), 150);
+    EXPECT_EQ(box->GetVertScrollBar()->GetPosition(), 160);
+    EXPECT_EQ(box->GetViewportPosition(), (fmx::TPointF { 0, 0 }));
+    FForm->SetFill(fmx::TAlphaColors::White);
+    box->SetParent(FForm.get());
+    FForm->Show();
+    auto snapshot = FForm->MakeScreenshot();
+    ASSERT_TRUE(snapshot);
+    snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/scrollbox-read-positions.png"));
+    EXPECT_EQ(box->GetViewportPosition(), (fmx::TPointF { 150, 160 }));
+    // As when the bars are moved by hand: the quarters meet at (61, 51) on the form.
+    const fmx::TAlphaColor* quarter = TQuarterBlock::Colours;
+    EXPECT_EQ(snapshot->GetPixel(56, 46), quarter[0]);
+    EXPECT_EQ(snapshot->GetPixel(66, 46), quarter[1]);
+    EXPECT_EQ(snapshot->GetPixel(56, 56), quarter[2]);
+    EXPECT_EQ(snapshot->GetPixel(66, 56), quarter[3]);
+    box->SetParent(nullptr);
+    // Past the content's end a kept position stops at the last viewport, as any does.
+    TOwned<TScrollBox> far = readBox("  VertScrollBar.Position = 1000\n");
+    ASSERT_NE(far, nullptr);
+    far->SetParent(FForm.get());
+    far->ApplyStyleLookup();
+    EXPECT_EQ(far->GetVertScrollBar()->GetPosition(), 400 - 134);
+    far->SetParent(nullptr);
 }
 
 }

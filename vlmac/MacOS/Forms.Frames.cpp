@@ -7,6 +7,7 @@
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/StdCtrls.h"
 
 namespace vlmac {
 
@@ -22,8 +23,15 @@ void TControlScrollBar::Publish(rtl::TClassBuilder& builder)
         .Stored([](const rtl::TObject* o) { return !static_cast<const T*>(o)->GetSmooth(); });
     builder.Integer(u"Margin", &T::GetMargin, &T::SetMargin).Default(0);
     builder.Boolean(u"ParentColor", &T::GetParentColor, &T::SetParentColor).Default(1);
+    // Only a scroll box's bars have one: a frame's is not written (asking would fail).
+    builder.Integer(u"Position", &T::GetPosition, &T::SetPosition)
+        .Default(0)
+        .Stored([](const rtl::TObject* o) { return dynamic_cast<TScrollBox*>(static_cast<const T*>(o)->FControl) != nullptr; });
     builder.Boolean(u"Smooth", &T::GetSmooth, &T::SetSmooth).Default(0);
     builder.Integer(u"Size", &T::GetSize, &T::SetSize).Default(0);
+    static const rtl::TTypeInfo style =
+        rtl::TTypeInfo::Enumeration(u"TScrollBarStyle", { u"ssRegular", u"ssFlat", u"ssHotTrack" });
+    builder.Enumeration(u"Style", style, &T::GetStyle, &T::SetStyle).Default(int64_t(TScrollBarStyle::ssRegular));
     builder.Integer(u"ThumbSize", &T::GetThumbSize, &T::SetThumbSize).Default(0);
     builder.Boolean(u"Tracking", &T::GetTracking, &T::SetTracking).Default(0);
     builder.Boolean(u"Visible", &T::GetVisible, &T::SetVisible).Default(1);
@@ -65,13 +73,30 @@ fmx::TScrollBar* platformBar(TScrollingWinControl* Control, TScrollBarKind Kind)
 int TControlScrollBar::GetPosition() const
 {
     const fmx::TScrollBar* bar = platformBar(FControl, FKind);
-    return bar ? int(rtl::Round(bar->GetValue())) : 0;
+    if (!bar)
+        return FPositionKept ? FPosition : 0;
+    return int(rtl::Round(bar->GetValue()));
 }
 
 void TControlScrollBar::SetPosition(int Value)
 {
-    if (fmx::TScrollBar* bar = platformBar(FControl, FKind))
+    if (fmx::TScrollBar* bar = platformBar(FControl, FKind)) {
+        FPositionKept = false;
         bar->SetValue(float(Value));
+        return;
+    }
+    FPosition = Value;
+    FPositionKept = true;
+}
+
+void TControlScrollBar::ApplyKeptPosition()
+{
+    if (!FPositionKept)
+        return;
+    if (fmx::TScrollBar* bar = platformBar(FControl, FKind)) {
+        FPositionKept = false;
+        bar->SetValue(float(FPosition));
+    }
 }
 
 int TControlScrollBar::ScrollPos() const
@@ -171,7 +196,10 @@ void TScrollingWinControl::UpdateScrollBars()
 
 void TScrollBoxAdditions::Publish(rtl::TClassBuilder& builder)
 {
-    (void)builder;
+    using T = TScrollBoxAdditions;
+    builder.Enumeration(u"BorderStyle", TypeInfoBorderStyle(), &T::GetBorderStyle, &T::SetBorderStyle)
+        .Default(int64_t(TBorderStyle::bsSingle));
+    PublishCommon(builder, { u"BevelKind", u"BevelInner", u"BevelOuter", u"ParentBackground" });
 }
 
 // ---- Frames ------------------------------------------------------------------------------
@@ -251,6 +279,19 @@ void TFrame::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TFrame>);
     builder.Boolean(u"AutoScroll", &TFrame::GetAutoScroll, &TFrame::SetAutoScroll).Default(0);
+    PublishCommon(builder, u"ParentBackground").Default(1);
+    PublishCommon(builder, { u"AutoSize", u"BiDiMode", u"Constraints", u"DockSite", u"DoubleBuffered", u"DragCursor",
+        u"DragKind", u"DragMode", u"Enabled", u"Color", u"Ctl3D", u"Font", u"Padding", u"ParentBiDiMode",
+        u"ParentColor", u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentFont", u"ParentShowHint", u"ShowHint",
+        u"TabOrder", u"TabStop", u"Visible", u"Touch", u"OnGesture",
+        // mouse
+        u"OnClick", u"OnDblClick", u"OnContextPopup", u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter",
+        u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnMouseWheel", u"OnMouseWheelDown", u"OnMouseWheelUp",
+        // keys
+        u"OnKeyDown", u"OnKeyPress", u"OnKeyUp",
+        // drag, dock, resize
+        u"OnDragDrop", u"OnDragOver", u"OnStartDrag", u"OnEndDrag", u"OnDockDrop", u"OnDockOver", u"OnStartDock",
+        u"OnEndDock", u"OnGetSiteInfo", u"OnUnDock", u"OnCanResize", u"OnConstrainedResize", u"OnResize" });
 }
 
 }

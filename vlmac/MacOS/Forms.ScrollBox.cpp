@@ -5,6 +5,7 @@
 #include "platform/fmx/Forms.h"
 #include "platform/fmx/Objects.h"
 #include "platform/fmx/StdCtrls.h"
+#include "platform/rtl/Actions.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/SysUtils.h"
@@ -273,6 +274,16 @@ void TScrollBox::Publish(rtl::TClassBuilder& builder)
     builder.Boolean(u"Locked", &T::GetLocked, &T::SetLocked).Default(0);
     builder.Boolean(u"ShowScrollBars", &T::GetShowScrollBars, &T::SetShowScrollBars).Default(1);
     builder.Boolean(u"ShowSizeGrip", &T::GetShowSizeGrip, &T::SetShowSizeGrip).Default(0);
+    builder.Integer(u"HelpContext", &fmx::TControl::GetHelpContext, &fmx::TControl::SetHelpContext).Default(0);
+    builder.Text(u"HelpKeyword", &fmx::TControl::GetHelpKeyword, &fmx::TControl::SetHelpKeyword);
+    builder.Enumeration(u"HelpType", rtl::TypeInfoHelpType(), &fmx::TControl::GetHelpType,
+        &fmx::TControl::SetHelpType)
+        .Default(int64_t(rtl::THelpType::htContext));
+    // The platform's paint event: (Sender, Canvas, the control's rectangle).
+    builder.Event(u"OnPaint", &fmx::TControl::GetOnPaint, &fmx::TControl::SetOnPaint);
+    PublishCommon(builder, { u"DragMode", u"Enabled", u"Padding", u"TabOrder", u"Visible", u"OnResize",
+        u"OnDragOver", u"OnDragDrop", u"OnClick", u"OnDblClick", u"OnMouseDown", u"OnMouseMove", u"OnMouseUp",
+        u"OnMouseWheel", u"OnMouseEnter", u"OnMouseLeave" });
 }
 
 TScrollBox::TScrollBox(rtl::TComponent* AOwner) : TScrollBoxAdditions(AOwner)
@@ -334,6 +345,16 @@ void TScrollBox::Loaded()
     TScrollBoxAdditions::Loaded();
     if (FContent)
         FContent->Loaded();
+}
+
+void TScrollBox::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root)
+{
+    TScrollBoxAdditions::GetChildren(Proc, Root);
+    if (!FContent)
+        return;
+    for (int i = 0; i < FContent->ChildrenCount(); ++i)
+        if (auto* control = dynamic_cast<TVclControl*>(FContent->Children(i)); control && control->Owner() == Root)
+            Proc(control);
 }
 
 void TScrollBox::Dispatch(TMessage& Message)
@@ -658,6 +679,11 @@ void TScrollBox::internalAlign()
         throw;
     }
     FInInternalAlign = false;
+    // A position the scroll-bar objects kept while the box had no bars (one read from a
+    // form resource) now has its bars and laid-out content to go to.
+    for (TControlScrollBar* bar : { GetVertScrollBar(), GetHorzScrollBar() })
+        if (bar)
+            bar->ApplyKeptPosition();
 }
 
 void TScrollBox::alignOnce()

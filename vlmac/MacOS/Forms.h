@@ -531,9 +531,13 @@ public:
     // From another scroll-bar object: Visible, Range, Position and Increment.
     void Assign(rtl::TPersistent* Source) override;
     // Only a scroll box's bars have a position: any other owner fails the assertion
-    // "TScrollBox needed".
+    // "TScrollBox needed". Before the box has its platform bar (they come with its
+    // style) a position written, or read from a form resource, is kept and read back,
+    // and the box moves its bar there once the bar and the laid-out content exist.
     int GetPosition() const;
     void SetPosition(int Value);
+    // The kept position goes to the platform bar, when there is one now.
+    void ApplyKeptPosition();
     // Position when Visible, else 0.
     int ScrollPos() const;
     // False: no window here has the scroll-bar styles.
@@ -580,7 +584,8 @@ private:
     TScrollingWinControl* FControl;
     TScrollBarInc FIncrement = 8;
     TScrollBarInc FPageIncrement = 80;
-    int FPosition = 0;
+    int FPosition = 0;   // the kept position while FPositionKept
+    bool FPositionKept = false;
     int FRange = 0;
     int FCalcRange = 0;
     TScrollBarKind FKind;
@@ -760,6 +765,8 @@ public:
     void Dispatch(TMessage& Message) override;
     void DefineProperties(rtl::TFiler& Filer) override;
     void Loaded() override;
+    // A form resource holds the children of the content as the box's own.
+    void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
     void Realign() override;
     // Subclasses too are drawn by "scrollboxstyle".
     rtl::String GetDefaultStyleLookupName() const override { return u"scrollboxstyle"; }
