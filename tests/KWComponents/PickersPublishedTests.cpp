@@ -3,10 +3,7 @@
 // back and read.
 #include "KWComponents/KWColorDialog.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/Reader.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"
-#include "platform/rtl/Writer.h"
 #include "vlmac/ExtCtrls.h"
 #include "tests/KWComponents/KWUnitsTest.h"
 #include "tests/vlmac/ReadTextForm.h"
@@ -65,9 +62,8 @@ protected:
     }
 };
 
-TOwned<TPickersRoot> rooted(rtl::TComponent* read)
+TOwned<TPickersRoot> rooted(TOwned<rtl::TComponent> root)
 {
-    TOwned<rtl::TComponent> root(read);
     auto* typed = dynamic_cast<TPickersRoot*>(root.get());
     if (!typed)
         throw std::runtime_error("the root is not a TPickersRoot");
@@ -78,21 +74,7 @@ TOwned<TPickersRoot> rooted(rtl::TComponent* read)
 TOwned<TPickersRoot> read(const std::string& body)
 {
     return rooted(testsupport::ReadTextForm(
-        "object Root: TPickersRoot\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n" + body + "end\n")
-            .release());
-}
-
-TOwned<TPickersRoot> writtenAndRead(TPickersRoot& root)
-{
-    rtl::TMemoryStream stream;
-    {
-        rtl::TWriter writer(stream);
-        writer.WriteRootComponent(&root);
-        writer.FlushBuffer();
-    }
-    stream.SetPosition(0);
-    rtl::TReader reader(stream);
-    return rooted(reader.ReadRootComponent(nullptr));
+        "object Root: TPickersRoot\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n" + body + "end\n"));
 }
 
 template <class T>
@@ -293,7 +275,7 @@ TEST_F(PickersPublished, FormTextsReadIntoThePickersAndKeepTheirValuesWrittenBac
         }
         SCOPED_TRACE("written back and read again");
         try {
-            TOwned<TPickersRoot> again = writtenAndRead(*root);
+            TOwned<TPickersRoot> again = rooted(testsupport::WrittenAndRead(*root));
             c.Check(*again);
         } catch (rtl::Exception& e) {
             ADD_FAILURE() << rtl::ToUtf8(e.Message());

@@ -2,6 +2,7 @@
 // properties and events, each class's own, the font's character set and style, the
 // edit's older text names, tab orders, designer positions and the application events;
 // written back, they read the same again.
+#include "platform/fmx/Canvas.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -12,6 +13,7 @@
 #include "vlmac/Buttons.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/ExtCtrls.h"
+#include "vlmac/MacOS/Forms.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/VCLListBox.h"
 #include "tests/vlmac/ControlsUnitTest.h"
@@ -43,6 +45,21 @@ public:
     void DockDrop(rtl::TObject*, TDragDockObject*, int, int) { }
     void UnDock(rtl::TObject*, TVclControl*, TWinControl*, bool&) { }
     void MouseActivate(rtl::TObject*, TMouseButton, TShiftState, int, int, int, TMouseActivate&) { }
+    void MouseDown(rtl::TObject*, TMouseButton, TShiftState, int, int) { }
+    void MouseMove(rtl::TObject*, TShiftState, int, int) { }
+    void MouseWheel(rtl::TObject*, TShiftState, int, rtl::TPoint, bool&) { }
+    void MouseWheelStep(rtl::TObject*, TShiftState, rtl::TPoint, bool&) { }
+    void ContextPopup(rtl::TObject*, rtl::TPoint, bool&) { }
+    void KeyDown(rtl::TObject*, WORD&, TShiftState) { }
+    void DragOver(rtl::TObject*, rtl::TObject*, int, int, TDragState, bool&) { }
+    void DragDrop(rtl::TObject*, rtl::TObject*, int, int) { }
+    void StartDrag(rtl::TObject*, rtl::TObject*&) { }
+    void EndDrag(rtl::TObject*, rtl::TObject*, float, float) { }
+    void DockOver(rtl::TObject*, TDragDockObject*, int, int, TDragState, bool&) { }
+    void GetSiteInfo(rtl::TObject*, TVclControl*, rtl::TRect&, rtl::TPoint, bool&) { }
+    void CanResize(rtl::TObject*, int&, int&, bool&) { }
+    void ConstrainedResize(rtl::TObject*, int&, int&, int&, int&) { }
+    void Paint(rtl::TObject*, fmx::TCanvas&, const fmx::TRectF&) { }
     void AppMessage(MSG&, bool&) { }
     bool AppHelp(WORD, intptr_t, bool&) { return false; }
     void AppShortCut(TWMKey&, bool&) { }
@@ -60,6 +77,21 @@ protected:
         b.Method(u"DockDrop", &TFormRoot::DockDrop);
         b.Method(u"UnDock", &TFormRoot::UnDock);
         b.Method(u"MouseActivate", &TFormRoot::MouseActivate);
+        b.Method(u"MouseDown", &TFormRoot::MouseDown);
+        b.Method(u"MouseMove", &TFormRoot::MouseMove);
+        b.Method(u"MouseWheel", &TFormRoot::MouseWheel);
+        b.Method(u"MouseWheelStep", &TFormRoot::MouseWheelStep);
+        b.Method(u"ContextPopup", &TFormRoot::ContextPopup);
+        b.Method(u"KeyDown", &TFormRoot::KeyDown);
+        b.Method(u"DragOver", &TFormRoot::DragOver);
+        b.Method(u"DragDrop", &TFormRoot::DragDrop);
+        b.Method(u"StartDrag", &TFormRoot::StartDrag);
+        b.Method(u"EndDrag", &TFormRoot::EndDrag);
+        b.Method(u"DockOver", &TFormRoot::DockOver);
+        b.Method(u"GetSiteInfo", &TFormRoot::GetSiteInfo);
+        b.Method(u"CanResize", &TFormRoot::CanResize);
+        b.Method(u"ConstrainedResize", &TFormRoot::ConstrainedResize);
+        b.Method(u"Paint", &TFormRoot::Paint);
         b.Method(u"AppMessage", &TFormRoot::AppMessage);
         b.Method(u"AppHelp", &TFormRoot::AppHelp);
         b.Method(u"AppShortCut", &TFormRoot::AppShortCut);
@@ -75,7 +107,8 @@ protected:
         ControlsUnitTest::SetUp();
         rtl::RegisterClasses({ TFormRoot::StaticClassType(), TApplicationEvents::StaticClassType(),
             TBitBtn::StaticClassType(), TSpeedButton::StaticClassType(), TShape::StaticClassType(),
-            TOpenDialog::StaticClassType() });
+            TOpenDialog::StaticClassType(), TScrollBox::StaticClassType(), TFrame::StaticClassType(),
+            TFontDialog::StaticClassType(), TColorDialog::StaticClassType() });
     }
 };
 
@@ -510,6 +543,350 @@ const std::vector<TFormCase>& formCases()
                 EXPECT_EQ(group.GetTextSettings().GetFont().Family, u"Liberation Sans");
             },
             false },
+        { "scroll box: border, bevels, help, drag, padding, state and the scroll-bar objects",
+            R"(  object ScrollBox1: TScrollBox
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 200
+    HorzScrollBar.Position = 30
+    HorzScrollBar.Style = ssFlat
+    HorzScrollBar.Tracking = True
+    VertScrollBar.Increment = 16
+    VertScrollBar.Position = 40
+    BevelInner = bvNone
+    BevelKind = bkFlat
+    BevelOuter = bvRaised
+    BorderStyle = bsNone
+    DragMode = dmAutomatic
+    Enabled = False
+    HelpContext = 120
+    HelpKeyword = 'lyrics'
+    HelpType = htKeyword
+    Padding.Left = 4
+    Padding.Top = 2
+    ParentBackground = True
+    TabOrder = 0
+    Visible = False
+    object Verse: TPanel
+      Left = 0
+      Top = 0
+      Width = 500
+      Height = 400
+      TabOrder = 0
+    end
+  end
+)",
+            [](TFormRoot& root) {
+                auto& box = child<TScrollBox>(root, u"ScrollBox1");
+                EXPECT_EQ(box.GetHorzScrollBar()->GetPosition(), 30);
+                EXPECT_EQ(box.GetVertScrollBar()->GetPosition(), 40);
+                EXPECT_EQ(box.GetHorzScrollBar()->GetStyle(), TScrollBarStyle::ssRegular) << "ignores writes";
+                EXPECT_TRUE(box.GetHorzScrollBar()->GetTracking());
+                EXPECT_EQ(box.GetVertScrollBar()->GetIncrement(), 16);
+                EXPECT_EQ(box.GetBevelInner(), TBevelCut::bvNone);
+                EXPECT_EQ(box.GetBevelKind(), TBevelKind::bkFlat);
+                EXPECT_EQ(box.GetBevelOuter(), TBevelCut::bvRaised);
+                EXPECT_EQ(box.GetBorderStyle(), TBorderStyle::bsNone);
+                EXPECT_EQ(box.GetDragMode(), TDragMode::dmAutomatic);
+                EXPECT_FALSE(box.GetEnabled());
+                EXPECT_EQ(box.GetHelpContext(), 120);
+                EXPECT_EQ(box.GetHelpKeyword(), u"lyrics");
+                EXPECT_EQ(box.GetHelpType(), rtl::THelpType::htKeyword);
+                EXPECT_EQ(box.GetPadding()->GetLeft(), 4);
+                EXPECT_EQ(box.GetPadding()->GetTop(), 2);
+                EXPECT_TRUE(box.GetParentBackground());
+                EXPECT_EQ(box.GetTabOrder(), 0);
+                EXPECT_FALSE(box.GetVisible());
+                EXPECT_EQ(child<TPanel>(root, u"Verse").GetParent(), box.Content());
+            } },
+        { "scroll box: its defaults, none of them written",
+            R"(  object ScrollBox1: TScrollBox
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 200
+    TabOrder = 0
+  end
+)",
+            [](TFormRoot& root) {
+                auto& box = child<TScrollBox>(root, u"ScrollBox1");
+                EXPECT_EQ(box.GetHorzScrollBar()->GetPosition(), 0);
+                EXPECT_EQ(box.GetBevelInner(), TBevelCut::bvRaised);
+                EXPECT_EQ(box.GetBevelKind(), TBevelKind::bkNone);
+                EXPECT_EQ(box.GetBevelOuter(), TBevelCut::bvLowered);
+                EXPECT_EQ(box.GetBorderStyle(), TBorderStyle::bsSingle);
+                EXPECT_EQ(box.GetHelpType(), rtl::THelpType::htContext);
+                EXPECT_TRUE(box.GetEnabled());
+                EXPECT_TRUE(box.GetVisible());
+            } },
+        { "scroll box: its events",
+            R"(  object ScrollBox1: TScrollBox
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 200
+    TabOrder = 0
+    OnClick = Notify
+    OnDblClick = Notify
+    OnDragDrop = DragDrop
+    OnDragOver = DragOver
+    OnMouseDown = MouseDown
+    OnMouseEnter = Notify
+    OnMouseLeave = Notify
+    OnMouseMove = MouseMove
+    OnMouseUp = MouseDown
+    OnMouseWheel = MouseWheel
+    OnPaint = Paint
+    OnResize = Notify
+  end
+)",
+            [](TFormRoot& root) {
+                auto& box = child<TScrollBox>(root, u"ScrollBox1");
+                EXPECT_TRUE(boundTo(box.GetOnClick().Method(), root));
+                EXPECT_TRUE(boundTo(box.GetOnDblClick().Method(), root));
+                EXPECT_TRUE(boundTo(box.GetOnDragDrop().Method(), root));
+                EXPECT_TRUE(boundTo(box.GetOnDragOver().Method(), root));
+                EXPECT_TRUE(boundTo(box.TVclControl::GetOnMouseDown().Method(), root));
+                EXPECT_TRUE(boundTo(box.GetOnMouseEnter().Method(), root));
+                EXPECT_TRUE(boundTo(box.GetOnMouseLeave().Method(), root));
+                EXPECT_TRUE(boundTo(box.TVclControl::GetOnMouseMove().Method(), root));
+                EXPECT_TRUE(boundTo(box.TVclControl::GetOnMouseUp().Method(), root));
+                EXPECT_TRUE(boundTo(box.TVclControl::GetOnMouseWheel().Method(), root));
+                EXPECT_TRUE(boundTo(box.GetOnPaint().Method(), root));
+                EXPECT_TRUE(boundTo(box.GetOnResize().Method(), root));
+            } },
+        { "frame: the windowed control's values",
+            R"(  object Frame1: TFrame
+    Left = 16
+    Top = 24
+    Width = 200
+    Height = 120
+    AutoScroll = True
+    AutoSize = True
+    BiDiMode = bdRightToLeft
+    Color = clInfoBk
+    Constraints.MinHeight = 60
+    Ctl3D = False
+    DockSite = True
+    DoubleBuffered = True
+    DragCursor = crHandPoint
+    DragKind = dkDock
+    DragMode = dmAutomatic
+    Enabled = False
+    Font.Charset = ANSI_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -13
+    Font.Name = 'Segoe UI'
+    Font.Style = [fsItalic]
+    Padding.Right = 6
+    ParentBackground = False
+    ParentBiDiMode = False
+    ParentColor = False
+    ParentCtl3D = False
+    ParentDoubleBuffered = False
+    ParentFont = False
+    ParentShowHint = False
+    ShowHint = True
+    TabOrder = 0
+    TabStop = True
+    Touch.InteractiveGestures = [igZoom]
+    Visible = False
+  end
+)",
+            [](TFormRoot& root) {
+                auto& frame = child<TFrame>(root, u"Frame1");
+                EXPECT_EQ(frame.GetBoundsRect(), (rtl::TRect { 16, 24, 216, 144 }));
+                EXPECT_TRUE(frame.GetAutoScroll());
+                EXPECT_TRUE(frame.GetAutoSize());
+                EXPECT_EQ(frame.GetBiDiMode(), TBiDiMode::bdRightToLeft);
+                EXPECT_FALSE(frame.GetParentBiDiMode());
+                EXPECT_EQ(frame.GetColor(), clInfoBk);
+                EXPECT_FALSE(frame.GetParentColor());
+                EXPECT_EQ(frame.GetConstraints()->GetMinHeight(), 60);
+                EXPECT_FALSE(frame.GetCtl3D());
+                EXPECT_FALSE(frame.GetParentCtl3D());
+                EXPECT_TRUE(frame.GetDockSite());
+                EXPECT_TRUE(frame.GetDoubleBuffered());
+                EXPECT_FALSE(frame.GetParentDoubleBuffered());
+                EXPECT_EQ(frame.GetDragCursor(), -21);
+                EXPECT_EQ(frame.GetDragKind(), TDragKind::dkDock);
+                EXPECT_EQ(frame.GetDragMode(), TDragMode::dmAutomatic);
+                EXPECT_FALSE(frame.GetEnabled());
+                EXPECT_EQ(frame.GetFont()->GetCharset(), 0);
+                EXPECT_EQ(frame.GetFont()->GetHeight(), -13);
+                EXPECT_EQ(frame.GetFont()->GetName(), u"Segoe UI");
+                EXPECT_EQ(frame.GetFont()->GetStyle(), (TFontStyles { fsItalic }));
+                EXPECT_FALSE(frame.GetParentFont());
+                EXPECT_EQ(frame.GetPadding()->GetRight(), 6);
+                EXPECT_FALSE(frame.GetParentBackground());
+                EXPECT_TRUE(frame.GetShowHint());
+                EXPECT_FALSE(frame.GetParentShowHint());
+                EXPECT_EQ(frame.GetTabOrder(), 0);
+                EXPECT_TRUE(frame.GetTabStop());
+                EXPECT_EQ(frame.GetTouch()->GetInteractiveGestures(), 1 << 0);
+                EXPECT_FALSE(frame.GetVisible());
+            } },
+        { "frame: its defaults, the parent's background among them",
+            R"(  object Frame1: TFrame
+    Left = 16
+    Top = 24
+    Width = 200
+    Height = 120
+    TabOrder = 0
+  end
+)",
+            [](TFormRoot& root) {
+                auto& frame = child<TFrame>(root, u"Frame1");
+                EXPECT_FALSE(frame.GetAutoScroll());
+                EXPECT_TRUE(frame.GetParentBackground());
+                EXPECT_TRUE(frame.GetParentFont());
+                EXPECT_TRUE(frame.GetEnabled());
+                EXPECT_TRUE(frame.GetVisible());
+            } },
+        { "frame: mouse, key, drag, dock, resize and gesture events",
+            R"(  object Frame1: TFrame
+    Left = 16
+    Top = 24
+    Width = 200
+    Height = 120
+    TabOrder = 0
+    OnCanResize = CanResize
+    OnClick = Notify
+    OnConstrainedResize = ConstrainedResize
+    OnContextPopup = ContextPopup
+    OnDblClick = Notify
+    OnDockDrop = DockDrop
+    OnDockOver = DockOver
+    OnDragDrop = DragDrop
+    OnDragOver = DragOver
+    OnEndDock = EndDrag
+    OnEndDrag = EndDrag
+    OnGesture = Gesture
+    OnGetSiteInfo = GetSiteInfo
+    OnKeyDown = KeyDown
+    OnKeyPress = RootKeyPress
+    OnKeyUp = KeyDown
+    OnMouseActivate = MouseActivate
+    OnMouseDown = MouseDown
+    OnMouseEnter = Notify
+    OnMouseLeave = Notify
+    OnMouseMove = MouseMove
+    OnMouseUp = MouseDown
+    OnMouseWheel = MouseWheel
+    OnMouseWheelDown = MouseWheelStep
+    OnMouseWheelUp = MouseWheelStep
+    OnResize = Notify
+    OnStartDock = StartDock
+    OnStartDrag = StartDrag
+    OnUnDock = UnDock
+  end
+)",
+            [](TFormRoot& root) {
+                auto& frame = child<TFrame>(root, u"Frame1");
+                EXPECT_TRUE(boundTo(frame.GetOnCanResize().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnClick().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnConstrainedResize().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnContextPopup().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnDblClick().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnDockDrop().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnDockOver().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnDragDrop().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnDragOver().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnEndDock().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnEndDrag().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnGesture().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnGetSiteInfo().Method(), root));
+                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnKeyDown().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnKeyPress().Method(), root));
+                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnKeyUp().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnMouseActivate().Method(), root));
+                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnMouseDown().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnMouseEnter().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnMouseLeave().Method(), root));
+                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnMouseMove().Method(), root));
+                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnMouseUp().Method(), root));
+                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnMouseWheel().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnMouseWheelDown().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnMouseWheelUp().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnResize().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnStartDock().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnStartDrag().Method(), root));
+                EXPECT_TRUE(boundTo(frame.GetOnUnDock().Method(), root));
+            } },
+        { "font and colour dialogs as Delphi writes them, designer positions included",
+            R"(  object FontDialog1: TFontDialog
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -12
+    Font.Name = 'Tahoma'
+    Font.Style = [fsBold]
+    Device = fdBoth
+    MinFontSize = 8
+    MaxFontSize = 72
+    Options = [fdEffects, fdForceFontExist, fdLimitSize, fdApplyButton]
+    Left = 48
+    Top = 112
+  end
+  object ColorDialog1: TColorDialog
+    Color = clRed
+    CustomColors.Strings = (
+      'ColorA=FFFFFFFF'
+      'ColorB=00FF00'
+      'ColorC=ABCDEF')
+    Options = [cdFullOpen, cdAnyColor]
+    Left = 80
+    Top = 112
+  end
+)",
+            [](TFormRoot& root) {
+                auto& font = child<TFontDialog>(root, u"FontDialog1");
+                EXPECT_EQ(font.GetFont()->GetCharset(), 1);
+                EXPECT_EQ(font.GetFont()->GetName(), u"Tahoma");
+                EXPECT_EQ(font.GetFont()->GetStyle(), (TFontStyles { fsBold }));
+                EXPECT_EQ(font.GetDevice(), TFontDialogDevice::fdBoth);
+                EXPECT_EQ(font.GetMinFontSize(), 8);
+                EXPECT_EQ(font.GetMaxFontSize(), 72);
+                EXPECT_EQ(font.GetOptions(),
+                    TFontDialogOptions(1u << unsigned(TFontDialogOption::fdEffects)
+                        | 1u << unsigned(TFontDialogOption::fdForceFontExist)
+                        | 1u << unsigned(TFontDialogOption::fdLimitSize)
+                        | 1u << unsigned(TFontDialogOption::fdApplyButton)));
+                EXPECT_EQ(font.GetDesignInfo(), 48 | 112 << 16);
+                auto& colour = child<TColorDialog>(root, u"ColorDialog1");
+                EXPECT_EQ(colour.GetColor(), TColor(0x0000FF));
+                ASSERT_EQ(colour.GetCustomColors()->Count(), 3);
+                EXPECT_EQ(colour.GetCustomColors()->Values(u"ColorA"), u"FFFFFFFF");
+                EXPECT_EQ(colour.GetCustomColors()->Values(u"ColorC"), u"ABCDEF");
+                EXPECT_EQ(colour.GetOptions(),
+                    TColorDialogOptions(1u << unsigned(TColorDialogOption::cdFullOpen)
+                        | 1u << unsigned(TColorDialogOption::cdAnyColor)));
+                EXPECT_EQ(colour.GetDesignInfo(), 80 | 112 << 16);
+            } },
+        { "font and colour dialogs: their defaults, and options emptied",
+            R"(  object FontDialog1: TFontDialog
+    Left = 48
+    Top = 112
+  end
+  object FontDialog2: TFontDialog
+    Options = []
+    Left = 48
+    Top = 144
+  end
+  object ColorDialog1: TColorDialog
+    Left = 80
+    Top = 112
+  end
+)",
+            [](TFormRoot& root) {
+                auto& font = child<TFontDialog>(root, u"FontDialog1");
+                EXPECT_EQ(font.GetDevice(), TFontDialogDevice::fdScreen);
+                EXPECT_EQ(font.GetOptions(), TFontDialogOptions(1u << unsigned(TFontDialogOption::fdEffects)));
+                EXPECT_EQ(child<TFontDialog>(root, u"FontDialog2").GetOptions(), 0);
+                auto& colour = child<TColorDialog>(root, u"ColorDialog1");
+                EXPECT_EQ(colour.GetOptions(), 0);
+                EXPECT_EQ(colour.GetCustomColors()->Count(), 0);
+            } },
     };
     return cases;
 }
@@ -703,6 +1080,29 @@ TEST_F(PublishedMembers, EachClassPublishesItsList)
             { { u"OnActionExecute", u"OnActionUpdate", u"OnActivate", u"OnDeactivate", u"OnException", u"OnIdle",
                 u"OnHelp", u"OnHint", u"OnMessage", u"OnMinimize", u"OnModalBegin", u"OnModalEnd", u"OnRestore",
                 u"OnShowHint", u"OnShortCut", u"OnSettingChange" } } },
+        { TControlScrollBar::StaticClassType(),
+            { { u"ButtonSize", u"Color", u"Increment", u"Margin", u"ParentColor", u"Position", u"Range", u"Smooth",
+                u"Size", u"Style", u"ThumbSize", u"Tracking", u"Visible" } } },
+        { TScrollBox::StaticClassType(),
+            { { u"HorzScrollBar", u"VertScrollBar", u"BevelKind", u"BorderStyle", u"BevelInner", u"BevelOuter",
+                u"ParentBackground", u"Margins", u"Width", u"Height", u"Cursor", u"Align", u"Anchors", u"AutoHide",
+                u"DragMode", u"DisableMouseWheel", u"Enabled", u"Locked", u"HelpContext", u"HelpKeyword",
+                u"HelpType", u"Padding", u"PopupMenu", u"ShowScrollBars", u"ShowSizeGrip", u"TabOrder", u"Visible",
+                u"OnPaint", u"OnResize", u"OnDragOver", u"OnDragDrop", u"OnClick", u"OnDblClick", u"OnMouseDown",
+                u"OnMouseMove", u"OnMouseUp", u"OnMouseWheel", u"OnMouseEnter", u"OnMouseLeave" } } },
+        { TFrame::StaticClassType(),
+            { { u"HorzScrollBar", u"VertScrollBar", u"Align", u"Anchors", u"AutoScroll", u"AutoSize", u"BiDiMode",
+                u"Constraints", u"DockSite", u"DoubleBuffered", u"DragCursor", u"DragKind", u"DragMode", u"Enabled",
+                u"Color", u"Ctl3D", u"Font", u"Padding", u"ParentBackground", u"ParentBiDiMode", u"ParentColor",
+                u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentFont", u"ParentShowHint", u"PopupMenu",
+                u"ShowHint", u"TabOrder", u"TabStop", u"Visible", u"Touch", u"OnGesture", u"OnClick", u"OnDblClick",
+                u"OnContextPopup", u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave",
+                u"OnMouseMove", u"OnMouseUp", u"OnMouseWheel", u"OnMouseWheelDown", u"OnMouseWheelUp",
+                u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnDragDrop", u"OnDragOver", u"OnStartDrag",
+                u"OnEndDrag", u"OnDockDrop", u"OnDockOver", u"OnStartDock", u"OnEndDock", u"OnGetSiteInfo",
+                u"OnUnDock", u"OnCanResize", u"OnConstrainedResize", u"OnResize" } } },
+        { TFontDialog::StaticClassType(), { { u"Font", u"Device", u"Options", u"MinFontSize", u"MaxFontSize" } } },
+        { TColorDialog::StaticClassType(), { { u"Color", u"Options", u"CustomColors" } } },
         { TFont::StaticClassType(),
             { { u"Charset", u"Color", u"Height", u"Name", u"Orientation", u"Pitch", u"Size", u"Style",
                 u"Quality" } } },
@@ -713,6 +1113,43 @@ TEST_F(PublishedMembers, EachClassPublishesItsList)
             for (const char16_t* name : group)
                 EXPECT_NE(list.Class->FindProperty(name), nullptr) << rtl::ToUtf8(name);
     }
+    // The platform's own names stay with the platform's scroll box.
+    for (const char16_t* name : { u"ClipChildren", u"ClipParent", u"EnableDragHighlight", u"HitTest", u"Opacity",
+             u"Position", u"RotationAngle", u"RotationCenter", u"Scale", u"StyleLookup", u"TouchTargetExpansion",
+             u"OnApplyStyleLookup", u"OnPainting", u"OnDragEnter", u"OnDragLeave", u"OnDragEnd" })
+        EXPECT_EQ(TScrollBox::StaticClassType()->FindProperty(name), nullptr) << rtl::ToUtf8(name);
+}
+
+TEST_F(PublishedMembers, AFramesBarHasNoPositionToReadOrWrite)
+{
+    // Only a scroll box has platform bars: naming a frame's position fails.
+    try {
+        read(formText(R"(  object Frame1: TFrame
+    Left = 16
+    Top = 24
+    Width = 200
+    Height = 120
+    VertScrollBar.Position = 10
+    TabOrder = 0
+  end
+)"));
+        ADD_FAILURE() << "read without an error";
+    } catch (rtl::Exception& e) {
+        EXPECT_NE(rtl::ToUtf8(e.Message()).find("TScrollBox needed"), std::string::npos) << rtl::ToUtf8(e.Message());
+    }
+    // A frame whose bars carry other values is written without a position, and reads back.
+    TOwned<TFormRoot> root = read(formText(R"(  object Frame1: TFrame
+    Left = 16
+    Top = 24
+    Width = 200
+    Height = 120
+    VertScrollBar.Tracking = True
+    TabOrder = 0
+  end
+)"));
+    TOwned<TFormRoot> again = writtenAndRead(root.get());
+    EXPECT_TRUE(child<TFrame>(*again, u"Frame1").GetVertScrollBar()->GetTracking());
+    EXPECT_THROW(child<TFrame>(*again, u"Frame1").GetVertScrollBar()->GetPosition(), rtl::Exception);
 }
 
 TEST_F(PublishedMembers, ABinaryFormFileWithItsResourceHeaderReads)

@@ -5,6 +5,7 @@
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TextForm.h"
+#include "platform/rtl/Writer.h"
 #include "tests/fmx/PlatformTest.h"
 
 #include <string>
@@ -19,6 +20,20 @@ inline TOwned<rtl::TComponent> ReadTextForm(const std::string& text)
     rtl::ObjectTextToBinary(in, binary, format);
     binary.SetPosition(0);
     rtl::TReader reader(binary);
+    return TOwned<rtl::TComponent>(reader.ReadRootComponent(nullptr));
+}
+
+// The root written to the binary stream and read back as a new root with no owner.
+inline TOwned<rtl::TComponent> WrittenAndRead(rtl::TComponent& root)
+{
+    rtl::TMemoryStream stream;
+    {
+        rtl::TWriter writer(stream);
+        writer.WriteRootComponent(&root);
+        writer.FlushBuffer();
+    }
+    stream.SetPosition(0);
+    rtl::TReader reader(stream);
     return TOwned<rtl::TComponent>(reader.ReadRootComponent(nullptr));
 }
 
