@@ -6,6 +6,7 @@
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/ExtCtrls.h"
 #include "tests/KWComponents/KWUnitsTest.h"
+#include "tests/vlmac/FormTextCases.h"
 #include "tests/vlmac/ReadTextForm.h"
 
 #include <gtest/gtest.h>
@@ -62,41 +63,29 @@ protected:
     }
 };
 
-TOwned<TPickersRoot> rooted(TOwned<rtl::TComponent> root)
+std::string formText(const std::string& body)
 {
-    auto* typed = dynamic_cast<TPickersRoot*>(root.get());
-    if (!typed)
-        throw std::runtime_error("the root is not a TPickersRoot");
-    root.release();
-    return TOwned<TPickersRoot>(typed);
+    return "object Root: TPickersRoot\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n" + body + "end\n";
 }
 
 TOwned<TPickersRoot> read(const std::string& body)
 {
-    return rooted(testsupport::ReadTextForm(
-        "object Root: TPickersRoot\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n" + body + "end\n"));
+    return testsupport::RootAs<TPickersRoot>(testsupport::ReadTextForm(formText(body)));
 }
 
 template <class T>
 T& child(TPickersRoot& root, const char16_t* name)
 {
-    auto* found = dynamic_cast<T*>(root.FindComponent(name));
-    if (!found)
-        throw std::runtime_error("no component " + rtl::ToUtf8(name) + " of that class");
-    return *found;
+    return testsupport::Child<T>(root, name);
 }
 
 template <class E>
 bool boundTo(const E& event, TPickersRoot& root)
 {
-    return event.Method().Assigned() && event.Method().Data == static_cast<void*>(&root);
+    return testsupport::BoundTo(event.Method(), root);
 }
 
-struct TFormCase {
-    const char* Name;
-    std::string Body;
-    std::function<void(TPickersRoot&)> Check;
-};
+using TFormCase = testsupport::TFormTextCase<TPickersRoot>;
 
 const std::vector<TFormCase>& formCases()
 {
@@ -260,29 +249,7 @@ const std::vector<TFormCase>& formCases()
 
 TEST_F(PickersPublished, FormTextsReadIntoThePickersAndKeepTheirValuesWrittenBack)
 {
-    for (const TFormCase& c : formCases()) {
-        SCOPED_TRACE(c.Name);
-        TOwned<TPickersRoot> root;
-        try {
-            root = read(c.Body);
-            c.Check(*root);
-        } catch (rtl::Exception& e) {
-            ADD_FAILURE() << rtl::ToUtf8(e.Message());
-            continue;
-        } catch (std::exception& e) {
-            ADD_FAILURE() << e.what();
-            continue;
-        }
-        SCOPED_TRACE("written back and read again");
-        try {
-            TOwned<TPickersRoot> again = rooted(testsupport::WrittenAndRead(*root));
-            c.Check(*again);
-        } catch (rtl::Exception& e) {
-            ADD_FAILURE() << rtl::ToUtf8(e.Message());
-        } catch (std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
-    }
+    testsupport::CheckFormTextCases(formCases(), formText);
 }
 
 TEST_F(PickersPublished, TheDiscsColourIsReadOnly)

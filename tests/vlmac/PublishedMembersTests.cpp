@@ -17,12 +17,11 @@
 #include "vlmac/StdCtrls.h"
 #include "vlmac/VCLListBox.h"
 #include "tests/vlmac/ControlsUnitTest.h"
+#include "tests/vlmac/FormTextCases.h"
 #include "tests/vlmac/ReadTextForm.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -128,44 +127,35 @@ TOwned<TFormRoot> read(const std::string& text)
 // Written to the binary stream and read back.
 TOwned<TFormRoot> writtenAndRead(TFormRoot* root)
 {
-    rtl::TMemoryStream stream;
-    {
-        rtl::TWriter writer(stream);
-        writer.WriteRootComponent(root);
-        writer.FlushBuffer();
-    }
-    stream.SetPosition(0);
-    if (std::getenv("SHOW_WRITTEN")) {
-        rtl::TMemoryStream text;
-        rtl::ObjectBinaryToText(stream, text);
-        std::fprintf(stderr, "%s\n", text.Bytes().c_str());
-        stream.SetPosition(0);
-    }
-    rtl::TReader reader(stream);
-    return TOwned<TFormRoot>(dynamic_cast<TFormRoot*>(reader.ReadRootComponent(nullptr)));
+    return testsupport::RootAs<TFormRoot>(testsupport::WrittenAndRead(*root));
 }
 
 template <class T>
 T& child(TFormRoot& root, const char16_t* name)
 {
-    auto* found = dynamic_cast<T*>(root.FindComponent(name));
-    if (!found)
-        throw std::runtime_error("no component " + rtl::ToUtf8(name) + " of that class");
-    return *found;
+    return testsupport::Child<T>(root, name);
 }
 
 bool boundTo(const rtl::TMethod& method, TFormRoot& root)
 {
-    return method.Data == static_cast<void*>(&root) && method.Assigned();
+    return testsupport::BoundTo(method, root);
 }
 
-struct TFormCase {
-    const char* Name;
-    std::string Body;
-    std::function<void(TFormRoot&)> Check;
-    // Older names are read only: the values they set are not written back under them.
-    bool WrittenBack = true;
-};
+// Each event named, read back through the published type information, is bound to the
+// root's method.
+void expectBoundTo(rtl::TObject& object, TFormRoot& root, std::initializer_list<const char16_t*> events)
+{
+    for (const char16_t* name : events) {
+        const rtl::TPropInfo* event = object.ClassType()->FindProperty(name);
+        if (!event) {
+            ADD_FAILURE() << "no event " << rtl::ToUtf8(name);
+            continue;
+        }
+        EXPECT_TRUE(boundTo(event->Access().GetMethod(&object), root)) << rtl::ToUtf8(name);
+    }
+}
+
+using TFormCase = testsupport::TFormTextCase<TFormRoot>;
 
 const std::vector<TFormCase>& formCases()
 {
@@ -643,18 +633,9 @@ const std::vector<TFormCase>& formCases()
 )",
             [](TFormRoot& root) {
                 auto& box = child<TScrollBox>(root, u"ScrollBox1");
-                EXPECT_TRUE(boundTo(box.GetOnClick().Method(), root));
-                EXPECT_TRUE(boundTo(box.GetOnDblClick().Method(), root));
-                EXPECT_TRUE(boundTo(box.GetOnDragDrop().Method(), root));
-                EXPECT_TRUE(boundTo(box.GetOnDragOver().Method(), root));
-                EXPECT_TRUE(boundTo(box.TVclControl::GetOnMouseDown().Method(), root));
-                EXPECT_TRUE(boundTo(box.GetOnMouseEnter().Method(), root));
-                EXPECT_TRUE(boundTo(box.GetOnMouseLeave().Method(), root));
-                EXPECT_TRUE(boundTo(box.TVclControl::GetOnMouseMove().Method(), root));
-                EXPECT_TRUE(boundTo(box.TVclControl::GetOnMouseUp().Method(), root));
-                EXPECT_TRUE(boundTo(box.TVclControl::GetOnMouseWheel().Method(), root));
-                EXPECT_TRUE(boundTo(box.GetOnPaint().Method(), root));
-                EXPECT_TRUE(boundTo(box.GetOnResize().Method(), root));
+                expectBoundTo(box, root,
+                    { u"OnClick", u"OnDblClick", u"OnDragDrop", u"OnDragOver", u"OnMouseDown", u"OnMouseEnter",
+                        u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnMouseWheel", u"OnPaint", u"OnResize" });
             } },
         { "frame: the windowed control's values",
             R"(  object Frame1: TFrame
@@ -784,35 +765,13 @@ const std::vector<TFormCase>& formCases()
 )",
             [](TFormRoot& root) {
                 auto& frame = child<TFrame>(root, u"Frame1");
-                EXPECT_TRUE(boundTo(frame.GetOnCanResize().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnClick().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnConstrainedResize().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnContextPopup().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnDblClick().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnDockDrop().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnDockOver().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnDragDrop().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnDragOver().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnEndDock().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnEndDrag().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnGesture().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnGetSiteInfo().Method(), root));
-                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnKeyDown().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnKeyPress().Method(), root));
-                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnKeyUp().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnMouseActivate().Method(), root));
-                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnMouseDown().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnMouseEnter().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnMouseLeave().Method(), root));
-                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnMouseMove().Method(), root));
-                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnMouseUp().Method(), root));
-                EXPECT_TRUE(boundTo(frame.TVclControl::GetOnMouseWheel().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnMouseWheelDown().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnMouseWheelUp().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnResize().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnStartDock().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnStartDrag().Method(), root));
-                EXPECT_TRUE(boundTo(frame.GetOnUnDock().Method(), root));
+                expectBoundTo(frame, root,
+                    { u"OnCanResize", u"OnClick", u"OnConstrainedResize", u"OnContextPopup", u"OnDblClick",
+                        u"OnDockDrop", u"OnDockOver", u"OnDragDrop", u"OnDragOver", u"OnEndDock", u"OnEndDrag",
+                        u"OnGesture", u"OnGetSiteInfo", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseActivate",
+                        u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp",
+                        u"OnMouseWheel", u"OnMouseWheelDown", u"OnMouseWheelUp", u"OnResize", u"OnStartDock",
+                        u"OnStartDrag", u"OnUnDock" });
             } },
         { "font and colour dialogs as Delphi writes them, designer positions included",
             R"(  object FontDialog1: TFontDialog
@@ -895,38 +854,7 @@ const std::vector<TFormCase>& formCases()
 
 TEST_F(PublishedMembers, FormTextsReadIntoTheControlsAndKeepTheirValuesWrittenBack)
 {
-    for (const TFormCase& c : formCases()) {
-        SCOPED_TRACE(c.Name);
-        TOwned<TFormRoot> root;
-        try {
-            root = read(formText(c.Body));
-        } catch (rtl::Exception& e) {
-            ADD_FAILURE() << rtl::ToUtf8(e.Message());
-            continue;
-        }
-        try {
-            c.Check(*root);
-        } catch (std::exception& e) {
-            ADD_FAILURE() << e.what();
-            continue;
-        }
-        if (!c.WrittenBack)
-            continue;
-        TOwned<TFormRoot> again;
-        try {
-            again = writtenAndRead(root.get());
-        } catch (rtl::Exception& e) {
-            ADD_FAILURE() << "written back: " << rtl::ToUtf8(e.Message());
-            continue;
-        }
-        ASSERT_NE(again.get(), nullptr);
-        SCOPED_TRACE("written back and read again");
-        try {
-            c.Check(*again);
-        } catch (std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
-    }
+    testsupport::CheckFormTextCases(formCases(), formText);
 }
 
 TEST_F(PublishedMembers, UnknownNamesAndValuesStillFail)

@@ -8,6 +8,8 @@
 #include "platform/rtl/Writer.h"
 #include "tests/fmx/PlatformTest.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace testsupport {
@@ -23,7 +25,8 @@ inline TOwned<rtl::TComponent> ReadTextForm(const std::string& text)
     return TOwned<rtl::TComponent>(reader.ReadRootComponent(nullptr));
 }
 
-// The root written to the binary stream and read back as a new root with no owner.
+// The root written to the binary stream and read back as a new root with no owner. With
+// SHOW_WRITTEN in the environment the stream is printed as text.
 inline TOwned<rtl::TComponent> WrittenAndRead(rtl::TComponent& root)
 {
     rtl::TMemoryStream stream;
@@ -33,6 +36,12 @@ inline TOwned<rtl::TComponent> WrittenAndRead(rtl::TComponent& root)
         writer.FlushBuffer();
     }
     stream.SetPosition(0);
+    if (std::getenv("SHOW_WRITTEN")) {
+        rtl::TMemoryStream text;
+        rtl::ObjectBinaryToText(stream, text);
+        std::fprintf(stderr, "%s\n", text.Bytes().c_str());
+        stream.SetPosition(0);
+    }
     rtl::TReader reader(stream);
     return TOwned<rtl::TComponent>(reader.ReadRootComponent(nullptr));
 }
