@@ -206,7 +206,8 @@ TEST_F(Forms, BadResourcesRaiseTheReadersErrorAndLeaveNothingBehind)
     };
     const TCase cases[] = {
         { "unknown class", [] { Make<TBadClassForm>(nullptr); }, u"TNoSuchControl" },
-        { "unknown property", [] { Make<TBadPropertyForm>(nullptr); }, u"Colour" },
+        { "unknown property", [] { Make<TBadPropertyForm>(nullptr); },
+            u"Error reading Panel1.Colour: Property Colour does not exist" },
         { "wrong value type", [] { Make<TBadValueForm>(nullptr); }, u"KeyPreview" },
     };
     const int formsBefore = fmx::Screen().FormCount();

@@ -120,6 +120,9 @@ void TForm::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"BorderWidth", &TForm::GetBorderWidth, &TForm::SetBorderWidth).Default(0);
     builder.Boolean(u"Ctl3D", &TForm::GetCtl3D, &TForm::SetCtl3D).Default(1);
     builder.Object(u"Margins", &TForm::GetMargins, &TForm::SetMargins);
+    // Older form files give the outer size; the client size is what is written.
+    builder.Integer(u"Width", &TForm::GetWidth, &TForm::SetWidth).Stored(false);
+    builder.Integer(u"Height", &TForm::GetHeight, &TForm::SetHeight).Stored(false);
 }
 
 // ---- Life cycle ------------------------------------------------------------------------
