@@ -4,6 +4,7 @@
 
 #include "platform/fmx/Application.h"
 #include "platform/fmx/Forms.h"
+#include "platform/native/Cursor.h"
 #include "platform/native/Input.h"
 #include "tests/native/TestDisplay.h"
 
@@ -41,6 +42,7 @@ protected:
         FPreviousException = fmx::Application().GetOnException();
         FPreviousActionUpdate = fmx::Application().GetOnActionUpdate();
         FModalDeadline.emplace(60000);
+        FPointer = native::PointerPosition();
     }
     void TearDown() override
     {
@@ -54,6 +56,10 @@ protected:
         // The last event a test injected stays the current one, and the key state reads
         // it: the next test starts with no event (an event for no window goes nowhere).
         native::DispatchInput(native::TInputEvent {});
+        // The pointer goes back where the test found it: a test that moved it would
+        // otherwise leave it over the next test's window, whose widgets then show hovered.
+        if (native::PointerPosition() != FPointer)
+            native::WarpPointer(FPointer);
         // Whatever the test left for idle time (released forms) goes now.
         fmx::Application().ProcessMessages();
     }
@@ -132,6 +138,7 @@ private:
     rtl::TActionEvent FPreviousActionUpdate;
     // No modal run of a test outlives this.
     std::optional<TModalDeadline> FModalDeadline;
+    rtl::TPoint FPointer;
 };
 
 }

@@ -72,6 +72,20 @@ protected:
         control->SetBounds(x, y, w, h);
         return control;
     }
+    // A panel, the entry and a panel below each other, each a tab stop.
+    struct TTabStops {
+        THostPanel* First;
+        TEntryControl* Control;
+        THostPanel* Last;
+    };
+    static TTabStops AddTabStops(TForm& form)
+    {
+        TTabStops stops { Add<THostPanel>(&form, 20, 20, 100, 30), Add<TEntryControl>(&form, 20, 60, 160, 28),
+            Add<THostPanel>(&form, 20, 120, 100, 30) };
+        for (TWinControl* c : std::initializer_list<TWinControl*> { stops.First, stops.Control, stops.Last })
+            c->SetTabStop(true);
+        return stops;
+    }
     static void* LayerOf(TForm& form) { return form.fmx::TForm::GetHandle()->Wnd().HostLayer(); }
     // Runs the main loop until the condition holds; false when it never did.
     template <class F>
@@ -249,11 +263,7 @@ TEST_F(NativeView, TheFormsFocusFollowsTheEntryAndLeavesItWithTheKeys)
 {
     TFocusLog log;   // outlives the form, whose freeing takes the focus away
     auto form = ShowNewForm();
-    auto* first = Add<THostPanel>(form.get(), 20, 20, 100, 30);
-    auto* control = Add<TEntryControl>(form.get(), 20, 60, 160, 28);
-    auto* last = Add<THostPanel>(form.get(), 20, 120, 100, 30);
-    for (TWinControl* c : std::initializer_list<TWinControl*> { first, control, last })
-        c->SetTabStop(true);
+    auto [first, control, last] = AddTabStops(*form);
     log.Watch(first, u"First");
     log.Watch(control, u"Entry");
     log.Watch(last, u"Last");
@@ -316,6 +326,43 @@ TEST_F(NativeView, APressOnNothingThatTakesTheFocusLeavesTheKeysWithTheEntry)
     }
 }
 
+TEST_F(NativeView, TabInTheEntryMovesAlongTheFormsTabOrderAndTheKeysGoWithIt)
+{
+    auto form = ShowNewForm();
+    auto [first, control, last] = AddTabStops(*form);
+    native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+    auto* toplevel = static_cast<GtkWidget*>(wnd.GtkHandle());
+    struct TCase {
+        const char* Name;
+        fmx::TControl* From;
+        guint Key;
+        guint State;
+        fmx::TControl* To;
+    };
+    // GTK sends Shift+Tab as ISO_Left_Tab with Shift held.
+    const TCase cases[] = {
+        { "Tab from the entry", control, GDK_KEY_Tab, 0, last },
+        { "Shift+Tab from the entry", control, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK, first },
+        { "Tab into the entry", first, GDK_KEY_Tab, 0, control },
+        { "Shift+Tab into the entry", last, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK, control },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        static_cast<TWinControl*>(c.From)->SetFocus();
+        ASSERT_EQ(form->GetFocused(), c.From);
+        ASSERT_EQ(gtk_widget_is_focus(control->Entry()) != 0, c.From == control);
+        gtk_entry_set_text(GTK_ENTRY(control->Entry()), "");
+        testsupport::PressGtkKey(toplevel, c.Key, c.State);
+        EXPECT_EQ(form->GetFocused(), c.To);
+        // GTK's keys agree with the form: a letter typed now reaches the entry only when
+        // the entry is the form's focused control.
+        EXPECT_EQ(gtk_widget_is_focus(control->Entry()) != 0, c.To == control);
+        EXPECT_EQ(wnd.FocusWidget() == wnd.AreaWidget(), c.To != control);
+        testsupport::PressGtkKey(toplevel, GDK_KEY_x);
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(control->Entry())), c.To == control ? "x" : "");
+    }
+}
+
 class NativeViewOnScreen : public NativeView {
 protected:
     // GTK gives a widget put on the layer its place and size in the next layout pass of
@@ -330,11 +377,16 @@ protected:
             && a.width >= frame.Width() && a.height >= frame.Height();
     }
     // A left click through the X server (XTest) at a point of the form's drawing area.
+    // A synchronous move waits for the pointer to move, so a pointer that is there
+    // already (the click before was at the same point) steps aside first; xdotool
+    // would otherwise wait many seconds for a motion that never comes.
     static void Click(native::TNativeWindow& wnd, int x, int y)
     {
         const rtl::TPoint origin = wnd.AreaOrigin();
-        const std::string command = "xdotool mousemove --sync " + std::to_string(origin.X + x) + " "
-            + std::to_string(origin.Y + y) + " click 1";
+        const std::string at = std::to_string(origin.X + x) + " " + std::to_string(origin.Y + y);
+        const std::string command = "eval $(xdotool getmouselocation --shell); if [ \"$X $Y\" = \"" + at
+            + "\" ]; then xdotool mousemove --sync " + std::to_string(origin.X + x + 1) + " "
+            + std::to_string(origin.Y + y) + "; fi; xdotool mousemove --sync " + at + " click 1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 };
@@ -385,6 +437,18 @@ TEST_F(NativeViewOnScreen, AClickOnTheEntryGivesItTheFocus)
     EXPECT_TRUE(WaitFor([&] { return log.Count == 2; }));
     EXPECT_TRUE(WaitFor([&] { return !gtk_widget_is_focus(control->Entry()); }));
     EXPECT_EQ(form->GetFocused(), panel);
+    // Keys through the X server: Tab from the entry moves the form's focus and the keys
+    // together, and Shift+Tab brings both back.
+    control->SetTabStop(true);
+    Click(wnd, 60, 34);
+    ASSERT_TRUE(WaitFor([&] { return gtk_widget_is_focus(control->Entry()); }));
+    gtk_entry_set_text(GTK_ENTRY(control->Entry()), "");
+    ASSERT_EQ(std::system("xdotool key Tab type y"), 0);
+    EXPECT_TRUE(WaitFor([&] { return form->GetFocused() == panel; }));
+    EXPECT_FALSE(gtk_widget_is_focus(control->Entry()));
+    ASSERT_EQ(std::system("xdotool key shift+Tab type z"), 0);
+    EXPECT_TRUE(WaitFor([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(control->Entry()))) == "z"; }));
+    EXPECT_EQ(form->GetFocused(), control);
 }
 
 }

@@ -51,10 +51,20 @@ bool TForm::PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)
             KeyDown(vk, Shift);
             KeyPress(ch);
         }
-        // A hosted native control has the focus: it gets the key from GTK.
-        if (!firstResponderIsForm())
-            return (vkBefore != 0 && vk == 0) || (chBefore != 0 && ch == 0);
         const bool stopped = (vkBefore != 0 && vk == 0) || (chBefore != 0 && ch == 0);
+        // A hosted native control has the focus: it gets the key from GTK. Not Tab: GTK
+        // would move its own focus off the control to the drawing area while the form's
+        // focus stayed on the control, and the keys typed then went nowhere. Tab goes the
+        // form's way (its tab order moves the keys along) and never on to GTK.
+        if (!firstResponderIsForm()) {
+            if (vkBefore != VK_TAB)
+                return stopped;
+            if (!stopped)
+                fmx::TForm::PlatformKeyDown(Key, KeyChar, Shift);
+            Key = 0;
+            KeyChar = 0;
+            return true;
+        }
         if (!stopped)
             used = fmx::TForm::PlatformKeyDown(Key, KeyChar, Shift);
     }
