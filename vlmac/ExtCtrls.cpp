@@ -295,9 +295,11 @@ void TPanel::Publish(rtl::TClassBuilder& builder)
         .Default(int64_t(TVerticalAlignment::taVerticalCenter));
     PublishCommon(builder, u"Color").Default(clBtnFace);
     PublishCommon(builder, u"ParentBackground").Default(1);
+    // The panel takes a colour of its own when made, so a parent's colour is what differs.
+    PublishCommon(builder, u"ParentColor").Default(0);
     PublishCommon(builder, { u"AutoSize", u"BevelEdges", u"BevelKind", u"BiDiMode", u"Constraints", u"Ctl3D",
         u"DoubleBuffered", u"DragCursor", u"DragKind", u"DragMode", u"Enabled", u"Font", u"Padding",
-        u"ParentBiDiMode", u"ParentColor", u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentFont",
+        u"ParentBiDiMode", u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentFont",
         u"ParentShowHint", u"ShowHint", u"TabOrder", u"TabStop", u"Touch", u"Visible", u"OnCanResize",
         u"OnClick", u"OnConstrainedResize", u"OnContextPopup", u"OnDblClick", u"OnDragDrop", u"OnDragOver",
         u"OnEndDock", u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture", u"OnMouseActivate", u"OnMouseDown",

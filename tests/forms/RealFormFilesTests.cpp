@@ -203,6 +203,7 @@ const std::vector<TFormFile>& formFiles()
                 { u"", u"Caption", u"\u00DCber Liedverwaltung" },
                 { u"", u"BorderIcons", u"[biSystemMenu]" },
                 { u"Panel1", u"BevelInner", u"bvRaised" },
+                { u"Panel1", u"ParentColor", u"True" },
                 { u"ProductName", u"Font.Style", u"[fsBold]" },
                 { u"ProductName", u"Font.Height", u"-13" },
                 { u"ProductName", u"ParentFont", u"False" },
