@@ -2,6 +2,7 @@
 // converter window's toolbar read back from GTK and drawn, actions driving the items,
 // clicks, images, typing into a search item, and freeing in any order.
 #include "platform/fmx/Application.h"
+#include "platform/native/Cursor.h"
 #include "platform/native/Window.h"
 #include "tests/fmx/PlatformTest.h"
 #include "vlmac/ActnList.h"
@@ -231,7 +232,12 @@ TEST_F(Toolbars, TheConvertersToolbarReadsBackFromGtkAndDrawsItsIcons)
     }
 
     // Drawn by GTK into an image surface (not read from the X server): each enabled
-    // item's icon shows its colour at its centre.
+    // item's icon shows its colour at its centre. An item under the pointer is drawn
+    // hovered: the pointer waits at the screen's corner, above and left of the form
+    // (the fixture puts it back).
+    const rtl::TPoint corner { 0, 0 };
+    native::WarpPointer(corner);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return native::PointerPosition() == corner; }));
     showAndLayOut();
     GtkWidget* bar = GTK_WIDGET(gtkToolbar());
     const int width = gtk_widget_get_allocated_width(bar);
