@@ -423,7 +423,10 @@ void TVclControl::DoDragMsg(TMessage& Message)
     bool accept = true;
     DragOver(source, p.X, p.Y, TDragState(Message.WParam), accept);
     Message.Result = accept ? 1 : 0;
-    FDragAccept = accept;
+    // A target that freed itself in its own handler was forgotten by the drag: nothing of
+    // it is touched any more.
+    if (dragObject && dragObject->FDragTarget == this)
+        FDragAccept = accept;
 }
 
 namespace {
@@ -468,7 +471,9 @@ void TVclControl::PlatformDragOver(const fmx::TDragObject& Data, const fmx::TPoi
         return;
     }
     DragTo(ClientToScreen(rounded(Point)));
-    Operation = FDragAccept ? fmx::TDragOperation::Move : fmx::TDragOperation::None;
+    // The control may have freed itself in its drag handler: then the drag forgot it.
+    const bool stillTarget = dragObject && dragObject->FDragTarget == this;
+    Operation = stillTarget && FDragAccept ? fmx::TDragOperation::Move : fmx::TDragOperation::None;
 }
 
 void TVclControl::PlatformDragDrop(const fmx::TDragObject& Data, const fmx::TPointF& Point)

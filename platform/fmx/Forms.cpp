@@ -828,9 +828,16 @@ bool TCommonCustomForm::SelectNext(bool forward)
 
 // ---- Drag session ---------------------------------------------------------------------
 
+namespace {
+
+// The form running the drag session: one at a time, since the session holds the pointer.
+TCommonCustomForm* dragSession = nullptr;
+
+}
+
 void TCommonCustomForm::BeginDragDrop(const TDragObject& data)
 {
-    if (FDragging)
+    if (FDragging || dragSession)
         return;
     HandleNeeded();
     FDragging = true;
@@ -839,10 +846,12 @@ void TCommonCustomForm::BeginDragDrop(const TDragObject& data)
     FDragSource = dynamic_cast<TControl*>(data.Source);
     FDragTarget = nullptr;
     FDragOperation = TDragOperation::None;
+    dragSession = this;
     const bool grabbed = FHandle->Wnd().GrabPointer();
     auto finish = [&] {
         if (grabbed && FHandle)
             FHandle->Wnd().UngrabPointer();
+        dragSession = nullptr;
         FDragging = false;
         FDragTarget = nullptr;
         FDragSource = nullptr;
@@ -863,29 +872,38 @@ void TCommonCustomForm::BeginDragDrop(const TDragObject& data)
     }
 }
 
-TControl* TCommonCustomForm::dragTargetAt(float x, float y, TPointF& local)
+TCommonCustomForm* TCommonCustomForm::dragFormAt(float x, float y, TPointF& formPoint)
 {
     const TPointF screen = LocalToScreen({ x, y });
-    TCommonCustomForm* form = this;
     for (TCommonCustomForm* other : Screen().FForms) {
         const rtl::TRect b = other->GetBoundsRect();
         if (other != this && other->GetVisible()
             && PtInRect(TRectF { float(b.Left), float(b.Top), float(b.Right), float(b.Bottom) }, screen)) {
-            form = other;
-            break;
+            formPoint = other->ScreenToLocal(screen);
+            return other;
         }
     }
-    const TPointF formPoint = form->ScreenToLocal(screen);
-    TControl* target = form->ObjectAtPoint(formPoint);
-    if (target)
-        local = target->AbsoluteToLocal(formPoint);
-    return target;
+    // The grabbed pointer reports points outside this form's window too.
+    if (x < 0 || y < 0 || x >= float(GetClientWidth()) || y >= float(GetClientHeight()))
+        return nullptr;
+    formPoint = { x, y };
+    return this;
 }
 
 void TCommonCustomForm::dragMove(float x, float y)
 {
-    TPointF local;
-    TControl* target = dragTargetAt(x, y, local);
+    TPointF formPoint;
+    TCommonCustomForm* form = dragFormAt(x, y, formPoint);
+    FDragOperation = TDragOperation::None;
+    if (form)
+        form->DragOver(FDragData, formPoint, FDragOperation);
+    else
+        dragOverControl(nullptr, {}, FDragOperation);
+}
+
+void TCommonCustomForm::dragOverControl(TCommonCustomForm* form, const TPointF& point, TDragOperation& operation)
+{
+    TControl* target = form ? form->ObjectAtPoint(point) : nullptr;
     if (target != FDragTarget) {
         TControl* old = std::exchange(FDragTarget, target);
         if (old)
@@ -894,9 +912,14 @@ void TCommonCustomForm::dragMove(float x, float y)
         if (!FDragging || FDragEnded || FDragTarget != target)
             return;
     }
-    FDragOperation = TDragOperation::None;
     if (target)
-        target->PlatformDragOver(FDragData, local, FDragOperation);
+        target->PlatformDragOver(FDragData, target->AbsoluteToLocal(point), operation);
+}
+
+void TCommonCustomForm::DragOver(const TDragObject&, const TPointF& point, TDragOperation& operation)
+{
+    if (dragSession)
+        dragSession->dragOverControl(this, point, operation);
 }
 
 void TCommonCustomForm::dragFinish(bool drop, float x, float y)
@@ -904,16 +927,28 @@ void TCommonCustomForm::dragFinish(bool drop, float x, float y)
     if (FDragEnded)
         return;
     FDragEnded = true;
-    if (!drop || !FDragTarget)
+    if (!drop)
         return;
-    TPointF local;
-    TControl* target = dragTargetAt(x, y, local);
-    if (target != FDragTarget)
+    TPointF formPoint;
+    if (TCommonCustomForm* form = dragFormAt(x, y, formPoint))
+        form->DragDrop(FDragData, formPoint);
+}
+
+void TCommonCustomForm::dropOnControl(TCommonCustomForm& form, const TPointF& point)
+{
+    TControl* target = form.ObjectAtPoint(point);
+    if (!target || target != FDragTarget)
         return;
     // The control under the pointer gets the drop even when it refused the drag: it
     // decides what a refused drop does.
     FDragTarget = nullptr;
-    target->PlatformDragDrop(FDragData, local);
+    target->PlatformDragDrop(FDragData, target->AbsoluteToLocal(point));
+}
+
+void TCommonCustomForm::DragDrop(const TDragObject&, const TPointF& point)
+{
+    if (dragSession)
+        dragSession->dropOnControl(*this, point);
 }
 
 void TCommonCustomForm::setHovered(TControl* control)

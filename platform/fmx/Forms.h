@@ -258,6 +258,11 @@ protected:
     virtual void PlatformActivate();
     virtual void PlatformDeactivate();
     virtual void PlatformResize();
+    // The drag session's steps over this form, at a point of its coordinates: the control
+    // under the point gets the drag (a leave for the one it was over before) and the drop.
+    // A form that takes drags itself overrides these and then calls them.
+    virtual void DragOver(const TDragObject& data, const TPointF& point, TDragOperation& operation);
+    virtual void DragDrop(const TDragObject& data, const TPointF& point);
 
     // ---- native::IWindowClient
     void WindowPaint(cairo_t* context, const rtl::TRect& dirty) override;
@@ -280,9 +285,13 @@ private:
     // The drag session's steps for a pointer at a point of this form.
     void dragMove(float x, float y);
     void dragFinish(bool drop, float x, float y);
-    // The form and the control under a point of this form (another form's, when the
-    // screen point lies on it).
-    TControl* dragTargetAt(float x, float y, TPointF& local);
+    // The form under a point of this form (another form, when the screen point lies on
+    // it) and the point in its coordinates; nullptr over no form.
+    TCommonCustomForm* dragFormAt(float x, float y, TPointF& formPoint);
+    // The session's steps for the control under a point of a form (none: the pointer is
+    // over no form).
+    void dragOverControl(TCommonCustomForm* form, const TPointF& point, TDragOperation& operation);
+    void dropOnControl(TCommonCustomForm& form, const TPointF& point);
 
     std::unique_ptr<TWindowHandle> FHandle;
     std::unique_ptr<TCanvas> FCanvas;

@@ -1004,32 +1004,7 @@ TEST_F(Forms, TwoDroppedFilesMakeOneDropFilesBlock)
     GlobalUnlock(block);
     GlobalFree(block);
 
-    // A form whose window takes dropped files gets WM_DROPFILES with the block.
-    struct TDropForm : public TForm {
-        RTL_CLASS(TDropForm, TForm)
-    public:
-        explicit TDropForm(rtl::TComponent* owner) : TForm(owner, fmx::TCreateNew {}) { }
-        HGLOBAL Dropped = 0;
-        void Dispatch(TMessage& Message) override
-        {
-            if (Message.Msg == WM_DROPFILES)
-                Dropped = HGLOBAL(Message.WParam);
-            TForm::Dispatch(Message);
-        }
-    };
-    auto form = Make<TDropForm>(nullptr);
-    fmx::TDragObject data;
-    data.Files = files;
-    fmx::TDragOperation operation = fmx::TDragOperation::None;
-    form->DragOver(data, { 3, 4 }, operation);
-    EXPECT_EQ(operation, fmx::TDragOperation::None) << "the window does not accept files";
-    UserObjects().GetHWND(form->GetHandle())->FAcceptDropFiles = true;
-    form->DragOver(data, { 3, 4 }, operation);
-    EXPECT_EQ(operation, fmx::TDragOperation::Copy);
-    form->DragDrop(data, { 3, 4 });
-    ASSERT_NE(form->Dropped, HGLOBAL(0));
-    EXPECT_EQ(GlobalSize(form->Dropped), expected);
-    GlobalFree(form->Dropped);
+    // A form takes the block as WM_DROPFILES from a drag session: DragOnScreen.
 }
 
 // ---- Application events ----------------------------------------------------------------
@@ -1536,6 +1511,29 @@ TEST_F(DragOnScreen, ATargetFreedMidDragIsForgottenAndTheDragGoesOnWithout)
     EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
 }
 
+TEST_F(DragOnScreen, ATargetThatFreesItselfInItsOwnDragOverIsForgotten)
+{
+    struct TSelfFreeing {
+        TFormsTestPanel** Target;
+        TDragLog* Log;
+        void Over(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y, TDragState State, bool& Accept)
+        {
+            Log->Over(Sender, Source, X, Y, State, Accept);
+            if (State == TDragState::dsDragMove && *Target)
+                rtl::Free(std::exchange(*Target, nullptr));
+        }
+    } freeing { &FTarget, &FLog };
+    FTarget->SetOnDragOver(TDragOverEvent(&freeing, &TSelfFreeing::Over));
+    PointerTo(30, 105);
+    Drag(true, { Move(30, 105), Move(32, 107), Move(34, 109), Release(34, 109) });
+    EXPECT_EQ(FTarget, nullptr);
+    EXPECT_NE(std::find(FLog.Calls.begin(), FLog.Calls.end(), u"move"), FLog.Calls.end());
+    EXPECT_EQ(std::find(FLog.Calls.begin(), FLog.Calls.end(), u"drop"), FLog.Calls.end());
+    EXPECT_EQ(FLog.Calls.back(), u"end");
+    EXPECT_EQ(FLog.EndTarget, nullptr) << "the drag ends with no target";
+    EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
+}
+
 TEST_F(DragOnScreen, ARefusedDropCancelsAndEndsWithNoTarget)
 {
     FLog.Accept = false;
@@ -1608,6 +1606,103 @@ public:
         return S_OK;
     }
 };
+
+// A form that writes down the file drops it is sent.
+class TFileDropForm : public TForm {
+    RTL_CLASS(TFileDropForm, TForm)
+public:
+    explicit TFileDropForm(rtl::TComponent* owner) : TForm(owner, fmx::TCreateNew {}) { }
+    std::vector<size_t> DropSizes;
+    std::vector<rtl::TPoint> DropPoints;
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == WM_DROPFILES) {
+            auto block = HGLOBAL(Message.WParam);
+            int32_t header[3];
+            std::memcpy(header, GlobalLock(block), sizeof header);
+            GlobalUnlock(block);
+            DropSizes.push_back(GlobalSize(block));
+            DropPoints.push_back({ header[1], header[2] });
+            GlobalFree(block);
+        }
+        TForm::Dispatch(Message);
+    }
+};
+
+// A panel that writes down the operation each drag step brings it and its drops.
+class TOperationPanel : public TFormsTestPanel {
+    RTL_CLASS(TOperationPanel, TFormsTestPanel)
+public:
+    using TFormsTestPanel::TFormsTestPanel;
+    std::vector<fmx::TDragOperation> Operations;
+    int Drops = 0;
+    void PlatformDragOver(const fmx::TDragObject& Data, const fmx::TPointF& Point,
+                          fmx::TDragOperation& Operation) override
+    {
+        Operations.push_back(Operation);
+        TFormsTestPanel::PlatformDragOver(Data, Point, Operation);
+    }
+    void PlatformDragDrop(const fmx::TDragObject& Data, const fmx::TPointF& Point) override
+    {
+        ++Drops;
+        TFormsTestPanel::PlatformDragDrop(Data, Point);
+    }
+};
+
+TEST_F(DragOnScreen, FilesDroppedOnAFormThatTakesThemArriveAsOneDropFilesMessage)
+{
+    auto form = Make<TFileDropForm>(nullptr);
+    form->SetBounds(420, 300, 300, 200);
+    form->Show();
+    auto* panel = AddPanel<TOperationPanel>(*form, 150, 100, 60, 40);
+    const std::vector<rtl::String> files { u"/tmp/Lied \u00fcber.xml", u"/tmp/b.sng" };
+    const size_t blockSize = 20 + (files[0].size() + files[1].size() + 3) * 2;
+    struct TCase {
+        const char* Name;
+        bool Accepts;
+        bool Files;
+        float X, Y;
+        size_t Messages;
+        bool PanelSawCopy;
+    };
+    const TCase cases[] = {
+        { "files on the bare form", true, true, 30, 40, 1, false },
+        { "files on a control of the form", true, true, 160, 110, 1, true },
+        { "a window that takes no files", false, true, 160, 110, 0, false },
+        { "no files", true, false, 160, 110, 0, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UserObjects().GetHWND(form->GetHandle())->FAcceptDropFiles = c.Accepts;
+        form->DropSizes.clear();
+        form->DropPoints.clear();
+        panel->Operations.clear();
+        panel->Drops = 0;
+        fmx::TDragObject data;
+        if (c.Files)
+            data.Files = files;
+        const fmx::TPointF p = form->LocalToScreen({ c.X, c.Y });
+        native::WarpPointer({ int(p.X), int(p.Y) });
+        ASSERT_TRUE(testsupport::RunLoopUntil([&] { return native::PointerPosition() == rtl::TPoint { int(p.X), int(p.Y) }; }));
+        {
+            TInputFeeder feeder({ Mouse(*form, native::TInputKind::MouseMove, c.X, c.Y),
+                Mouse(*form, native::TInputKind::MouseUp, c.X, c.Y) });
+            form->BeginDragDrop(data);
+            EXPECT_TRUE(feeder.Done());
+        }
+        ASSERT_EQ(form->DropSizes.size(), c.Messages);
+        if (c.Messages) {
+            EXPECT_EQ(form->DropSizes[0], blockSize);
+            EXPECT_EQ(form->DropPoints[0], (rtl::TPoint { int(c.X), int(c.Y) })) << "the point is the form's";
+        }
+        // The form's step comes first: the control under the pointer then sees its answer.
+        const bool overPanel = c.X >= 150;
+        EXPECT_EQ(!panel->Operations.empty(), overPanel);
+        for (fmx::TDragOperation op : panel->Operations)
+            EXPECT_EQ(op == fmx::TDragOperation::Copy, c.PanelSawCopy);
+        EXPECT_EQ(panel->Drops, overPanel ? 1 : 0) << "the control still gets the drop";
+    }
+}
 
 TEST_F(DragOnScreen, FilesReachOnlyARegisteredDropTarget)
 {

@@ -265,16 +265,18 @@ void TForm::DragOver(const fmx::TDragObject& Data, const rtl::TPointF& Point, fm
     const THWNDImpl* window = UserObjects().GetHWND(GetHandle());
     if (!Data.Files.empty() && window && window->FAcceptDropFiles)
         Operation = fmx::TDragOperation::Copy;
+    fmx::TForm::DragOver(Data, Point, Operation);
 }
 
 void TForm::DragDrop(const fmx::TDragObject& Data, const rtl::TPointF& Point)
 {
     const THWNDImpl* window = UserObjects().GetHWND(GetHandle());
-    if (Data.Files.empty() || !window || !window->FAcceptDropFiles)
-        return;
-    const rtl::TPoint point { int(std::lround(Point.X)), int(std::lround(Point.Y)) };
-    TMessage message { WM_DROPFILES, WPARAM(MakeDropFilesBlock(Data.Files, point)), 0, 0 };
-    Dispatch(message);
+    if (!Data.Files.empty() && window && window->FAcceptDropFiles) {
+        const rtl::TPoint point { int(std::lround(Point.X)), int(std::lround(Point.Y)) };
+        TMessage message { WM_DROPFILES, WPARAM(MakeDropFilesBlock(Data.Files, point)), 0, 0 };
+        Dispatch(message);
+    }
+    fmx::TForm::DragDrop(Data, Point);
 }
 
 // ---- Tab order and focus ---------------------------------------------------------------

@@ -230,9 +230,10 @@ public:
     virtual void KeyUp(WORD& Key, TShiftState Shift);
 
     // ---- File drop from a drag session over the form
-    // Copy when the data has files and the form's window accepts dropped files.
-    void DragOver(const fmx::TDragObject& Data, const rtl::TPointF& Point, fmx::TDragOperation& Operation);
-    void DragDrop(const fmx::TDragObject& Data, const rtl::TPointF& Point);
+    // Copy when the data has files and the form's window accepts dropped files; the drop
+    // then sends the form WM_DROPFILES. The controls get the drag steps after.
+    void DragOver(const fmx::TDragObject& Data, const rtl::TPointF& Point, fmx::TDragOperation& Operation) override;
+    void DragDrop(const fmx::TDragObject& Data, const rtl::TPointF& Point) override;
 
     // ---- Events
     const TKeyEvent& GetOnKeyDown() const { return FOnKeyDown; }
