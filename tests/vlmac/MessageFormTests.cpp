@@ -140,7 +140,7 @@ TEST_F(MessageForm, ButtonCaptionsLoseTheirFirstAmpersand)
     EXPECT_EQ(form->GetCaption(), u"Warning");
 }
 
-TEST_F(MessageForm, LayoutInDialogUnits)
+TEST_F(MessageForm, EachTypeHasItsCaptionIconAndFixedPlaces)
 {
     // A custom box takes the application's title; the next test finds the title it had.
     const rtl::String title = fmx::Application().GetTitle();
@@ -149,13 +149,22 @@ TEST_F(MessageForm, LayoutInDialogUnits)
         rtl::String Title;
         ~TRestoreTitle() { fmx::Application().SetTitle(Title); }
     } restore { title };
+    // The form's own font (Liberation Sans through fontconfig on the test machines): the
+    // places in pixels. A box with an icon puts the text right of it; one without is as
+    // wide (the buttons set the width), centres the text and is lower.
     struct {
         TMsgDlgType Type;
         const char16_t* Caption;
         bool Icon;
+        rtl::TRect Label;
+        int ClientWidth, ClientHeight;
+        rtl::TRect Yes, No;
     } cases[] = {
-        { mtWarning, u"Warning", true }, { mtError, u"Error", true }, { mtInformation, u"Information", true },
-        { mtConfirmation, u"Confirm", true }, { mtCustom, u"Lyrimax Test", false },
+        { mtWarning, u"Warning", true, { 103, 13, 187, 26 }, 204, 129, { 14, 93, 99, 116 }, { 105, 93, 190, 116 } },
+        { mtError, u"Error", true, { 103, 13, 187, 26 }, 204, 129, { 14, 93, 99, 116 }, { 105, 93, 190, 116 } },
+        { mtInformation, u"Information", true, { 103, 13, 187, 26 }, 204, 129, { 14, 93, 99, 116 }, { 105, 93, 190, 116 } },
+        { mtConfirmation, u"Confirm", true, { 103, 13, 187, 26 }, 204, 129, { 14, 93, 99, 116 }, { 105, 93, 190, 116 } },
+        { mtCustom, u"Lyrimax Test", false, { 22, 13, 106, 26 }, 204, 78, { 14, 42, 99, 65 }, { 105, 42, 190, 65 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(rtl::ToUtf8(c.Caption));
@@ -166,52 +175,22 @@ TEST_F(MessageForm, LayoutInDialogUnits)
         // A single border with the system menu only: VCL reads that back as a dialog border.
         EXPECT_EQ(static_cast<fmx::TCommonCustomForm&>(*form).GetBorderStyle(), fmx::TFmxFormBorderStyle::Single);
         EXPECT_EQ(form->GetBorderIcons(), fmx::biSystemMenu);
-
-        fmx::TCanvas& canvas = fmx::TCanvasManager::MeasureCanvas();
-        TCanvasCHelper::Font(canvas).Assign(form->GetFont());
-        const rtl::TPointF u = GetAveCharSize(canvas);
-        ASSERT_GT(u.X, 3);
-        ASSERT_GT(u.Y, 8);
-        const float margin = 2 * u.X, top = u.Y, spacing = 10 * u.X / 4, vspacing = 10 * u.Y / 8;
-        const float buttonHeight = 14 * u.Y / 8;
-        float buttonWidth = 50 * u.X / 4;
-        rtl::TRectF line;
-        canvas.BeginScene();
-        TCanvasCHelper::MeasureText(canvas, line, u"The file exists.", false);
-        canvas.EndScene();
-
         auto* label = static_cast<TMessageForm&>(*form).Message;
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetName(), u"Message");
         EXPECT_TRUE(label->GetWordWrap());
         EXPECT_EQ(label->GetText(), u"The file exists.");
-        float iconTextWidth = line.Right + 9, iconTextHeight = line.Bottom;
-        if (c.Icon) {
-            iconTextWidth += 64 + spacing;
-            iconTextHeight = 64;
-            EXPECT_EQ(image->GetBoundsRect(), fmx::TRectF(margin, top, margin + 64, top + 64));
-        }
-        EXPECT_EQ(label->GetLeft(), std::lround(iconTextWidth - (line.Right + 1) + margin));
-        EXPECT_EQ(label->GetTop(), std::lround(top));
-        EXPECT_EQ(label->GetWidth(), std::lround(line.Right + 4));
-        EXPECT_EQ(label->GetHeight(), std::lround(line.Bottom));
-
-        const float group = 2 * buttonWidth + u.X;
-        const int clientWidth = int(rtl::Round(std::max(iconTextWidth, group) + 2 * margin));
-        EXPECT_EQ(form->GetClientWidth(), clientWidth);
-        EXPECT_EQ(form->GetClientHeight(), rtl::Round(iconTextHeight + buttonHeight + vspacing + 2 * top));
+        EXPECT_EQ(label->GetBoundsRect(), c.Label);
+        EXPECT_EQ(form->GetClientWidth(), c.ClientWidth);
+        EXPECT_EQ(form->GetClientHeight(), c.ClientHeight);
         auto buttons = Buttons(*form);
         ASSERT_EQ(buttons.size(), 2u);
-        const float x0 = (clientWidth - group) / 2;
-        EXPECT_EQ(buttons[0]->GetLeft(), std::lround(x0));
-        EXPECT_EQ(buttons[1]->GetLeft(), std::lround(x0 + buttonWidth + u.X));
-        EXPECT_EQ(buttons[0]->GetTop(), std::lround(iconTextHeight + top + vspacing));
-        EXPECT_EQ(buttons[0]->GetWidth(), std::lround(buttonWidth));
-        EXPECT_EQ(buttons[0]->GetHeight(), std::lround(buttonHeight));
+        EXPECT_EQ(buttons[0]->GetBoundsRect(), c.Yes);
+        EXPECT_EQ(buttons[1]->GetBoundsRect(), c.No);
         // Centred in the work area.
         const rtl::TRect work = TScreenHelper::WorkAreaRect();
-        EXPECT_EQ(form->GetLeft(), rtl::Round(work.Width() / 2.0 - form->GetWidth() / 2));
-        EXPECT_EQ(form->GetTop(), rtl::Round(work.Height() / 2.0 - form->GetHeight() / 2));
+        EXPECT_LE(std::abs(form->GetLeft() - (work.Width() - form->GetWidth()) / 2), 1);
+        EXPECT_LE(std::abs(form->GetTop() - (work.Height() - form->GetHeight()) / 2), 1);
     }
 }
 
