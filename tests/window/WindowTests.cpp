@@ -990,6 +990,45 @@ GtkWidget* shownChooser()
     return found;
 }
 
+// While one lives, a dialog that GTK opens over a file chooser on its own (an error it
+// runs in a loop of its own, which the test responder never sees) fails the test with its
+// text and is closed, looked for every 100 ms from whatever loop runs; a hang becomes a
+// failure.
+class TNestedDialogsAnswered {
+public:
+    TNestedDialogsAnswered() : FSource(g_timeout_add(100, look, nullptr)) { }
+    ~TNestedDialogsAnswered() { g_source_remove(FSource); }
+    TNestedDialogsAnswered(const TNestedDialogsAnswered&) = delete;
+    TNestedDialogsAnswered& operator=(const TNestedDialogsAnswered&) = delete;
+
+private:
+    static gboolean look(gpointer)
+    {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next) {
+            auto* window = GTK_WINDOW(item->data);
+            GtkWindow* parent = gtk_window_get_transient_for(window);
+            if (!GTK_IS_DIALOG(window) || !gtk_widget_get_mapped(GTK_WIDGET(window)) || !parent
+                || !GTK_IS_FILE_CHOOSER_DIALOG(parent))
+                continue;
+            std::string text = gtk_window_get_title(window) ? gtk_window_get_title(window) : "";
+            if (GTK_IS_MESSAGE_DIALOG(window)) {
+                gchar* primary = nullptr;
+                gchar* secondary = nullptr;
+                g_object_get(window, "text", &primary, "secondary-text", &secondary, nullptr);
+                text += std::string(" | ") + (primary ? primary : "") + " | " + (secondary ? secondary : "");
+                g_free(primary);
+                g_free(secondary);
+            }
+            ADD_FAILURE() << "GTK opened a dialog over the chooser: " << text;
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+        }
+        g_list_free(windows);
+        return G_SOURCE_CONTINUE;
+    }
+    guint FSource;
+};
+
 // Types into the chooser on screen as a user does, one key every few milliseconds from
 // the chooser's own loop: Ctrl+L for the location field, the path, then Return.
 class TChooserTypist {
@@ -1021,11 +1060,13 @@ private:
     static gboolean step(gpointer data)
     {
         auto* self = static_cast<TChooserTypist*>(data);
-        GtkWidget* chooser = shownChooser();
-        if (!chooser || self->FNext == self->FKeys.size()) {
+        if (self->FNext == self->FKeys.size()) {
             self->FSource = 0;
             return G_SOURCE_REMOVE;
         }
+        GtkWidget* chooser = shownChooser();
+        if (!chooser)
+            return G_SOURCE_CONTINUE;
         const auto [keyval, state] = self->FKeys[self->FNext++];
         testsupport::PressGtkKey(chooser, keyval, state);
         return G_SOURCE_CONTINUE;
@@ -1093,10 +1134,7 @@ TEST_F(ConverterChoosers, EveryChooserOpensInAFolder)
     RunChooserSteps(Open(), false);
 }
 
-// Disabled: under heavy load GTK now and then answers the typed path and Return with a
-// nested dialog of its own, which nothing answers, and the test hangs. The cause is not
-// found yet; run it by hand with --gtest_also_run_disabled_tests.
-TEST_F(ConverterChoosers, DISABLED_EveryChooserOpensInAFolderAndTakesATypedPath)
+TEST_F(ConverterChoosers, EveryChooserOpensInAFolderAndTakesATypedPath)
 {
     RunChooserSteps(Open(), true);
 }
@@ -1134,7 +1172,10 @@ void ConverterChoosers::RunChooserSteps(TImportMainForm& form, bool typed)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         TChooserTypist typist(step.typed);
-        TScopedDialogScript script;
+        // Each typed key makes the location field complete from the folder's entries (the
+        // temporary folder's hundreds, under the sanitizers, on a loaded machine): typing
+        // gets a minute before the chooser is closed.
+        TScopedDialogScript script(typed ? 60000 : native::kMinimumWatchdogMs);
         script.Expect([&](const native::TDialogDescription& d) {
             EXPECT_EQ(d.CurrentFolder, step.startsIn);
             if (step.typed.empty())
@@ -1144,6 +1185,7 @@ void ConverterChoosers::RunChooserSteps(TImportMainForm& form, bool typed)
             return typist.Start();
         });
         TGtkCompletionLeaksIgnored completion(typed && !step.typed.empty());
+        TNestedDialogsAnswered nested;
         step.open();
     }
     std::vector<rtl::String> rows = Rows(form);
