@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
-#include <chrono>
 #include <functional>
 
 using namespace kwcomponents;
@@ -46,7 +45,6 @@ protected:
     struct TDriver {
         std::function<int(TKWColorDialogForm&)> Step;
         bool Done = false;
-        std::chrono::steady_clock::time_point Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         void Idle(rtl::TObject*, bool& done)
         {
             done = false;
@@ -72,7 +70,9 @@ protected:
         }
     };
     // Calls the driver in the application's idle time and from a timer: the loop may wait
-    // for events with no idle time to come.
+    // for events with no idle time to come. A modal run that the step leaves open (or a
+    // dialog that never shows for it) is ended after 20 s and fails the test there, instead of
+    // waiting for the whole test's deadline.
     class TDriving {
     public:
         explicit TDriving(TDriver& driver)
@@ -83,6 +83,7 @@ protected:
         }
         ~TDriving()
         {
+            EXPECT_FALSE(FDeadline.Expired()) << "the colour dialog was not driven to its end";
             g_source_remove(FTimer);
             rtl::Free(FEvents);
         }
@@ -99,6 +100,7 @@ protected:
         TDriver& FDriver;
         vlmac::TApplicationEvents* FEvents;
         guint FTimer;
+        TModalDeadline FDeadline { 20000 };
     };
     static bool RunDialog(TKWColorDialog& dialog, std::function<int(TKWColorDialogForm&)> step)
     {
