@@ -28,6 +28,8 @@ void TVclControl::Dispatch(TMessage& Message)
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     case WM_MOUSEHWHEEL: WMMouseHWheel(Message); break;
     case WM_MOUSELEAVE: WMMouseLeave(Message); break;
+    case CM_MOUSEENTER: CMMouseEnter(Message); break;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
@@ -297,6 +299,40 @@ void TVclControl::WMMouseLeave(TMessage& Message)
     TMessage copy = Message;
     copy.Msg = CM_MOUSELEAVE;
     Dispatch(copy);
+}
+
+namespace {
+
+// The control the form's pointer is over now.
+bool underPointer(TVclControl& control)
+{
+    fmx::TCommonCustomForm* form = GetParentForm(&control, true);
+    return form && form->GetHovered() == &control;
+}
+
+}
+
+// The messages also come without the pointer moving: a button pressed with Space looks
+// hovered until the key goes up, a flat speed button asks again after a change. The
+// events follow the pointer only.
+void TVclControl::CMMouseEnter(TMessage& Message)
+{
+    if (!FMouseInside && underPointer(*this)) {
+        FMouseInside = true;
+        if (FOnMouseEnter)
+            FOnMouseEnter(this);
+    }
+    TStyledControlIntermediate::Dispatch(Message);
+}
+
+void TVclControl::CMMouseLeave(TMessage& Message)
+{
+    if (FMouseInside && !underPointer(*this)) {
+        FMouseInside = false;
+        if (FOnMouseLeave)
+            FOnMouseLeave(this);
+    }
+    TStyledControlIntermediate::Dispatch(Message);
 }
 
 namespace {

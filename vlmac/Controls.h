@@ -652,8 +652,8 @@ public:
     const TStartDragEvent& GetOnStartDrag() const { return FOnStartDrag; }
     void SetOnStartDrag(const TStartDragEvent& e) { FOnStartDrag = e; }
     // Stored for form resources: docking, gestures and mouse activation have no source
-    // here, and the mouse entering or leaving reaches controls as CM_MOUSEENTER and
-    // CM_MOUSELEAVE only.
+    // here. OnMouseEnter and OnMouseLeave fire from CM_MOUSEENTER and CM_MOUSELEAVE, once
+    // as the pointer comes onto the control and once as it goes.
     const TStartDockEvent& GetOnStartDock() const { return FOnStartDock; }
     void SetOnStartDock(const TStartDockEvent& e) { FOnStartDock = e; }
     const TEndDragEvent& GetOnEndDock() const { return FOnEndDock; }
@@ -724,6 +724,8 @@ protected:
     void WMMouseWheel(TMessage& Message);
     void WMMouseHWheel(TMessage& Message);
     void WMMouseLeave(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
     void CMParentFontChanged(TMessage& Message);
     void CMParentColorChanged(TMessage& Message);
     void CMVisibleChanged(TMessage& Message);
@@ -807,6 +809,8 @@ protected:
     rtl::TNotifyEvent FOnMouseLeave;
     TGestureEvent FOnGesture;
     TTouchManager* FTouch = nullptr;
+    // OnMouseEnter fired and OnMouseLeave not yet.
+    bool FMouseInside = false;
 
 private:
     void updateExplicitBounds();
