@@ -501,6 +501,13 @@ void TTabSheet::DoAddObject(fmx::TFmxObject* Child)
     Child->SetParent(FContent);
 }
 
+void TTabSheet::Loaded()
+{
+    TTextControl::Loaded();
+    if (FContent)
+        TWinControl::FixupTabOrders(*FContent);
+}
+
 void TTabSheet::PlatformMouseDown(fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y)
 {
     if (Button == fmx::TMouseButton::mbLeft)

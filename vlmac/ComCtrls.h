@@ -297,6 +297,8 @@ public:
     ~TTabSheet() override;
     rtl::String GetDefaultStyleLookupName() const override { return u"TabItemStyle"; }
     void DefineProperties(rtl::TFiler& Filer) override;
+    // The windowed controls on the page take the tab order they were read with.
+    void Loaded() override;
     // Showing realigns the page control and fires OnShow; hiding unselects the tab and,
     // for the active tab, leaves the page control without one.
     void PlatformSetVisible(bool Value) override;

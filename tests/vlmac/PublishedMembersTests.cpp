@@ -11,6 +11,7 @@
 #include "platform/rtl/Writer.h"
 #include "vlmac/AppEvnts.h"
 #include "vlmac/Buttons.h"
+#include "vlmac/ComCtrls.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/MacOS/Forms.h"
@@ -304,6 +305,39 @@ const std::vector<TFormCase>& formCases()
                 EXPECT_FALSE(edit1.GetCtl3D());
                 EXPECT_EQ(edit1.GetImeMode(), TImeMode::imClose);
             } },
+        { "tab order on a page of a page control",
+            R"(  object PageControl1: TPageControl
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 120
+    ActivePage = TabSheet1
+    TabOrder = 0
+    object TabSheet1: TTabSheet
+      Caption = 'Allgemein'
+      object Edit1: TEdit
+        Left = 8
+        Top = 8
+        Width = 121
+        Height = 21
+        TabOrder = 1
+      end
+      object Edit2: TEdit
+        Left = 8
+        Top = 40
+        Width = 121
+        Height = 21
+        TabOrder = 0
+      end
+    end
+  end
+)",
+            [](TFormRoot& root) {
+                EXPECT_EQ(child<TEdit>(root, u"Edit1").GetTabOrder(), 1);
+                EXPECT_EQ(child<TEdit>(root, u"Edit2").GetTabOrder(), 0);
+            },
+            // A page control does not write its sheets yet.
+            false },
         { "buttons, check boxes and radio buttons with their own values",
             R"(  object CheckBox1: TCheckBox
     Left = 8
