@@ -299,7 +299,7 @@ TEST_F(NativeView, APressOnNothingThatTakesTheFocusLeavesTheKeysWithTheEntry)
 {
     auto form = ShowNewForm();
     auto* control = Add<TEntryControl>(form.get(), 20, 20, 160, 28);
-    auto* panel = Add<THostPanel>(form.get(), 20, 120, 100, 40);   // no tab stop
+    Add<THostPanel>(form.get(), 20, 120, 100, 40);   // a panel with no tab stop
     auto* focusable = Add<THostPanel>(form.get(), 200, 120, 100, 40);
     focusable->SetTabStop(true);
     native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
