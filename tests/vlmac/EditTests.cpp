@@ -710,8 +710,9 @@ TEST_F(Edit, EveryTextChangeIsTrackedOnceAndASelectionPastTheTextSelectsNothing)
         log.Attach(*edit, false);
         c.Change(*form, *edit);
         EXPECT_EQ(edit->GetText(), rtl::String(c.Text));
-        if (c.Caret >= 0)
+        if (c.Caret >= 0) {
             EXPECT_EQ(edit->GetCaretPosition(), c.Caret);
+        }
         EXPECT_EQ(size_t(std::count(log.Log.begin(), log.Log.end(), 'T')), c.Tracked) << log.Log;
         rtl::Free(edit);
     }

@@ -159,15 +159,17 @@ TEST_F(MenuItems, TheShortCutSetterExchangesCtrlAndCommand)
     for (const TCase& c : cases) {
         item->SetShortCut(c.Given);
         // The menu answers the exchanged key; the property reads back as it was set.
-        if (c.Stored != 0)
+        if (c.Stored != 0) {
             EXPECT_EQ(menu->FindItem(c.Stored, TFindItemKind::fkShortCut), item) << std::hex << c.Given;
+        }
         const TShortCut read = item->GetShortCut();
         EXPECT_EQ(read, c.Given == 0x5053 ? TShortCut(0x4053) : c.Given) << std::hex << c.Given;
         // Copying the shortcut (or reading a written form back) changes nothing.
         item->SetShortCut(read);
         EXPECT_EQ(item->GetShortCut(), read) << std::hex << c.Given;
-        if (c.Stored != 0)
+        if (c.Stored != 0) {
             EXPECT_EQ(menu->FindItem(c.Stored, TFindItemKind::fkShortCut), item) << std::hex << c.Given;
+        }
     }
 }
 
