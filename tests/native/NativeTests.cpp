@@ -309,7 +309,6 @@ TEST_F(NativeWindow, AKeyTheClientLeavesGoesOnToTheWindowsAccelerators)
         SCOPED_TRACE(c.Name);
         TRecordingClient client;
         client.Used = c.Used;
-        client.ThrowOnInput = c.Throws;
         TNativeWindow window(client);
         window.SetBounds({ 0, 0, 80, 60 });
         window.Show();
@@ -321,6 +320,9 @@ TEST_F(NativeWindow, AKeyTheClientLeavesGoesOnToTheWindowsAccelerators)
             g_cclosure_new(G_CALLBACK(countAccelerator), &activations, nullptr));
         gtk_window_add_accel_group(GTK_WINDOW(gtkWindow), accelerators);
         client.Inputs.clear();
+        // Only the key raises: a pointer event the X server sends while the window shows
+        // (another test's pointer crossing it) is no part of the case.
+        client.ThrowOnInput = c.Throws;
 
         testsupport::SendGtkKey(gtkWindow, GDK_KEY_PRESS, GDK_KEY_q, GDK_CONTROL_MASK);
 
