@@ -868,6 +868,32 @@ long long processMilliseconds()
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// A windowed control's own scroll bar that counts the ranges its control gives it: each
+// is one layout of the control's content (a list sets its range after every row it lays
+// out anew).
+class TRangeCountingScrollBar : public TScrollBar {
+public:
+    using TScrollBar::TScrollBar;
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == SBM_SETSCROLLINFO && (reinterpret_cast<TScrollInfoMessage*>(Message.LParam)->fMask & SIF_RANGE))
+            ++RangesSet;
+        TScrollBar::Dispatch(Message);
+    }
+    int RangesSet = 0;
+};
+
+TWinControl* makeRangeCountingScrollBar(TWinControl* Owner, bool Vertical)
+{
+    auto* bar = rtl::New<TRangeCountingScrollBar>(Owner);
+    bar->SetTabStop(false);
+    if (Vertical)
+        bar->SetKind(TScrollBarKind::sbVertical);
+    bar->SetParent(Owner);
+    bar->SetAlign(Vertical ? TAlignLayout::Right : TAlignLayout::Bottom);
+    return bar;
+}
+
 }
 
 TEST_F(ConverterWindow, AddFolderOverManyFilesFillsTheListAtOnce)
@@ -876,6 +902,11 @@ TEST_F(ConverterWindow, AddFolderOverManyFilesFillsTheListAtOnce)
     constexpr int files = 10000;
     for (int i = 0; i < files; ++i)
         tree.Write("song" + std::to_string(i) + ".xml", "");
+    // The list's scroll bar counts how often the list lays its rows out anew.
+    struct TBarClass {
+        TScrollBarFactory previous = SetScrollBarClass(makeRangeCountingScrollBar);
+        ~TBarClass() { SetScrollBarClass(previous); }
+    } barClass;
     TImportMainForm& form = Open();
     TScopedDialogScript script;
     script.ExpectChoice({ tree.Text() });
@@ -885,7 +916,12 @@ TEST_F(ConverterWindow, AddFolderOverManyFilesFillsTheListAtOnce)
     Execute(form.acAddFolder);
     const long long took = processMilliseconds() - started;
     EXPECT_EQ(form.lbSongs->GetItems()->Count(), files);
-    std::printf("Add Folder over %d files: %lld ms of processor time\n", files, took);
+    auto* bar = dynamic_cast<TRangeCountingScrollBar*>(form.lbSongs->WinListBox()->VertScrollBar());
+    ASSERT_NE(bar, nullptr) << "ten thousand rows do not fit without a bar";
+    std::printf("Add Folder over %d files: %lld ms of processor time, %d layouts of the list\n", files, took,
+        bar->RangesSet);
+    // A few times once the rows are in (the bar's arrival resizes the list), not once per row.
+    EXPECT_LT(bar->RangesSet, 10);
     EXPECT_LT(took, 20000);
 }
 
