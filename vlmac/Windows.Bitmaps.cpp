@@ -7,6 +7,7 @@
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
@@ -250,7 +251,7 @@ int SetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, con
 
 int GetDIBits(HDC hdc, HBITMAP hbm, UINT, UINT cLines, void* lpvBits, tagBITMAPINFO* lpbmi, UINT usage)
 {
-    GdiTable().GetDC(DWORD(hdc));
+    CanvasOf(hdc);   // the handle must be a canvas device context: the table asserts it
     TBitmap* bitmap = GdiTable().GetBitmap(DWORD(hbm));
     if (!is32BitRgb(lpbmi, usage))
         NotImplemented(u"GetDIBits format not implemented");
@@ -293,7 +294,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
         return TRUE;
     if (rop != SRCCOPY)
         return TRUE;
-    TCanvasQuartzEx* source = GdiTable().GetType(DWORD(hdcSrc)) == otDC ? GdiTable().GetDC(DWORD(hdcSrc)) : nullptr;
+    TCanvasQuartzEx* source = CanvasIfDC(hdcSrc);
     TSourceScene scene(source);
     cairo_t* destination = contextOf(hdc);
     cairo_t* sourceContext = contextOf(hdcSrc);
@@ -314,8 +315,8 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
         TDCImpl* source = GdiTable().IsDC(DWORD(hdcSrc)) ? GdiTable().GetDC2(DWORD(hdcSrc)) : nullptr;
         return dc->StretchBlt(xDest, yDest, wDest, hDest, source, xSrc, ySrc, wSrc, hSrc, rop);
     }
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdcDest));
-    TCanvasQuartzEx* source = hdcSrc != 0 ? GdiTable().GetDC(DWORD(hdcSrc)) : nullptr;
+    TCanvasQuartzEx* canvas = CanvasOf(hdcDest);
+    TCanvasQuartzEx* source = hdcSrc != 0 ? CanvasOf(hdcSrc) : nullptr;
     cairo_t* destination = canvas ? canvas->CGContext() : nullptr;
     rtl::Assert(destination != nullptr, kMissingSceneOrContext);
     if (fillOperation(destination, xDest, yDest, wDest, hDest, rop) || rop != SRCCOPY)

@@ -7,6 +7,7 @@
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Messages.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
@@ -34,11 +35,6 @@ HDC adoptCanvas(std::unique_ptr<TCanvasQuartzEx> canvas, HDC handle)
     GdiTable().AdoptObject(DWORD(handle));
     (void)canvas.release();
     return handle;
-}
-
-TCanvasQuartzEx* canvasOf(HDC hdc)
-{
-    return GdiTable().GetDC(DWORD(hdc));
 }
 
 IWinControl& paintControl(HWND hWnd)
@@ -85,7 +81,7 @@ HDC BeginPaint(HWND hWnd, tagPAINTSTRUCT* lpPaint)
         return 0;
     lpPaint->fErase = TRUE;
     const rtl::TRect local = control.GetLocalRect();
-    lpPaint->rcPaint = { local.Left, local.Top, local.Right, local.Bottom };
+    lpPaint->rcPaint = ToRECT(local);
     if (auto* vclControl = dynamic_cast<IVclControl*>(&control)) {
         const LRESULT erased = vclControl->Perform(WM_ERASEBKGND, WPARAM(lpPaint->hdc), LPARAM(lpPaint->hdc));
         lpPaint->fErase = erased == 0 ? TRUE : FALSE;
@@ -112,7 +108,7 @@ HDC CreateCompatibleDC(HDC hdc)
 
 HDC CloneDC(HDC hdc)
 {
-    if (!canvasOf(hdc)) {
+    if (!CanvasOf(hdc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -135,7 +131,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         return dc->SelectObject(h);
     if (GdiTable().GetType(DWORD(hdc)) != otDC)
         return failWith(ERROR_INVALID_HANDLE);
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas || !GdiTable().IsHandleValid(DWORD(h)))
         return failWith(ERROR_INVALID_HANDLE);
     HGDIOBJ previous = 0;
@@ -169,7 +165,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
 {
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return 0;
     switch (type) {
@@ -281,7 +277,7 @@ int GetObject(HGDIOBJ h, int c, void* pv)
 
 UINT SetTextAlign(HDC hdc, UINT align)
 {
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return 0xFFFFFFFF;
     const UINT previous = canvas->GetTextAlign();
@@ -291,13 +287,13 @@ UINT SetTextAlign(HDC hdc, UINT align)
 
 UINT GetTextAlign(HDC hdc)
 {
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     return canvas ? canvas->GetTextAlign() : 0xFFFFFFFF;
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return 0xFFFFFFFF;
     const COLORREF previous = canvas->GetTextColor();
@@ -313,7 +309,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
         TDCImpl* dc = GdiTable().GetDC2(DWORD(hdc));
         return dc ? dc->SetBkColor(color) : 0xFFFFFFFF;
     }
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return 0xFFFFFFFF;
     const COLORREF previous = canvas->GetBkColor();
@@ -332,7 +328,7 @@ int SetBkMode(HDC hdc, int mode)
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return 0;
     const int previous = canvas->GetBkMode();
@@ -342,13 +338,13 @@ int SetBkMode(HDC hdc, int mode)
 
 int GetBkMode(HDC hdc)
 {
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     return canvas ? canvas->GetBkMode() : 0;
 }
 
 int SetROP2(HDC hdc, int rop2)
 {
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     return canvas ? canvas->SetROP2(rop2) : 0;
 }
 
@@ -361,7 +357,7 @@ BOOL GetWindowOrgEx(HDC hdc, POINT* lppoint)
             *lppoint = { origin.X, origin.Y };
         return TRUE;
     }
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return FALSE;
     rtl::TPoint origin;
@@ -376,17 +372,17 @@ int GetClipBox(HDC hdc, RECT* lprect)
     if (TDCImpl* dc = OwnDCOf(hdc)) {
         if (!lprect)
             return ERROR_REGION;
-        rtl::TRect box { lprect->left, lprect->top, lprect->right, lprect->bottom };
+        rtl::TRect box = RectOf(*lprect);
         const int kind = dc->GetClipBox(box);
-        *lprect = { box.Left, box.Top, box.Right, box.Bottom };
+        *lprect = ToRECT(box);
         return kind;
     }
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas || !lprect)
         return ERROR_REGION;
-    rtl::TRect box { lprect->left, lprect->top, lprect->right, lprect->bottom };
+    rtl::TRect box = RectOf(*lprect);
     const int kind = canvas->GetClipBox(box);
-    *lprect = { box.Left, box.Top, box.Right, box.Bottom };
+    *lprect = ToRECT(box);
     return kind;
 }
 
@@ -395,8 +391,8 @@ BOOL RectVisible(HDC hdc, const RECT* lprect)
     if (!GdiTable().IsDC(DWORD(hdc)))
         return FALSE;
     if (TDCImpl* dc = OwnDCOf(hdc))
-        return lprect ? dc->RectVisible({ lprect->left, lprect->top, lprect->right, lprect->bottom }) : FALSE;
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+        return lprect ? dc->RectVisible(RectOf(*lprect)) : FALSE;
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas || !canvas->Context() || !lprect)
         return FALSE;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -411,7 +407,7 @@ BOOL RectVisible(HDC hdc, const RECT* lprect)
 
 BOOL GetCurrentPositionEx(HDC hdc, POINT* lppt)
 {
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas || !lppt)
         return FALSE;
     const rtl::TPoint p = canvas->GetLastPoint();
@@ -426,7 +422,7 @@ int DCModeStub(HDC, int)
 
 int GetDeviceCaps(HDC hdc, int index)
 {
-    if (!canvasOf(hdc))
+    if (!CanvasOf(hdc))
         return 0;
     // The same answers for every canvas: a bitmap, a window and a printer.
     switch (index) {

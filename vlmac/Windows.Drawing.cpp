@@ -5,6 +5,7 @@
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
@@ -20,19 +21,6 @@ namespace {
 
 constexpr rtl::StringView kMissingSceneOrContext
     = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
-
-// The canvas of a canvas device context: a handle of another type fails the table's
-// type assertion; a stale one gives null.
-TCanvasQuartzEx* canvasOf(HDC hdc)
-{
-    return GdiTable().GetDC(DWORD(hdc));
-}
-
-// The canvas when hdc is a canvas device context, else null (no assertion).
-TCanvasQuartzEx* canvasIfDC(HDC hdc)
-{
-    return GdiTable().GetType(DWORD(hdc)) == otDC ? canvasOf(hdc) : nullptr;
-}
 
 // Functions of own device contexts only: a canvas device context (or any handle that
 // is not an own one) fails the type assertion; a stale one gives null.
@@ -51,11 +39,6 @@ std::vector<rtl::TPoint> points(const POINT* apt, int64_t count)
             result.push_back({ apt[i].x, apt[i].y });
     }
     return result;
-}
-
-rtl::TRect rectOf(const RECT& r)
-{
-    return { r.left, r.top, r.right, r.bottom };
 }
 
 // A stroke as a one-pixel solid VCL-style pen of the colour gives it.
@@ -79,7 +62,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* lppt)
         }
         return dc->MoveTo(x, y);
     }
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return FALSE;
     if (lppt) {
@@ -96,7 +79,7 @@ BOOL LineTo(HDC hdc, int x, int y)
         dc->LineTo(x, y);
         return TRUE;
     }
-    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    TCanvasQuartzEx* canvas = CanvasIfDC(hdc);
     if (!canvas)
         return FALSE;
     canvas->LineTo(x, y);
@@ -107,7 +90,7 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt)
 {
     if (TDCImpl* dc = OwnDCOf(hdc))
         return dc->Polygon(points(apt, cpt).data(), cpt);
-    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    TCanvasQuartzEx* canvas = CanvasIfDC(hdc);
     if (!canvas)
         return FALSE;
     fmx::TPolygon points;
@@ -123,7 +106,7 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt)
 {
     if (TDCImpl* dc = OwnDCOf(hdc))
         return dc->Polyline(points(apt, cpt).data(), cpt);
-    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    TCanvasQuartzEx* canvas = CanvasIfDC(hdc);
     if (!canvas)
         return FALSE;
     std::vector<rtl::TPoint> points;
@@ -168,7 +151,7 @@ BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 {
     if (TDCImpl* dc = OwnDCOf(hdc))
         return dc->Arc(x1, y1, x2, y2, x3, y3, x4, y4);
-    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    TCanvasQuartzEx* canvas = CanvasIfDC(hdc);
     if (!canvas)
         return FALSE;
     canvas->Arc(x1, y1, x2, y2, x3, y3, x4, y4);
@@ -179,7 +162,7 @@ BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, 
 {
     if (TDCImpl* dc = OwnDCOf(hdc))
         return dc->ArcTo(left, top, right, bottom, xr1, yr1, xr2, yr2);
-    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    TCanvasQuartzEx* canvas = CanvasIfDC(hdc);
     if (!canvas)
         return FALSE;
     canvas->LineTo(xr1, yr1);
@@ -194,7 +177,7 @@ BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
         dc->Chord(x1, y1, x2, y2, x3, y3, x4, y4);
         return TRUE;
     }
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (canvas)
         canvas->Chord(x1, y1, x2, y2, x3, y3, x4, y4);
     return FALSE;
@@ -215,7 +198,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         dc->Rectangle(left, top, right, bottom);
         return TRUE;
     }
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return FALSE;
     canvas->Rectangle(left, top, right, bottom);
@@ -224,7 +207,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    TCanvasQuartzEx* canvas = canvasOf(hdc);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return FALSE;
     TCanvasCHelper::Ellipse(*canvas, left, top, right, bottom);
@@ -245,7 +228,7 @@ TBrushTarget brushTarget(HDC hDC, const RECT* lprc, HBRUSH hbr)
     TBrushImpl* brush = GdiTable().GetBrush(DWORD(hbr));
     if (!GdiTable().IsDC(DWORD(hDC)) || !brush || !lprc)
         return {};
-    TCanvasQuartzEx* canvas = canvasOf(hDC);
+    TCanvasQuartzEx* canvas = CanvasOf(hDC);
     return canvas ? TBrushTarget { canvas, brush } : TBrushTarget {};
 }
 
@@ -256,7 +239,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     if (TDCImpl* dc = OwnDCOf(hDC)) {
         if (!GdiTable().GetBrush(DWORD(hbr)) || !lprc)
             return 0;
-        return dc->FillRect(rectOf(*lprc), hbr);
+        return dc->FillRect(RectOf(*lprc), hbr);
     }
     const auto [canvas, brush] = brushTarget(hDC, lprc, hbr);
     if (!canvas)
@@ -289,25 +272,25 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     if (TDCImpl* dc = OwnDCOf(hDC)) {
         if (!GdiTable().GetBrush(DWORD(hbr)) || !lprc)
             return 0;
-        return dc->FrameRect(rectOf(*lprc), hbr);
+        return dc->FrameRect(RectOf(*lprc), hbr);
     }
     const auto [canvas, brush] = brushTarget(hDC, lprc, hbr);
     if (!canvas)
         return 0;
     if (brush->GetlbStyle() != BS_NULL)
-        canvas->FrameRect({ lprc->left, lprc->top, lprc->right, lprc->bottom }, solidPen(brush->GetColor()));
+        canvas->FrameRect(RectOf(*lprc), solidPen(brush->GetColor()));
     return 1;
 }
 
 BOOL DrawFocusRect(HDC hDC, const RECT* lprc)
 {
     if (TDCImpl* dc = OwnDCOf(hDC))
-        return lprc ? dc->DrawFocusRect(rectOf(*lprc)) : FALSE;
-    TCanvasQuartzEx* canvas = canvasOf(hDC);
+        return lprc ? dc->DrawFocusRect(RectOf(*lprc)) : FALSE;
+    TCanvasQuartzEx* canvas = CanvasOf(hDC);
     if (!canvas || !lprc)
         return FALSE;
     // A dotted pen's platform stroke carries no dash: the frame is solid black.
-    canvas->FrameRect({ lprc->left, lprc->top, lprc->right, lprc->bottom }, solidPen(0));
+    canvas->FrameRect(RectOf(*lprc), solidPen(0));
     return TRUE;
 }
 
@@ -323,7 +306,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     if (TDCImpl* dc = OwnDCOf(hdc))
         return dc->SetPixel(x, y, color);
-    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    TCanvasQuartzEx* canvas = CanvasIfDC(hdc);
     if (!canvas)
         return CLR_INVALID;
     canvas->SetPixel(x, y, TColor(color));
@@ -334,7 +317,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 {
     if (TDCImpl* dc = OwnDCOf(hdc))
         return dc->GetPixel(x, y);
-    TCanvasQuartzEx* canvas = canvasIfDC(hdc);
+    TCanvasQuartzEx* canvas = CanvasIfDC(hdc);
     if (!canvas)
         return CLR_INVALID;
     return COLORREF(canvas->GetPixel(x, y));

@@ -3,6 +3,7 @@
 
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/GraphUtil.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.h"
 
@@ -112,7 +113,7 @@ private:
 
 BOOL DrawEdge(HDC hdc, RECT* qrc, UINT edge, UINT grfFlags)
 {
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     rtl::Assert((grfFlags & ~(BF_RECT | BF_MIDDLE)) == 0, u"DrawEdge does not yet implement this flag.");
     if ((edge & 3) == 3 || (edge & 0xC) == 0xC)
         return FALSE;
@@ -141,7 +142,7 @@ BOOL DrawEdge(HDC hdc, RECT* qrc, UINT edge, UINT grfFlags)
 
 BOOL DrawFrameControl(HDC hdc, RECT* lprc, UINT uType, UINT uState)
 {
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas || !lprc)
         return FALSE;
     if (uType == DFC_SCROLL) {

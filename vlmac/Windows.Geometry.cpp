@@ -7,6 +7,7 @@
 #include "platform/native/Input.h"
 #include "vlmac/ControlServices.h"
 #include "vlmac/Messages.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Cursors.h"
 #include "vlmac/WinInternal.h"
 
@@ -67,11 +68,6 @@ HWND formWindowOf(const native::TNativeWindow* window)
             return ObjectToHWND(form);
     }
     return 0;
-}
-
-RECT toRECT(const rtl::TRect& r)
-{
-    return { r.Left, r.Top, r.Right, r.Bottom };
 }
 
 // ---- Deferred positioning -------------------------------------------------------------
@@ -258,7 +254,7 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL)
 BOOL GetWindowRect(HWND hWnd, RECT* lpRect)
 {
     if (isDesktop(hWnd)) {
-        *lpRect = toRECT(fmx::Screen().WorkAreaRect());
+        *lpRect = ToRECT(fmx::Screen().WorkAreaRect());
         return TRUE;
     }
     IVclControl& control = *requireWindowed(hWnd).Control;

@@ -1,6 +1,7 @@
 #include "vlmac/Windows.h"
 
 #include "Units/DUtil.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.h"
 
@@ -10,18 +11,6 @@
 namespace vlmac {
 
 namespace {
-
-// The text of a counted argument: -1 reads up to the terminating zero; any other count
-// takes at most that many characters, a zero among them ending the text.
-rtl::String counted(LPCWSTR text, int count)
-{
-    if (!text)
-        return {};
-    if (count < 0)
-        return rtl::String(text);
-    rtl::StringView view(text, size_t(count));
-    return rtl::String(view.substr(0, std::min(view.find(u'\0'), view.size())));
-}
 
 const UNormalizer2* normalizer(DWORD flags)
 {
@@ -60,7 +49,7 @@ int MapToPreComposedString(DWORD dwFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR l
         failWith(ERROR_INVALID_FLAGS);
         return 0;
     }
-    rtl::String text = counted(lpSrcStr, cchSrc);
+    rtl::String text = CountedText(lpSrcStr, cchSrc, TMinusOneCount::UpToTheZero);
     if (dwFlags & MAP_FOLDDIGITS)
         text = lyrimax::FoldScriptDigits(text);
     if ((precomposed || composite) && !text.empty()) {

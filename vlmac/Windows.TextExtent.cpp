@@ -3,31 +3,18 @@
 
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/Fonts.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.h"
 
 #include <algorithm>
 
 namespace vlmac {
 
-namespace {
-
-// The first `count` units of a counted text; a zero among them ends it. Nothing past
-// `count` is read (the caller's buffer may hold no terminating zero).
-rtl::String countedText(LPCWSTR text, int count)
-{
-    if (!text || count <= 0)
-        return {};
-    const WCHAR* end = std::find(text, text + count, u'\0');
-    return rtl::String(text, end);
-}
-
-}
-
 BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxExtent, int* lpnFit,
     int* lpnDx, SIZE* lpSize)
 {
-    const rtl::String text = countedText(lpszString, cchString);
-    TCanvasQuartzEx* found = GdiTable().GetDC(DWORD(hdc));
+    const rtl::String text = CountedText(lpszString, cchString, TMinusOneCount::NoText);
+    TCanvasQuartzEx* found = CanvasOf(hdc);
     rtl::Assert(found != nullptr);
     TCanvasQuartzEx& canvas = *found;
     rtl::TSize size;
@@ -47,8 +34,8 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxE
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, SIZE* psizl)
 {
-    const rtl::String text = countedText(lpString, c);
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    const rtl::String text = CountedText(lpString, c, TMinusOneCount::NoText);
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return FALSE;
     const rtl::TSize size = canvas->GetTextExtentPoint32(text);
@@ -70,7 +57,7 @@ BOOL GetTextExtentPoint32(HDC hdc, const rtl::String& lpString, int c, SIZE* psi
 
 BOOL GetTextMetricsW(HDC hdc, tagTEXTMETRICW* lptm)
 {
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas || !lptm)
         return FALSE;
     return canvas->GetTextMetrics(*lptm) ? TRUE : FALSE;

@@ -7,6 +7,7 @@
 #include "vlmac/Hotkeys.h"
 #include "vlmac/MacOS/Graphics.Attributes.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
 
@@ -21,23 +22,6 @@ namespace {
 
 constexpr rtl::StringView kMissingSceneOrContext
     = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
-
-// The text of a count: -1 reads up to the zero, any other count at most that many
-// units (a zero among them ends the text sooner). Nothing past them is read.
-rtl::String textOf(LPCWSTR text, int count)
-{
-    if (!text || count == 0 || count < -1)
-        return {};
-    size_t length = 0;
-    if (count == -1) {
-        while (text[length] != 0)
-            ++length;
-    } else {
-        while (length < size_t(count) && text[length] != 0)
-            ++length;
-    }
-    return rtl::String(text, length);
-}
 
 rtl::TRectF toRectF(const RECT& r)
 {
@@ -130,7 +114,7 @@ void measure(TCanvasQuartzEx& canvas, RECT& rect, rtl::StringView text, bool wor
 
 int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
 {
-    rtl::String text = textOf(lpchText, cchText);
+    rtl::String text = CountedText(lpchText, cchText, TMinusOneCount::UpToTheZero);
     std::erase(text, u'\n');
     if (!GdiTable().IsDC(DWORD(hdc))) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -139,12 +123,12 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
     if (TDCImpl* dc = OwnDCOf(hdc)) {
         if (!lprc)
             return 0;
-        rtl::TRect rect { lprc->left, lprc->top, lprc->right, lprc->bottom };
+        rtl::TRect rect = RectOf(*lprc);
         const int height = dc->DrawText(text, rect, format);
-        *lprc = { rect.Left, rect.Top, rect.Right, rect.Bottom };
+        *lprc = ToRECT(rect);
         return height;
     }
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas || !lprc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
@@ -183,7 +167,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format)
     measure(*canvas, measured, text, wordWrap);
     if (canvas->GetBkMode() == OPAQUE)
         fillBackground(hdc, *canvas, *lprc);
-    canvas->FillText({ lprc->left, lprc->top, lprc->right, lprc->bottom }, text, wordWrap, 1,
+    canvas->FillText(RectOf(*lprc), text, wordWrap, 1,
         TColor(canvas->GetTextColor()), 0, horizontal, vertical);
     return measured.bottom - measured.top;
 }
@@ -200,15 +184,16 @@ int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format,
     if (TDCImpl* dc = OwnDCOf(hdc)) {
         if (!lprc)
             return 0;
-        rtl::TRect rect { lprc->left, lprc->top, lprc->right, lprc->bottom };
-        const int height = dc->DrawTextEx(textOf(lpchText, cchText), rect, format, lpdtp);
-        *lprc = { rect.Left, rect.Top, rect.Right, rect.Bottom };
+        rtl::TRect rect = RectOf(*lprc);
+        const rtl::String text = CountedText(lpchText, cchText, TMinusOneCount::UpToTheZero);
+        const int height = dc->DrawTextEx(text, rect, format, lpdtp);
+        *lprc = ToRECT(rect);
         return height;
     }
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas || !lprc)
         return 0;
-    rtl::String text = textOf(lpchText, cchText);
+    rtl::String text = CountedText(lpchText, cchText, TMinusOneCount::UpToTheZero);
     const auto [alignH, alignV] = DrawTextAlignments(format);
     TTextAlign horizontal = alignH;
     const TTextAlign vertical = alignV;
@@ -240,7 +225,7 @@ int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format,
     }
     if (horizontal == TTextAlign::Center && lprc->right - lprc->left < TCanvasCHelper::TextWidth(*canvas, text))
         horizontal = TTextAlign::Leading;
-    canvas->FillText({ output.left, output.top, output.right, output.bottom }, text, wordWrap, 1,
+    canvas->FillText(RectOf(output), text, wordWrap, 1,
         TColor(canvas->GetTextColor()), 0, horizontal, vertical);
     return height;
 }
@@ -249,7 +234,7 @@ int DrawTextExW(HDC hdc, LPCWSTR lpchText, int cchText, RECT* lprc, UINT format,
 
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c, const int*)
 {
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     cairo_t* cr = canvas ? canvas->CGContext() : nullptr;
     rtl::Assert(cr != nullptr, kMissingSceneOrContext);
     cairo_save(cr);
@@ -269,7 +254,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWST
     }
     tagTEXTMETRICW metrics {};
     GetTextMetricsW(hdc, &metrics);
-    const rtl::String text = textOf(lpString, c > UINT(INT32_MAX) ? INT32_MAX : int(c));
+    const rtl::String text = CountedText(lpString, c > UINT(INT32_MAX) ? INT32_MAX : int(c), TMinusOneCount::NoText);
     SIZE extent {};
     if (!(options & ETO_GLYPH_INDEX))
         GetTextExtentPoint32W(hdc, text.c_str(), int(text.size()), &extent);
@@ -344,13 +329,14 @@ BOOL ExtTextOutCore(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPC
     tagTEXTMETRICW metrics {};
     GetTextMetricsW(hdc, &metrics);
     RECT rect = lprect ? *lprect : RECT {};
-    TCanvasQuartzEx* canvas = GdiTable().GetDC(DWORD(hdc));
+    TCanvasQuartzEx* canvas = CanvasOf(hdc);
     if (!canvas)
         return FALSE;
     if (options & ETO_OPAQUE)
         FillRect(hdc, &rect, HBRUSH(canvas->GetHBrush()));
     if (lpString) {
-        const rtl::String text = textOf(lpString, c > UINT(INT32_MAX) ? INT32_MAX : int(c));
+        const rtl::String text
+            = CountedText(lpString, c > UINT(INT32_MAX) ? INT32_MAX : int(c), TMinusOneCount::NoText);
         const int top = y - metrics.tmAscent;
         if (IsRectEmpty(&rect)) {
             RECT measured { x, top, x + 10000, y + 10000 };
@@ -359,7 +345,7 @@ BOOL ExtTextOutCore(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPC
         }
         if (canvas->GetBkMode() == OPAQUE)
             fillBackground(hdc, *canvas, rect);
-        canvas->FillText(x, top, { rect.left, rect.top, rect.right, rect.bottom }, text, 1,
+        canvas->FillText(x, top, RectOf(rect), text, 1,
             TColor(canvas->GetTextColor()));
     }
     return TRUE;

@@ -362,6 +362,10 @@ TEST(MapToPreComposedString, FoldsCountsAndWritesExactly)
         { MAP_PRECOMPOSED, u"abc", 2, 4, 2, 0, { u'a', u'b', 0, x } },
         { MAP_PRECOMPOSED, std::u16string(u"a\0bc", 4), 4, 4, 1, 0, { u'a', 0, x, x } },
         { MAP_PRECOMPOSED, u"", -1, 4, 1, 0, { 0, x, x, x } },
+        // Only -1 reads up to the zero: another negative count takes no characters, and
+        // the zero still counts.
+        { MAP_PRECOMPOSED, u"abc", -2, 4, 1, 0, { 0, x, x, x } },
+        { MAP_PRECOMPOSED, u"abc", -2, 0, 1, 0, { x, x, x, x } },
     };
     int row = 0;
     for (const Case& c : cases) {

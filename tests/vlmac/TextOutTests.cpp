@@ -5,6 +5,7 @@
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Units.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/Windows.h"
@@ -213,6 +214,42 @@ TEST_F(TextOutput, CountsReadNoFurtherThanTheirUnits)
     SIZE a {};
     GetTextExtentPoint32W(dc, u"A", 1, &a);
     EXPECT_EQ(z.right, a.cx);
+}
+
+// The two rules of the text entry points for a counted text: the DrawText family and
+// MapToPreComposedString read -1 up to the zero, the measuring functions read no text.
+TEST(CountedText, ReadsMinusOneByItsRuleAndNothingPastTheCount)
+{
+    struct Case {
+        const char16_t* text;
+        int count;
+        TMinusOneCount minusOne;
+        std::u16string expected;
+    };
+    const char16_t* const withZero = u"AB\0CD";
+    const Case cases[] = {
+        { u"ABC", -1, TMinusOneCount::UpToTheZero, u"ABC" },
+        { u"ABC", -1, TMinusOneCount::NoText, u"" },
+        { u"ABC", -2, TMinusOneCount::UpToTheZero, u"" },   // only -1 reads to the zero
+        { u"ABC", 0, TMinusOneCount::UpToTheZero, u"" },
+        { u"ABC", 2, TMinusOneCount::NoText, u"AB" },
+        { u"ABC", 2, TMinusOneCount::UpToTheZero, u"AB" },
+        { withZero, 5, TMinusOneCount::NoText, u"AB" },   // a zero within the count ends it
+        { withZero, -1, TMinusOneCount::UpToTheZero, u"AB" },
+        { nullptr, -1, TMinusOneCount::UpToTheZero, u"" },
+        { nullptr, 3, TMinusOneCount::NoText, u"" },
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row++);
+        EXPECT_EQ(CountedText(c.text, c.count, c.minusOne), c.expected);
+    }
+    // A buffer without a terminating zero is read no further than its count (the
+    // sanitizers watch).
+    const auto unterminated = std::make_unique<char16_t[]>(2);
+    unterminated[0] = u'x';
+    unterminated[1] = u'y';
+    EXPECT_EQ(CountedText(unterminated.get(), 2, TMinusOneCount::UpToTheZero), u"xy");
 }
 
 TEST_F(TextOutput, ExtTextOutMovesThePenPositionPastTheText)

@@ -3,6 +3,7 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/Windows.h"
 
 #include <algorithm>
@@ -54,11 +55,6 @@ constexpr std::array<UINT, 2> fillStyleCode {
     1,   // fsSurface: FLOODFILLSURFACE
     0,   // fsBorder: FLOODFILLBORDER
 };
-
-RECT toRECT(const rtl::TRect& r)
-{
-    return { r.Left, r.Top, r.Right, r.Bottom };
-}
 
 std::vector<POINT> toPOINTs(std::span<const rtl::TPoint> points)
 {
@@ -328,7 +324,7 @@ rtl::TRect TVCLCanvas::GetClipRect()
     RequiredState(csHandleValid);
     RECT r {};
     GetClipBox(FHandle, &r);
-    return { r.left, r.top, r.right, r.bottom };
+    return RectOf(r);
 }
 
 rtl::TPoint TVCLCanvas::GetPenPos()
@@ -421,7 +417,7 @@ void TVCLCanvas::DrawFocusRect(const rtl::TRect& Rect)
 {
     Changing();
     RequiredState(csHandleValid | csBrushValid);
-    const RECT r = toRECT(Rect);
+    const RECT r = ToRECT(Rect);
     vlmac::DrawFocusRect(FHandle, &r);
     Changed();
 }
@@ -438,7 +434,7 @@ void TVCLCanvas::FillRect(const rtl::TRect& Rect)
 {
     Changing();
     RequiredState(csHandleValid | csBrushValid);
-    const RECT r = toRECT(Rect);
+    const RECT r = ToRECT(Rect);
     vlmac::FillRect(FHandle, &r, FBrush->GetHandle());
     Changed();
 }
@@ -455,7 +451,7 @@ void TVCLCanvas::FrameRect(const rtl::TRect& Rect)
 {
     Changing();
     RequiredState(csHandleValid | csBrushValid);
-    const RECT r = toRECT(Rect);
+    const RECT r = ToRECT(Rect);
     vlmac::FrameRect(FHandle, &r, FBrush->GetHandle());
     Changed();
 }
@@ -574,7 +570,7 @@ void TVCLCanvas::TextRect(const rtl::TRect& Rect, int32_t X, int32_t Y, const rt
         options |= ETO_OPAQUE;
     if ((FTextFlags & ETO_RTLREADING) && GetCanvasOrientation() == TCanvasOrientation::coRightToLeft)
         X += TextWidth(Text) + 1;
-    const RECT r = toRECT(Rect);
+    const RECT r = ToRECT(Rect);
     ExtTextOutW(FHandle, X, Y, options, &r, Text.c_str(), UINT(textCount(Text)), nullptr);
     Changed();
 }
@@ -584,9 +580,9 @@ void TVCLCanvas::TextRect(rtl::TRect& Rect, rtl::String& Text, TTextFormat TextF
     if (TextFormat.Contains(tfComposited))
         throw rtl::EInvalidOperation(rtl::Format(u"Text format flag '%s' not supported", { u"tfComposited" }));
     const HDC dc = GetHandle();
-    RECT r = toRECT(Rect);
+    RECT r = ToRECT(Rect);
     DrawTextExW(dc, Text.c_str(), textCount(Text), &r, TTextFormatFlags::ToFlags(TextFormat), nullptr);
-    Rect = { r.left, r.top, r.right, r.bottom };
+    Rect = RectOf(r);
     if (TextFormat.Contains(tfModifyString)) {
         const size_t zero = Text.find(u'\0');
         if (zero != rtl::String::npos)
