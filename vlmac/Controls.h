@@ -3,14 +3,20 @@
 // Section index (sources by topic, same header):
 //   [types]      control style and state, events, message records   Controls.h
 //   [input]      TStyledControlIntermediate, key translation       Controls.Input.cpp
-//   [sizing]     TSizeConstraints, TMargins, TPadding               Controls.Sizing.cpp
+//   [sizing]     TSizeConstraints, TMargins, TPadding               Controls.Control.cpp
 //   [control]    TVclControl: properties, messages, dynamics        Controls.Control.cpp, Controls.Messages.cpp
 //   [windowed]   TWinControl, TCreateParams, lookups                Controls.WinControl.cpp
+//   [drag]       drag objects, the drag state, CM_DRAG, file drops  Controls.Drag.cpp
 //   [painted]    TGraphicControl, TCustomControl, TWinControlContent Controls.Painting.cpp
 //   [text]       TCustomTextControl and its text settings           Controls.TextControl.cpp
 //   [native]     TOSXControl, hosted native views                   Controls.NativeView.cpp
-//   [unit]       hint window, list bases, TMouse, capture, start-up Controls.cpp
+//   [canvas]     TControlCanvas, the canvases holding a context     Controls.Canvas.cpp
+//   [mouse]      capture control, TMouse, the panning window        Controls.Mouse.cpp
+//   [hint]       THintWindow                                        Controls.HintWindow.cpp
+//   [lists]      the list-control bases                             Controls.ListControls.cpp
+//   [unit]       start-up and shut-down, the canvas list            Controls.Startup.cpp
 //   [published]  the common published members, TTouchManager        Controls.Published.cpp
+// The image list has a header of its own (Controls.ImageList.h, Controls.ImageList.cpp).
 #pragma once
 
 #include "platform/fmx/Controls.h"
@@ -1595,7 +1601,7 @@ void FreeDeviceContext();
 // A control going away: every canvas on it gives its context back and has no control.
 void ForgetCanvasControl(TVclControl* Control);
 
-// ---- [unit] ----------------------------------------------------------------------------
+// ---- [mouse] ---------------------------------------------------------------------------
 
 // The control that holds the mouse capture: the windowed control whose window holds it,
 // or the remembered non-windowed child of that control.
@@ -1606,60 +1612,6 @@ TVclControl* GetCaptureControl();
 void SetCaptureControl(TVclControl* Control);
 // A control going away is forgotten as the remembered capture control.
 void ForgetCaptureControl(TVclControl* Control);
-// The locked list of control canvases that hold a device context (made at start-up).
-rtl::TThreadList* ControlCanvasList();
-
-// The VCL-style hint window: a light yellow custom control sized to its caption. Hints
-// are never activated here.
-class THintWindow : public TCustomControl {
-    RTL_CLASS(THintWindow, TCustomControl)
-public:
-    explicit THintWindow(rtl::TComponent* AOwner);
-    void Dispatch(TMessage& Message) override;
-    void CreateParams(TCreateParams& Params) override;
-    virtual void NCPaint(HDC) { }
-    virtual void ActivateHint(const rtl::TRect&, const rtl::String&) { }
-    virtual bool IsHintMsg(const TMessage& Msg);
-    virtual bool ShouldHideHint() { return true; }
-    virtual void ActivateHintData(const rtl::TRect& Rect, const rtl::String& AHint, void*) { ActivateHint(Rect, AHint); }
-    virtual rtl::TRect CalcHintRect(int MaxWidth, const rtl::String&, void*) { return { 0, 0, MaxWidth, 0 }; }
-    void Paint() override { }
-    void ReleaseHandle() { DestroyHandle(); }
-
-private:
-    bool FActivating = false;
-    uint32_t FLastActive = 0;
-};
-
-// The abstract list-control bases of the VCL interface; every operation but
-// MoveSelection raises the abstract-method error.
-class TCustomListControl : public TWinControl {
-    RTL_CLASS(TCustomListControl, TWinControl)
-public:
-    using TWinControl::TWinControl;
-    virtual int GetItemIndex();
-    virtual void SetItemIndex(int Value);
-    virtual void AddItem(const rtl::String& Item, rtl::TObject* AObject);
-    virtual void Clear();
-    virtual void ClearSelection();
-    virtual void CopySelection(TCustomListControl* Destination);
-    virtual void DeleteSelected();
-    virtual int GetCount();
-    virtual void MoveSelection(TCustomListControl* Destination);
-    virtual void SelectAll();
-};
-
-class TCustomMultiSelectListControl : public TCustomListControl {
-    RTL_CLASS(TCustomMultiSelectListControl, TCustomListControl)
-public:
-    using TCustomListControl::TCustomListControl;
-    virtual int GetSelCount();
-    virtual void SetMultiSelect(bool Value);
-    bool GetMultiSelect() const { return FMultiSelect; }
-
-protected:
-    bool FMultiSelect = false;
-};
 
 // The abstract base of a wheel-panning window.
 class TCustomPanningWindow : public TCustomControl {
@@ -1715,6 +1667,66 @@ private:
 // The unit's mouse object, made on first use.
 TMouse& Mouse();
 
+// ---- [hint] ----------------------------------------------------------------------------
+
+// The VCL-style hint window: a light yellow custom control sized to its caption. Hints
+// are never activated here.
+class THintWindow : public TCustomControl {
+    RTL_CLASS(THintWindow, TCustomControl)
+public:
+    explicit THintWindow(rtl::TComponent* AOwner);
+    void Dispatch(TMessage& Message) override;
+    void CreateParams(TCreateParams& Params) override;
+    virtual void NCPaint(HDC) { }
+    virtual void ActivateHint(const rtl::TRect&, const rtl::String&) { }
+    virtual bool IsHintMsg(const TMessage& Msg);
+    virtual bool ShouldHideHint() { return true; }
+    virtual void ActivateHintData(const rtl::TRect& Rect, const rtl::String& AHint, void*) { ActivateHint(Rect, AHint); }
+    virtual rtl::TRect CalcHintRect(int MaxWidth, const rtl::String&, void*) { return { 0, 0, MaxWidth, 0 }; }
+    void Paint() override { }
+    void ReleaseHandle() { DestroyHandle(); }
+
+private:
+    bool FActivating = false;
+    uint32_t FLastActive = 0;
+};
+
+// ---- [lists] ---------------------------------------------------------------------------
+
+// The abstract list-control bases of the VCL interface; every operation but
+// MoveSelection raises the abstract-method error.
+class TCustomListControl : public TWinControl {
+    RTL_CLASS(TCustomListControl, TWinControl)
+public:
+    using TWinControl::TWinControl;
+    virtual int GetItemIndex();
+    virtual void SetItemIndex(int Value);
+    virtual void AddItem(const rtl::String& Item, rtl::TObject* AObject);
+    virtual void Clear();
+    virtual void ClearSelection();
+    virtual void CopySelection(TCustomListControl* Destination);
+    virtual void DeleteSelected();
+    virtual int GetCount();
+    virtual void MoveSelection(TCustomListControl* Destination);
+    virtual void SelectAll();
+};
+
+class TCustomMultiSelectListControl : public TCustomListControl {
+    RTL_CLASS(TCustomMultiSelectListControl, TCustomListControl)
+public:
+    using TCustomListControl::TCustomListControl;
+    virtual int GetSelCount();
+    virtual void SetMultiSelect(bool Value);
+    bool GetMultiSelect() const { return FMultiSelect; }
+
+protected:
+    bool FMultiSelect = false;
+};
+
+// ---- [unit] ----------------------------------------------------------------------------
+
+// The locked list of control canvases that hold a device context (made at start-up).
+rtl::TThreadList* ControlCanvasList();
 // Set at start-up: the standard controls' creation parameters test it.
 extern bool NewStyleControls;
 

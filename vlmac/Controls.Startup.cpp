@@ -1,17 +1,15 @@
-// [unit] The mouse capture, the hint window, the list-control bases, the mouse object and
-// the controls unit's start-up and shut-down.
+// [unit] The controls unit's start-up and shut-down: the cursor names and the platform
+// types' older identifiers, the drag marker and the list of control canvases.
 #include "vlmac/Controls.h"
 #include "vlmac/Controls.ImageList.h"
+#include "vlmac/Controls.Private.h"
 
-#include "platform/fmx/PlatformServices.h"
 #include "platform/fmx/TypeInfo.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/SysUtils.h"
-#include "vlmac/MacOS/Graphics.Canvas.h"
 
 #include <array>
-#include <cmath>
-#include <memory>
+#include <utility>
+#include <vector>
 
 namespace vlmac {
 
@@ -19,10 +17,6 @@ bool NewStyleControls = false;
 
 namespace {
 
-// The remembered non-windowed control whose parent's window holds the capture.
-TVclControl* captureControl = nullptr;
-
-std::unique_ptr<TMouse> mouse;
 rtl::TThreadList* controlCanvasList = nullptr;
 // The ownerless control that marks a drag cancelled before it started, and a second one
 // that is kept and never used.
@@ -118,179 +112,6 @@ TVclControl* DragControlMarker()
     return dragControlMarker;
 }
 
-// ---- Mouse capture ---------------------------------------------------------------------
-
-TVclControl* GetCaptureControl()
-{
-    const HWND capture = GetCapture();
-    TVclControl* result = capture ? dynamic_cast<TWinControl*>(HWNDToObject(capture)) : nullptr;
-    if (result && captureControl && captureControl->GetParent() == result)
-        result = captureControl;
-    return result;
-}
-
-void SetCaptureControl(TVclControl* Control)
-{
-    ReleaseCapture();
-    captureControl = nullptr;
-    if (!Control)
-        return;
-    if (auto* windowed = dynamic_cast<TWinControl*>(Control)) {
-        SetCapture(windowed->GetHandle());
-        return;
-    }
-    fmx::TFmxObject* parent = Control->GetParent();
-    if (!parent)
-        return;
-    captureControl = Control;
-    if (dynamic_cast<fmx::TControl*>(parent))
-        SetCapture(ObjectToHWND(parent));
-}
-
-void ForgetCaptureControl(TVclControl* Control)
-{
-    if (captureControl == Control)
-        captureControl = nullptr;
-}
-
-// ---- THintWindow -----------------------------------------------------------------------
-
-THintWindow::THintWindow(rtl::TComponent* AOwner) : TCustomControl(AOwner)
-{
-    SetColor(0x0080FFFF);
-}
-
-void THintWindow::CreateParams(TCreateParams& Params)
-{
-    TCustomControl::CreateParams(Params);
-    Params.Style = WS_POPUP | WS_BORDER;
-    Params.WindowClass.style |= CS_SAVEBITS;
-    if (NewStyleControls)
-        Params.ExStyle = WS_EX_TOOLWINDOW;
-}
-
-bool THintWindow::IsHintMsg(const TMessage& Msg)
-{
-    const UINT m = Msg.Msg;
-    return (m >= WM_KEYDOWN && m <= 0x109) || (m >= WM_LBUTTONDOWN && m <= WM_MOUSEHWHEEL) || m == WM_NCMOUSEMOVE
-        || m == WM_COMMAND || m == CM_ACTIVATE || m == CM_DEACTIVATE || m == CM_APPKEYDOWN || m == CM_APPSYSCOMMAND;
-}
-
-void THintWindow::Dispatch(TMessage& Message)
-{
-    switch (Message.Msg) {
-    case WM_NCHITTEST:
-        Message.Result = -1;   // HTTRANSPARENT
-        break;
-    case WM_NCPAINT:
-    case WM_PRINT:
-        break;
-    case CM_TEXTCHANGED:
-        TCustomControl::Dispatch(Message);
-        if (!FActivating) {
-            // Sized to the caption as the paint canvas measures it.
-            if (fmx::TCanvas* canvas = GetCanvas()) {
-                SetWidth(TCanvasCHelper::TextWidth(*canvas, GetText()) + 6);
-                SetHeight(TCanvasCHelper::TextHeight(*canvas, GetText()) + 4);
-            }
-        }
-        break;
-    default:
-        TCustomControl::Dispatch(Message);
-        break;
-    }
-}
-
-// ---- List-control bases ------------------------------------------------------------------
-
-int TCustomListControl::GetItemIndex() { rtl::AbstractError(); }
-void TCustomListControl::SetItemIndex(int) { rtl::AbstractError(); }
-void TCustomListControl::AddItem(const rtl::String&, rtl::TObject*) { rtl::AbstractError(); }
-void TCustomListControl::Clear() { rtl::AbstractError(); }
-void TCustomListControl::ClearSelection() { rtl::AbstractError(); }
-void TCustomListControl::CopySelection(TCustomListControl*) { rtl::AbstractError(); }
-void TCustomListControl::DeleteSelected() { rtl::AbstractError(); }
-int TCustomListControl::GetCount() { rtl::AbstractError(); }
-void TCustomListControl::SelectAll() { rtl::AbstractError(); }
-
-void TCustomListControl::MoveSelection(TCustomListControl* Destination)
-{
-    CopySelection(Destination);
-    DeleteSelected();
-}
-
-int TCustomMultiSelectListControl::GetSelCount() { rtl::AbstractError(); }
-void TCustomMultiSelectListControl::SetMultiSelect(bool) { rtl::AbstractError(); }
-
-bool TCustomPanningWindow::GetIsPanning() { rtl::AbstractError(); }
-bool TCustomPanningWindow::StartPanning(HWND, TVclControl*) { rtl::AbstractError(); }
-void TCustomPanningWindow::StopPanning() { rtl::AbstractError(); }
-
-// ---- TMouse ------------------------------------------------------------------------------
-
-TMouse::TMouse()
-{
-    SettingChanged(0);
-}
-
-TMouse::~TMouse()
-{
-    rtl::Free(std::exchange(FPanningWindow, nullptr));
-}
-
-void TMouse::SettingChanged(int Setting)
-{
-    switch (Setting) {
-    case 0:
-        FMousePresent = GetSystemMetrics(SM_MOUSEPRESENT) != 0;
-        if (FNativeWheelSupport) {
-            FWheelPresent = GetSystemMetrics(SM_MOUSEWHEELPRESENT) != 0;
-            if (FWheelPresent)
-                SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &FScrollLines, 0);
-        }
-        break;
-    case SPI_GETWHEELSCROLLLINES:
-        if (FWheelPresent)
-            SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &FScrollLines, 0);
-        break;
-    default:
-        break;
-    }
-}
-
-rtl::TPoint TMouse::GetCursorPos() const
-{
-    const fmx::TPointF p = fmx::PlatformServices().Require<fmx::IFMXMouseService>(fmx::kMouseServiceName).GetMousePos();
-    return { int(std::lround(p.X)), int(std::lround(p.Y)) };
-}
-
-void TMouse::SetCursorPos(const rtl::TPoint& Value)
-{
-    fmx::PlatformServices().Require<fmx::IFMXMouseService>(fmx::kMouseServiceName).SetMousePos({ float(Value.X), float(Value.Y) });
-}
-
-void TMouse::SetPanningWindow(TCustomPanningWindow* Value)
-{
-    if (Value == FPanningWindow)
-        return;
-    rtl::Free(std::exchange(FPanningWindow, Value));
-}
-
-void TMouse::CreatePanningWindow()
-{
-    if (!FPanningWindowClass || !FWheelPresent)
-        return;
-    rtl::Free(std::exchange(FPanningWindow, nullptr));
-    FPanningWindow = FPanningWindowClass();
-}
-
-TMouse& Mouse()
-{
-    if (!mouse)
-        mouse = std::make_unique<TMouse>();
-    return *mouse;
-}
-
 // ---- Start-up and shut-down ----------------------------------------------------------------
 
 void InitializeControls()
@@ -316,7 +137,7 @@ void FinalizeControls()
         rtl::RemoveEnumElementAliases(type());
     rtl::FreeAndNil(dragControlMarker);
     rtl::FreeAndNil(spareControl);
-    mouse.reset();
+    FinalizeMouse();
     // Canvases still holding a device context give it back before their list goes.
     if (controlCanvasList) {
         std::vector<TControlCanvas*> holding;
@@ -330,7 +151,6 @@ void FinalizeControls()
             canvas->FreeHandle();
     }
     delete std::exchange(controlCanvasList, nullptr);
-    captureControl = nullptr;
 }
 
 rtl::TThreadList* ControlCanvasList()
