@@ -1,5 +1,5 @@
 // [scrollbox] The scroll box, its content control and its scrolling calculator.
-#include "vlmac/MacOS/Forms.h"
+#include "vlmac/MacOS/Forms.ScrollBox.h"
 
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/Forms.h"
@@ -10,6 +10,7 @@
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/StdCtrls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1124,6 +1125,16 @@ void TScrollBox::PlatformGesture(const fmx::TGestureEventInfo& EventInfo, bool& 
     }
     if (EventInfo.Flags & fmx::gfEnd)
         FAniCalculations->MouseUp(at.X, at.Y);
+}
+
+// ---- TScrollBoxAdditions -----------------------------------------------------------------
+
+void TScrollBoxAdditions::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TScrollBoxAdditions;
+    builder.Enumeration(u"BorderStyle", TypeInfoBorderStyle(), &T::GetBorderStyle, &T::SetBorderStyle)
+        .Default(int64_t(TBorderStyle::bsSingle));
+    PublishCommon(builder, { u"BevelKind", u"BevelInner", u"BevelOuter", u"ParentBackground" });
 }
 
 }

@@ -1,4 +1,4 @@
-#include "vlmac/MacOS/Forms.h"
+#include "vlmac/MacOS/Forms.Helpers.h"
 
 #include "platform/fmx/Forms.h"
 #include "vlmac/Hotkeys.h"
