@@ -33,8 +33,7 @@ std::array<float, fmx::kMsgDlgBtnCount> buttonWidths {};
 
 bool styleExists(rtl::StringView name)
 {
-    std::unique_ptr<fmx::TControl> probe(fmx::TStyleManager::CreateStyleObject(name));
-    return probe != nullptr;
+    return ApplicationHelper::GetActiveStyle()->FindStyleResource(name) != nullptr;
 }
 
 // The text's size on the canvas as one line, or wrapped at the rectangle's width.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace fmx {
 
@@ -771,28 +772,76 @@ void AnchorChildren(TFmxObject& parent, float dx, float dy)
 
 namespace {
 
-std::map<rtl::String, TStyleFactory>& styles()
+struct TRegisteredStyle {
+    rtl::String Name;   // as registered
+    TStyleFactory Factory = nullptr;
+    TControl* Active = nullptr;   // its object in the active style, once made
+};
+
+// By lower-case name.
+std::map<rtl::String, TRegisteredStyle>& styles()
 {
-    static std::map<rtl::String, TStyleFactory> registered;
+    static std::map<rtl::String, TRegisteredStyle> registered;
     return registered;
+}
+
+TFmxObject* activeStyle = nullptr;
+
+// Whether the style's object is still in the active style (a caller may have taken it
+// out or freed it; the pointer is compared, never followed).
+bool activeObjectPresent(const TRegisteredStyle& style)
+{
+    return style.Active && activeStyle && activeStyle->ChildIndex(style.Active) >= 0;
+}
+
+void dropActiveObject(TRegisteredStyle& style)
+{
+    if (activeObjectPresent(style))
+        rtl::Free(style.Active);
+    style.Active = nullptr;
 }
 
 }
 
 void TStyleManager::RegisterStyle(const rtl::String& name, TStyleFactory factory)
 {
-    styles()[rtl::AnsiLowerCase(name)] = factory;
+    TRegisteredStyle& style = styles()[rtl::AnsiLowerCase(name)];
+    dropActiveObject(style);
+    style.Name = name;
+    style.Factory = factory;
 }
 
 void TStyleManager::UnregisterStyle(const rtl::String& name)
 {
-    styles().erase(rtl::AnsiLowerCase(name));
+    auto found = styles().find(rtl::AnsiLowerCase(name));
+    if (found == styles().end())
+        return;
+    TRegisteredStyle style = found->second;
+    styles().erase(found);
+    dropActiveObject(style);
 }
 
 TControl* TStyleManager::CreateStyleObject(rtl::StringView name)
 {
     auto found = styles().find(rtl::AnsiLowerCase(name));
-    return found == styles().end() ? nullptr : found->second();
+    return found == styles().end() ? nullptr : found->second.Factory();
+}
+
+TFmxObject* TStyleManager::ActiveStyle()
+{
+    if (!activeStyle)
+        activeStyle = rtl::New<TFmxObject>(nullptr);
+    for (auto& [key, style] : styles()) {
+        if (activeObjectPresent(style))
+            continue;
+        TControl* made = style.Factory();
+        if (!made)
+            continue;
+        made->SetStyleName(style.Name);
+        made->SetParent(activeStyle);
+        style.Active = made;
+    }
+    return activeStyle;
 }
 
 TStyledControl::TStyledControl(rtl::TComponent* owner) : TControl(owner) { }

@@ -480,10 +480,17 @@ using TStyleFactory = TControl* (*)();
 // The active style: style objects by name (without regard to case).
 class TStyleManager {
 public:
+    // A name registered again takes the new factory.
     static void RegisterStyle(const rtl::String& name, TStyleFactory factory);
     static void UnregisterStyle(const rtl::String& name);
     // A new style object for the name, or nullptr when the style has none.
     static TControl* CreateStyleObject(rtl::StringView name);
+    // The active style as one object: its children are one style object of each
+    // registered style, each with the name it is registered by as its style name, so
+    // FindStyleResource on it finds a style by name. Made on first use and kept for the
+    // program's life; each call brings it up to date with the styles registered since
+    // (a style unregistered or registered anew drops its object at once).
+    static TFmxObject* ActiveStyle();
 };
 
 // A control whose look is a style object: the one named by StyleLookup, else the

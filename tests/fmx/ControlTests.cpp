@@ -230,3 +230,56 @@ TEST(Styles, StyleObjectsAreLookedUpByNameWithTheClassStyleAsFallback)
     probe->ApplyStyleLookup();
     EXPECT_EQ(probe->GetResourceLink(), nullptr);
 }
+
+namespace {
+
+int rectanglesMade = 0;
+TControl* makeRectangleStyle()
+{
+    ++rectanglesMade;
+    return rtl::New<TRectangle>(nullptr);
+}
+TControl* makePlainStyle()
+{
+    return rtl::New<TControl>(nullptr);
+}
+
+}
+
+// The active style is one object for the program; the registered styles are found in it
+// by name, and it follows registering, registering anew and unregistering.
+TEST(Styles, TheActiveStyleFindsEachRegisteredStyleByName)
+{
+    TFmxObject* active = TStyleManager::ActiveStyle();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(TStyleManager::ActiveStyle(), active);
+    EXPECT_EQ(active->FindStyleResource(u"activeprobestyle"), nullptr);
+
+    rectanglesMade = 0;
+    TStyleManager::RegisterStyle(u"ActiveProbeStyle", makeRectangleStyle);
+    EXPECT_EQ(TStyleManager::ActiveStyle(), active);
+    TFmxObject* found = active->FindStyleResource(u"activeprobestyle");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetParent(), active);
+    EXPECT_NE(dynamic_cast<TRectangle*>(found), nullptr) << "the object the style's factory makes";
+    EXPECT_EQ(active->FindStyleResource(u"ACTIVEPROBESTYLE"), found);
+    EXPECT_EQ(TStyleManager::ActiveStyle()->FindStyleResource(u"activeprobestyle"), found);
+    EXPECT_EQ(rectanglesMade, 1) << "made once, then kept";
+
+    // Registered anew: the new factory's object.
+    TStyleManager::RegisterStyle(u"activeprobestyle", makePlainStyle);
+    found = TStyleManager::ActiveStyle()->FindStyleResource(u"activeprobestyle");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(dynamic_cast<TRectangle*>(found), nullptr);
+
+    // Freed by a caller: made again.
+    rtl::Free(found);
+    EXPECT_EQ(active->FindStyleResource(u"activeprobestyle"), nullptr);
+    EXPECT_NE(TStyleManager::ActiveStyle()->FindStyleResource(u"activeprobestyle"), nullptr);
+
+    const int children = active->ChildrenCount();
+    TStyleManager::UnregisterStyle(u"ActiveProbeStyle");
+    EXPECT_EQ(active->ChildrenCount(), children - 1);
+    EXPECT_EQ(TStyleManager::ActiveStyle()->FindStyleResource(u"activeprobestyle"), nullptr);
+    EXPECT_EQ(TStyleManager::ActiveStyle(), active);
+}

@@ -194,6 +194,60 @@ TEST_F(MessageForm, EachTypeHasItsCaptionIconAndFixedPlaces)
     }
 }
 
+// The box's background and icon are those the application's active style has: a style
+// registered as "messagestyle" gives later boxes a background that fills them, and
+// without its icon style a warning has no icon.
+TEST_F(MessageForm, BackgroundAndIconFollowTheApplicationsActiveStyle)
+{
+    fmx::TFmxObject* active = ApplicationHelper::GetActiveStyle();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(ApplicationHelper::GetActiveStyle(), active);
+    EXPECT_EQ(active, fmx::TStyleManager::ActiveStyle());
+    EXPECT_NE(active->FindStyleResource(u"iconwarning"), nullptr);
+    EXPECT_EQ(active->FindStyleResource(u"messagestyle"), nullptr);
+    EXPECT_EQ(active->FindStyleResource(u"nosuchstyle"), nullptr);
+
+    auto background = [](TForm& form) -> fmx::TStyledControl* {
+        for (int i = 0; i < form.ChildrenCount(); ++i)
+            if (auto* c = dynamic_cast<fmx::TStyledControl*>(form.Children(i)))
+                if (c->GetStyleLookup() == u"messagestyle")
+                    return c;
+        return nullptr;
+    };
+    struct TStyles {
+        ~TStyles()
+        {
+            fmx::TStyleManager::UnregisterStyle(u"messagestyle");
+            RegisterMessageIconStyles(true);
+        }
+    } restore;
+    struct {
+        const char* Name;
+        bool MessageStyle, IconStyles;
+    } cases[] = {
+        { "neither", false, true },
+        { "message style", true, true },
+        { "no icon styles", true, false },
+        { "message style gone again", false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.MessageStyle)
+            fmx::TStyleManager::RegisterStyle(u"messagestyle", [] { return rtl::New<fmx::TControl>(nullptr); });
+        else
+            fmx::TStyleManager::UnregisterStyle(u"messagestyle");
+        RegisterMessageIconStyles(c.IconStyles);
+        EXPECT_EQ(ApplicationHelper::GetActiveStyle()->FindStyleResource(u"messagestyle") != nullptr, c.MessageStyle);
+        auto form = Create(u"The file exists.", mtWarning, { mbYes, mbNo });
+        fmx::TStyledControl* back = background(*form);
+        EXPECT_EQ(back != nullptr, c.MessageStyle);
+        if (back) {
+            EXPECT_EQ(back->GetAlign(), fmx::TAlignLayout::Contents);
+        }
+        EXPECT_EQ(form->FindComponent(u"Image") != nullptr, c.IconStyles);
+    }
+}
+
 TEST_F(MessageForm, AConfirmationSitsAtFixedPlacesInTheDefaultFont)
 {
     // The form's own font (Liberation Sans through fontconfig on the test machines):

@@ -144,6 +144,11 @@ bool ApplicationHelper::GetActive()
     return fmx::Screen().GetActiveForm() != nullptr;
 }
 
+fmx::TFmxObject* ApplicationHelper::GetActiveStyle()
+{
+    return fmx::TStyleManager::ActiveStyle();
+}
+
 bool ApplicationHelper::UseRightToLeftReading()
 {
     return RightToLeftReading && rtl::SysLocaleMiddleEast();

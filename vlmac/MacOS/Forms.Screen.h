@@ -44,6 +44,9 @@ struct ApplicationHelper {
     static void RestoreTopMosts() { }
     static HWND ActiveFormHandle();
     static HWND MainFormHandle();
+    // The platform style manager's active style: the registered styles found by name
+    // through its FindStyleResource.
+    static fmx::TFmxObject* GetActiveStyle();
     // The platform's request to open a file: OnFileOpen's answer, else false; an
     // exception from the callback goes to the application's handling and answers false.
     // Nothing on this system calls it.
