@@ -1065,21 +1065,22 @@ private:
     guint FSource;
 };
 
-// Types into the chooser on screen as a user does, one key every few milliseconds from
-// the chooser's own loop: Ctrl+L for the location field, the path, then Return.
+// Enters a path into the chooser on screen as a user does, with real keys from the
+// chooser's own loop, a step every few milliseconds: Ctrl+L for the location field,
+// Ctrl+A and Ctrl+V to put the path there from the clipboard in one insertion, then,
+// once the field holds the path and nothing else, Return. Typed key by key, each key
+// would set off the field's completion, which on a busy machine can land between two
+// keys and change the path.
 class TChooserTypist {
 public:
-    explicit TChooserTypist(const rtl::String& path)
-    {
-        FKeys.push_back({ GDK_KEY_l, GDK_CONTROL_MASK });
-        for (gunichar c : rtl::ToUtf8(path))
-            FKeys.push_back({ gdk_unicode_to_keyval(c), 0 });
-        FKeys.push_back({ GDK_KEY_Return, 0 });
-    }
+    explicit TChooserTypist(const rtl::String& path) : FPath(rtl::ToUtf8(path)) { }
     ~TChooserTypist()
     {
         if (FSource)
             g_source_remove(FSource);
+        // The clipboard holds nothing of this test's afterwards.
+        if (FClipboardSet)
+            gtk_clipboard_clear(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
     }
     TChooserTypist(const TChooserTypist&) = delete;
     TChooserTypist& operator=(const TChooserTypist&) = delete;
@@ -1087,28 +1088,63 @@ public:
     // The answer that leaves the chooser open for the keys.
     native::TDialogAnswer Start()
     {
+        gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), FPath.c_str(), -1);
+        FClipboardSet = true;
         FSource = g_timeout_add(kStepMs, step, this);
         return {};
     }
 
 private:
     static constexpr guint kStepMs = 25;
+    enum TStep { kLocation, kSelectAll, kPaste, kReturn, kDone };
+
+    // What the location field holds: the path alone, the path with a completion GTK
+    // appended (selected, as GTK leaves it), or neither (the paste still on its way).
+    enum TEntered { kNotYet, kPath, kPathAndCompletion };
+    TEntered entered(GtkWidget* chooser) const
+    {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(chooser));
+        if (!focus || !GTK_IS_ENTRY(focus))
+            return kNotYet;
+        const std::string text = gtk_entry_get_text(GTK_ENTRY(focus));
+        if (text == FPath)
+            return kPath;
+        int from = 0, to = 0;
+        if (text.compare(0, FPath.size(), FPath) == 0
+            && gtk_editable_get_selection_bounds(GTK_EDITABLE(focus), &from, &to)
+            && from == int(g_utf8_strlen(FPath.c_str(), -1)) && to == int(g_utf8_strlen(text.c_str(), -1)))
+            return kPathAndCompletion;
+        return kNotYet;
+    }
+
     static gboolean step(gpointer data)
     {
         auto* self = static_cast<TChooserTypist*>(data);
-        if (self->FNext == self->FKeys.size()) {
-            self->FSource = 0;
-            return G_SOURCE_REMOVE;
-        }
         GtkWidget* chooser = shownChooser();
         if (!chooser)
             return G_SOURCE_CONTINUE;
-        const auto [keyval, state] = self->FKeys[self->FNext++];
-        testsupport::PressGtkKey(chooser, keyval, state);
+        switch (self->FStep) {
+        case kLocation: testsupport::PressGtkKey(chooser, GDK_KEY_l, GDK_CONTROL_MASK); break;
+        case kSelectAll: testsupport::PressGtkKey(chooser, GDK_KEY_a, GDK_CONTROL_MASK); break;
+        case kPaste: testsupport::PressGtkKey(chooser, GDK_KEY_v, GDK_CONTROL_MASK); break;
+        case kReturn:
+            // The paste arrives through the clipboard's own round trip; a completion
+            // appended to it is deleted, as a user who wants the path alone does.
+            switch (self->entered(chooser)) {
+            case kNotYet: return G_SOURCE_CONTINUE;
+            case kPathAndCompletion: testsupport::PressGtkKey(chooser, GDK_KEY_Delete); return G_SOURCE_CONTINUE;
+            case kPath: break;
+            }
+            testsupport::PressGtkKey(chooser, GDK_KEY_Return);
+            break;
+        case kDone: self->FSource = 0; return G_SOURCE_REMOVE;
+        }
+        self->FStep = TStep(self->FStep + 1);
         return G_SOURCE_CONTINUE;
     }
-    std::vector<std::pair<guint, guint>> FKeys;
-    size_t FNext = 0;
+    std::string FPath;
+    TStep FStep = kLocation;
+    bool FClipboardSet = false;
     guint FSource = 0;
 };
 
@@ -1170,11 +1206,7 @@ TEST_F(ConverterChoosers, EveryChooserOpensInAFolder)
     RunChooserSteps(Open(), false);
 }
 
-// Disabled: on two busy cores, GTK's inline completion in the location field races the
-// typed keys and mangles the path ("/tmp/p/lyrimax-..." for "/tmp/lyrimax-..."), GTK then
-// reports the folder missing over the chooser, and its completion logs a critical on a
-// model not yet made. The path must reach the field without racing the completion first.
-TEST_F(ConverterChoosers, DISABLED_EveryChooserOpensInAFolderAndTakesATypedPath)
+TEST_F(ConverterChoosers, EveryChooserOpensInAFolderAndTakesATypedPath)
 {
     RunChooserSteps(Open(), true);
 }
@@ -1212,9 +1244,9 @@ void ConverterChoosers::RunChooserSteps(TImportMainForm& form, bool typed)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         TChooserTypist typist(step.typed);
-        // Each typed key makes the location field complete from the folder's entries (the
-        // temporary folder's hundreds, under the sanitizers, on a loaded machine): typing
-        // gets a minute before the chooser is closed.
+        // The pasted path makes the location field load and complete from the folder's
+        // entries (the temporary folder's hundreds, under the sanitizers, on a loaded
+        // machine): entering it gets a minute before the chooser is closed.
         TScopedDialogScript script(typed ? 60000 : native::kMinimumWatchdogMs);
         script.Expect([&](const native::TDialogDescription& d) {
             EXPECT_EQ(d.CurrentFolder, step.startsIn);
