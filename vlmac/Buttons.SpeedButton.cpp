@@ -19,16 +19,6 @@ constexpr UINT EdgeFill[2] = { BF_MIDDLE, 0 };
 // The glyph's state, by enabled.
 constexpr TButtonState EnabledStates[2] = { TButtonState::bsDisabled, TButtonState::bsUp };
 
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
 }
 
 rtl::String FitButtonCaption(fmx::TCanvas& Canvas, const rtl::String& Caption, int Avail)
@@ -41,7 +31,7 @@ rtl::String FitButtonCaption(fmx::TCanvas& Canvas, const rtl::String& Caption, i
         // The character just before the "...": both halves of a surrogate pair.
         size_t at = text.size() - 4;
         size_t count = 1;
-        if (at > 0 && isLowSurrogate(text[at]) && isHighSurrogate(text[at - 1])) {
+        if (at > 0 && rtl::StartsSurrogatePair(text, at - 1)) {
             --at;
             count = 2;
         }

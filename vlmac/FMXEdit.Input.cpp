@@ -13,9 +13,6 @@ namespace vlmac {
 
 namespace {
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 bool ctrlIn(TShiftState Shift) { return Shift & (fmx::ssCtrl | fmx::ssCommand); }
 
 constexpr WORD kBack = 8;
@@ -101,7 +98,7 @@ void TFMXCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
         if (ctrl) {
             SetCaretPosition(rtl::PrevWordBegin(text, caret));
         } else if (caret >= 1 && !text.empty()) {
-            const int step = isLowSurrogate(text[size_t(caret) - 1]) && caret >= 2 ? 2 : 1;
+            const int step = rtl::IsLowSurrogate(text[size_t(caret) - 1]) && caret >= 2 ? 2 : 1;
             SetCaretPosition(caret - step);
         }
         break;
@@ -109,7 +106,7 @@ void TFMXCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
         if (ctrl) {
             SetCaretPosition(rtl::NextWordBegin(text, caret));
         } else if (caret < int(text.size())) {
-            const int step = isHighSurrogate(text[size_t(caret)]) && caret + 1 < int(text.size()) ? 2 : 1;
+            const int step = rtl::IsHighSurrogate(text[size_t(caret)]) && caret + 1 < int(text.size()) ? 2 : 1;
             SetCaretPosition(caret + step);
         }
         break;
@@ -136,7 +133,7 @@ void TFMXCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
                 if (from < 0)
                     return;
             } else if (caret > 0) {
-                from = caret - (isLowSurrogate(text[size_t(caret) - 1]) && caret >= 2 ? 2 : 1);
+                from = caret - (rtl::IsLowSurrogate(text[size_t(caret) - 1]) && caret >= 2 ? 2 : 1);
             }
             if (from < caret) {
                 rtl::String shortened = text;
@@ -163,7 +160,7 @@ void TFMXCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
                 if (to < 0)
                     return;
             } else if (caret < int(text.size())) {
-                to = caret + (isHighSurrogate(text[size_t(caret)]) && text.size() >= 2
+                to = caret + (rtl::IsHighSurrogate(text[size_t(caret)]) && text.size() >= 2
                         && caret + 1 < int(text.size()) ? 2 : 1);
             }
             if (to > caret) {
@@ -226,14 +223,14 @@ void TFMXCustomEdit::KeyPress(char16_t& Key)
     if (Key >= 32 && !FReadOnly && FInputSupport) {
         // Half a pair never reaches the text: a high half waits for its low half, and
         // one that something else follows is dropped, as is a low half on its own.
-        if (!FCharsBuffer.empty() && !isLowSurrogate(Key))
+        if (!FCharsBuffer.empty() && !rtl::IsLowSurrogate(Key))
             FCharsBuffer.clear();
-        if (isLowSurrogate(Key) && FCharsBuffer.empty()) {
+        if (rtl::IsLowSurrogate(Key) && FCharsBuffer.empty()) {
             Key = 0;
             return;
         }
         FCharsBuffer += Key;
-        if (!isHighSurrogate(Key)) {
+        if (!rtl::IsHighSurrogate(Key)) {
             FTyping = true;
             InsertText(FCharsBuffer);
             FCharsBuffer.clear();

@@ -12,12 +12,6 @@
 
 namespace vlmac {
 
-namespace {
-
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-}
-
 // ---- [settings] --------------------------------------------------------------------------
 
 const rtl::TTypeInfo& TypeInfoSelectionMode()
@@ -477,7 +471,7 @@ void TFMXCustomEdit::UpdateFirstVisibleChar()
             --FFirstVisibleChar;
     }
     if (FFirstVisibleChar > 0 && !text.empty()) {
-        if (size_t(FFirstVisibleChar - 1) < text.size() && isLowSurrogate(text[size_t(FFirstVisibleChar - 1)]))
+        if (size_t(FFirstVisibleChar - 1) < text.size() && rtl::IsLowSurrogate(text[size_t(FFirstVisibleChar - 1)]))
             ++FFirstVisibleChar;
         FInvisibleTextWidth = TextWidth(0, FFirstVisibleChar - 1);
     }
@@ -497,7 +491,7 @@ float TFMXCustomEdit::TextWidth(int Start, int Count) const
     const rtl::String& text = FTextLayout->GetText();
     const int n = int(text.size());
     if (Start < n) {
-        if (Start >= 0 && isLowSurrogate(text[size_t(Start)])) {
+        if (Start >= 0 && rtl::IsLowSurrogate(text[size_t(Start)])) {
             ++Start;
             --Count;
         }

@@ -53,8 +53,8 @@ std::vector<uint32_t> GlyphsOfUnits(const text::Font& font, StringView text)
     std::vector<uint32_t> glyphs(text.size(), 0);
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            const char32_t codePoint = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+        if (rtl::StartsSurrogatePair(text, i)) {
+            const char32_t codePoint = rtl::SurrogatePairCodePoint(unit, text[i + 1]);
             glyphs[i] = font.GlyphFor(codePoint);
             glyphs[i + 1] = UINT32_MAX;
             ++i;

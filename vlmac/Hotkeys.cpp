@@ -6,25 +6,10 @@ namespace vlmac {
 
 namespace {
 
-bool IsSurrogate(rtl::Char c)
-{
-    return c >= 0xD800 && c <= 0xDFFF;
-}
-
-bool IsHighSurrogate(rtl::Char c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(rtl::Char c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // Units taken by the character at `i`: 2 for a whole surrogate pair, else 1.
 size_t CharUnits(rtl::StringView text, size_t i)
 {
-    return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+    return rtl::StartsSurrogatePair(text, i) ? 2 : 1;
 }
 
 }
@@ -77,7 +62,7 @@ rtl::String GetHotkey(rtl::StringView text)
             i += 2;   // a literal ampersand
             continue;
         }
-        if (!IsSurrogate(next))
+        if (!rtl::IsSurrogate(next))
             hotkey.assign(1, next);
         i += 1 + CharUnits(text, i + 1);
     }

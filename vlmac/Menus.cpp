@@ -685,7 +685,7 @@ bool serveHotkey(const rtl::String& caption, rtl::String& candidates, rtl::Strin
 {
     for (size_t i = 0; i < caption.size(); ++i) {
         const char16_t c = caption[i];
-        if ((c >= 0xD800 && c <= 0xDBFF)) {
+        if (rtl::IsHighSurrogate(c)) {
             ++i;
             continue;
         }

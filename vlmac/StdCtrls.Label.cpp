@@ -14,7 +14,6 @@ namespace {
 
 constexpr UINT DT_EXPANDTABS = 0x40;
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 }
 
@@ -145,7 +144,7 @@ void TCustomLabel::DrawLabelText(rtl::TRect& Rect, UINT Flags)
                         size_t delim = text.find_last_of(u" \t");
                         delim = delim == rtl::String::npos ? text.size() : delim + 1;   // 1-based
                         delim -= 1;
-                        if (delim > 0 && isHighSurrogate(text[delim - 1]))
+                        if (delim > 0 && rtl::IsHighSurrogate(text[delim - 1]))
                             delim -= 1;
                         text = text.substr(0, delim);
                         shown = text + u"...";

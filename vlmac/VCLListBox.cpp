@@ -31,8 +31,6 @@ DWORD tickCount()
     return tickSource ? tickSource() : GetTickCount();
 }
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }
 
@@ -1120,16 +1118,16 @@ void TCustomListBox::KeyPress(char16_t& Key)
     FLastTime = now;
     if (Key == u'\b') {
         if (!FFilter.empty()) {
-            const bool pair = FFilter.size() >= 2 && isSurrogate(FFilter.back()) && isHighSurrogate(FFilter[FFilter.size() - 2]);
+            const bool pair = FFilter.size() >= 2 && rtl::StartsSurrogatePair(FFilter, FFilter.size() - 2);
             FFilter.erase(FFilter.size() - (pair ? 2 : 1));
         }
         FPendingHighSurrogate = 0;
-    } else if (isHighSurrogate(Key)) {
+    } else if (rtl::IsHighSurrogate(Key)) {
         // The low half comes as the next character: the pair joins the filter then.
         FPendingHighSurrogate = Key;
         Key = 0;
         return;
-    } else if (isSurrogate(Key)) {
+    } else if (rtl::IsLowSurrogate(Key)) {
         if (!FPendingHighSurrogate) {
             Key = 0;
             return;

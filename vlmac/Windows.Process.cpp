@@ -265,7 +265,7 @@ std::string encodeWithDefault(StringView text, unsigned codePage, char fallback,
 {
     std::string out;
     for (size_t i = 0; i < text.size();) {
-        bool pair = rtl::Char(text[i] & 0xFC00) == 0xD800 && i + 1 < text.size() && rtl::Char(text[i + 1] & 0xFC00) == 0xDC00;
+        bool pair = rtl::StartsSurrogatePair(text, i);
         StringView piece = text.substr(i, pair ? 2 : 1);
         if (rtl::CodePageCanEncode(piece, codePage)) {
             out += rtl::UnicodeToCodePage(piece, codePage);

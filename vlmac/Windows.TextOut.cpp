@@ -46,11 +46,6 @@ void fillBackground(HDC hdc, TCanvasQuartzEx& canvas, const RECT& rect)
     FillRect(hdc, &rect, brush.GetHandle());
 }
 
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // The longest start of the text (never half a surrogate pair) that fits the width with
 // the dots after it.
 size_t fittingPrefix(TCanvasQuartzEx& canvas, rtl::StringView text, rtl::StringView dots, int32_t width)
@@ -66,7 +61,7 @@ size_t fittingPrefix(TCanvasQuartzEx& canvas, rtl::StringView text, rtl::StringV
         else
             hi = mid - 1;
     }
-    if (lo > 0 && lo < text.size() && isLowSurrogate(text[lo]))
+    if (lo > 0 && lo < text.size() && rtl::IsLowSurrogate(text[lo]))
         --lo;
     return lo;
 }

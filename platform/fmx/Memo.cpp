@@ -15,9 +15,6 @@ namespace fmx {
 
 namespace {
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 constexpr uint16_t kBack = 0x08;
 constexpr uint16_t kReturn = 0x0D;
 constexpr uint16_t kPrior = 0x21;
@@ -383,7 +380,7 @@ void TMemo::typeText(rtl::StringView text)
     if (FMaxLength > 0) {
         const int left = FMaxLength - (int(FText.size()) - selLength);
         room = size_t(std::max(left, 0));
-        if (room < text.size() && room > 0 && isHigh(text[room - 1]))
+        if (room < text.size() && room > 0 && rtl::IsHighSurrogate(text[room - 1]))
             --room;
     }
     if (room == 0 && selLength == 0)
@@ -436,7 +433,7 @@ const std::vector<TMemo::TRow>& TMemo::Rows() const
                 int fit = rowStart;
                 while (fit < lineLength && layout.CaretX(fit + 1) - left <= width)
                     ++fit;
-                if (fit < lineLength && fit > 0 && isLow(FText[size_t(lineStart + fit)]))
+                if (fit < lineLength && fit > 0 && rtl::IsLowSurrogate(FText[size_t(lineStart + fit)]))
                     --fit;   // keep a pair on one row
                 int rowEnd = fit;
                 if (fit < lineLength) {
@@ -446,7 +443,7 @@ const std::vector<TMemo::TRow>& TMemo::Rows() const
                     while (blank > rowStart && FText[size_t(lineStart + blank - 1)] != u' ')
                         --blank;
                     rowEnd = blank > rowStart ? blank : std::max(fit, rowStart + 1);
-                    if (rowEnd < lineLength && isLow(FText[size_t(lineStart + rowEnd)]))
+                    if (rowEnd < lineLength && rtl::IsLowSurrogate(FText[size_t(lineStart + rowEnd)]))
                         ++rowEnd;
                 }
                 FRows.push_back({ lineStart + rowStart, rowEnd - rowStart });
@@ -530,7 +527,7 @@ void TMemo::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
         else if (!extend && GetSelLength() > 0)
             moveCaret(GetSelStart(), false);
         else if (FCaret > 0)
-            moveCaret(FCaret - (FCaret >= 2 && isLow(FText[size_t(FCaret) - 1]) ? 2 : 1), extend);
+            moveCaret(FCaret - (FCaret >= 2 && rtl::IsLowSurrogate(FText[size_t(FCaret) - 1]) ? 2 : 1), extend);
         break;
     case kRight:
         if (command)
@@ -538,7 +535,9 @@ void TMemo::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
         else if (!extend && GetSelLength() > 0)
             moveCaret(GetSelStart() + GetSelLength(), false);
         else if (FCaret < int(FText.size()))
-            moveCaret(FCaret + (isHigh(FText[size_t(FCaret)]) && FCaret + 1 < int(FText.size()) ? 2 : 1), extend);
+            moveCaret(
+                FCaret + (rtl::IsHighSurrogate(FText[size_t(FCaret)]) && FCaret + 1 < int(FText.size()) ? 2 : 1),
+                extend);
         break;
     case kUp:
         toRow(row - 1);
@@ -564,7 +563,7 @@ void TMemo::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
         if (GetSelLength() > 0)
             DeleteSelection();
         else if (FCaret > 0)
-            replace(FCaret - (FCaret >= 2 && isLow(FText[size_t(FCaret) - 1]) ? 2 : 1), FCaret, u"");
+            replace(FCaret - (FCaret >= 2 && rtl::IsLowSurrogate(FText[size_t(FCaret) - 1]) ? 2 : 1), FCaret, u"");
         break;
     case kDelete:
         if (FReadOnly)
@@ -572,7 +571,8 @@ void TMemo::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
         if (GetSelLength() > 0)
             DeleteSelection();
         else if (FCaret < int(FText.size()))
-            replace(FCaret, FCaret + (isHigh(FText[size_t(FCaret)]) && FCaret + 1 < int(FText.size()) ? 2 : 1), u"");
+            replace(FCaret,
+                FCaret + (rtl::IsHighSurrogate(FText[size_t(FCaret)]) && FCaret + 1 < int(FText.size()) ? 2 : 1), u"");
         break;
     case kReturn:
         typeText(u"\n");
@@ -605,9 +605,9 @@ void TMemo::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShiftState shift)
     if (keyChar < 32 || command)
         return;
     // Half a pair never reaches the text: a high half waits for its low half.
-    if (isHigh(keyChar)) {
+    if (rtl::IsHighSurrogate(keyChar)) {
         FPendingHigh = rtl::String(1, keyChar);
-    } else if (isLow(keyChar)) {
+    } else if (rtl::IsLowSurrogate(keyChar)) {
         if (!FPendingHigh.empty())
             typeText(FPendingHigh + keyChar);
         FPendingHigh.clear();

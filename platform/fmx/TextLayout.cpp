@@ -13,9 +13,6 @@ namespace fmx {
 
 namespace {
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Opened fonts by family, size and style: opening goes through fontconfig, and an edit
 // lays its text out again on every key.
 std::shared_ptr<text::Font> openFont(const TFont& font)
@@ -104,8 +101,8 @@ void TTextLayout::layout() const
     for (size_t i = 0; i < n; ++i) {
         FCaretX[i] = float(x);
         const char16_t unit = FText[i];
-        if (isHigh(unit) && i + 1 < n && isLow(FText[i + 1])) {
-            const char32_t codePoint = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(FText[i + 1]) - 0xDC00);
+        if (rtl::StartsSurrogatePair(FText, i)) {
+            const char32_t codePoint = rtl::SurrogatePairCodePoint(unit, FText[i + 1]);
             FGlyphs[i] = font.GlyphFor(codePoint);
             x += font.Advance(FGlyphs[i]);
             // The low half: no glyph and no width of its own.
@@ -186,7 +183,7 @@ int TTextLayout::PositionAtPoint(const TPointF& point) const
         }
     }
     // Never between the halves of a pair.
-    if (position > 0 && position < n && isLow(FText[size_t(position)]) && isHigh(FText[size_t(position) - 1]))
+    if (position > 0 && position < n && rtl::StartsSurrogatePair(FText, size_t(position) - 1))
         ++position;
     return position;
 }

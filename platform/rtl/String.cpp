@@ -147,8 +147,8 @@ void encodeInto(std::string& out, StringView text, LoneSurrogate lone)
             *to++ = static_cast<char>(0x80 | (cp & 0x3F));
             continue;
         }
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        if (StartsSurrogatePair(text, i)) {
+            cp = SurrogatePairCodePoint(text[i], text[i + 1]);
             ++i;
             *to++ = static_cast<char>(0xF0 | (cp >> 18));
             *to++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
@@ -156,7 +156,7 @@ void encodeInto(std::string& out, StringView text, LoneSurrogate lone)
             *to++ = static_cast<char>(0x80 | (cp & 0x3F));
             continue;
         }
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
+        if (IsSurrogate(Char(cp))) {
             // What `lone` writes (at most three bytes) goes through a small string.
             std::string bytes;
             lone(bytes, cp);

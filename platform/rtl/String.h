@@ -29,6 +29,35 @@ std::string ToSystemPath(StringView path);
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// Surrogate pairs: a character above U+FFFF is a high unit (D800..DBFF) followed by a
+// low one (DC00..DFFF). A half without its partner is a lone surrogate.
+constexpr bool IsHighSurrogate(Char c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+constexpr bool IsLowSurrogate(Char c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+constexpr bool IsSurrogate(Char c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// Whether the unit at `i` starts a whole pair: a high unit with a low one after it.
+constexpr bool StartsSurrogatePair(StringView text, size_t i)
+{
+    return i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
+}
+
+// The character of a high and a low unit.
+constexpr char32_t SurrogatePairCodePoint(Char high, Char low)
+{
+    return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+}
+
 // Latin-1 / ASCII literal to String, for building messages from narrow constants.
 String FromAscii(std::string_view ascii);
 

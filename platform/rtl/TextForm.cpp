@@ -268,9 +268,8 @@ private:
                 lineStart = FOut.size();
             }
             Char c = text[i];
-            bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
-                && text[i + 1] < 0xE000;
-            bool lone = !pair && c >= 0xD800 && c < 0xE000;
+            bool pair = StartsSurrogatePair(text, i);
+            bool lone = !pair && IsSurrogate(c);
             bool literal = (c >= 0x20 && c < 0x7F) || (FUtf8 && c >= 0xA0 && !lone);
             if (literal) {
                 if (!quoted)

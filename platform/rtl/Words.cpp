@@ -6,16 +6,13 @@ namespace rtl {
 
 namespace {
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // The code point that starts at i (a lone half stands for itself) and its length.
 char32_t codePointAt(StringView text, int i, int& length)
 {
     const char16_t c = text[size_t(i)];
-    if (isHigh(c) && size_t(i) + 1 < text.size() && isLow(text[size_t(i) + 1])) {
+    if (StartsSurrogatePair(text, size_t(i))) {
         length = 2;
-        return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[size_t(i) + 1]) - 0xDC00);
+        return SurrogatePairCodePoint(c, text[size_t(i) + 1]);
     }
     length = 1;
     return c;
@@ -25,9 +22,9 @@ char32_t codePointAt(StringView text, int i, int& length)
 char32_t codePointBefore(StringView text, int i, int& length)
 {
     const char16_t c = text[size_t(i) - 1];
-    if (isLow(c) && i >= 2 && isHigh(text[size_t(i) - 2])) {
+    if (i >= 2 && StartsSurrogatePair(text, size_t(i) - 2)) {
         length = 2;
-        return 0x10000 + ((char32_t(text[size_t(i) - 2]) - 0xD800) << 10) + (char32_t(c) - 0xDC00);
+        return SurrogatePairCodePoint(text[size_t(i) - 2], c);
     }
     length = 1;
     return c;
@@ -46,7 +43,7 @@ bool FindWordBound(StringView text, int index, int& first, int& last)
     if (index < 0 || index >= n)
         return false;
     // An index on the low half of a pair means the pair.
-    if (isLow(text[size_t(index)]) && index > 0 && isHigh(text[size_t(index) - 1]))
+    if (index > 0 && StartsSurrogatePair(text, size_t(index) - 1))
         --index;
     int length = 0;
     if (!isWordChar(codePointAt(text, index, length)))
