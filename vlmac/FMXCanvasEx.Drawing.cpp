@@ -9,8 +9,6 @@ namespace vlmac {
 
 namespace {
 
-constexpr rtl::StringView kMissingScene = u"Missing call to BeginScene";
-
 void checkAlign(TTextAlign align)
 {
     if (align != TTextAlign::Center && align != TTextAlign::Leading && align != TTextAlign::Trailing)

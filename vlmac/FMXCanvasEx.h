@@ -30,6 +30,12 @@ class TKWBrush;
 struct tagTEXTMETRICW;
 struct _OUTLINETEXTMETRICW;
 
+// The assertion texts of drawing without an open scene: the canvas's own drawing, and
+// the device-context functions that draw on a canvas's context.
+constexpr rtl::StringView kMissingScene = u"Missing call to BeginScene";
+constexpr rtl::StringView kMissingSceneOrContext
+    = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
+
 // Which of the canvas's VCL-style attributes are selected into its device context.
 enum TCanvasStates : uint8_t {
     csHandleValid = 1,

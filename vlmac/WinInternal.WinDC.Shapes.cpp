@@ -10,6 +10,7 @@
 #include "platform/quartz/Image.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.Private.h"
 #include "vlmac/WinInternal.h"
@@ -27,9 +28,6 @@ using windc::TPathKeeper;
 using windc::TStateGuard;
 
 namespace {
-
-constexpr rtl::StringView kMissingSceneOrContext
-    = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
 
 // Edge colours.
 constexpr COLORREF kDarkShadow = 0x696969;
@@ -153,29 +151,6 @@ void copyImage(cairo_t* destination, cairo_t* source, double xs, double ys, doub
     TStateGuard state(destination);
     image->Draw(destination, x, y, w, h, 1);
 }
-
-// A scene begun on a canvas source for the time of a copy.
-class TCanvasScene {
-public:
-    explicit TCanvasScene(HDC handle)
-    {
-        if (GdiTable().GetType(DWORD(handle)) == otDC) {
-            FCanvas = GdiTable().GetDC(DWORD(handle));
-            FBegun = FCanvas && FCanvas->BeginScene();
-        }
-    }
-    ~TCanvasScene()
-    {
-        if (FBegun)
-            FCanvas->EndScene();
-    }
-    TCanvasScene(const TCanvasScene&) = delete;
-    TCanvasScene& operator=(const TCanvasScene&) = delete;
-
-private:
-    TCanvasQuartzEx* FCanvas = nullptr;
-    bool FBegun = false;
-};
 
 }
 
@@ -482,7 +457,8 @@ BOOL TDCImpl::BitBlt(int32_t X, int32_t Y, int32_t Width, int32_t Height, HDC Sr
         return TRUE;
     if (blockFill(FCGContext, X, Y, Width, Height, Rop) || Rop != SRCCOPY)
         return TRUE;
-    TCanvasScene scene(SrcDC);
+    // A canvas source draws within a scene for the time of the copy.
+    fmx::TCanvasSceneScope scene(CanvasIfDC(SrcDC));
     cairo_t* source = GetCGContextOfDC(SrcDC);
     rtl::Assert(source != nullptr, kMissingSceneOrContext);
     copyImage(FCGContext, source, XSrc, YSrc, Width, Height, X, Y, Width, Height);

@@ -22,9 +22,6 @@ namespace vlmac {
 
 namespace {
 
-constexpr rtl::StringView kMissingSceneOrContext
-    = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
-
 // Enters a new bitmap as type 5, owned by the table; 0 with last error 14 when full.
 HBITMAP enterBitmap(std::unique_ptr<TBitmapImpl> bitmap)
 {
@@ -70,27 +67,6 @@ bool fillOperation(cairo_t* cr, double x, double y, double cx, double cy, DWORD 
     cairo_restore(cr);
     return true;
 }
-
-// Begins a scene on a canvas source for the time of a copy.
-class TSourceScene {
-public:
-    explicit TSourceScene(TCanvasQuartzEx* canvas) : FCanvas(canvas)
-    {
-        if (FCanvas)
-            FBegun = FCanvas->BeginScene();
-    }
-    ~TSourceScene()
-    {
-        if (FBegun)
-            FCanvas->EndScene();
-    }
-    TSourceScene(const TSourceScene&) = delete;
-    TSourceScene& operator=(const TSourceScene&) = delete;
-
-private:
-    TCanvasQuartzEx* FCanvas;
-    bool FBegun = false;
-};
 
 bool is32BitRgb(const tagBITMAPINFO* info, UINT usage)
 {
@@ -295,7 +271,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
     if (rop != SRCCOPY)
         return TRUE;
     TCanvasQuartzEx* source = CanvasIfDC(hdcSrc);
-    TSourceScene scene(source);
+    TCanvasSceneScope scene(source);
     cairo_t* destination = contextOf(hdc);
     cairo_t* sourceContext = contextOf(hdcSrc);
     rtl::Assert(sourceContext != nullptr, kMissingSceneOrContext);
@@ -321,7 +297,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     rtl::Assert(destination != nullptr, kMissingSceneOrContext);
     if (fillOperation(destination, xDest, yDest, wDest, hDest, rop) || rop != SRCCOPY)
         return TRUE;
-    TSourceScene scene(source);
+    TCanvasSceneScope scene(source);
     cairo_t* sourceContext = source ? source->CGContext() : nullptr;
     rtl::Assert(sourceContext != nullptr, kMissingSceneOrContext);
     std::unique_ptr<quartz::TImage> image = quartz::TImage::CreateFromContext(sourceContext);

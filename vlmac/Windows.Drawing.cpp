@@ -19,9 +19,6 @@ namespace vlmac {
 
 namespace {
 
-constexpr rtl::StringView kMissingSceneOrContext
-    = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
-
 // Functions of own device contexts only: a canvas device context (or any handle that
 // is not an own one) fails the type assertion; a stale one gives null.
 TDCImpl* requireOwnDC(HDC hdc)

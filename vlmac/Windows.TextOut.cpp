@@ -20,9 +20,6 @@ namespace vlmac {
 
 namespace {
 
-constexpr rtl::StringView kMissingSceneOrContext
-    = u"Missing call to BeginScene or superfluous FContext in TCanvasQuartzEx";
-
 rtl::TRectF toRectF(const RECT& r)
 {
     return { float(r.left), float(r.top), float(r.right), float(r.bottom) };

@@ -211,6 +211,26 @@ private:
     TCanvas& FCanvas;
 };
 
+// Frames drawing on a canvas by its scene: begun when made, ended when it goes (also
+// when the drawing raises), and only when it began (a canvas without a context has no
+// scene). A null canvas begins nothing.
+class TCanvasSceneScope {
+public:
+    explicit TCanvasSceneScope(TCanvas& Canvas) : TCanvasSceneScope(&Canvas) { }
+    explicit TCanvasSceneScope(TCanvas* Canvas) : FCanvas(Canvas), FBegan(Canvas && Canvas->BeginScene()) { }
+    ~TCanvasSceneScope()
+    {
+        if (FBegan)
+            FCanvas->EndScene();
+    }
+    TCanvasSceneScope(const TCanvasSceneScope&) = delete;
+    TCanvasSceneScope& operator=(const TCanvasSceneScope&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    bool FBegan;
+};
+
 // Makes the canvases of windows and bitmaps. A layer above registers its canvas class
 // (a function making one) to stand behind all of them.
 class TCanvasManager {

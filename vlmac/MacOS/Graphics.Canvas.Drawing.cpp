@@ -11,13 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace vlmac {
 
 namespace {
-
-constexpr rtl::StringView kMissingScene = u"Missing call to BeginScene";
 
 void sceneCheck(fmx::TCanvas& canvas)
 {
@@ -287,9 +284,7 @@ void TCanvasCHelper::FillText(fmx::TCanvas& canvas, const rtl::TRect& ARect, rtl
 void TCanvasCHelper::Draw(fmx::TCanvas& canvas, float X, float Y, TGraphic& Graphic)
 {
     // A scene of our own when none is open, ended also when the graphic raises.
-    std::optional<TCanvasSceneScope> scene;
-    if (canvas.BeginSceneCount() == 0)
-        scene.emplace(canvas);
+    TCanvasSceneScope scene(canvas.BeginSceneCount() == 0 ? &canvas : nullptr);
     const auto round = [](float v) { return int32_t(rtl::Round(v)); };
     Graphic.Draw(canvas, { round(X), round(Y), round(X + float(Graphic.Width())), round(Y + float(Graphic.Height())) });
 }

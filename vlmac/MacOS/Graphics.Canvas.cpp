@@ -244,12 +244,4 @@ TCanvasRecall::~TCanvasRecall()
     }
 }
 
-TCanvasSceneScope::TCanvasSceneScope(fmx::TCanvas& Canvas) : FCanvas(Canvas), FBegan(Canvas.BeginScene()) { }
-
-TCanvasSceneScope::~TCanvasSceneScope()
-{
-    if (FBegan)
-        FCanvas.EndScene();
-}
-
 }

@@ -84,19 +84,8 @@ private:
     bool FForgotten = false;
 };
 
-// Frames drawing on a platform canvas by its scene: begun when made, ended when it goes
-// (also when the drawing raises).
-class TCanvasSceneScope {
-public:
-    explicit TCanvasSceneScope(fmx::TCanvas& Canvas);
-    ~TCanvasSceneScope();
-    TCanvasSceneScope(const TCanvasSceneScope&) = delete;
-    TCanvasSceneScope& operator=(const TCanvasSceneScope&) = delete;
-
-private:
-    fmx::TCanvas& FCanvas;
-    bool FBegan;
-};
+// The platform canvas's scene guard, as this unit's drawing code names it.
+using fmx::TCanvasSceneScope;
 
 // TCanvasCHelper's members as functions over a platform canvas.
 struct TCanvasCHelper {
