@@ -2,6 +2,7 @@
 
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/BitmapCodec.h"
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Streams.h"
 
 #include <array>
@@ -12,16 +13,6 @@ namespace vlmac {
 
 namespace {
 
-uint16_t word16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t word32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
-        | static_cast<uint32_t>(p[3]) << 24;
-}
 
 bool readExactly(rtl::TStream& stream, void* buffer, int64_t count)
 {
@@ -57,21 +48,21 @@ bool LoadPaletteBitmap(rtl::TStream& Stream, fmx::TBitmap& Surface)
     if (available <= 13)
         return false;
     std::array<uint8_t, 14> fileHeader {};
-    if (!readExactly(Stream, fileHeader.data(), 14) || word16(fileHeader.data()) != 0x4D42)
+    if (!readExactly(Stream, fileHeader.data(), 14) || rtl::ReadLE16(fileHeader.data()) != 0x4D42)
         return false;
     std::array<uint8_t, 40> info {};
     if (!readExactly(Stream, info.data(), 4))
         return false;
     Stream.Seek(-4, rtl::TSeekOrigin::soCurrent);
-    if (word32(info.data()) != 40)
+    if (rtl::ReadLE32(info.data()) != 40)
         return false;
     if (!readExactly(Stream, info.data(), 40))
         return false;
-    const int64_t width = static_cast<int32_t>(word32(info.data() + 4));
-    const int64_t heightField = static_cast<int32_t>(word32(info.data() + 8));
-    const int bitCount = word16(info.data() + 14);
-    const uint32_t compression = word32(info.data() + 16);
-    const uint32_t colorsUsed = word32(info.data() + 32);
+    const int64_t width = static_cast<int32_t>(rtl::ReadLE32(info.data() + 4));
+    const int64_t heightField = static_cast<int32_t>(rtl::ReadLE32(info.data() + 8));
+    const int bitCount = rtl::ReadLE16(info.data() + 14);
+    const uint32_t compression = rtl::ReadLE32(info.data() + 16);
+    const uint32_t colorsUsed = rtl::ReadLE32(info.data() + 32);
     const int64_t height = heightField < 0 ? -heightField : heightField;
     const bool topDown = heightField < 0;
     if (bitCount >= 9)
@@ -96,7 +87,7 @@ bool LoadPaletteBitmap(rtl::TStream& Stream, fmx::TBitmap& Surface)
         return false;
     std::vector<uint32_t> colors(static_cast<size_t>(colorCount));
     for (size_t i = 0; i < colors.size(); ++i)
-        colors[i] = PaletteEntryToColor(word32(entries.data() + 4 * i));
+        colors[i] = PaletteEntryToColor(rtl::ReadLE32(entries.data() + 4 * i));
     if (maskBytes) {
         std::array<uint8_t, 12> masks {};
         if (!readExactly(Stream, masks.data(), maskBytes))

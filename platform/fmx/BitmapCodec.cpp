@@ -2,6 +2,7 @@
 
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/GifEncoder.h"
+#include "platform/rtl/LittleEndian.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -74,13 +75,6 @@ std::unique_ptr<TBitmap> bitmapFromPixbuf(GdkPixbuf* pixbuf)
     return bitmap;
 }
 
-uint32_t readLE32(const std::string& bytes, size_t at)
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8
-        | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16
-        | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
-}
-
 // The gdk-pixbuf loader for the formats we decode, told by their signatures. Naming the
 // loader keeps every other format gdk-pixbuf knows away from outside bytes.
 const char* pixbufLoaderFor(const std::string& bytes)
@@ -99,11 +93,6 @@ const char* pixbufLoaderFor(const std::string& bytes)
     return nullptr;
 }
 
-uint16_t readLE16(const std::string& bytes, size_t at)
-{
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
-
 // The BMP loader sizes its buffers from the file's own fields before it checks them: an
 // info header, colour count or gap before the pixels that claims more than the file holds
 // would have it allocate up to 16 GiB for a few dozen bytes. Such a file is damaged
@@ -114,7 +103,7 @@ const char* damagedBitmapHeader(const std::string& bytes)
     constexpr size_t fileHeader = 14;
     if (bytes.size() < fileHeader + 4)
         return "the bitmap header is longer than the image";
-    const uint32_t infoSize = readLE32(bytes, fileHeader);
+    const uint32_t infoSize = rtl::ReadLE32(bytes, fileHeader);
     switch (infoSize) {
     case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124:
         break;
@@ -125,19 +114,19 @@ const char* damagedBitmapHeader(const std::string& bytes)
     if (infoSize > bytes.size() - fileHeader)
         return "the bitmap header is longer than the image";
     const bool core = infoSize == 12;
-    const int64_t width = core ? readLE16(bytes, 18) : static_cast<int32_t>(readLE32(bytes, 18));
-    const int64_t height = core ? readLE16(bytes, 20) : static_cast<int32_t>(readLE32(bytes, 22));
-    const unsigned bits = readLE16(bytes, core ? 24 : 28);
+    const int64_t width = core ? rtl::ReadLE16(bytes, 18) : static_cast<int32_t>(rtl::ReadLE32(bytes, 18));
+    const int64_t height = core ? rtl::ReadLE16(bytes, 20) : static_cast<int32_t>(rtl::ReadLE32(bytes, 22));
+    const unsigned bits = rtl::ReadLE16(bytes, core ? 24 : 28);
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return "the bitmap has an unknown pixel depth";
     if (width > MaxDecodedSide || width < -MaxDecodedSide || height > MaxDecodedSide || height < -MaxDecodedSide)
         return "the bitmap is larger than an image can be";
-    const uint64_t colorsUsed = infoSize >= 40 ? readLE32(bytes, 46) : 0;
+    const uint64_t colorsUsed = infoSize >= 40 ? rtl::ReadLE32(bytes, 46) : 0;
     if (colorsUsed > 256 || (bits <= 8 && colorsUsed > (1u << bits)))
         return "the bitmap has more colours than its depth holds";
     const uint64_t colors = colorsUsed != 0 ? colorsUsed : bits <= 8 ? (1u << bits) : 0;
     const uint64_t pixelsExpected = fileHeader + infoSize + colors * (core ? 3 : 4);
-    if (readLE32(bytes, 10) > pixelsExpected && readLE32(bytes, 10) > bytes.size())
+    if (rtl::ReadLE32(bytes, 10) > pixelsExpected && rtl::ReadLE32(bytes, 10) > bytes.size())
         return "the bitmap's pixels lie outside the file";
     return nullptr;
 }
@@ -147,11 +136,11 @@ const char* damagedBitmapHeader(const std::string& bytes)
 const char* damagedIconHeader(const std::string& bytes)
 {
     constexpr size_t iconDirectory = 6, iconEntry = 16, infoHeader = 40;
-    const size_t count = bytes.size() >= iconDirectory ? readLE16(bytes, 4) : 0;
+    const size_t count = bytes.size() >= iconDirectory ? rtl::ReadLE16(bytes, 4) : 0;
     if (count == 0 || iconDirectory + count * iconEntry > bytes.size())
         return "the icon directory is longer than the image";
     for (size_t entry = 0; entry < count; ++entry) {
-        const uint64_t offset = readLE32(bytes, iconDirectory + entry * iconEntry + 12);
+        const uint64_t offset = rtl::ReadLE32(bytes, iconDirectory + entry * iconEntry + 12);
         if (offset + infoHeader > bytes.size())
             return "an icon image lies outside the file";
     }

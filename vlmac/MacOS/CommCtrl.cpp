@@ -2,6 +2,7 @@
 
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/Canvas.h"
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Streams.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
@@ -492,16 +493,6 @@ HRESULT ImageList_WriteEx(HIMAGELIST, DWORD, IStream*)
 
 namespace {
 
-uint16_t word16(const std::string& data, size_t at)
-{
-    return uint16_t(uint8_t(data[at]) | (uint8_t(data[at + 1]) << 8));
-}
-
-uint32_t word32(const std::string& data, size_t at)
-{
-    return uint32_t(word16(data, at)) | (uint32_t(word16(data, at + 2)) << 16);
-}
-
 constexpr size_t kHeaderSize = 28;
 
 // The length of the BMP at `at`: bfOffBits + stride × |height|, all in 64 bits; 0 for
@@ -513,13 +504,13 @@ int64_t measureBitmap(const std::string& data, size_t at, int cx)
         return 0;
     if (data[at] != 'B' || data[at + 1] != 'M')
         return 0;
-    const int64_t offBits = word32(data, at + 10);
+    const int64_t offBits = rtl::ReadLE32(data, at + 10);
     const size_t info = at + 14;
-    if (word32(data, info) != 40)
+    if (rtl::ReadLE32(data, info) != 40)
         return 0;
-    const int64_t width = int32_t(word32(data, info + 4));
-    const int32_t height = int32_t(word32(data, info + 8));
-    const int64_t bitsPerPixel = word16(data, info + 14);
+    const int64_t width = int32_t(rtl::ReadLE32(data, info + 4));
+    const int32_t height = int32_t(rtl::ReadLE32(data, info + 8));
+    const int64_t bitsPerPixel = rtl::ReadLE16(data, info + 14);
     if (height == INT32_MIN || width < cx || bitsPerPixel == 0)
         return 0;
     const int64_t stride = ((width * bitsPerPixel + 31) / 32) * 4;
@@ -593,14 +584,14 @@ HIMAGELIST ImageList_Read(IStream* pstm)
         return 0;
     data.resize(read);
 
-    if (data.size() < kHeaderSize || word16(data, 0) != 0x4C49 || word16(data, 2) != 0x0101)
+    if (data.size() < kHeaderSize || rtl::ReadLE16(data, 0) != 0x4C49 || rtl::ReadLE16(data, 2) != 0x0101)
         return 0;
-    const int count = word16(data, 4);
-    const int grow = word16(data, 8);
-    const int cx = int16_t(word16(data, 10));
-    const int cy = int16_t(word16(data, 12));
+    const int count = rtl::ReadLE16(data, 4);
+    const int grow = rtl::ReadLE16(data, 8);
+    const int cx = int16_t(rtl::ReadLE16(data, 10));
+    const int cy = int16_t(rtl::ReadLE16(data, 12));
     // The flags word says whether a mask follows (ILC_MASK); it is also the list's flags.
-    const UINT flags = word16(data, 18);
+    const UINT flags = rtl::ReadLE16(data, 18);
     if (cx < 1 || cy < 1)
         return 0;
     const int64_t imageLength = measureBitmap(data, kHeaderSize, cx);

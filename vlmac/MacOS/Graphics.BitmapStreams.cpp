@@ -5,6 +5,7 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/BitmapCodec.h"
 #include "platform/fmx/GifEncoder.h"
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/Streams.h"
 #include "vlmac/Windows.h"
@@ -29,23 +30,7 @@ namespace {
     throw EInvalidGraphic(u"Bitmap image is not valid");
 }
 
-void putWord16(std::string& out, uint16_t value)
-{
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>(value >> 8));
-}
 
-void putWord32(std::string& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>(value >> shift & 0xFF));
-}
-
-uint32_t word32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
-        | static_cast<uint32_t>(p[3]) << 24;
-}
 
 }
 
@@ -187,10 +172,10 @@ void TBitmap::LoadDIBResource(rtl::TStream& Stream, int64_t ImageSize)
             invalidBitmap();
         std::string file;
         file.reserve(static_cast<size_t>(14 + ImageSize));
-        putWord16(file, 0x4D42);
-        putWord32(file, static_cast<uint32_t>(14 + ImageSize));
-        putWord32(file, 0);
-        putWord32(file, static_cast<uint32_t>(14 + 12 + colors * 3));
+        rtl::AppendLE16(file, 0x4D42);
+        rtl::AppendLE32(file, static_cast<uint32_t>(14 + ImageSize));
+        rtl::AppendLE32(file, 0);
+        rtl::AppendLE32(file, static_cast<uint32_t>(14 + 12 + colors * 3));
         Stream.SetPosition(start);
         const size_t headerEnd = file.size();
         file.resize(headerEnd + static_cast<size_t>(ImageSize));
@@ -209,25 +194,25 @@ void TBitmap::LoadDIBResource(rtl::TStream& Stream, int64_t ImageSize)
         invalidBitmap();
     ImageSize -= headerSize;
     const int bitCount = header[14] | header[15] << 8;
-    const uint32_t compression = word32(header.data() + 16);
-    const uint32_t sizeImage = word32(header.data() + 20);
-    const uint32_t colorsUsed = word32(header.data() + 32);
+    const uint32_t compression = rtl::ReadLE32(header.data() + 16);
+    const uint32_t sizeImage = rtl::ReadLE32(header.data() + 20);
+    const uint32_t colorsUsed = rtl::ReadLE32(header.data() + 32);
 
     std::string file;
-    putWord16(file, 0x4D42);
+    rtl::AppendLE16(file, 0x4D42);
     if (compression == 0 || compression == 3) {
         int64_t colors = colorsUsed;
         if (colors == 0 && bitCount <= 8)
             colors = int64_t(1) << bitCount;
         if (colors * 4 > ImageSize)
             invalidBitmap();
-        putWord32(file, static_cast<uint32_t>(colors * 4 + 54 + sizeImage));
-        putWord32(file, 0);
-        putWord32(file, static_cast<uint32_t>(colors * 4 + 54));
+        rtl::AppendLE32(file, static_cast<uint32_t>(colors * 4 + 54 + sizeImage));
+        rtl::AppendLE32(file, 0);
+        rtl::AppendLE32(file, static_cast<uint32_t>(colors * 4 + 54));
     } else {
-        putWord32(file, static_cast<uint32_t>(ImageSize + headerSize));
-        putWord32(file, 0);
-        putWord32(file, 0);
+        rtl::AppendLE32(file, static_cast<uint32_t>(ImageSize + headerSize));
+        rtl::AppendLE32(file, 0);
+        rtl::AppendLE32(file, 0);
     }
     file.append(reinterpret_cast<const char*>(header.data()), header.size());
     const size_t dataStart = file.size();

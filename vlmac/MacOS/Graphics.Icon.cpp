@@ -1,5 +1,6 @@
 #include "vlmac/MacOS/Graphics.Icon.h"
 
+#include "platform/rtl/LittleEndian.h"
 #include "platform/rtl/Streams.h"
 #include "vlmac/MacOS/Graphics.Picture.h"
 #include "vlmac/Windows.h"
@@ -12,16 +13,6 @@ namespace vlmac {
 
 namespace {
 
-uint16_t word16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t word32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
-        | static_cast<uint32_t>(p[3]) << 24;
-}
 
 struct TIconEntry {
     int Width = 0;
@@ -36,7 +27,7 @@ int iconType(const std::string& bytes)
 {
     if (bytes.size() < 6)
         InvalidIcon();
-    return word16(reinterpret_cast<const uint8_t*>(bytes.data()) + 2);
+    return rtl::ReadLE16(reinterpret_cast<const uint8_t*>(bytes.data()) + 2);
 }
 
 // Colours the screen shows: 1 shl (planes x bits) up to 8 bits, else unlimited (0).
@@ -70,9 +61,9 @@ HICON readIcon(const std::string& bytes, int count, rtl::TPoint requested, rtl::
         TIconEntry& entry = entries[static_cast<size_t>(i)];
         entry.Width = p[0] ? p[0] : 256;
         entry.Height = p[1] ? p[1] : 256;
-        entry.Colors = word16(p + 2);
-        entry.Size = word32(p + 8);
-        entry.Offset = word32(p + 12);
+        entry.Colors = rtl::ReadLE16(p + 2);
+        entry.Size = rtl::ReadLE32(p + 8);
+        entry.Offset = rtl::ReadLE32(p + 12);
         // Every entry must lie in the bytes, after the directory.
         if (entry.Offset < 6 + uint32_t(count) * 16 || int64_t(entry.Offset) + entry.Size > total)
             InvalidIcon();
@@ -100,17 +91,17 @@ HICON readIcon(const std::string& bytes, int count, rtl::TPoint requested, rtl::
     // The image: a device-independent bitmap of twice the icon height, colour rows then
     // the 1-bit mask rows, all inside the entry's data.
     const uint8_t* image = data + entry.Offset;
-    if (entry.Size < 40 || word32(image) < 40 || word32(image) > entry.Size)
+    if (entry.Size < 40 || rtl::ReadLE32(image) < 40 || rtl::ReadLE32(image) > entry.Size)
         InvalidIcon();
-    const int64_t width = static_cast<int32_t>(word32(image + 4));
-    const int64_t height = static_cast<int32_t>(word32(image + 8)) / 2;
-    const int bits = word16(image + 14);
+    const int64_t width = static_cast<int32_t>(rtl::ReadLE32(image + 4));
+    const int64_t height = static_cast<int32_t>(rtl::ReadLE32(image + 8)) / 2;
+    const int bits = rtl::ReadLE16(image + 14);
     if (width <= 0 || height <= 0 || width > 256 || height > 256 || bits == 0 || bits > 32)
         InvalidIcon();
     const int64_t colors = bits <= 8 ? int64_t(1) << bits : 0;
     const int64_t colorRow = BytesPerScanline(static_cast<int32_t>(width), bits, 32);
     const int64_t maskRow = BytesPerScanline(static_cast<int32_t>(width), 1, 32);
-    const int64_t colorStart = word32(image) + colors * 4;
+    const int64_t colorStart = rtl::ReadLE32(image) + colors * 4;
     if (colorStart + (colorRow + maskRow) * height > entry.Size)
         InvalidIcon();
     const HICON icon = CreateIcon(0, static_cast<int>(width), static_cast<int>(height), 1, static_cast<BYTE>(bits),
@@ -295,7 +286,7 @@ void TIcon::HandleNeeded()
         return;
     if (type != 1)
         InvalidIcon();
-    const int count = word16(reinterpret_cast<const uint8_t*>(bytes.data()) + 4);
+    const int count = rtl::ReadLE16(reinterpret_cast<const uint8_t*>(bytes.data()) + 4);
     rtl::TPoint size {};
     const HICON icon = readIcon(bytes, count, FRequestedSize, size);
     FImage->FSize = size;
