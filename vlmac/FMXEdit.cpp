@@ -559,8 +559,9 @@ int TFMXCustomEdit::GetPositionAtX(float X) const
     if (FPassword) {
         const float cw = PasswordCharWidth();
         const rtl::TRectF content = ContentRect();
-        const float alignmentOffset = GetCharX(0) - content.Left - (FContent ? FContent->GetPadding().Left : 0)
-            + (FFirstVisibleChar - 1) * cw * 0;
+        // How far alignment moves the bullets: the first one's x past the content's left
+        // edge and padding. The bullets are never scrolled.
+        const float alignmentOffset = GetCharX(0) - content.Left - (FContent ? FContent->GetPadding().Left : 0);
         X -= alignmentOffset;
         X -= content.Left;
         result += int(std::trunc(X / cw));

@@ -111,7 +111,7 @@ public:
     void TextRect(cairo_t* context, const TRect& rect, StringView text, bool wordWrap, TTextAlign horizontal,
         TTextAlign vertical, TColor color) const;
     // The same on the canvas's context while a scene is open; nothing outside one.
-    // Graphics.Canvas.cpp.
+    // Fonts.Canvas.cpp.
     void TextRect(fmx::TCanvas& canvas, const TRect& rect, StringView text, bool wordWrap, TTextAlign horizontal,
         TTextAlign vertical, TColor color) const;
     // Moves Right and Bottom so the rectangle has the size the text needs when broken
@@ -350,7 +350,7 @@ public:
         PVLFontCharWidths extents, TSize& size);
 
     // Canvas flavours: the font selected into the canvas's device context (the canvas
-    // enters the GDI table for it), with that font's orientation. FMXCanvasEx.cpp.
+    // enters the GDI table for it), with that font's orientation. Fonts.Canvas.cpp.
     TVLFontLayout* GetFontLayout(TCanvasQuartzEx& canvas);
     int32_t TextWidth(TCanvasQuartzEx& canvas, StringView text);
     float TextWidthF(TCanvasQuartzEx& canvas, StringView text);

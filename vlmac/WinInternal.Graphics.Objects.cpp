@@ -222,26 +222,4 @@ void TBitmapImpl2::SetPixel(int32_t X, int32_t Y, TColor value)
     FContext->MarkDirty();
 }
 
-// ---- typed getters --------------------------------------------------------------------
-
-TFontImpl* TGdiTable::GetFont(DWORD handle)
-{
-    return dynamic_cast<TFontImpl*>(GetTypedObject(handle, otFont));
-}
-
-TBrushImpl* TGdiTable::GetBrush(DWORD handle)
-{
-    return dynamic_cast<TBrushImpl*>(GetTypedObject(handle, otBrush));
-}
-
-TBrushImpl* TGdiTable::GetPen(DWORD handle)
-{
-    return dynamic_cast<TBrushImpl*>(GetTypedObject(handle, otPen));
-}
-
-TBitmapImpl2* TGdiTable::GetBitmap2(DWORD handle)
-{
-    return dynamic_cast<TBitmapImpl2*>(GetTypedObject(handle, otBitmap2));
-}
-
 }

@@ -104,11 +104,6 @@ void FinalizeWinDC()
     }
 }
 
-TDCImpl* TGdiTable::GetDC2(DWORD handle)
-{
-    return dynamic_cast<TDCImpl*>(GetTypedObject(handle, otDC2));
-}
-
 TDCImpl* OwnDCOf(HDC handle)
 {
     return GdiTable().GetType(DWORD(handle)) == otDC2 ? GdiTable().GetDC2(DWORD(handle)) : nullptr;

@@ -149,21 +149,20 @@ class TGdiTable : public THandleTable {
 public:
     // Type 1 or 1026.
     bool IsDC(DWORD handle);
-    // The typed getters assert the type, then answer the object (nil for a stale handle).
-    // Each one is defined in the unit of the class it answers. GetDC (a canvas device
-    // context), GetDC2 and GetRegion come with their classes.
+    // The typed getters assert the type, then answer the object (nil for a stale handle)
+    // as the class the type stands for (WinInternal.GdiTable.cpp).
     TFontImpl* GetFont(DWORD handle);
     TBrushImpl* GetBrush(DWORD handle);
     // A pen: a TBrushImpl whose pen fields are used.
     TBrushImpl* GetPen(DWORD handle);
     TBitmapImpl2* GetBitmap2(DWORD handle);
-    // A canvas device context (type 1): the canvas (FMXCanvasEx.cpp).
+    // A canvas device context (type 1): the canvas.
     TCanvasQuartzEx* GetDC(DWORD handle);
-    // A VCL-style bitmap (type 5): the bitmap itself (MacOS/Graphics.Bitmap.cpp).
+    // A VCL-style bitmap (type 5): the bitmap itself.
     TBitmap* GetBitmap(DWORD handle);
-    // An own device context (type 1026) (WinInternal.WinDC.cpp).
+    // An own device context (type 1026).
     TDCImpl* GetDC2(DWORD handle);
-    // A region (type 4) (WinRegions.cpp).
+    // A region (type 4).
     TWinRegion* GetRegion(DWORD handle);
 };
 

@@ -223,9 +223,4 @@ void TWinRegion::OffSet(int32_t X, int32_t Y)
     }
 }
 
-TWinRegion* TGdiTable::GetRegion(DWORD handle)
-{
-    return dynamic_cast<TWinRegion*>(GetTypedObject(handle, otRegion));
-}
-
 }

@@ -861,7 +861,8 @@ int GetClipBox(HDC hdc, RECT* lprect);
 BOOL RectVisible(HDC hdc, const RECT* lprect);
 // The pen position; FALSE for a missing canvas or a null point.
 BOOL GetCurrentPositionEx(HDC hdc, POINT* lppt);
-// 2, no effect.
+// Stands for the mode setters a canvas device context keeps no mode for: whatever the
+// handle and the mode, nothing changes and the answer is 2.
 int DCModeStub(HDC hdc, int mode);
 // 32 bits per pixel, 1 plane, 96 pixels per inch for every canvas device context; 0 for
 // a missing canvas. Raises EVLMACNotImplemented "Not implemented: GetDeviceCaps %d" for

@@ -325,15 +325,6 @@ void TBitmap::AssignTo(rtl::TPersistent* Dest)
     TGraphic::AssignTo(Dest);
 }
 
-TBitmap* TGdiTable::GetBitmap(DWORD handle)
-{
-    rtl::TObject* object = GetTypedObject(handle, otBitmap);
-    auto* bitmap = dynamic_cast<TBitmap*>(object);
-    // Only VCL-style bitmaps stand behind bitmap handles.
-    rtl::Assert(object == nullptr || bitmap != nullptr);
-    return bitmap;
-}
-
 void CanvasRequiredState(fmx::TCanvas& ACanvas, TCanvasState State)
 {
     AsCanvasQuartzEx(ACanvas).RequiredState(State);

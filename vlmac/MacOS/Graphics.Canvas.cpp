@@ -209,13 +209,6 @@ void TCanvasCHelper::MeasureText(fmx::TCanvas& canvas, rtl::TRectF& ARect, rtl::
     GetFontLayoutManager().MeasureText(AsCanvasQuartzEx(canvas), ARect, AText, WordWrap);
 }
 
-void TVLFontLayout::TextRect(fmx::TCanvas& canvas, const rtl::TRect& rect, rtl::StringView text, bool wordWrap,
-    TTextAlign horizontal, TTextAlign vertical, TColor color) const
-{
-    if (cairo_t* context = TCanvasCHelper::GetCGContext(canvas))
-        TextRect(context, rect, text, wordWrap, horizontal, vertical, color);
-}
-
 void TCanvasSaveStateEx::SaveFrom(fmx::TCanvas& canvas)
 {
     fmx::TCanvasSaveState::SaveFrom(canvas);
