@@ -3,21 +3,7 @@
 #include "platform/fmx/Canvas.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 
-#include <array>
-
 namespace vlmac {
-
-namespace {
-
-// Three corners per direction, in units of the arrow size.
-constexpr std::array<std::array<rtl::TPoint, 3>, 4> kArrows { {
-    { { { 1, 0 }, { 0, 1 }, { 1, 2 } } },   // sdLeft
-    { { { 0, 0 }, { 1, 1 }, { 0, 2 } } },   // sdRight
-    { { { 0, 1 }, { 1, 0 }, { 2, 1 } } },   // sdUp
-    { { { 0, 0 }, { 1, 1 }, { 2, 0 } } },   // sdDown
-} };
-
-}
 
 void DrawArrow(fmx::TCanvas* ACanvas, TScrollDirection Direction, rtl::TPoint Location, int32_t Size)
 {
@@ -31,7 +17,7 @@ void DrawArrow(fmx::TCanvas* ACanvas, TScrollDirection Direction, rtl::TPoint Lo
     ACanvas->Stroke().Thickness = 1;
     fmx::TPolygon fill;
     fmx::TPolygon outline;
-    for (const rtl::TPoint& p : kArrows[size_t(Direction)]) {
+    for (const rtl::TPoint& p : kArrowCorners[size_t(Direction)]) {
         const float x = float(Location.X + Size * p.X);
         const float y = float(Location.Y + Size * p.Y);
         fill.push_back({ x, y });

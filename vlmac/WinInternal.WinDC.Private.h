@@ -9,6 +9,11 @@
 namespace vlmac::windc {
 
 // cairo_save now, cairo_restore at the end of the scope.
+// BLACKNESS and WHITENESS fill the rectangle black or white, DSTINVERT inverts it, on
+// the context (nothing without one), keeping a path being collected: true for those
+// three operations, false (nothing drawn) for the others.
+bool FillByRasterOperation(cairo_t* cr, double x, double y, double w, double h, DWORD rop);
+
 class TStateGuard {
 public:
     explicit TStateGuard(cairo_t* context) : FContext(context) { cairo_save(FContext); }

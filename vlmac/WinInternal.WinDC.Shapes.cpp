@@ -9,8 +9,10 @@
 #include "platform/quartz/BitmapContext.h"
 #include "platform/quartz/Image.h"
 #include "vlmac/FMXCanvasEx.h"
+#include "vlmac/GraphUtil.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/WinInternal.Arguments.h"
+#include "vlmac/WinInternal.Edges.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.WinDC.Private.h"
 #include "vlmac/WinInternal.h"
@@ -28,43 +30,6 @@ using windc::TPathKeeper;
 using windc::TStateGuard;
 
 namespace {
-
-// Edge colours.
-constexpr COLORREF kDarkShadow = 0x696969;
-constexpr COLORREF kLight = 0xE3E3E3;
-constexpr COLORREF kShadow = 0xA0A0A0;
-constexpr COLORREF kHighlight = 0xFFFFFF;
-
-struct TEdgeColours {
-    COLORREF first;    // left and top
-    COLORREF second;   // right and bottom
-};
-
-// The outer border's colours by the low four bits of the edge.
-TEdgeColours outerColours(UINT edge)
-{
-    switch (edge & 0xF) {
-    case 1: case 5: case 9: return { kLight, kDarkShadow };     // BDR_RAISEDOUTER, EDGE_RAISED, EDGE_BUMP
-    case 2: case 6: case 10: return { kShadow, kHighlight };    // BDR_SUNKENOUTER, EDGE_ETCHED, EDGE_SUNKEN
-    case 4: return { kHighlight, kShadow };                     // BDR_RAISEDINNER alone
-    case 8: return { kDarkShadow, kLight };                     // BDR_SUNKENINNER alone
-    default: return { 0xFFFFFF, 0xFFFFFF };
-    }
-}
-
-// The inner border's colours by the inner bits.
-TEdgeColours innerColours(UINT edge)
-{
-    return ((edge >> 2) & 3) == 1 ? TEdgeColours { kHighlight, kShadow } : TEdgeColours { kDarkShadow, kLight };
-}
-
-// Unit offsets of the scroll arrows' corners: left, right, up, down.
-constexpr int kArrowOffsets[4][3][2] = {
-    { { 1, 0 }, { 0, 1 }, { 1, 2 } },
-    { { 0, 0 }, { 1, 1 }, { 0, 2 } },
-    { { 0, 1 }, { 1, 0 }, { 2, 1 } },
-    { { 0, 0 }, { 1, 1 }, { 2, 0 } },
-};
 
 void insetRectangle(cairo_t* cr, double x1, double y1, double x2, double y2)
 {
@@ -117,11 +82,16 @@ void TileImage(cairo_t* cr, double left, double top, double right, double bottom
     cairo_pattern_destroy(pattern);
 }
 
-// Fills the rectangle black or white, or inverts it: true for those three operations.
-bool blockFill(cairo_t* cr, double x, double y, double w, double h, DWORD rop)
+}
+
+namespace windc {
+
+bool FillByRasterOperation(cairo_t* cr, double x, double y, double w, double h, DWORD rop)
 {
     if (rop != BLACKNESS && rop != WHITENESS && rop != DSTINVERT)
         return false;
+    if (!cr)
+        return true;
     TPathKeeper keeper(cr);
     TStateGuard state(cr);
     const double level = rop == BLACKNESS ? 0 : 1;
@@ -133,6 +103,10 @@ bool blockFill(cairo_t* cr, double x, double y, double w, double h, DWORD rop)
     cairo_fill(cr);
     return true;
 }
+
+}
+
+namespace {
 
 // Draws the source rectangle of an image taken of the source context now (so a context
 // copied onto itself reads its old pixels) scaled into the destination rectangle.
@@ -362,13 +336,14 @@ BOOL TDCImpl::DrawEdge(rtl::TRect& qrc, UINT edge, UINT grfFlags)
             FillRect(middle, HBRUSH(FHBrush));
     }
     const UINT sides = grfFlags & BF_RECT;
-    const TEdgeColours outer = outerColours(edge);
-    drawBorder(qrc.Left, qrc.Top, qrc.Right - 1, qrc.Bottom - 1, outer.first, outer.second, sides);
+    // An edge of no listed kind draws white here.
+    const TEdgeColours outer = OuterEdgeColours(edge, kEdgeHighlight);
+    drawBorder(qrc.Left, qrc.Top, qrc.Right - 1, qrc.Bottom - 1, outer.TopLeft, outer.BottomRight, sides);
     // A lone inner edge was drawn at the outer position above.
     if (!both)
         return TRUE;
-    const TEdgeColours inner = innerColours(edge);
-    drawBorder(qrc.Left + 1, qrc.Top + 1, qrc.Right - 2, qrc.Bottom - 2, inner.first, inner.second, sides);
+    const TEdgeColours inner = InnerEdgeColours(edge);
+    drawBorder(qrc.Left + 1, qrc.Top + 1, qrc.Right - 2, qrc.Bottom - 2, inner.TopLeft, inner.BottomRight, sides);
     return TRUE;
 }
 
@@ -378,7 +353,8 @@ void TDCImpl::DrawArrow(int32_t direction, const rtl::TPoint& P, int32_t size)
         return;
     rtl::TPoint corners[3];
     for (int i = 0; i < 3; ++i)
-        corners[i] = { P.X + size * kArrowOffsets[direction][i][0], P.Y + size * kArrowOffsets[direction][i][1] };
+        corners[i] = { P.X + size * kArrowCorners[size_t(direction)][i].X,
+            P.Y + size * kArrowCorners[size_t(direction)][i].Y };
     // The triangle in the pen's colour, outlined with the pen.
     ApplyPen();
     ApplyBrushFill();
@@ -455,7 +431,7 @@ BOOL TDCImpl::BitBlt(int32_t X, int32_t Y, int32_t Width, int32_t Height, HDC Sr
 {
     if (!FCGContext)
         return TRUE;
-    if (blockFill(FCGContext, X, Y, Width, Height, Rop) || Rop != SRCCOPY)
+    if (windc::FillByRasterOperation(FCGContext, X, Y, Width, Height, Rop) || Rop != SRCCOPY)
         return TRUE;
     // A canvas source draws within a scene for the time of the copy.
     fmx::TCanvasSceneScope scene(CanvasIfDC(SrcDC));
@@ -470,7 +446,7 @@ BOOL TDCImpl::StretchBlt(int32_t X, int32_t Y, int32_t Width, int32_t Height, TD
 {
     if (!FCGContext)
         return TRUE;
-    if (blockFill(FCGContext, X, Y, Width, Height, Rop) || Rop != SRCCOPY)
+    if (windc::FillByRasterOperation(FCGContext, X, Y, Width, Height, Rop) || Rop != SRCCOPY)
         return TRUE;
     cairo_t* source = SrcDC ? SrcDC->FCGContext : nullptr;
     rtl::Assert(source != nullptr, u"Destination Context is nil.");

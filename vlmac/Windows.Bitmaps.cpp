@@ -9,6 +9,7 @@
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/WinInternal.Arguments.h"
 #include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.WinDC.Private.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
 
@@ -46,26 +47,6 @@ size_t rowBytes16(int64_t width, unsigned bitsPerPixel)
 cairo_t* contextOf(HDC hdc)
 {
     return TDCImpl::GetCGContextOfDC(hdc);
-}
-
-// BLACKNESS, WHITENESS and DSTINVERT on the destination; false for other operations.
-bool fillOperation(cairo_t* cr, double x, double y, double cx, double cy, DWORD rop)
-{
-    if (rop != BLACKNESS && rop != WHITENESS && rop != DSTINVERT)
-        return false;
-    if (!cr)
-        return true;
-    cairo_save(cr);
-    const double level = rop == BLACKNESS ? 0 : 1;
-    cairo_set_source_rgba(cr, level, level, level, 1);
-    // White through the difference operator turns every channel c into 1 - c.
-    if (rop == DSTINVERT)
-        cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x, y, cx, cy);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    return true;
 }
 
 bool is32BitRgb(const tagBITMAPINFO* info, UINT usage)
@@ -266,7 +247,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
         TBitmap* bitmap = GdiTable().GetBitmap(DWORD(hdc));
         hdc = bitmap ? TCanvasCHelper::Handle(bitmap->Canvas()) : 0;
     }
-    if (fillOperation(contextOf(hdc), x, y, cx, cy, rop))
+    if (windc::FillByRasterOperation(contextOf(hdc), x, y, cx, cy, rop))
         return TRUE;
     if (rop != SRCCOPY)
         return TRUE;
@@ -295,7 +276,7 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     TCanvasQuartzEx* source = hdcSrc != 0 ? CanvasOf(hdcSrc) : nullptr;
     cairo_t* destination = canvas ? canvas->CGContext() : nullptr;
     rtl::Assert(destination != nullptr, kMissingSceneOrContext);
-    if (fillOperation(destination, xDest, yDest, wDest, hDest, rop) || rop != SRCCOPY)
+    if (windc::FillByRasterOperation(destination, xDest, yDest, wDest, hDest, rop) || rop != SRCCOPY)
         return TRUE;
     TCanvasSceneScope scene(source);
     cairo_t* sourceContext = source ? source->CGContext() : nullptr;

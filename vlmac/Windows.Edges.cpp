@@ -4,6 +4,7 @@
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/GraphUtil.h"
 #include "vlmac/WinInternal.Arguments.h"
+#include "vlmac/WinInternal.Edges.h"
 #include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.h"
 
@@ -13,32 +14,8 @@ namespace vlmac {
 
 namespace {
 
-constexpr COLORREF kLightGrey = 0xE3E3E3;
-constexpr COLORREF kDarkGrey = 0x696969;
-constexpr COLORREF kMiddleGrey = 0xA0A0A0;
-constexpr COLORREF kWhite = 0xFFFFFF;
+// A side in this colour is left out.
 constexpr COLORREF kNoColour = 0x1FFFFFFF;
-
-struct TEdgeColours {
-    COLORREF TopLeft;
-    COLORREF BottomRight;
-};
-
-// The outer border's colours by the edge's four bits.
-TEdgeColours outerColours(UINT edge)
-{
-    switch (edge & 0xF) {
-    case 1:
-    case 5:
-    case 9: return { kLightGrey, kDarkGrey };
-    case 2:
-    case 6:
-    case 10: return { kMiddleGrey, kWhite };
-    case 4: return { kWhite, kMiddleGrey };
-    case 8: return { kDarkGrey, kLightGrey };
-    default: return { kNoColour, kNoColour };
-    }
-}
 
 // Draws one border of one-pixel lines with the DC's pen in each side's colour; a side
 // without colour is left out. The DC's pen is put back afterwards.
@@ -131,12 +108,9 @@ BOOL DrawEdge(HDC hdc, RECT* qrc, UINT edge, UINT grfFlags)
     const UINT sides = grfFlags & BF_RECT;
     TBorderPainter painter(hdc, *canvas);
     const LONG L = qrc->left, T = qrc->top, R = qrc->right - 1, B = qrc->bottom - 1;
-    painter.Border(L, T, R, B, outerColours(edge), sides);
-    if (inner) {
-        const TEdgeColours colours = (edge & BDR_RAISEDINNER) ? TEdgeColours { kWhite, kMiddleGrey }
-                                                              : TEdgeColours { kDarkGrey, kLightGrey };
-        painter.Border(L + 1, T + 1, R - 1, B - 1, colours, sides);
-    }
+    painter.Border(L, T, R, B, OuterEdgeColours(edge, kNoColour), sides);
+    if (inner)
+        painter.Border(L + 1, T + 1, R - 1, B - 1, InnerEdgeColours(edge), sides);
     return TRUE;
 }
 
