@@ -49,6 +49,9 @@ private:
 
 // The list, made on first use and freed by FinalizeWindows.
 TCursorInternalList& CursorInternalList();
+// The cursors' part of FinalizeWindows: no application cursor, no current cursor, and
+// the list with every cursor freed.
+void FreeCursors();
 
 // The platform's cursor service as the layer provides it: cursor ids go to the screen
 // of the controls layer (TScreenHelper.SetCursor), which keeps the current one.

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace vlmac {
 
@@ -105,24 +104,6 @@ bool TIOCompletionPortImpl::GetQueuedCompletionStatus(DWORD& lpNumberOfBytesTran
     lpCompletionKey = item->lpCompletionKey;
     lpOverlapped = item->lpOverlapped;
     return true;
-}
-
-// ---- TWinInternalMonitorList ----------------------------------------------------------
-
-void TWinInternalMonitorList::Refresh(std::span<const TPhysicalDisplay> displays)
-{
-    FItems.clear();
-    for (size_t i = 0; i < displays.size(); ++i) {
-        const TPhysicalDisplay& display = displays[i];
-        auto info = std::make_unique<TDisplayInfoImpl>();
-        info->StateFlags = i == 0 ? 4 : 0;   // primary
-        info->MonitorWidthMM = static_cast<int32_t>(rtl::Round(display.WidthMM));
-        info->MonitorHeightMM = static_cast<int32_t>(rtl::Round(display.HeightMM));
-        info->DeviceName = u"\\\\.\\DISPLAY" + rtl::IntToStr(static_cast<int64_t>(i + 1));
-        info->StateFlags += 1;               // attached to the desktop
-        std::printf("%d %d\n%u\n", info->MonitorWidthMM, info->MonitorHeightMM, display.UnitNumber);
-        FItems.push_back(std::move(info));
-    }
 }
 
 }

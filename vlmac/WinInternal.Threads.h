@@ -1,4 +1,4 @@
-// VLMac.WinInternal, threads: thread start-up, I/O completion ports and the display list.
+// VLMac.WinInternal, threads: thread start-up and I/O completion ports.
 #pragma once
 
 #include "platform/rtl/Classes.h"
@@ -9,7 +9,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <thread>
 #include <vector>
 
@@ -72,40 +71,6 @@ private:
     bool FShutDownFlag = false;
     std::atomic<int32_t> FWaitCount { 0 };
     std::condition_variable FAllLeft;
-};
-
-class TDisplayInfoImpl : public rtl::TObject {
-    RTL_CLASS(TDisplayInfoImpl)
-public:
-    int32_t MonitorWidthMM = 0;
-    int32_t MonitorHeightMM = 0;
-    rtl::String DeviceName;
-    rtl::String DeviceString;
-    DWORD StateFlags = 0;
-};
-
-// What the screen layer reports of one active display.
-struct TPhysicalDisplay {
-    double WidthMM = 0;
-    double HeightMM = 0;
-    uint32_t UnitNumber = 0;
-};
-
-class TWinInternalMonitorList : public rtl::TObject {
-    RTL_CLASS(TWinInternalMonitorList)
-public:
-    // Rebuilds the list from the active displays, the primary one first: names
-    // "\\.\DISPLAYn", state 5 for the primary and 1 for the others; writes each display's
-    // size and unit number to standard output.
-    void Refresh(std::span<const TPhysicalDisplay> displays);
-    // Refresh from the window system's monitors: the primary one first, physical
-    // millimetres, the index as unit number.
-    void Refresh();
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const TDisplayInfoImpl& Items(int index) const { return *FItems.at(static_cast<size_t>(index)); }
-
-private:
-    std::vector<std::unique_ptr<TDisplayInfoImpl>> FItems;
 };
 
 }

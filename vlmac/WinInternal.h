@@ -7,8 +7,9 @@
 //   [singletons]  the layer's lazily created singletons and their release  WinInternal.cpp
 //   [atoms]       the atom table                                         WinInternal.Atoms.cpp
 //   [timers]      the timer list                                         WinInternal.Timers.cpp
-// Thread start-up, completion ports and the display list have their own header,
-// WinInternal.Threads.h (nothing else needs the thread headers they bring).
+// Thread start-up and completion ports have their own header, WinInternal.Threads.h
+// (nothing else needs the thread headers they bring); so has the display list,
+// WinInternal.Monitors.h.
 #pragma once
 
 #include "platform/rtl/Classes.h"

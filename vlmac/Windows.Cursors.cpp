@@ -1,3 +1,5 @@
+// [cursors] The objects behind cursor handles, the cursor list, the cursor functions and
+// the layer's cursor service.
 #include "vlmac/WinInternal.Cursors.h"
 
 #include "platform/fmx/Controls.h"
@@ -14,10 +16,6 @@ namespace {
 
 std::unique_ptr<TCursorInternalList> cursorList;
 HCURSOR currentCursor = 0;
-TWinCaret* lastWinCaret = nullptr;
-std::unique_ptr<TWinCursorService> cursorService;
-fmx::ICursorService* replacedService = nullptr;
-
 
 }
 
@@ -133,56 +131,11 @@ fmx::TCursor TWinCursorService::GetCursor()
     return ControlServices().GetScreenCursor();
 }
 
-// ---- [caret] --------------------------------------------------------------------------
-
-TWinCaret::TWinCaret(fmx::TControl* AOwner) : TCaret(AOwner)
+void FreeCursors()
 {
-    lastWinCaret = this;
-}
-
-TWinCaret::~TWinCaret()
-{
-    lastWinCaret = nullptr;
-}
-
-TWinCaret* LastWinCaret()
-{
-    return lastWinCaret;
-}
-
-BOOL DestroyCaret()
-{
-    if (!lastWinCaret)
-        return TRUE;
-    auto* control = dynamic_cast<IWinControl*>(lastWinCaret->Owner());
-    if (!control)
-        return FALSE;
-    control->ReplaceCaret(nullptr);
-    return TRUE;
-}
-
-// ---- [start-up] -----------------------------------------------------------------------
-
-void InitializeWindows()
-{
-    if (cursorService)
-        return;
-    InitializeClipboard();
-    cursorService = std::make_unique<TWinCursorService>();
-    replacedService = fmx::SetCursorService(cursorService.get());
-}
-
-void FinalizeWindows()
-{
-    if (cursorService) {
-        fmx::SetCursorService(replacedService);
-        cursorService.reset();
-    }
     native::SetApplicationCursor(nullptr);
     currentCursor = 0;
     cursorList.reset();
-    FinalizeClipboard();
-    FinalizeWindowsDC();
 }
 
 }

@@ -1,9 +1,7 @@
 #include "vlmac/Windows.h"
 
 #include "platform/fmx/Forms.h"
-#include "platform/native/Display.h"
 #include "platform/rtl/Encoding.h"
-#include "vlmac/WinInternal.Threads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -169,20 +167,6 @@ void GetSystemTime(SYSTEMTIME* lpSystemTime)
     st.wMinute = WORD(msOfDay / 60000 % 60);
     st.wSecond = WORD(msOfDay / 1000 % 60);
     st.wMilliseconds = WORD(msOfDay % 1000);
-}
-
-// ---- The display list -----------------------------------------------------------------
-
-void TWinInternalMonitorList::Refresh()
-{
-    // The primary display first, then the others in the window system's order; the
-    // index stands for the unit number.
-    std::vector<native::TMonitor> monitors = native::Monitors();
-    std::stable_partition(monitors.begin(), monitors.end(), [](const native::TMonitor& m) { return m.Primary; });
-    std::vector<TPhysicalDisplay> displays;
-    for (size_t i = 0; i < monitors.size(); ++i)
-        displays.push_back({ double(monitors[i].WidthMM), double(monitors[i].HeightMM), uint32_t(i) });
-    Refresh(displays);
 }
 
 }

@@ -10,16 +10,16 @@
 //   [timers]   the timer list the window functions consult                    Windows.Windows.cpp
 //   [keyboard] key state of the event being handled                           Windows.Keyboard.cpp
 //   [cursors]  cursor handles and the current cursor                          Windows.Cursors.cpp
-//   [caret]    the caret of the windowed controls                             Windows.Cursors.cpp
+//   [caret]    the caret of the windowed controls                             Windows.Caret.cpp
 //   [geometry] positions, visibility, focus, scroll information, scrolling    Windows.Geometry.cpp
 //   [metrics]  system metrics, parameters, the screen, MulDiv, system time    Windows.Metrics.cpp
-//   [start-up] the unit's start-up and shut-down                              Windows.Cursors.cpp
+//   [start-up] the unit's start-up and shut-down                              Windows.Startup.cpp
 //   [gdiobjects] creating, describing and deleting pens, brushes and fonts      Windows.Objects.cpp
 //   [text]     text folding and the font entry points                         Windows.Text.cpp
 //   [dc]       device contexts on canvases: making, selecting, attributes     Windows.DC.cpp
 //   [textextent] measuring text on a device context                          Windows.TextExtent.cpp
 //   [textout]  drawing text on a device context                              Windows.TextOut.cpp
-//   [drawing]  lines, shapes, fills, frames, edges, pixels, rectangles       Windows.Drawing.cpp
+//   [drawing]  lines, shapes, fills, frames, edges, pixels, rectangles       Windows.Drawing.cpp, Windows.Edges.cpp
 //   [bitmaps]  bitmaps, bitmap bits and block transfers                      Windows.Bitmaps.cpp
 //   [clipboard] the clipboard functions on the X CLIPBOARD selection            Windows.Clipboard.cpp
 //   [menus]    menus and pop-up menus on the native layer's menus               Windows.Menus.cpp

@@ -1,3 +1,4 @@
+#include "vlmac/WinInternal.Monitors.h"
 #include "vlmac/WinInternal.Threads.h"
 #include "vlmac/WinInternal.h"
 #include "vlmac/Windows.h"

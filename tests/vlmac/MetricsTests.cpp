@@ -1,7 +1,7 @@
 #include "platform/rtl/Encoding.h"
 #include "tests/vlmac/GdkProbe.h"
 #include "tests/vlmac/VlmacTestFixture.h"
-#include "vlmac/WinInternal.Threads.h"
+#include "vlmac/WinInternal.Monitors.h"
 
 #include <gtest/gtest.h>
 
