@@ -3,6 +3,7 @@
 #include "platform/fmx/Bitmap.h"
 #include "vlmac/FMXCanvasEx.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
+#include "vlmac/MacOS/Graphics.BitmapHelper.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/MacOS/Graphics.Patterns.h"
 #include "vlmac/Units.h"

@@ -18,7 +18,7 @@
 
 namespace vlmac {
 
-// ---- module state ---------------------------------------------------------------------
+// ---- default attributes ----------------------------------------------------------------
 
 namespace {
 
@@ -31,11 +31,6 @@ TFontData initialFontData()
     data.Name.Length = 9;
     return data;
 }
-
-std::unique_ptr<TResourceManager> fontManager;
-std::unique_ptr<TResourceManager> penManager;
-std::unique_ptr<TResourceManager> brushManager;
-bool graphicsStarted = false;
 
 // Stores text as a record's name: its UTF-8 bytes, cut to 123 at the last whole
 // character within them, unused bytes zero.
@@ -69,78 +64,14 @@ int32_t scaledHeight(int64_t value, int64_t numerator, int64_t denominator)
 
 }
 
-int32_t ScreenLogPixels = 96;
-HGDIOBJ StockPen = 0;
-HGDIOBJ StockBrush = 0;
-HGDIOBJ StockFont = 0;
 TFontData DefFontData = initialFontData();
 const TPenData DefPenData {};
 const TBrushData DefBrushData {};
-
-TResourceManager& FontManager()
-{
-    // The first font may come before start-up.
-    if (!fontManager)
-        fontManager = std::make_unique<TResourceManager>(uint16_t(sizeof(TFontData)));
-    return *fontManager;
-}
-
-TResourceManager& PenManager()
-{
-    if (!penManager)
-        penManager = std::make_unique<TResourceManager>(uint16_t(sizeof(TPenData)));
-    return *penManager;
-}
-
-TResourceManager& BrushManager()
-{
-    if (!brushManager)
-        brushManager = std::make_unique<TBrushResourceManager>();
-    return *brushManager;
-}
 
 void InitDefFontData()
 {
     DefFontData.Height = scaledHeight(8, ScreenLogPixels, 72);
     storeName(DefFontData.Name, u"LucidaGrande");
-}
-
-void InitializeGraphics()
-{
-    if (graphicsStarted)
-        return;
-    graphicsStarted = true;
-    ScreenLogPixels = 96;
-    StockPen = GetStockObject(BLACK_PEN);
-    StockBrush = GetStockObject(NULL_BRUSH);
-    StockFont = GetStockObject(SYSTEM_FONT);
-    InitDefFontData();
-    FontManager();
-    PenManager();
-    BrushManager();
-    CreatePatternManager();
-    CreateCanvasList();
-    rtl::RegisterIntegerConsts(FontCharsetType(), [](const rtl::String& ident, int32_t& value) {
-        return IdentToCharset(ident, value);
-    }, [](int32_t value, rtl::String& ident) { return CharsetToIdent(value, ident); });
-    RegisterWinCaretShape();
-}
-
-void FinalizeGraphics()
-{
-    if (!graphicsStarted)
-        return;
-    graphicsStarted = false;
-    UnregisterWinCaretShape();
-    // The platform canvas manager's shared canvases go first.
-    fmx::TCanvasManager::UnInitialize();
-    FreePatternManager();
-    FreeCanvasList();
-    // Records still in use stay allocated; their objects release them into new
-    // managers, which free them (and their handles) when the last user goes.
-    fontManager.reset();
-    penManager.reset();
-    brushManager.reset();
 }
 
 // ---- TGraphicsObject ------------------------------------------------------------------

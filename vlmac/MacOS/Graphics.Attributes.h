@@ -1,7 +1,7 @@
 // VLMac.Graphics, drawing attributes: TFont, TPen and TKWBrush on the shared records of
 // their resource managers, with GDI handles made on demand; the module state they share
 // (screen resolution, stock handles, default records, managers) and its start-up and
-// shut-down; the recall classes and the character-set identifiers.
+// shut-down (Graphics.Startup.cpp); the recall classes and the character-set identifiers.
 #pragma once
 
 #include "platform/fmx/Canvas.h"

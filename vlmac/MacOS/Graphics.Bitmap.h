@@ -1,5 +1,5 @@
-// VLMac.Graphics, images: the graphic base class TGraphic and the VCL-style bitmap
-// TBitmap over a platform bitmap, with the reference-counted image record behind it.
+// VLMac.Graphics, the bitmap: the VCL-style bitmap TBitmap over a platform bitmap, with
+// the reference-counted image record behind it.
 // A TBitmap's canvas is its platform bitmap's canvas (a TCanvasQuartzEx, so it hands out
 // a device context); its HBITMAP is the bitmap itself entered in the GDI table (type 5).
 #pragma once
@@ -8,6 +8,7 @@
 #include "platform/rtl/Events.h"
 #include "platform/rtl/SysUtils.h"
 #include "vlmac/FMXCanvasEx.h"
+#include "vlmac/MacOS/Graphics.Graphic.h"
 #include "vlmac/WinInternal.h"
 
 #include <memory>
@@ -25,75 +26,6 @@ class TStream;
 }
 
 namespace vlmac {
-
-RTL_EXCEPTION_CLASS(EInvalidGraphic, rtl::Exception);
-RTL_EXCEPTION_CLASS(EInvalidGraphicOperation, rtl::Exception);
-
-enum class TProgressStage : uint8_t { psStarting, psRunning, psEnding };
-using TProgressEvent = rtl::TEvent<void(rtl::TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
-    bool RedrawNow, const rtl::TRect& R, const rtl::String& Msg)>;
-
-// The base of the VCL-style images. Operations a class leaves abstract raise the
-// run-time library's abstract-call error.
-class TGraphic : public rtl::TPersistent {
-    RTL_CLASS(TGraphic, rtl::TPersistent)
-public:
-    TGraphic() = default;
-
-    rtl::TNotifyEvent OnChange;
-    TProgressEvent OnProgress;
-
-    // FModified := True; OnChange with the graphic.
-    virtual void Changed(rtl::TObject* Sender);
-    virtual void Draw(fmx::TCanvas& ACanvas, const rtl::TRect& Rect);
-    // Draw; the opacity is not used.
-    virtual void DrawTransparent(fmx::TCanvas& ACanvas, const rtl::TRect& Rect, uint8_t Opacity);
-    // Both empty, or of one class with equal written data.
-    virtual bool Equals(TGraphic* Graphic);
-    virtual bool GetEmpty();
-    virtual int32_t GetHeight();
-    virtual HPALETTE GetPalette() { return 0; }
-    virtual bool GetTransparent() { return FTransparent; }
-    virtual int32_t GetWidth();
-    virtual void ReadData(rtl::TStream& Stream);
-    virtual void SetHeight(int32_t Value);
-    virtual void SetPalette(HPALETTE) { }
-    virtual void SetTransparent(bool Value);
-    virtual void SetWidth(int32_t Value);
-    virtual void WriteData(rtl::TStream& Stream);
-    virtual bool GetSupportsPartialTransparency() { return false; }
-    // Opens the file for reading (others may read) and loads it.
-    virtual void LoadFromFile(const rtl::String& Filename);
-    // Creates the file and saves into it.
-    virtual void SaveToFile(const rtl::String& Filename);
-    virtual void LoadFromStream(rtl::TStream& Stream);
-    virtual void SaveToStream(rtl::TStream& Stream);
-    virtual void LoadFromClipboardFormat(uint16_t AFormat, HANDLE AData, HPALETTE APalette);
-    virtual void SaveToClipboardFormat(uint16_t& Format, HANDLE& Data, HPALETTE& APalette);
-    // SetWidth, then SetHeight.
-    virtual void SetSize(int32_t AWidth, int32_t AHeight);
-    // The "Data" property (ReadData, WriteData), written when the graphic is not empty
-    // (Graphics.Picture.cpp).
-    void DefineProperties(rtl::TFiler& Filer) override;
-
-    bool Empty() { return GetEmpty(); }
-    int32_t Height() { return GetHeight(); }
-    int32_t Width() { return GetWidth(); }
-    // Empty, or narrower or lower than 2 pixels.
-    bool IsReallyEmpty();
-    bool GetModified() const { return FModified; }
-    // True calls Changed; False only clears the flag.
-    void SetModified(bool Value);
-    bool GetPaletteModified() const { return FPaletteModified; }
-    void SetPaletteModified(bool Value) { FPaletteModified = Value; }
-    void Progress(rtl::TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
-        const rtl::TRect& R, const rtl::String& Msg);
-
-protected:
-    bool FModified = false;
-    bool FTransparent = false;
-    bool FPaletteModified = false;
-};
 
 // A reference-counted image record.
 class TSharedImage : public rtl::TObject {
@@ -307,24 +239,6 @@ HBITMAP CreateMaskBitmap(HBITMAP Bitmap, TColor Color);
 // The row size of pixels at a bit depth, padded to the alignment in bits.
 int32_t BytesPerScanline(int32_t PixelsPerScanline, int32_t BitsPerPixel, int32_t Alignment);
 
-// Operations on platform bitmaps.
-struct TBitmapHelper {
-    // 1 x 1; or the size, 1 x 1 when either side is 0.
-    static std::unique_ptr<fmx::TBitmap> Create();
-    static std::unique_ptr<fmx::TBitmap> Create(int32_t AWidth, int32_t AHeight);
-    // pf24bit for RGBA (the platform's 32-bit pixels), pf8bit for A, pfCustom otherwise.
-    static TPixelFormat PixelFormat(const fmx::TBitmap& bitmap);
-    // Opaque black.
-    static void Clear(fmx::TBitmap& bitmap);
-    static void DrawBitmap(fmx::TBitmap& bitmap, int32_t X, int32_t Y, fmx::TBitmap& Source);
-    // AWidth and AHeight are the right and bottom edges of the source rectangle.
-    static void DrawBlock(fmx::TBitmap& bitmap, int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight,
-        fmx::TBitmap& SrcBitmap, int32_t SrcX, int32_t SrcY);
-    // The source rectangle, cut to the source, to (DstX, DstY); only the part inside
-    // this bitmap is written, the source advancing with a cut destination edge.
-    static void CopyFromBitmap(fmx::TBitmap& bitmap, fmx::TBitmap& Source, const rtl::TRect& SrcRect, int32_t DstX,
-        int32_t DstY);
-};
 // PixelFormatBytes (format) of the platform formats is the platform's own table
 // (platform/fmx/Bitmap.h), found through the format's type.
 
