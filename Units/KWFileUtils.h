@@ -4,8 +4,11 @@
 //   [text files]   byte-order-mark detection, text files read into string lists   KWFileUtils.cpp
 //   [replacing]    the Win32-style file replacement and safe saving              KWFileUtils.cpp
 //   [lists]        the string list sorted with the locale-aware comparison       KWFileUtils.cpp
-// The stream classes and the settings classes of this unit have their own headers,
-// KWFileUtils.Streams.h and KWFileUtils.Settings.h.
+// The unit's other topics have their own headers: the stream classes
+// (KWFileUtils.Streams.h), the settings classes (KWFileUtils.Settings.h), persistent
+// objects (KWFileUtils.Persistent.h), structured storage (KWFileUtils.Storage.h), the
+// file and object clipboard (KWFileUtils.Clipboard.h) and data objects
+// (KWFileUtils.DataObject.h).
 #pragma once
 
 #include "platform/rtl/Classes.h"

@@ -16,7 +16,8 @@
 //   [lists]      the list-control bases                             Controls.ListControls.cpp
 //   [unit]       start-up and shut-down, the canvas list            Controls.Startup.cpp
 //   [published]  the common published members, TTouchManager        Controls.Published.cpp
-// The image list has a header of its own (Controls.ImageList.h, Controls.ImageList.cpp).
+// The image list has a header of its own (Controls.ImageList.h, Controls.ImageList.cpp);
+// what the sources share and this header does not publish is in Controls.Private.h.
 #pragma once
 
 #include "platform/fmx/Controls.h"

@@ -6,9 +6,10 @@
 //
 // Sections:
 //   [canvas]  the class: construction, handle, state, pixels          FMXCanvasEx.cpp
-//   [state]   selection of the VCL-style objects, pen/brush/font translation
-//   [locking] LockCanvas / UnlockCanvas
-//   [unit]    start-up and shut-down of the unit
+//   [drawing] lines, frames, fills and text output                    FMXCanvasEx.Drawing.cpp
+//   [state]   selection of the VCL-style objects, pen/brush/font translation  FMXCanvasEx.cpp
+//   [locking] LockCanvas / UnlockCanvas                               FMXCanvasEx.cpp
+//   [unit]    start-up and shut-down of the unit                      FMXCanvasEx.cpp
 #pragma once
 
 #include "platform/fmx/Canvas.h"

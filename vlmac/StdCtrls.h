@@ -435,7 +435,7 @@ private:
 // ---- [edit] ----------------------------------------------------------------------------
 
 enum class TEditCharCase : uint8_t { ecNormal, ecUpperCase, ecLowerCase };
-// An edit takes the first two border styles of TBorderStyle (vlmac/MacOS/Forms.h).
+// An edit takes the first two border styles of TBorderStyle (vlmac/MacOS/Forms.Types.h).
 
 // The published enumerations the edit, the memo and the static text share.
 const rtl::TTypeInfo& TypeInfoEditCharCase();
