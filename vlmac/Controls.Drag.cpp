@@ -7,7 +7,7 @@
 #include "Units/KWFileUtils.DataObject.h"
 #include "vlmac/ActiveX.h"
 #include "vlmac/Controls.ImageList.h"
-#include "vlmac/MacOS/Forms.h"
+#include "vlmac/MacOS/Forms.Screen.h"
 #include "vlmac/WinInternal.ActiveX.h"
 
 #include <cmath>

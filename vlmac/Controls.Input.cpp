@@ -5,7 +5,8 @@
 #include "vlmac/Controls.h"
 
 #include "platform/native/Input.h"
-#include "vlmac/MacOS/Forms.h"
+#include "vlmac/MacOS/Forms.Form.h"
+#include "vlmac/MacOS/Forms.Screen.h"
 
 #include <cmath>
 

@@ -3,7 +3,9 @@
 
 #include "platform/fmx/Forms.h"
 #include "platform/rtl/Encoding.h"
-#include "vlmac/MacOS/Forms.h"
+#include "vlmac/MacOS/Forms.Form.h"
+#include "vlmac/MacOS/Forms.Helpers.h"
+#include "vlmac/MacOS/Forms.Screen.h"
 #include "vlmac/Menus.h"
 
 namespace vlmac {
