@@ -57,7 +57,7 @@ inline rtl::String ScratchFolder(const rtl::String& inputFile)
 template <class Reader>
 int ConvertInput(const uint8_t* data, size_t size, const char* extension)
 {
-    // The library's units start once per process, as the program's main will start them.
+    // The library's units start once per process, as the program's main starts them.
     static const bool started = [] {
         vlmac::InitializeUnits();
         std::atexit(vlmac::FinalizeUnits);

@@ -1,5 +1,5 @@
-// The library's units, started for a whole test program as the program's main will
-// start them, and shut down at its end. A test folder registers it once:
+// The library's units, started for a whole test program as the program's main starts
+// them, and shut down at its end. A test folder registers it once:
 //     [[maybe_unused]] auto* const units = testsupport::AddUnitsEnvironment();
 #pragma once
 

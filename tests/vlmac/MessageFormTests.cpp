@@ -10,7 +10,6 @@
 #include "tests/vlmac/ControlsUnitTest.h"
 #include "vlmac/AppEvnts.h"
 #include "vlmac/Dialogs.h"
-#include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 

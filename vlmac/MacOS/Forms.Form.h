@@ -139,7 +139,8 @@ public:
     void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
     bool GetTabStop() const { return FTabStop; }
     void SetTabStop(bool Value) { FTabStop = Value; }
-    TCursor GetCursor() const { return FPlatformCursor; }
+    // The platform form keeps no cursor of its own: crDefault; setting does nothing.
+    TCursor GetCursor() const { return fmx::crDefault; }
     void SetCursor(TCursor) { }
     // Stored only: no window animation here.
     TWindowAnimationBehavior GetAnimationBehavior() const { return FAnimationBehavior; }
@@ -326,7 +327,6 @@ private:
     bool FDoubleBuffered = false;
     rtl::TPoint FDesignSize;
     int FCurrentPPI = 96;
-    TCursor FPlatformCursor = 0;
     TWindowAnimationBehavior FAnimationBehavior = TWindowAnimationBehavior::Default;
     // The caption that CreateParams hands out in its record.
     rtl::String FParamsCaption;

@@ -53,35 +53,34 @@ IMonitorPtr monitorOfHandle(HMONITOR handle)
     return handle == 0 ? nullptr : monitorOf(MonitorList(), int(handle) - 1);
 }
 
-// The cursors of the indices -22 .. -2, in that order, and whether each is one of the
-// program's own pictures.
+// The cursors of the indices -22 .. -2, in that order. Those of -17 .. -12 are the
+// program's own pictures; LoadCursorW finds them by id like the system's.
 struct TCursorId {
     int Index;
     uintptr_t Id;
-    bool Own;
 };
 constexpr TCursorId kCursorIds[] = {
-    { -22, 0x7F86, false },   // crSizeAll
-    { -21, 0x7F89, false },   // crHandPoint
-    { -20, 0x7F8B, false },   // crHelp
-    { -19, 0x7F8A, false },   // crAppStart
-    { -18, 0x7F88, false },   // crNo
-    { -17, 0x7FFA, true },    // crSQLWait
-    { -16, 0x7FFB, true },    // crMultiDrag
-    { -15, 0x7FFC, true },    // crVSplit
-    { -14, 0x7FFD, true },    // crHSplit
-    { -13, 0x7FFF, true },    // crNoDrop
-    { -12, 0x7FFE, true },    // crDrag
-    { -11, 0x7F02, false },   // crHourGlass
-    { -10, 0x7F04, false },   // crUpArrow
-    { -9, 0x7F84, false },    // crSizeWE
-    { -8, 0x7F82, false },    // crSizeNWSE
-    { -7, 0x7F85, false },    // crSizeNS
-    { -6, 0x7F83, false },    // crSizeNESW
-    { -5, 0x7F86, false },    // crSize
-    { -4, 0x7F01, false },    // crIBeam
-    { -3, 0x7F03, false },    // crCross
-    { -2, 0x7F00, false },    // crArrow
+    { -22, 0x7F86 },   // crSizeAll
+    { -21, 0x7F89 },   // crHandPoint
+    { -20, 0x7F8B },   // crHelp
+    { -19, 0x7F8A },   // crAppStart
+    { -18, 0x7F88 },   // crNo
+    { -17, 0x7FFA },   // crSQLWait
+    { -16, 0x7FFB },   // crMultiDrag
+    { -15, 0x7FFC },   // crVSplit
+    { -14, 0x7FFD },   // crHSplit
+    { -13, 0x7FFF },   // crNoDrop
+    { -12, 0x7FFE },   // crDrag
+    { -11, 0x7F02 },   // crHourGlass
+    { -10, 0x7F04 },   // crUpArrow
+    { -9, 0x7F84 },    // crSizeWE
+    { -8, 0x7F82 },    // crSizeNWSE
+    { -7, 0x7F85 },    // crSizeNS
+    { -6, 0x7F83 },    // crSizeNESW
+    { -5, 0x7F86 },    // crSize
+    { -4, 0x7F01 },    // crIBeam
+    { -3, 0x7F03 },    // crCross
+    { -2, 0x7F00 },    // crArrow
 };
 static_assert(std::size(kCursorIds) == 21);
 
