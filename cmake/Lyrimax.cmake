@@ -15,6 +15,31 @@ if(LYRIMAX_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+if(LYRIMAX_SANITIZE OR LYRIMAX_FUZZ)
+    # LeakSanitizer's suppressions, for every program of the build (see below).
+    add_library(lyrimax_leak_suppressions OBJECT ${CMAKE_CURRENT_LIST_DIR}/LeakSuppressions.cpp)
+endif()
+
+# lyrimax_link_leak_suppressions(<folder>)
+# In a sanitizer build, links LeakSanitizer's suppressions into every executable of the
+# folder and its subfolders. The top folder calls it once every target exists, so a new
+# test, fuzz target, benchmark or tool has them without asking.
+function(lyrimax_link_leak_suppressions folder)
+    if(NOT TARGET lyrimax_leak_suppressions)
+        return()
+    endif()
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            target_link_libraries(${target} PRIVATE lyrimax_leak_suppressions)
+        endif()
+    endforeach()
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(subfolder ${subfolders})
+        lyrimax_link_leak_suppressions(${subfolder})
+    endforeach()
+endfunction()
 
 # lyrimax_layer(<target> [PATTERNS <globs>...] [EXCLUDE <files>...] [DEPS <targets>...])
 # Builds the .cpp files of the calling folder and its subfolders (or those matching

@@ -9,14 +9,6 @@
 #include <cmath>
 #include <memory>
 
-// Dialogs lay out their texts through Pango and fontconfig, whose caches live as long as
-// the process and are no leaks of ours. Weak: the text layer names the same library for
-// its own font lookups, and a program holding both keeps that one.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace native {
 
 namespace {

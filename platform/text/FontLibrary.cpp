@@ -214,15 +214,3 @@ FontLibrary::FontLibrary()
 }
 
 }
-
-// Fontconfig loses a few small blocks while it loads its configuration and when a font
-// file is added; they are its own and never grow. Without this, LeakSanitizer fails
-// every program that opens a font. GIO's MIME cache (behind the image loaders' content
-// type guess) drops its old tables when it reloads them, which it does when a guess
-// comes more than a few seconds after the last one; it is a cache of the process, too.
-// The runtime looks this hook up by name; this is the one definition of every program.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n"
-           "leak:g_content_type_guess\n";
-}
