@@ -4,6 +4,7 @@
 //
 // Sections (each topic has its own .cpp behind this header):
 //   [handles]     handle tables, live-object registries, pointer handles   WinInternal.HandleTables.cpp
+//                 the GDI table's typed getters                          WinInternal.GdiTable.cpp
 //   [singletons]  the layer's lazily created singletons and their release  WinInternal.cpp
 //   [atoms]       the atom table                                         WinInternal.Atoms.cpp
 //   [timers]      the timer list                                         WinInternal.Timers.cpp
