@@ -18,11 +18,7 @@ using lyrimax::HSVComponentsToColor;
 
 namespace {
 
-struct TFree {
-    void operator()(rtl::TObject* object) const { rtl::Free(object); }
-};
-template <class T>
-using TOwned = std::unique_ptr<T, TFree>;
+using rtl::TOwned;
 
 // The mode a form resource gives as one character; none for an empty text.
 char16_t modeOf(const rtl::String& Text)

@@ -21,16 +21,6 @@ namespace vlmac {
 
 namespace {
 
-// The clipboard object's Open and Close around a piece of work, the Close also when the
-// work raises.
-class TClipboardScope {
-public:
-    TClipboardScope() { Clipboard()->Open(); }
-    ~TClipboardScope() { Clipboard()->Close(); }
-    TClipboardScope(const TClipboardScope&) = delete;
-    TClipboardScope& operator=(const TClipboardScope&) = delete;
-};
-
 // The header of a saved object: the class name and ":", as UTF-16 code units.
 std::string headerOf(rtl::StringView className)
 {
@@ -80,7 +70,7 @@ void TKWClipboard::CopyFilesToClipboard(const rtl::TStringList& FileNames)
         uris += "\r\n";
         g_free(uri);
     }
-    TClipboardScope open;
+    TClipboardOpenScope open(*Clipboard());
     // The first write of the open period clears the clipboard; the block 0 is refused.
     Clipboard()->SetAsHandle(0, 0);
     native::GeneralPasteboard().WriteData(native::kPasteboardTypeFileNames, uris);
@@ -137,13 +127,13 @@ void TKWClipboard::SavePersistentToClipBoard(rtl::TPersistent* APersistent)
     const std::string header = headerOf(APersistent->ClassName());
     stream.Write(header.data(), int64_t(header.size()));
     SavePersistentToStream(APersistent, stream, false);
-    TClipboardScope open;
+    TClipboardOpenScope open(*Clipboard());
     Clipboard()->PutBuffer(FCF_PERSISTENT, stream.Memory(), size_t(stream.GetSize()));
 }
 
 void TKWClipboard::LoadPersistentFromClipBoard(rtl::TPersistent* APersistent)
 {
-    TClipboardScope open;
+    TClipboardOpenScope open(*Clipboard());
     const std::string_view bytes = persistentBytes(FCF_PERSISTENT);
     const std::string header = headerOf(APersistent->ClassName());
     // Data of another class (or too short to say) is left alone.
@@ -157,7 +147,7 @@ void TKWClipboard::LoadPersistentFromClipBoard(rtl::TPersistent* APersistent)
 
 bool TKWClipboard::HasPersistentFormat(rtl::StringView AClassName)
 {
-    TClipboardScope open;
+    TClipboardOpenScope open(*Clipboard());
     const std::string_view bytes = persistentBytes(FCF_PERSISTENT);
     const std::string header = headerOf(AClassName);
     return bytes.size() >= header.size() && bytes.substr(0, header.size()) == header;
@@ -175,7 +165,7 @@ bool TKWClipboard::HasFormat(rtl::TClass APersistentClass)
 
 rtl::String TKWClipboard::PersistentClassName()
 {
-    TClipboardScope open;
+    TClipboardOpenScope open(*Clipboard());
     const std::string_view bytes = persistentBytes(FCF_PERSISTENT);
     // At most 255 characters, never past the block's end.
     const size_t units = std::min<size_t>(bytes.size(), 510) / 2;
@@ -188,7 +178,7 @@ rtl::String TKWClipboard::PersistentClassName()
 
 rtl::String TKWClipboard::GetURL()
 {
-    TClipboardScope open;
+    TClipboardOpenScope open(*Clipboard());
     const uint16_t format = uint16_t(RegisterClipboardFormatW(u"public.url"));
     if (!Clipboard()->HasFormat(format))
         return {};

@@ -36,13 +36,9 @@ std::vector<rtl::String>& songPaths()
     return paths;
 }
 
-struct TFreeDeleter {
-    void operator()(rtl::TObject* object) const { rtl::Free(object); }
-};
-
 // A shown form with the song list as the converter window has it.
 struct TSongList {
-    std::unique_ptr<fmx::TForm, TFreeDeleter> Form;
+    rtl::TOwned<fmx::TForm> Form;
     TListBox* Box = nullptr;
 
     explicit TSongList(bool fill)

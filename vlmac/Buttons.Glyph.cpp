@@ -25,11 +25,7 @@ constexpr DWORD MaskBrushRop = 0x00E20746;
 
 TGlyphCache* glyphCache = nullptr;
 
-struct TFree {
-    void operator()(rtl::TObject* object) const { rtl::Free(object); }
-};
-template <class T>
-using TOwned = std::unique_ptr<T, TFree>;
+using rtl::TOwned;
 
 void offset(rtl::TRect& r, int dx, int dy)
 {

@@ -18,18 +18,6 @@ TClipboard* singleton = nullptr;
 uint16_t pictureFormat = 0;
 uint16_t componentFormat = 0;
 
-// Open and Close around a piece of work; the Close runs also when the work raises.
-class TOpenScope {
-public:
-    explicit TOpenScope(TClipboard& clipboard) : FClipboard(clipboard) { FClipboard.Open(); }
-    ~TOpenScope() { FClipboard.Close(); }
-    TOpenScope(const TOpenScope&) = delete;
-    TOpenScope& operator=(const TOpenScope&) = delete;
-
-private:
-    TClipboard& FClipboard;
-};
-
 rtl::String lastErrorText()
 {
     char16_t text[64] = {};
@@ -79,7 +67,7 @@ void TClipboard::Close()
 
 void TClipboard::Clear()
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     EmptyClipboard();
 }
 
@@ -93,7 +81,7 @@ void TClipboard::PrepareWrite()
 
 void TClipboard::PutBuffer(uint16_t format, const void* buffer, size_t size)
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
     if (!block)
         throw rtl::EOutOfResources(u"Out of system resources");
@@ -117,7 +105,7 @@ bool TClipboard::HasFormat(uint16_t format)
 
 uint16_t TClipboard::firstPictureFormat()
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     const int count = CountClipboardFormats();
     for (int position = 0; position < count; ++position) {
         const UINT format = EnumClipboardFormats(UINT(position));
@@ -137,7 +125,7 @@ bool TClipboard::HasPictureFormat()
 
 void TClipboard::ReadPicture(TPicture& Picture)
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     const uint16_t format = firstPictureFormat();
     if (format == 0)
         throw EClipboardException(u"Invalid clipboard format");
@@ -146,7 +134,7 @@ void TClipboard::ReadPicture(TPicture& Picture)
 
 void TClipboard::ReadBitmap(TBitmap& Bitmap)
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     Bitmap.LoadFromClipboardFormat(CF_BITMAP, GetClipboardData(CF_BITMAP), HPALETTE(GetClipboardData(CF_PALETTE)));
 }
 
@@ -154,7 +142,7 @@ void TClipboard::ReadMetafile(TMetafile& Metafile)
 {
     // A metafile reads no clipboard format: its LoadFromClipboardFormat raises the
     // abstract-call error.
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     Metafile.LoadFromClipboardFormat(
         CF_METAFILEPICT, GetClipboardData(CF_METAFILEPICT), HPALETTE(GetClipboardData(CF_PALETTE)));
 }
@@ -162,7 +150,7 @@ void TClipboard::ReadMetafile(TMetafile& Metafile)
 template <class Source>
 void TClipboard::writeSaved(Source& source)
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     PrepareWrite();
     uint16_t format = 0;
     HANDLE data = 0;
@@ -214,13 +202,13 @@ void TClipboard::AssignTo(rtl::TPersistent* Dest)
 
 HANDLE TClipboard::GetAsHandle(uint16_t format)
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     return GetClipboardData(format);
 }
 
 void TClipboard::SetAsHandle(uint16_t format, HANDLE value)
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     PrepareWrite();
     SetClipboardData(format, value);
 }
@@ -229,7 +217,7 @@ int TClipboard::GetTextBuf(char16_t* buffer, int size)
 {
     if (size <= 0)
         return 0;
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     HANDLE block = GetClipboardData(CF_UNICODETEXT);
     if (!block)
         return 0;
@@ -248,7 +236,7 @@ void TClipboard::SetTextBuf(const char16_t* buffer)
 
 rtl::String TClipboard::ReadText()
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     HANDLE block = GetClipboardData(CF_UNICODETEXT);
     return block ? textOf(block) : rtl::String();
 }
@@ -267,13 +255,13 @@ int TClipboard::CountFormats()
 uint16_t TClipboard::GetFormats(int index)
 {
     // EnumClipboardFormats takes a position, so the index is passed as it stands.
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     return uint16_t(EnumClipboardFormats(UINT(index)));
 }
 
 rtl::TComponent* TClipboard::GetComponent(rtl::TComponent* owner, rtl::TComponent* parent)
 {
-    TOpenScope open(*this);
+    TClipboardOpenScope open(*this);
     HANDLE block = GetClipboardData(ComponentFormat());
     if (!block)
         return nullptr;

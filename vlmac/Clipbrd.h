@@ -110,6 +110,18 @@ private:
 // The singleton, made on the first call.
 TClipboard* Clipboard();
 
+// Open and Close around a piece of work; the Close runs also when the work raises.
+class TClipboardOpenScope {
+public:
+    explicit TClipboardOpenScope(TClipboard& clipboard) : FClipboard(clipboard) { FClipboard.Open(); }
+    ~TClipboardOpenScope() { FClipboard.Close(); }
+    TClipboardOpenScope(const TClipboardOpenScope&) = delete;
+    TClipboardOpenScope& operator=(const TClipboardOpenScope&) = delete;
+
+private:
+    TClipboard& FClipboard;
+};
+
 // The formats "Vantrel Picture" and "Vantrel Component", registered at start-up.
 uint16_t PictureFormat();
 uint16_t ComponentFormat();

@@ -19,6 +19,19 @@ std::unordered_set<const TMenu*>& liveMenus()
     return menus;
 }
 
+// A reference to the menu for the scope: what runs inside may drop every other one (an
+// item's action may replace the window's bar), and the menu stays until the scope ends.
+class TMenuHold {
+public:
+    explicit TMenuHold(TMenu& menu) : FMenu(menu) { FMenu.Retain(); }
+    ~TMenuHold() { FMenu.Release(); }
+    TMenuHold(const TMenuHold&) = delete;
+    TMenuHold& operator=(const TMenuHold&) = delete;
+
+private:
+    TMenu& FMenu;
+};
+
 TPopupResponder& popupResponder()
 {
     static TPopupResponder responder;
@@ -294,11 +307,7 @@ bool PerformKeyEquivalent(TNativeWindow& window, uint32_t keyValue, uint32_t mod
     if (!item || !item->Target)
         return false;
     // The item's action may replace the window's bar: the menu stays until it returns.
-    menu->Retain();
-    struct TRelease {
-        TMenu* Menu;
-        ~TRelease() { Menu->Release(); }
-    } release { menu };
+    TMenuHold hold(*menu);
     item->Target->DispatchItem(*item);
     return true;
 }
@@ -604,11 +613,7 @@ void TMenu::PopUp(TNativeWindow& window, int screenX, int screenY)
     auto* area = static_cast<GdkWindow*>(window.GdkAreaHandle());
     if (!area || !window.IsVisible())
         return;
-    Retain();
-    struct TRelease {
-        TMenu* Menu;
-        ~TRelease() { Menu->Release(); }
-    } release { this };
+    TMenuHold hold(*this);
 
     std::vector<GtkWidget*> items;
     GtkWidget* gtkMenu = realise(*this, &items);

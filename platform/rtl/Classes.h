@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,14 @@ T* New(Args&&... args)
 // When BeforeDestruction raises, the object is freed all the same and the exception
 // passes on.
 void Free(TObject* object);
+
+// Frees with the two-phase destruction: the deleter of an owning pointer to an object.
+struct TFreeDeleter {
+    void operator()(TObject* object) const { Free(object); }
+};
+// An owning pointer that frees its object with Free.
+template <class T>
+using TOwned = std::unique_ptr<T, TFreeDeleter>;
 
 // Clears the variable before the object is freed, so nothing reaches it half-destroyed.
 template <class T>

@@ -17,12 +17,7 @@
 
 namespace testsupport {
 
-// Frees a component with the two-phase Free.
-struct TFreeDeleter {
-    void operator()(rtl::TObject* object) const { rtl::Free(object); }
-};
-template <class T>
-using TOwned = std::unique_ptr<T, TFreeDeleter>;
+using rtl::TOwned;
 
 template <class T, class... Args>
 TOwned<T> Make(Args&&... args)

@@ -73,11 +73,8 @@ private:
     TTestFont* FFont;
 };
 
-struct TFreeDeleter {
-    void operator()(rtl::TObject* object) const { rtl::Free(object); }
-};
 template <class T>
-using Owned = std::unique_ptr<T, TFreeDeleter>;
+using Owned = rtl::TOwned<T>;
 
 struct TRecordedDialogCaptions : IDialogCaptions {
     void SetDialogCaption(const rtl::String& key, const rtl::String& text) override { Texts[key] = text; }

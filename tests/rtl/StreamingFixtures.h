@@ -117,12 +117,8 @@ public:
     static void Publish(rtl::TClassBuilder& b);
 };
 
-// Frees with the two-phase destruction.
-struct FreeDeleter {
-    void operator()(rtl::TObject* object) const { rtl::Free(object); }
-};
 template <class T>
-using Owned = std::unique_ptr<T, FreeDeleter>;
+using Owned = rtl::TOwned<T>;
 
 // Registers the classes above and TComponent (again does nothing).
 void RegisterFixtures();

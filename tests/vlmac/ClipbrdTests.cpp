@@ -45,11 +45,7 @@ public:
     using TClipWidget::TClipWidget;
 };
 
-struct TFreeDeleter {
-    void operator()(rtl::TObject* object) const { rtl::Free(object); }
-};
-template <class T>
-using TOwned = std::unique_ptr<T, TFreeDeleter>;
+using rtl::TOwned;
 
 class ClipboardObjectOnScreen : public ::testing::Test {
 protected:
