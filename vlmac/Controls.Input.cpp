@@ -8,11 +8,31 @@
 #include "vlmac/MacOS/Forms.Form.h"
 #include "vlmac/MacOS/Forms.Screen.h"
 
+#include <array>
 #include <cmath>
 
 namespace vlmac {
 
 namespace {
+
+// Mouse-key word bit -> shift-state flag; one row per bit, both directions read it.
+struct TKeyBit {
+    WORD Key;
+    TShiftState Shift;
+};
+constexpr std::array<TKeyBit, 11> kKeyBits { {
+    { MK_SHIFT, fmx::ssShift },
+    { MK_CONTROL, fmx::ssCtrl },
+    { MK_LBUTTON, fmx::ssLeft },
+    { MK_RBUTTON, fmx::ssRight },
+    { MK_MBUTTON, fmx::ssMiddle },
+    { 0x0020, fmx::ssCommand },
+    { 0x0040, fmx::ssAlt },
+    { 0x0080, fmx::ssTouch },
+    { 0x0100, fmx::ssPen },
+    { 0x0200, fmx::ssDouble },
+    { 0x0400, fmx::ssHorizontal },
+} };
 
 // One mouse message for a platform mouse event: Keys in WParam, the client point
 // (rounded, 16 bits each) in LParam.
@@ -33,24 +53,22 @@ bool hasClassDoubleClicks(TVclControl& control)
 
 }
 
-WORD MouseKeysOf(TShiftState Shift)
+WORD MouseKeysOf(TShiftState Shift, WORD Mask)
 {
     WORD keys = 0;
-    if (Shift & fmx::ssLeft)
-        keys |= MK_LBUTTON;
-    if (Shift & fmx::ssRight)
-        keys |= MK_RBUTTON;
-    if (Shift & fmx::ssShift)
-        keys |= MK_SHIFT;
-    if (Shift & fmx::ssCtrl)
-        keys |= MK_CONTROL;
-    if (Shift & fmx::ssMiddle)
-        keys |= MK_MBUTTON;
-    if (Shift & fmx::ssCommand)
-        keys |= 0x0020;
-    if (Shift & fmx::ssDouble)
-        keys |= 0x0200;
+    for (const TKeyBit& bit : kKeyBits)
+        if ((Mask & bit.Key) && (Shift & bit.Shift))
+            keys |= bit.Key;
     return keys;
+}
+
+TShiftState ShiftOfMouseKeys(WORD Keys, WORD Mask)
+{
+    TShiftState shift = 0;
+    for (const TKeyBit& bit : kKeyBits)
+        if (Keys & Mask & bit.Key)
+            shift |= bit.Shift;
+    return shift;
 }
 
 void MapFMXKeyToVirtualKey(WORD, char16_t KeyChar, TShiftState Shift, char16_t& NewKeyChar, WORD& VirtualKey)
@@ -169,22 +187,7 @@ void TStyledControlIntermediate::Dispatch(TMessage& Message)
     case WM_RBUTTONUP: {
         // The platform's right-button release still happens.
         const TWMMouse mouse(Message);
-        const WORD keys = WORD(mouse.Keys());
-        TShiftState shift = 0;
-        if (keys & MK_LBUTTON)
-            shift |= fmx::ssLeft;
-        if (keys & MK_RBUTTON)
-            shift |= fmx::ssRight;
-        if (keys & MK_MBUTTON)
-            shift |= fmx::ssMiddle;
-        if (keys & MK_SHIFT)
-            shift |= fmx::ssShift;
-        if (keys & MK_CONTROL)
-            shift |= fmx::ssCtrl;
-        if (keys & 0x0200)
-            shift |= fmx::ssDouble;
-        if (keys & 0x0020)
-            shift |= fmx::ssCommand;
+        const TShiftState shift = ShiftOfMouseKeys(WORD(mouse.Keys()));
         fmx::TStyledControl::PlatformMouseUp(TMouseButton::mbRight, shift, mouse.XPos(), mouse.YPos());
         return;
     }

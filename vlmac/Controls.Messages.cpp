@@ -472,30 +472,15 @@ void TVclControl::SetZOrder(bool TopMost)
         SendToBack();
 }
 
-bool TVclControl::wheelSteps(int& accumulator, int WheelDelta, TShiftState Shift, rtl::TPoint MousePos, bool horizontal)
-{
-    bool handled = false;
-    accumulator += WheelDelta;
-    while (std::abs(accumulator) >= WHEEL_DELTA) {
-        const bool negative = accumulator < 0;
-        accumulator = std::abs(accumulator) - WHEEL_DELTA;
-        if (negative && accumulator != 0)
-            accumulator = -accumulator;
-        if (horizontal)
-            handled = negative ? DoMouseHWheelDown(Shift, MousePos) : DoMouseHWheelUp(Shift, MousePos);
-        else
-            handled = negative ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
-    }
-    return handled;
-}
-
 bool TVclControl::DoMouseWheel(TShiftState Shift, int WheelDelta, rtl::TPoint MousePos)
 {
     bool handled = false;
     if (FOnMouseWheel)
         FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
     if (!handled)
-        handled = wheelSteps(FWheelAccumulator, WheelDelta, Shift, MousePos, false);
+        handled = TakeWheelNotches(FWheelAccumulator, WheelDelta, [&](bool down) {
+            return down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+        });
     return handled;
 }
 
@@ -505,7 +490,9 @@ bool TVclControl::DoMouseHWheel(TShiftState Shift, int WheelDelta, rtl::TPoint M
     if (FOnMouseHWheel)
         FOnMouseHWheel(this, Shift, WheelDelta, MousePos, handled);
     if (!handled)
-        handled = wheelSteps(FHWheelAccumulator, WheelDelta, Shift, MousePos, true);
+        handled = TakeWheelNotches(FHWheelAccumulator, WheelDelta, [&](bool down) {
+            return down ? DoMouseHWheelDown(Shift, MousePos) : DoMouseHWheelUp(Shift, MousePos);
+        });
     return handled;
 }
 

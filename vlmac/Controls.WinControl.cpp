@@ -24,15 +24,6 @@ void listAdd(std::vector<fmx::TFmxObject*>& list, fmx::TFmxObject* item)
     list.push_back(item);
 }
 
-void listRemove(std::vector<fmx::TFmxObject*>& list, fmx::TFmxObject* item)
-{
-    // The last entry is the usual one to go.
-    if (!list.empty() && list.back() == item)
-        list.pop_back();
-    else
-        std::erase(list, item);
-}
-
 TMessage clearedMessage(UINT Msg)
 {
     TMessage message;
@@ -61,6 +52,21 @@ TScrollBarFactory SetScrollBarClass(TScrollBarFactory factory)
 UINT WinControlClassStyle(const TWinControl& Control)
 {
     return Control.FCreateParams.WindowClass.style;
+}
+
+void SetWinClassName(TCreateParams& Params, rtl::StringView ClassName)
+{
+    const size_t count = std::min(ClassName.size(), std::size(Params.WinClassName) - 1);
+    std::copy_n(ClassName.begin(), count, Params.WinClassName);
+    Params.WinClassName[count] = 0;
+}
+
+void RemoveChildEntry(std::vector<fmx::TFmxObject*>& List, fmx::TFmxObject* Child)
+{
+    if (!List.empty() && List.back() == Child)
+        List.pop_back();
+    else
+        std::erase(List, Child);
 }
 
 // ---- Construction and destruction -------------------------------------------------------
@@ -171,10 +177,7 @@ void TWinControl::CreateParams(TCreateParams& Params)
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     Params.WindowClass.hbrBackground = 0;
     Params.WindowClass.hInstance = 0;   // the program's module
-    const rtl::String name = ClassName();
-    const size_t count = std::min<size_t>(name.size(), 63);
-    std::copy_n(name.data(), count, Params.WinClassName);
-    Params.WinClassName[count] = 0;
+    SetWinClassName(Params, ClassName());
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params)
@@ -525,8 +528,8 @@ void TWinControl::DoRemoveObject(fmx::TFmxObject* Child)
         FVScrollBar = nullptr;
     if (Child == FHScrollBar)
         FHScrollBar = nullptr;
-    listRemove(FWinControls, Child);
-    listRemove(FControls, Child);
+    RemoveChildEntry(FWinControls, Child);
+    RemoveChildEntry(FControls, Child);
 }
 
 // ---- Dynamic methods -------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "vlmac/Windows.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace fmx {
@@ -213,10 +214,35 @@ using TScrollInfoMessage = TVLMacScrollInfo;
 
 // ---- [input] ---------------------------------------------------------------------------
 
-// The message numbers and key word of a platform mouse event: the mouse-key word of a
-// shift state (MK_* from ssLeft, ssRight, ssShift, ssCtrl, ssMiddle; 0x20 ssCommand;
-// 0x200 ssDouble).
-WORD MouseKeysOf(TShiftState Shift);
+// The mouse-key word of mouse messages and the shift state, one table read both ways:
+// MK_* of ssLeft, ssRight, ssShift, ssCtrl and ssMiddle, then 0x20 ssCommand, 0x40 ssAlt,
+// 0x80 ssTouch, 0x100 ssPen, 0x200 ssDouble and 0x400 ssHorizontal. A mask picks the bits
+// a use takes: the platform's mouse events carry kMouseEventKeys, the forms unit's
+// conversions all of them.
+constexpr WORD kAllMouseKeys = 0x07FF;
+constexpr WORD kMouseEventKeys = MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON | 0x0020 | 0x0200;
+// The mouse-key word of a shift state, the bits outside the mask left out.
+WORD MouseKeysOf(TShiftState Shift, WORD Mask = kMouseEventKeys);
+// The shift state of a mouse-key word's bits inside the mask; no key state is read.
+TShiftState ShiftOfMouseKeys(WORD Keys, WORD Mask = kMouseEventKeys);
+
+// Adds a wheel delta to the accumulator and takes whole notches (WHEEL_DELTA) off it
+// towards zero; what is left keeps its sign. Calls step(down) once per notch, down for a
+// negative accumulator, and gives the last step's answer: false when no notch was whole.
+template <class Step>
+bool TakeWheelNotches(int& Accumulator, int WheelDelta, Step step)
+{
+    bool handled = false;
+    Accumulator += WheelDelta;
+    while (std::abs(Accumulator) >= WHEEL_DELTA) {
+        const bool down = Accumulator < 0;
+        Accumulator = std::abs(Accumulator) - WHEEL_DELTA;
+        if (down && Accumulator != 0)
+            Accumulator = -Accumulator;
+        handled = step(down);
+    }
+    return handled;
+}
 
 // The virtual key and character of the platform's key event. The virtual key is the
 // current native key event's (computed once by the native layer); with no key event
@@ -824,7 +850,6 @@ private:
     // csLoading or csReading on the component.
     bool loading() const { return ComponentState() & rtl::csLoading; }
     bool designing() const { return ComponentState() & rtl::csDesigning; }
-    bool wheelSteps(int& accumulator, int WheelDelta, TShiftState Shift, rtl::TPoint MousePos, bool horizontal);
 
 protected:
     static void Publish(rtl::TClassBuilder& builder);
@@ -1119,6 +1144,12 @@ void DestroyWindowHandleOf(HWND& Handle, TControlState& State);
 // The window-class style of the control's creation parameters (CS_DBLCLKS decides
 // whether a second click is a double-click message).
 UINT WinControlClassStyle(const TWinControl& Control);
+
+// Copies the class name into the record's WinClassName: at most 63 units and a zero.
+void SetWinClassName(TCreateParams& Params, rtl::StringView ClassName);
+// Takes a child out of a parent's list of children. The newest child is the usual one to
+// go, so the last entry is looked at first.
+void RemoveChildEntry(std::vector<fmx::TFmxObject*>& List, fmx::TFmxObject* Child);
 
 // ---- Lookups ----
 

@@ -232,10 +232,7 @@ void TForm::CreateParams(TCreateParams& Params)
     Params.WindowClass.style = CS_DBLCLKS;
     Params.WindowClass.hbrBackground = 0;
     Params.WindowClass.hInstance = 0;   // the program's own module
-    const rtl::String name = ClassName();
-    const size_t count = std::min(name.size(), std::size(Params.WinClassName) - 1);
-    std::copy_n(name.begin(), count, Params.WinClassName);
-    Params.WinClassName[count] = 0;
+    SetWinClassName(Params, ClassName());
 }
 
 void TForm::CreateWindowHandle(const TCreateParams& Params)
@@ -763,10 +760,7 @@ void TForm::DoAddObject(fmx::TFmxObject* Child)
 void TForm::DoRemoveObject(fmx::TFmxObject* Child)
 {
     fmx::TForm::DoRemoveObject(Child);
-    if (!FTabList.empty() && FTabList.back() == Child)
-        FTabList.pop_back();
-    else if (auto it = std::find(FTabList.begin(), FTabList.end(), Child); it != FTabList.end())
-        FTabList.erase(it);
+    RemoveChildEntry(FTabList, Child);
 }
 
 void TForm::DoPaint()

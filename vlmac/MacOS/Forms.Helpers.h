@@ -25,12 +25,10 @@ fmx::TCustomForm* GetParentForm(fmx::TFmxObject* Control, bool TopForm = true);
 // without regard to case. A caption without hotkey never matches.
 bool IsAccel(uint16_t VK, rtl::StringView Str);
 
-// The mouse-key word of a mouse message (MK_LBUTTON 0x01, MK_RBUTTON 0x02, MK_SHIFT 0x04,
-// MK_CONTROL 0x08, MK_MBUTTON 0x10, then 0x20 Command, 0x40 Alt, 0x80 touch, 0x100 pen,
-// 0x200 double click, 0x400 horizontal) as a shift state; ssAlt also when the Alt key is
-// down now.
+// The mouse-key word of a mouse message (all the bits of the table beside MouseKeysOf in
+// Controls.h) as a shift state; ssAlt also when the Alt key is down now.
 TShiftState KeysToShiftState(uint16_t Keys);
-// The shift state as a mouse-key word (the reverse of the table above).
+// The shift state as a mouse-key word (the reverse, all bits).
 uint16_t ShiftStateToKeys(TShiftState Shift);
 // The modifier keys down now (GetKeyState): Shift, Ctrl (the Super key here), Alt and
 // Command (the Ctrl key here).

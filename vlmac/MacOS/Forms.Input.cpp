@@ -170,16 +170,10 @@ bool TForm::DoMouseWheel(TShiftState Shift, int WheelDelta, rtl::TPoint MousePos
     }
     if (FOnMouseWheel)
         FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
-    if (!handled) {
-        FWheelAccumulator += WheelDelta;
-        while (std::abs(FWheelAccumulator) >= WHEEL_DELTA) {
-            const bool negative = FWheelAccumulator < 0;
-            FWheelAccumulator = std::abs(FWheelAccumulator) - WHEEL_DELTA;
-            if (negative && FWheelAccumulator != 0)
-                FWheelAccumulator = -FWheelAccumulator;
-            handled = negative ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
-        }
-    }
+    if (!handled)
+        handled = TakeWheelNotches(FWheelAccumulator, WheelDelta, [&](bool down) {
+            return down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+        });
     if (!handled) {
         // A library control passes an unhandled wheel up its own parents (CM_MOUSEWHEEL);
         // this walk goes on only over the platform's controls, so no delta counts twice.

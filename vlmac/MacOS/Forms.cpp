@@ -1,33 +1,13 @@
 #include "vlmac/MacOS/Forms.Helpers.h"
 
 #include "platform/fmx/Forms.h"
+#include "vlmac/Controls.h"
 #include "vlmac/Hotkeys.h"
 #include "vlmac/Windows.h"
-
-#include <array>
 
 namespace vlmac {
 
 namespace {
-
-// Mouse-key word bit -> shift-state flag; one row per bit, both directions read it.
-struct TKeyBit {
-    uint16_t Key;
-    TShiftState Shift;
-};
-constexpr std::array<TKeyBit, 11> kKeyBits { {
-    { 0x0004, fmx::ssShift },        // MK_SHIFT
-    { 0x0008, fmx::ssCtrl },         // MK_CONTROL
-    { 0x0001, fmx::ssLeft },         // MK_LBUTTON
-    { 0x0002, fmx::ssRight },        // MK_RBUTTON
-    { 0x0010, fmx::ssMiddle },       // MK_MBUTTON
-    { 0x0020, fmx::ssCommand },
-    { 0x0040, fmx::ssAlt },
-    { 0x0080, fmx::ssTouch },
-    { 0x0100, fmx::ssPen },
-    { 0x0200, fmx::ssDouble },
-    { 0x0400, fmx::ssHorizontal },
-} };
 
 bool keyDown(int vk)
 {
@@ -61,10 +41,7 @@ bool IsAccel(uint16_t VK, rtl::StringView Str)
 
 TShiftState KeysToShiftState(uint16_t Keys)
 {
-    TShiftState shift = 0;
-    for (const TKeyBit& bit : kKeyBits)
-        if (Keys & bit.Key)
-            shift |= bit.Shift;
+    TShiftState shift = ShiftOfMouseKeys(Keys, kAllMouseKeys);
     if (keyDown(VK_MENU))
         shift |= fmx::ssAlt;
     return shift;
@@ -72,11 +49,7 @@ TShiftState KeysToShiftState(uint16_t Keys)
 
 uint16_t ShiftStateToKeys(TShiftState Shift)
 {
-    uint16_t keys = 0;
-    for (const TKeyBit& bit : kKeyBits)
-        if (Shift & bit.Shift)
-            keys |= bit.Key;
-    return keys;
+    return MouseKeysOf(Shift, kAllMouseKeys);
 }
 
 TShiftState GetShiftState()
