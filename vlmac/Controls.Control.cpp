@@ -497,18 +497,12 @@ rtl::TBasicAction* TVclControl::GetAction() const
 
 void TVclControl::SetAction(rtl::TBasicAction* Value)
 {
-    if (!Value) {
-        delete std::exchange(FActionLink, nullptr);
+    if (Value)
+        FControlStyle |= csActionClient;
+    rtl::SetClientAction(*this, FActionLink, Value, rtl::TNotifyEvent(this, &TVclControl::DoActionChange),
+        [this] { return CreateActionLink(); }, [&](bool checkDefaults) { ActionChange(Value, checkDefaults); });
+    if (!Value)
         FControlStyle &= ~csActionClient;
-        return;
-    }
-    FControlStyle |= csActionClient;
-    if (!FActionLink)
-        FActionLink = CreateActionLink();
-    FActionLink->SetAction(Value);
-    FActionLink->OnChange = rtl::TNotifyEvent(this, &TVclControl::DoActionChange);
-    ActionChange(Value, Value->ComponentState() & rtl::csLoading);
-    Value->FreeNotification(this);
 }
 
 TControlActionLink* TVclControl::CreateActionLink()

@@ -1106,16 +1106,9 @@ rtl::TBasicAction* TMenuItem::GetAction() const
 
 void TMenuItem::SetAction(rtl::TBasicAction* Value)
 {
-    if (!Value) {
-        delete std::exchange(FActionLink, nullptr);
-        return;
-    }
-    if (!FActionLink)
-        FActionLink = new TMenuActionLink(this);
-    FActionLink->SetAction(Value);
-    FActionLink->OnChange = rtl::TNotifyEvent(this, &TMenuItem::DoActionChange);
-    ActionChange(Value, Value->ComponentState() & rtl::csLoading);
-    Value->FreeNotification(this);
+    rtl::SetClientAction(*this, FActionLink, Value, rtl::TNotifyEvent(this, &TMenuItem::DoActionChange),
+        [this] { return new TMenuActionLink(this); },
+        [&](bool checkDefaults) { ActionChange(Value, checkDefaults); });
 }
 
 void TMenuItem::DoActionChange(rtl::TObject* Sender)

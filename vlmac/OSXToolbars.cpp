@@ -493,16 +493,9 @@ rtl::TClass TOSXToolbarItem::GetActionLinkClass() const
 
 void TOSXToolbarItem::SetAction(rtl::TBasicAction* Value)
 {
-    if (!Value) {
-        delete std::exchange(FActionLink, nullptr);
-        return;
-    }
-    if (!FActionLink)
-        FActionLink = new TOSXToolbarActionLink(this);
-    FActionLink->SetAction(Value);
-    FActionLink->OnChange = rtl::TNotifyEvent(this, &TOSXToolbarItem::DoActionChange);
-    ActionChange(Value, Value->ComponentState() & rtl::csLoading);
-    Value->FreeNotification(this);
+    rtl::SetClientAction(*this, FActionLink, Value, rtl::TNotifyEvent(this, &TOSXToolbarItem::DoActionChange),
+        [this] { return new TOSXToolbarActionLink(this); },
+        [&](bool checkDefaults) { ActionChange(Value, checkDefaults); });
 }
 
 void TOSXToolbarItem::DoActionChange(rtl::TObject* Sender)

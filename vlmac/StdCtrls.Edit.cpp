@@ -1,5 +1,6 @@
 // [edit] of VLMac.StdCtrls: the VCL edit over the single-line edit.
 #include "vlmac/StdCtrls.h"
+#include "vlmac/StdCtrls.Private.h"
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/SysUtils.h"
@@ -110,20 +111,24 @@ void TCustomEdit::CMFontChanged(TMessage&)
     SetTextFont(GetFont()->FMXFont());
 }
 
-void TCustomEdit::KeyPress(char16_t& Key)
+void FilterTypedKey(char16_t& Key, TEditCharCase CharCase, bool NumbersOnly)
 {
-    // The first unit of the locale-aware case form ("ß" upper-cases to "SS").
-    if (FCharCase == TEditCharCase::ecUpperCase && Key != 0) {
+    if (CharCase == TEditCharCase::ecUpperCase && Key != 0) {
         const rtl::String upper = rtl::AnsiUpperCase(rtl::String(1, Key));
         if (!upper.empty())
             Key = upper[0];
-    } else if (FCharCase == TEditCharCase::ecLowerCase && Key != 0) {
+    } else if (CharCase == TEditCharCase::ecLowerCase && Key != 0) {
         const rtl::String lower = rtl::AnsiLowerCase(rtl::String(1, Key));
         if (!lower.empty())
             Key = lower[0];
     }
-    if (FNumbersOnly && Key != 8 && !(Key >= u'0' && Key <= u'9'))
+    if (NumbersOnly && Key != 8 && !(Key >= u'0' && Key <= u'9'))
         Key = 0;
+}
+
+void TCustomEdit::KeyPress(char16_t& Key)
+{
+    FilterTypedKey(Key, FCharCase, FNumbersOnly);
     TFMXCustomEdit::KeyPress(Key);
 }
 

@@ -1,5 +1,6 @@
 // [memo] of VLMac.StdCtrls: the VCL memo hosting the platform memo.
 #include "vlmac/StdCtrls.h"
+#include "vlmac/StdCtrls.Private.h"
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/SysUtils.h"
@@ -107,17 +108,7 @@ void TCustomMemo::Dispatch(TMessage& Message)
 // The case filter and the digits filter; OnKeyPress is not raised.
 void TCustomMemo::KeyPress(char16_t& Key)
 {
-    if (FCharCase == TEditCharCase::ecUpperCase && Key != 0) {
-        const rtl::String upper = rtl::AnsiUpperCase(rtl::String(1, Key));
-        if (!upper.empty())
-            Key = upper[0];
-    } else if (FCharCase == TEditCharCase::ecLowerCase && Key != 0) {
-        const rtl::String lower = rtl::AnsiLowerCase(rtl::String(1, Key));
-        if (!lower.empty())
-            Key = lower[0];
-    }
-    if (FNumbersOnly && Key != 8 && !(Key >= u'0' && Key <= u'9'))
-        Key = 0;
+    FilterTypedKey(Key, FCharCase, FNumbersOnly);
 }
 
 void TCustomMemo::MemoKeyDown(rtl::TObject*, uint16_t& Key, char16_t& KeyChar, TShiftState Shift)

@@ -20,4 +20,9 @@ void DrawDisabledText(TFont& Font, rtl::TRect& Rect, Draw draw)
     Font.SetColor(colour);
 }
 
+// The typed-character filters of the edit and the memo: the character in the case form
+// (the first unit of the locale-aware form: "ß" upper-cases to "SS"), then with
+// NumbersOnly anything but a digit or a backspace becomes 0.
+void FilterTypedKey(char16_t& Key, TEditCharCase CharCase, bool NumbersOnly);
+
 }

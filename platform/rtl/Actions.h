@@ -12,6 +12,7 @@
 #include "platform/rtl/Events.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace rtl {
@@ -301,6 +302,27 @@ private:
     TActionEvent FOnUpdate;
     TNotifyEvent FOnStateChange;
 };
+
+// A client's SetAction. No action frees the client's link. Otherwise the link (made by
+// makeLink when the client has none) follows the action and tells onChange of its
+// changes; takeValues(checkDefaults) has the client take the action's values, only into
+// properties still at their defaults while the action is being read; and the client is
+// told when the action is freed.
+template <class Link, class MakeLink, class TakeValues>
+void SetClientAction(TComponent& client, Link*& link, TBasicAction* action, const TNotifyEvent& onChange,
+    MakeLink makeLink, TakeValues takeValues)
+{
+    if (!action) {
+        delete std::exchange(link, nullptr);
+        return;
+    }
+    if (!link)
+        link = makeLink();
+    link->SetAction(action);
+    link->OnChange = onChange;
+    takeValues(bool(action->ComponentState() & csLoading));
+    action->FreeNotification(&client);
+}
 
 // The type information of THelpType and TActionListState for streaming.
 const class TTypeInfo& TypeInfoHelpType();
