@@ -1,6 +1,7 @@
 #include "vlmac/Hotkeys.h"
 
 #include "platform/rtl/Encoding.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace vlmac {
 
@@ -46,6 +47,11 @@ rtl::String StripHotkey(rtl::StringView text, bool farEast)
 rtl::String StripHotkey(rtl::StringView text)
 {
     return StripHotkey(text, rtl::SysLocaleFarEast());
+}
+
+bool AnsiSameCaption(rtl::StringView A, rtl::StringView B)
+{
+    return rtl::SameText(StripHotkey(A), StripHotkey(B));
 }
 
 rtl::String GetHotkey(rtl::StringView text)

@@ -14,6 +14,8 @@ namespace vlmac {
 rtl::String StripHotkey(rtl::StringView text, bool farEast);
 // As above, far-east when the system locale is (SysLocale.FarEast).
 rtl::String StripHotkey(rtl::StringView text);
+// The captions are equal without their hotkey markers and without regard to case.
+bool AnsiSameCaption(rtl::StringView A, rtl::StringView B);
 
 // The caption's hotkey character: the unit after the last single "&" ("&&" is passed
 // over as a pair), or empty when there is none. A surrogate unit is never a hotkey.

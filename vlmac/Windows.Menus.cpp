@@ -6,7 +6,7 @@
 #include "vlmac/ControlServices.h"
 #include "vlmac/Hotkeys.h"
 #include "vlmac/MacOS/Graphics.Layers.h"
-#include "vlmac/Menus.h"
+#include "vlmac/ShortCuts.h"
 #include "vlmac/WinInternal.h"
 
 namespace vlmac {

@@ -4,7 +4,8 @@
 #include "platform/native/Input.h"
 #include "platform/rtl/Encoding.h"
 #include "vlmac/MacOS/Forms.h"
-#include "vlmac/Menus.h"
+#include "vlmac/Hotkeys.h"
+#include "vlmac/ShortCuts.h"
 #include "vlmac/Themes.h"
 #include "vlmac/Windows.h"
 
