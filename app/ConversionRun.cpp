@@ -1,16 +1,18 @@
 #include "app/ConversionRun.h"
 
 #include "app/KWDirectories.h"
-#include "KWComponents/KWUnits.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/Xml.h"
 #include "song/SongFileName.h"
+#include "vlmac/Units.h"
 #include "Units/DUtil.h"
 
 #include <array>
 #include <cerrno>
 
 namespace lyrimax {
+
+using namespace dutil;
 
 // ---- Texts ------------------------------------------------------------------------------
 
@@ -141,9 +143,10 @@ TSourceFormat TConversionRun::ChooseXmlFormat(const String& firstXmlFile)
 
 void TConversionRun::Start(std::vector<String> sources, const String& outputFolderText)
 {
-    // The program's main will start the units; until it does, the run does (a second
-    // start does nothing).
-    kwcomponents::InitializeUnits();
+    // The readers stand on the library: the FoilPresenter reader measures its lines with
+    // the graphics units. The run starts the library's units (a second start does
+    // nothing); the program's start and the tests start the layers above.
+    vlmac::InitializeUnits();
     const String outputFolder = OutputFolder(outputFolderText);
     if (!ConfirmOverwrite(sources, outputFolder))
         return;

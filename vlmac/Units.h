@@ -1,7 +1,8 @@
 // The start-up and shut-down of the library's units, as one ordered list: start-up runs
 // the units' initialisations in the order the program's units are linked, shut-down
-// their finalisations in the reverse order. The program's main runs them; until it
-// exists, the conversion run, the tests, the fuzz targets and the benchmarks do.
+// their finalisations in the reverse order. The program's start runs them through the
+// components layer's list (KWComponents/KWUnits.h); the conversion run, the tests, the
+// fuzz targets and the benchmarks start them too.
 #pragma once
 
 #include <vector>
