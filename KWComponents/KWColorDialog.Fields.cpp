@@ -273,12 +273,12 @@ void TColorRect::placeFields()
 void TColorRect::SetColor(TColor Value)
 {
     FColor = Value;
-    const lyrimax::THSV hsv = lyrimax::RGBToHSV(Value);
+    const dutil::THSV hsv = dutil::RGBToHSV(Value);
     FColorFields[0]->SetColor(Value);
     for (int k = 2; k <= 12; ++k) {
         // FloatMod: the hue steps back by a twelfth of the turn per swatch.
         const double h = std::fmod(1.0 + hsv.H - (k - 1) / 12.0, 1.0);
-        FColorFields[size_t(k - 1)]->SetColor(lyrimax::HSVComponentsToColor(float(h), hsv.S, hsv.V));
+        FColorFields[size_t(k - 1)]->SetColor(dutil::HSVComponentsToColor(float(h), hsv.S, hsv.V));
     }
     Changed();
 }

@@ -11,10 +11,10 @@
 namespace kwcomponents {
 
 using namespace vlmac;
-using lyrimax::ColorToHex;
-using lyrimax::HexToColor;
-using lyrimax::THSV;
-using lyrimax::TRGB;
+using dutil::ColorToHex;
+using dutil::HexToColor;
+using dutil::THSV;
+using dutil::TRGB;
 
 namespace {
 
@@ -342,9 +342,9 @@ void TKWColorDialogForm::edHSVChange(rtl::TObject*)
     if (FUpdating)
         return;
     TUpdating updating(*this);
-    const float h = float(lyrimax::StrToIntDefEx(FedH->GetText(), 0) % 360) / 360;
-    const float s = std::clamp(lyrimax::StrToIntDefEx(FedS->GetText(), 0) / 100.0f, 0.0f, 1.0f);
-    const float v = std::clamp(lyrimax::StrToIntDefEx(FedV->GetText(), 0) / 100.0f, 0.0f, 1.0f);
+    const float h = float(dutil::StrToIntDefEx(FedH->GetText(), 0) % 360) / 360;
+    const float s = std::clamp(dutil::StrToIntDefEx(FedS->GetText(), 0) / 100.0f, 0.0f, 1.0f);
+    const float v = std::clamp(dutil::StrToIntDefEx(FedV->GetText(), 0) / 100.0f, 0.0f, 1.0f);
     const TRGB rgb(FColorPickerRect->GetColor());
     const char16_t mode = FColorPickerRect->GetMode();
     switch (mode) {
@@ -362,7 +362,7 @@ void TKWColorDialogForm::edHSVChange(rtl::TObject*)
     FColorBar->SetRed(rgb.R);
     FColorBar->SetGreen(rgb.G);
     FColorBar->SetBlue(rgb.B);
-    FTransparencyBar->SetColor(lyrimax::HSVToRGB(THSV(h, s, v)));
+    FTransparencyBar->SetColor(dutil::HSVToRGB(THSV(h, s, v)));
     if (mode == u'H' || mode == u'S' || mode == u'V')
         FColorPickerRect->SetColorHSV(THSV(h, s, v), mode);
     else
@@ -415,7 +415,7 @@ void TKWColorDialogForm::edRGBChange(rtl::TObject*)
     if (FUpdating)
         return;
     TUpdating updating(*this);
-    auto channel = [](TEdit* edit) { return std::clamp(lyrimax::StrToIntEx(edit->GetText()), 0, 255); };
+    auto channel = [](TEdit* edit) { return std::clamp(dutil::StrToIntEx(edit->GetText()), 0, 255); };
     const int r = channel(FedR), g = channel(FedG), b = channel(FedB);
     applyRGB(TRGB(uint8_t(r), uint8_t(g), uint8_t(b)).Color(), false, true);
 }
@@ -431,7 +431,7 @@ void TKWColorDialogForm::edHexChange(rtl::TObject*)
 void TKWColorDialogForm::edRGBExit(rtl::TObject* Sender)
 {
     if (auto* edit = dynamic_cast<TEdit*>(Sender))
-        edit->SetText(decimal(std::clamp(lyrimax::StrToIntDefEx(edit->GetText(), 0), 0, 255)));
+        edit->SetText(decimal(std::clamp(dutil::StrToIntDefEx(edit->GetText(), 0), 0, 255)));
 }
 
 void TKWColorDialogForm::FavoriteClick(rtl::TObject* Sender)

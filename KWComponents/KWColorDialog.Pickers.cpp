@@ -14,7 +14,7 @@
 namespace kwcomponents {
 
 using namespace vlmac;
-using lyrimax::HSVComponentsToColor;
+using dutil::HSVComponentsToColor;
 
 namespace {
 
@@ -81,7 +81,7 @@ void DrawColorSwatch(TVclControl& Control, fmx::TCanvas& Canvas, const rtl::TRec
 {
     int cell = Control.ScaleValue(5);
     if (Disabled) {
-        Color = lyrimax::LumaGray(Color);
+        Color = dutil::LumaGray(Color);
         Alpha = 127;
         cell = Control.ScaleValue(1);
     }
@@ -161,7 +161,7 @@ TColor TKWColorPickerRect::ColorAt(int X, int Y) const
     }
 }
 
-void TKWColorPickerRect::SetColorHSV(const lyrimax::THSV& hsv, char16_t mode)
+void TKWColorPickerRect::SetColorHSV(const dutil::THSV& hsv, char16_t mode)
 {
     FMode = mode;
     const int iw = innerWidth(), ih = innerHeight();
@@ -189,7 +189,7 @@ void TKWColorPickerRect::SetColorHSV(const lyrimax::THSV& hsv, char16_t mode)
 void TKWColorPickerRect::SetColorRGB(TColor color, char16_t mode)
 {
     FMode = mode;
-    const lyrimax::TRGB rgb(color);
+    const dutil::TRGB rgb(color);
     const int iw = innerWidth(), ih = innerHeight();
     int x = 0, y = 0;
     switch (mode) {
@@ -250,7 +250,7 @@ uint8_t TKWColorPickerRect::GetRed() const
     case u'B': return uint8_t(rtl::Round(255 * ratio(FX, innerWidth())));
     case u'G': return uint8_t(255 - rtl::Round(255 * ratio(FY, innerHeight())));
     case u'R': return uint8_t(255 - FBaseValue);
-    case u'H': case u'S': case u'V': return lyrimax::TRGB(FColor).R;
+    case u'H': case u'S': case u'V': return dutil::TRGB(FColor).R;
     default: return 0;
     }
 }
@@ -260,7 +260,7 @@ uint8_t TKWColorPickerRect::GetGreen() const
     switch (FMode) {
     case u'B': case u'R': return uint8_t(255 - rtl::Round(255 * ratio(FY, innerHeight())));
     case u'G': return uint8_t(255 - FBaseValue);
-    case u'H': case u'S': case u'V': return lyrimax::TRGB(FColor).G;
+    case u'H': case u'S': case u'V': return dutil::TRGB(FColor).G;
     default: return 0;
     }
 }
@@ -270,7 +270,7 @@ uint8_t TKWColorPickerRect::GetBlue() const
     switch (FMode) {
     case u'G': case u'R': return uint8_t(rtl::Round(255 * ratio(FX, innerWidth())));
     case u'B': return uint8_t(255 - FBaseValue);
-    case u'H': case u'S': case u'V': return lyrimax::TRGB(FColor).B;
+    case u'H': case u'S': case u'V': return dutil::TRGB(FColor).B;
     default: return 0;
     }
 }
@@ -343,7 +343,7 @@ void TKWColorPickerRect::Paint()
             fmx::TCanvas& bc = bitmap->Canvas();
             TCanvasSceneScope scene(bc);
             TCanvasCHelper::Brush(bc).SetStyle(bsClear);
-            TCanvasCHelper::Pen(bc).SetColor(lyrimax::ColorToCIELab(FColor).L > 61 ? clBlack : clWhite);
+            TCanvasCHelper::Pen(bc).SetColor(dutil::ColorToCIELab(FColor).L > 61 ? clBlack : clWhite);
             TCanvasCHelper::Ellipse(bc, FX - 7, FY - 7, FX + 4, FY + 4);
         }
         TCanvasCHelper::Draw(*canvas, 1, 1, *bitmap);

@@ -137,7 +137,7 @@ public:
     // The colour at a gradient position; clNone for an unknown mode.
     TColor ColorAt(int X, int Y) const;
     // Mode := mode (no repaint), then the marker moves to where the colour lies.
-    void SetColorHSV(const lyrimax::THSV& hsv, char16_t mode);
+    void SetColorHSV(const dutil::THSV& hsv, char16_t mode);
     void SetColorRGB(TColor color, char16_t mode);
     // A new position: the colour there, a repaint and OnChange.
     void SetXY(int X, int Y);

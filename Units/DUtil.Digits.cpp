@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace lyrimax {
+namespace dutil {
 
 namespace {
 

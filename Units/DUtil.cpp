@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-namespace lyrimax {
+namespace dutil {
 
 String Int64ToStr(int64_t value)
 {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace lyrimax {
+namespace dutil {
 
 using rtl::Char;
 using rtl::String;

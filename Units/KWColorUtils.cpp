@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-namespace lyrimax {
+namespace dutil {
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace lyrimax {
+namespace dutil {
 
 // The same type as the Windows-style layer's TColor.
 using TColor = int32_t;

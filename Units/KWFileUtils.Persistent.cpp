@@ -131,7 +131,7 @@ void TKWConfigFile::SaveToFile(const String& fileName)
         return;
     size_t slash = FFileName.rfind(u'/');
     if (slash != String::npos && slash > 0)
-        lyrimax::ForceDirectories(StringView(FFileName).substr(0, slash));
+        dutil::ForceDirectories(StringView(FFileName).substr(0, slash));
     SavePersistentToFile(this, FFileName, true);
 }
 

@@ -1,6 +1,6 @@
 #include "Units/KWLists.h"
 
-namespace vlmac {
+namespace dutil {
 
 // std::lock_guard releases the lock on every way out, the inner list's exceptions included.
 

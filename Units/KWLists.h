@@ -7,7 +7,7 @@
 
 #include <mutex>
 
-namespace vlmac {
+namespace dutil {
 
 // A list of components of class T that owns and frees them, drops one that is freed
 // elsewhere, and knows the object it belongs to (the owner given on creation, which may

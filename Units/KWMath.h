@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace lyrimax {
+namespace dutil {
 
 struct TFloatPoint {
     double X = 0;

@@ -15,6 +15,7 @@
 
 namespace lyrimax {
 
+using namespace dutil;
 using rtl::CompareText;
 using rtl::Format;
 

@@ -17,6 +17,7 @@
 
 namespace lyrimax {
 
+using namespace dutil;
 using namespace vlmac;
 
 namespace {

@@ -9,6 +9,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 TChordItem& TChordList::Items(int index) const
 {
     if (index < 0 || index >= Count())

@@ -7,6 +7,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 namespace {
 
 constexpr StringView kPartSeparator = u"---";

@@ -8,6 +8,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 namespace {
 
 // Header keys whose property name says something else.

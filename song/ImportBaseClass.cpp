@@ -7,6 +7,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 namespace {
 
 // The localisable part names of this unit (shipped in English only).

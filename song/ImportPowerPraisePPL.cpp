@@ -12,6 +12,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 namespace {
 
 constexpr StringView kXmlEditor = u"Veslora PowerPraise Import 1.0";

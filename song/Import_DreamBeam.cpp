@@ -8,6 +8,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 namespace {
 
 // The "Text" of a "Text0"/"Text1"/"Text2" block, repaired where it arrived as UTF-8

@@ -12,6 +12,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 namespace {
 
 // Lines wider than this many pixels of the lyrics font are broken.

@@ -6,6 +6,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 namespace {
 
 constexpr StringView kLineBreak = u"\r\n";

@@ -6,6 +6,8 @@
 
 namespace lyrimax {
 
+using namespace dutil;
+
 namespace {
 
 // OpenSong writes a part marker such as "[V1]" on its own line; longer bracketed lines

@@ -38,7 +38,7 @@ enum class TOSXButtonStyle : uint8_t { bsDefault, bsChecked };
 inline constexpr const char16_t* NSToolbarSpaceItemIdentifier = native::kToolbarSpaceItemIdentifier;
 
 // The items of a toolbar (or of a group) in order; owns and frees them.
-class TOSXToolbarItems : public TOwnedComponentList<TOSXToolbarItem, TOSXToolbar> {
+class TOSXToolbarItems : public dutil::TOwnedComponentList<TOSXToolbarItem, TOSXToolbar> {
 public:
     using TOwnedComponentList::TOwnedComponentList;
     // The first item whose Name is Identifier (case counts), or nullptr.

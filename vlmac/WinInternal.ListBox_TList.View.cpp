@@ -373,7 +373,7 @@ void TWinListBox::PaintItem(int Index, fmx::TCanvas& Canvas, const rtl::TRect& R
     T.Left += 2;
     SetBkMode(dc, TRANSPARENT);
     if (FUseTabStops) {
-        const std::vector<rtl::String> pieces = lyrimax::SplitString(item->FCaption, u'\t').Items;
+        const std::vector<rtl::String> pieces = dutil::SplitString(item->FCaption, u'\t').Items;
         const TWinListBoxTabStops stops = FTabStops.empty() ? TWinListBoxTabStops { 2 } : FTabStops;
         tagTEXTMETRICW metrics {};
         GetTextMetricsW(dc, &metrics);

@@ -223,7 +223,7 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT, LPWSTR l
         if (error != EEXIST)
             break;
     }
-    name = stem + lyrimax::CreateGUIDString() + u".tmp";
+    name = stem + dutil::CreateGUIDString() + u".tmp";
     if (!fits(name))
         return failWith(ERROR_FILENAME_EXCED_RANGE);
     if (createNewFile(name) != 0)

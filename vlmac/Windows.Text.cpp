@@ -51,7 +51,7 @@ int MapToPreComposedString(DWORD dwFlags, LPCWSTR lpSrcStr, int cchSrc, LPWSTR l
     }
     rtl::String text = CountedText(lpSrcStr, cchSrc, TMinusOneCount::UpToTheZero);
     if (dwFlags & MAP_FOLDDIGITS)
-        text = lyrimax::FoldScriptDigits(text);
+        text = dutil::FoldScriptDigits(text);
     if ((precomposed || composite) && !text.empty()) {
         // MAP_COMPOSITE alone leaves the text as it is.
         if (const UNormalizer2* form = normalizer(dwFlags))

@@ -28,7 +28,7 @@ protected:
         form->SetEnableAlpha(enableAlpha);
         form->SetColor(color);
         form->SetAlpha(255);
-        form->edHex()->SetText(lyrimax::ColorToHex(color));
+        form->edHex()->SetText(dutil::ColorToHex(color));
         form->edHexChange(nullptr);
         return form;
     }
@@ -148,7 +148,7 @@ TEST_F(ColorDialog, TheFormIsBuiltInCode)
     EXPECT_EQ(form->edG()->GetText(), u"128");
     EXPECT_EQ(form->edB()->GetText(), u"0");
     // The square holds the nearest colour of its 255 steps.
-    const lyrimax::TRGB square(form->ColorPickerRect()->GetColor());
+    const dutil::TRGB square(form->ColorPickerRect()->GetColor());
     EXPECT_EQ(square.R, 255);
     EXPECT_NEAR(square.G, 128, 2);
     EXPECT_EQ(square.B, 0);
@@ -171,18 +171,18 @@ TEST_F(ColorDialog, EditsAreLimitedAndFollowed)
     Type(form->edV(), u"100", &TKWColorDialogForm::edHSVChange, *form);
     // A hue of 400 degrees is 40.
     Type(form->edH(), u"400", &TKWColorDialogForm::edHSVChange, *form);
-    EXPECT_EQ(form->TransparencyBar()->GetColor(), lyrimax::HSVComponentsToColor(40 / 360.0f, 0.5f, 1));
+    EXPECT_EQ(form->TransparencyBar()->GetColor(), dutil::HSVComponentsToColor(40 / 360.0f, 0.5f, 1));
     EXPECT_EQ(form->ColorPickerRect()->GetMarker(), (rtl::TPoint { 128, 0 }));
     EXPECT_EQ(form->ColorBar()->GetValue(), 255 - rtl::Round(255 * (40 / 360.0f)));
     // 150 percent is 100.
     Type(form->edS(), u"150", &TKWColorDialogForm::edHSVChange, *form);
     EXPECT_FLOAT_EQ(form->ColorBar()->GetSaturation(), 1);
-    EXPECT_EQ(form->edHex()->GetText(), lyrimax::ColorToHex(form->ColorPickerRect()->GetColor()));
+    EXPECT_EQ(form->edHex()->GetText(), dutil::ColorToHex(form->ColorPickerRect()->GetColor()));
     // Leaving R with 300 shows 255.
     Type(form->edR(), u"300", &TKWColorDialogForm::edRGBChange, *form);
     form->edRGBExit(form->edR());
     EXPECT_EQ(form->edR()->GetText(), u"255");
-    EXPECT_EQ(lyrimax::TRGB(form->ColorPickerRect()->GetColor()).R, 255);
+    EXPECT_EQ(dutil::TRGB(form->ColorPickerRect()->GetColor()).R, 255);
 
     // In mode R, typing a hue changes the bar, not the colour.
     form->rbR()->SetChecked(true);
@@ -191,7 +191,7 @@ TEST_F(ColorDialog, EditsAreLimitedAndFollowed)
     Type(form->edH(), u"200", &TKWColorDialogForm::edHSVChange, *form);
     EXPECT_EQ(form->ColorPickerRect()->GetColor(), chosen);
     EXPECT_FLOAT_EQ(form->ColorBar()->GetHue(), 200 / 360.0f);
-    EXPECT_EQ(form->TransparencyBar()->GetColor(), lyrimax::HSVComponentsToColor(200 / 360.0f, 1, 1));
+    EXPECT_EQ(form->TransparencyBar()->GetColor(), dutil::HSVComponentsToColor(200 / 360.0f, 1, 1));
 }
 
 TEST_F(ColorDialog, ABadTextRaisesOnceAndTheDialogKeepsWorking)
@@ -221,7 +221,7 @@ TEST_F(ColorDialog, ABadTextRaisesOnceAndTheDialogKeepsWorking)
         EXPECT_EQ(form->edG()->GetText(), u"102");
         // And the square still reports its moves.
         form->ColorPickerRect()->SetXY(5, 5);
-        EXPECT_EQ(form->edHex()->GetText(), lyrimax::ColorToHex(form->ColorPickerRect()->ColorAt(5, 5)));
+        EXPECT_EQ(form->edHex()->GetText(), dutil::ColorToHex(form->ColorPickerRect()->ColorAt(5, 5)));
         c.Edit->SetText(u"0");
     }
 }
@@ -230,7 +230,7 @@ TEST_F(ColorDialog, SeventeenAddsWrapToTheFirstSwatch)
 {
     auto form = Built(0x112233);
     for (int i = 0; i < 17; ++i) {
-        form->edHex()->SetText(lyrimax::ColorToHex(0x010101 * (i + 1)));
+        form->edHex()->SetText(dutil::ColorToHex(0x010101 * (i + 1)));
         form->edHexChange(nullptr);
         form->btnFavoritesClick(nullptr);
     }
@@ -313,7 +313,7 @@ TEST_F(ColorDialog, ChooseColorRunsTheDialog)
     cc.rgbResult = 0x00FF00;
     TColor shown = 0;
     TDriver driver { [&](TKWColorDialogForm& form) {
-        shown = lyrimax::HexToColor(form.edHex()->GetText());
+        shown = dutil::HexToColor(form.edHex()->GetText());
         form.edHex()->SetText(u"FF0000");
         form.edHexChange(nullptr);
         return fmx::mrOk;

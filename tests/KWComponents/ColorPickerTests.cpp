@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 using namespace kwcomponents;
-using lyrimax::HSVComponentsToColor;
+using dutil::HSVComponentsToColor;
 using vlmac::TBitmap;
 
 namespace {
@@ -59,7 +59,7 @@ TEST_F(ColorPicker, TheSquarePlacesColoursPerMode)
     ASSERT_EQ(square->GetWidth(), 257);
     TChangeCount changes;
     square->OnChange = rtl::TNotifyEvent(&changes, &TChangeCount::Changed);
-    const lyrimax::THSV hsv(0.25f, 0.5f, 0.75f);
+    const dutil::THSV hsv(0.25f, 0.5f, 0.75f);
     const TColor rgb = 0x336699;   // R 0x99, G 0x66, B 0x33
     const struct {
         char16_t Mode;
@@ -92,9 +92,9 @@ TEST_F(ColorPicker, TheSquarePlacesColoursPerMode)
         EXPECT_EQ(square->GetColor(), square->ColorAt(c.Marker.X, c.Marker.Y));
         if (!c.FromHSV) {
             // The RGB modes give the colour back from the marker and the base value 0.
-            const lyrimax::TRGB expected(c.Mode == u'R' ? 0xFF : 0x99, c.Mode == u'G' ? 0xFF : 0x66,
+            const dutil::TRGB expected(c.Mode == u'R' ? 0xFF : 0x99, c.Mode == u'G' ? 0xFF : 0x66,
                 c.Mode == u'B' ? 0xFF : 0x33);
-            EXPECT_EQ(lyrimax::TRGB(square->GetRed(), square->GetGreen(), square->GetBlue()), expected);
+            EXPECT_EQ(dutil::TRGB(square->GetRed(), square->GetGreen(), square->GetBlue()), expected);
         }
     }
     EXPECT_EQ(square->ColorAt(10, 10), vlmac::clNone);
@@ -122,7 +122,7 @@ TEST_F(ColorPicker, TheSquarePaintsItsGradientAndMarker)
     auto form = ShowTestForm(100, 100, 280, 280);
     auto* square = Add<TKWColorPickerRect>(*form, 10, 10);
     // Half saturation and value: the marker at (128, 128) (127.5 rounds to the even 128).
-    square->SetColorHSV(lyrimax::THSV(0, 0.5f, 0.5f), u'H');
+    square->SetColorHSV(dutil::THSV(0, 0.5f, 0.5f), u'H');
     ASSERT_EQ(square->GetMarker(), (rtl::TPoint { 128, 128 }));
     auto shot = form->MakeScreenshot();
     ASSERT_TRUE(shot);
@@ -153,7 +153,7 @@ TEST_F(ColorPicker, TinySquaresAndDiscsDivideByNothing)
     auto* square = Add<TKWColorPickerRect>(*form, 5, 5);
     square->SetBounds(5, 5, 2, 2);
     for (char16_t mode : { u'H', u'S', u'V' }) {
-        square->SetColorHSV(lyrimax::THSV(0.5f, 0.5f, 0.5f), mode);
+        square->SetColorHSV(dutil::THSV(0.5f, 0.5f, 0.5f), mode);
         EXPECT_EQ(square->GetHue(), 0);
         EXPECT_EQ(square->GetSaturation(), 0);
         EXPECT_EQ(square->GetBrightness(), 0);

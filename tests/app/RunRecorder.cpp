@@ -6,6 +6,7 @@
 
 namespace lyrimax::test {
 
+using dutil::ForceDirectories;
 using rtl::ToUtf8;
 
 bool TRecordingWindow::AskOverwrite(const String& text)

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 using lyrimax::test::TempFolder;
-using namespace lyrimax;
+using namespace dutil;
 
 namespace {
 

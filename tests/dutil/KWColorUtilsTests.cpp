@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-using namespace lyrimax;
+using namespace dutil;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <numbers>
 
-using namespace lyrimax;
+using namespace dutil;
 
 TEST(KWMath, MatrixOperations)
 {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace lyrimax;
+using namespace dutil;
 
 TEST(DUtilNumbers, IsIntegerAcceptsOnlyLiterals)
 {

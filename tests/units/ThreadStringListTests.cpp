@@ -4,7 +4,7 @@
 
 #include <thread>
 
-using vlmac::TThreadStringList;
+using dutil::TThreadStringList;
 
 TEST(ThreadStringList, HandsOutCopiesAndReplacesByText)
 {

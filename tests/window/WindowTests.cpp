@@ -52,6 +52,7 @@ extern "C" const char* __asan_default_options()
     return "fast_unwind_on_malloc=0";
 }
 
+using namespace dutil;
 using namespace lyrimax;
 using namespace vlmac;
 using lyrimax::test::TempFolder;

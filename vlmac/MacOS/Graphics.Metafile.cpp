@@ -239,7 +239,7 @@ void TMetafile::Draw(fmx::TCanvas& ACanvas, const rtl::TRect& Rect)
     // Page space (y up, origin at the bottom left) to the rectangle: flip, put the crop
     // box's top-left corner at the origin, stretch the box over the rectangle (the
     // aspect is not kept) and move it to the rectangle.
-    using namespace lyrimax;
+    using namespace dutil;
     T2DMatrix m = MultiplyMatrix(ScalingMatrix(1, -1), TranslationMatrix(-box.X, box.Y + box.Height));
     m = MultiplyMatrix(m, ScalingMatrix(double(Rect.Right - Rect.Left) / box.Width,
                               double(Rect.Bottom - Rect.Top) / box.Height));
