@@ -816,6 +816,9 @@ size_t ResourceHeaderLength(const std::string& bytes)
         at = end + 1;
     }
     at += 6;
+    // A header cut short by the end of the bytes is no header.
+    if (at > bytes.size())
+        return 0;
     return bytes.compare(at, 4, std::string_view(FilerSignature, 4)) == 0 ? at : 0;
 }
 

@@ -497,6 +497,9 @@ TEST(TextForm, TestStreamFormatLooksWithoutMoving)
         { "  \n object A: B", sofText },
         { "\x01\x02", sofUnknown },
         { "", sofUnknown },
+        // A resource header before the signature, whole and cut short by the end.
+        { std::string("\xFF\x0A\x00SONGEDITOR\0\x30\x10\x20\x00\x00\x00TPF0", 24), sofBinary },
+        { std::string("\xFF\x01\x09\xE9\x82\x04\x00``\x00\x00", 11), sofUnknown },
     };
     for (const Case& c : cases) {
         TMemoryStream stream("xy" + c.bytes);
