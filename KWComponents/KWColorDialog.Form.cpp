@@ -2,9 +2,12 @@
 
 #include "Units/DUtil.h"
 #include "platform/fmx/Consts.h"
+#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/ResourceString.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfo.h"
 #include "vlmac/CommDlg.h"
+#include "vlmac/MacOS/Graphics.Colors.h"
 
 #include <algorithm>
 
@@ -529,13 +532,24 @@ IColorChooser* previousChooser = nullptr;
 
 }
 
+void TKWColorDialog::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Factory(rtl::ComponentFactory<TKWColorDialog>);
+    builder.Boolean(u"EnableAlpha", &TKWColorDialog::GetEnableAlpha, &TKWColorDialog::SetEnableAlpha).Default(0);
+    builder.Integer(u"Color", &TKWColorDialog::GetColor, &TKWColorDialog::SetColor, &vlmac::TypeInfoColor());
+    builder.Text(u"Caption", &TKWColorDialog::GetCaption, &TKWColorDialog::SetCaption);
+    builder.Integer(u"Alpha", &TKWColorDialog::GetAlpha, &TKWColorDialog::SetAlpha).Default(255);
+}
+
 void RegisterKWColorDialog()
 {
     previousChooser = SetColorChooser(&colorChooser);
+    rtl::RegisterClass(TKWColorDialog::StaticClassType());
 }
 
 void UnregisterKWColorDialog()
 {
+    rtl::UnRegisterClass(TKWColorDialog::StaticClassType());
     SetColorChooser(previousChooser);
     previousChooser = nullptr;
 }

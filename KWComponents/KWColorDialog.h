@@ -445,6 +445,9 @@ public:
     TColor GetFavoriteColors(int Index) const;
     void SetFavoriteColors(int Index, TColor Value);
 
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
 private:
     bool FEnableAlpha = false;
     TColor FColor = 0;
@@ -454,7 +457,8 @@ private:
     std::array<TColor, 16> FFavoriteColors;
 };
 
-// The unit's start-up: ChooseColor of the library runs TKWColorDialog.
+// The unit's start-up: ChooseColor of the library runs TKWColorDialog, and form
+// resources may name the class.
 void RegisterKWColorDialog();
 void UnregisterKWColorDialog();
 

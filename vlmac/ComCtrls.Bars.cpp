@@ -259,6 +259,10 @@ void TProgressBar::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"MarqueeInterval", &TProgressBar::GetMarqueeInterval, &TProgressBar::SetMarqueeInterval)
         .Default(10);
     builder.Integer(u"Step", &TProgressBar::GetStep, &TProgressBar::SetStep).Default(10);
+    PublishCommon(builder, { u"DoubleBuffered", u"DragCursor", u"DragKind", u"DragMode", u"Enabled",
+        u"ParentDoubleBuffered", u"ParentShowHint", u"ShowHint", u"TabOrder", u"TabStop", u"Touch", u"Visible",
+        u"OnContextPopup", u"OnDragDrop", u"OnDragOver", u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture",
+        u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnStartDrag" });
 }
 
 // ---- TStatusPanel, TStatusPanels -------------------------------------------------------
@@ -306,6 +310,9 @@ TCustomStatusBar::TCustomStatusBar(rtl::TComponent* AOwner) : TWinControl(AOwner
     FPanels = CreatePanels();
     SetParentBackground(true);
     FSizeGrip = true;
+    // The published defaults: the button face, and a font of its own.
+    SetColor(clBtnFace);
+    SetParentFont(false);
     SetBounds(GetLeft(), GetTop(), GetWidth(), 22);
     fmx::TControl::SetAlign(TAlignLayout::Bottom);
     SetCanFocus(false);
@@ -370,6 +377,14 @@ void TStatusBar::Publish(rtl::TClassBuilder& builder)
         .Default(int64_t(TAlignLayout::Bottom));
     builder.Object(u"Panels", &TStatusBar::GetPanels, &TStatusBar::SetPanels);
     builder.Boolean(u"SizeGrip", &TStatusBar::GetSizeGrip, &TStatusBar::SetSizeGrip).Default(1);
+    PublishCommon(builder, { u"BiDiMode", u"BorderWidth", u"Constraints", u"DoubleBuffered", u"DragCursor",
+        u"DragKind", u"DragMode", u"Enabled", u"ParentBiDiMode", u"ParentDoubleBuffered", u"ParentShowHint",
+        u"ShowHint", u"Touch", u"Visible", u"OnContextPopup", u"OnDblClick", u"OnDragDrop", u"OnDragOver",
+        u"OnEndDock", u"OnEndDrag", u"OnGesture", u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter",
+        u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp", u"OnResize", u"OnStartDock", u"OnStartDrag" });
+    PublishCommon(builder, u"Color").Default(clBtnFace);
+    PublishCommon(builder, u"ParentColor").Default(0);
+    PublishCommon(builder, u"ParentFont").Default(0);
 }
 
 // ---- styles ----------------------------------------------------------------------------

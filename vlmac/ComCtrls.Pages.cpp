@@ -6,6 +6,7 @@
 #include "platform/fmx/Application.h"
 #include "platform/fmx/Objects.h"
 #include "platform/fmx/TextLayout.h"
+#include "platform/fmx/TypeInfo.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/TypInfo.h"
@@ -255,9 +256,117 @@ void TCustomIconMultiResBitmap::Update(const fmx::TBitmap*)
 
 // ---- TTabSheet -------------------------------------------------------------------------
 
+// ---- TTabSheetFont, TTabSheetBounds, TTabSheetPosition ----------------------------------
+
+rtl::String TTabSheetFont::GetFamily() const
+{
+    return FTab.GetTextSettings().GetFontFamily();
+}
+
+void TTabSheetFont::SetFamily(const rtl::String& Value)
+{
+    FTab.GetTextSettings().SetFontFamily(Value);
+}
+
+float TTabSheetFont::GetSize() const
+{
+    return float(FTab.GetTextSettings().GetFontSize());
+}
+
+void TTabSheetFont::SetSize(float Value)
+{
+    FTab.GetTextSettings().SetFontSize(Value);
+}
+
+int TTabSheetFont::GetStyle() const
+{
+    return FTab.GetTextSettings().GetFontStyle();
+}
+
+void TTabSheetFont::SetStyle(int Value)
+{
+    FTab.GetTextSettings().SetFontStyle(Value);
+}
+
+void TTabSheetFont::Publish(rtl::TClassBuilder& builder)
+{
+    static const rtl::TTypeInfo styleElement =
+        rtl::TTypeInfo::Enumeration(u"TFontStyle", { u"fsBold", u"fsItalic", u"fsUnderline", u"fsStrikeOut" });
+    static const rtl::TTypeInfo style = rtl::TTypeInfo::SetOf(u"TFontStyles", styleElement);
+    // A fresh text setting's family and size are not written.
+    builder.Text(u"Family", &TTabSheetFont::GetFamily, &TTabSheetFont::SetFamily).Stored([](const rtl::TObject* o) {
+        return static_cast<const TTabSheetFont*>(o)->GetFamily() != fmx::TFont().Family;
+    });
+    builder.Float(u"Size", &TTabSheetFont::GetSize, &TTabSheetFont::SetSize).Stored([](const rtl::TObject* o) {
+        return static_cast<const TTabSheetFont*>(o)->GetSize() != fmx::TFont().Size;
+    });
+    builder.Set(u"Style", style, &TTabSheetFont::GetStyle, &TTabSheetFont::SetStyle).Default(0);
+}
+
+fmx::TRectF TTabSheetBounds::sides() const
+{
+    return FKind == TKind::Margins ? FControl.GetMargins() : FControl.GetPadding();
+}
+
+void TTabSheetBounds::setSides(const fmx::TRectF& Value)
+{
+    if (FKind == TKind::Margins)
+        FControl.SetMargins(Value);
+    else
+        FControl.SetPadding(Value);
+}
+
+void TTabSheetBounds::SetLeft(float Value)
+{
+    fmx::TRectF r = sides();
+    r.Left = Value;
+    setSides(r);
+}
+
+void TTabSheetBounds::SetTop(float Value)
+{
+    fmx::TRectF r = sides();
+    r.Top = Value;
+    setSides(r);
+}
+
+void TTabSheetBounds::SetRight(float Value)
+{
+    fmx::TRectF r = sides();
+    r.Right = Value;
+    setSides(r);
+}
+
+void TTabSheetBounds::SetBottom(float Value)
+{
+    fmx::TRectF r = sides();
+    r.Bottom = Value;
+    setSides(r);
+}
+
+void TTabSheetBounds::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Float(u"Left", &TTabSheetBounds::GetLeft, &TTabSheetBounds::SetLeft);
+    builder.Float(u"Top", &TTabSheetBounds::GetTop, &TTabSheetBounds::SetTop);
+    builder.Float(u"Right", &TTabSheetBounds::GetRight, &TTabSheetBounds::SetRight);
+    builder.Float(u"Bottom", &TTabSheetBounds::GetBottom, &TTabSheetBounds::SetBottom);
+}
+
+void TTabSheetPosition::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Float(u"X", &TTabSheetPosition::GetX, &TTabSheetPosition::SetX);
+    builder.Float(u"Y", &TTabSheetPosition::GetY, &TTabSheetPosition::SetY);
+}
+
+// ---- TTabSheet -------------------------------------------------------------------------
+
 TTabSheet::TTabSheet(rtl::TComponent* AOwner) : TTextControl(AOwner)
 {
     FCustomIcon = new TCustomIconMultiResBitmap(this);
+    FFont = new TTabSheetFont(*this);
+    FMargins = new TTabSheetBounds(*this, TTabSheetBounds::TKind::Margins);
+    FPadding = new TTabSheetBounds(*this, TTabSheetBounds::TKind::Padding);
+    FPosition = new TTabSheetPosition(*this);
     FContent = rtl::New<TTabItemContent>(this);
     FContent->SetParent(this);
     FContent->SetHitTest(false);
@@ -278,7 +387,18 @@ void TTabSheet::BeforeDestruction()
 
 TTabSheet::~TTabSheet()
 {
+    delete FPosition;
+    delete FPadding;
+    delete FMargins;
+    delete FFont;
     delete FCustomIcon;
+}
+
+void TTabSheet::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root)
+{
+    TTextControl::GetChildren(Proc, Root);
+    if (FContent)
+        TWinControl::GetChildControls(*FContent, Proc, Root);
 }
 
 void TTabSheet::DefineProperties(rtl::TFiler& Filer)
@@ -531,6 +651,28 @@ void TTabSheet::Publish(rtl::TClassBuilder& builder)
     builder.Text(u"StyleLookup", &TTabSheet::GetStyleLookup, &TTabSheet::SetStyleLookup);
     builder.Float(u"Width", &TTabSheet::GetWidthValue, &TTabSheet::SetWidthValue);
     builder.Float(u"Height", &TTabSheet::GetHeightValue, &TTabSheet::SetHeightValue);
+    builder.Enumeration(u"TextAlign", fmx::TypeInfoTextAlign(), &TTabSheet::GetTextAlign, &TTabSheet::SetTextAlign)
+        .Default(int64_t(fmx::TTextAlign::Center));
+    builder.Enumeration(u"VertTextAlign", fmx::TypeInfoTextAlign(), &TTabSheet::GetVertTextAlign,
+        &TTabSheet::SetVertTextAlign)
+        .Default(int64_t(fmx::TTextAlign::Center));
+    builder.Object(u"Font", &TTabSheet::GetFontObject);
+    builder.Set(u"StyledSettings", fmx::TypeInfoStyledSettings(), &TTabSheet::GetStyledSettings,
+        &TTabSheet::SetStyledSettings)
+        .Default(fmx::DefaultStyledSettings);
+    builder.Object(u"Margins", &TTabSheet::GetMarginsObject);
+    builder.Object(u"Padding", &TTabSheet::GetPaddingObject);
+    builder.Object(u"Position", &TTabSheet::GetPositionObject);
+    builder.Float(u"Opacity", &fmx::TControl::GetOpacity, &fmx::TControl::SetOpacity)
+        .Stored([](const rtl::TObject* o) { return static_cast<const TTabSheet*>(o)->GetOpacity() != 1; });
+    builder.Float(u"RotationAngle", &TTabSheet::GetRotationAngle, &TTabSheet::SetRotationAngle);
+    builder.Event(u"OnClick", &fmx::TControl::GetOnClick, &fmx::TControl::SetOnClick);
+    builder.Event(u"OnDblClick", &fmx::TControl::GetOnDblClick, &fmx::TControl::SetOnDblClick);
+    builder.Event(u"OnMouseDown", &fmx::TControl::GetOnMouseDown, &fmx::TControl::SetOnMouseDown);
+    builder.Event(u"OnMouseMove", &fmx::TControl::GetOnMouseMove, &fmx::TControl::SetOnMouseMove);
+    builder.Event(u"OnMouseUp", &fmx::TControl::GetOnMouseUp, &fmx::TControl::SetOnMouseUp);
+    builder.Event(u"OnMouseWheel", &fmx::TControl::GetOnMouseWheel, &fmx::TControl::SetOnMouseWheel);
+    builder.Event(u"OnPaint", &fmx::TControl::GetOnPaint, &fmx::TControl::SetOnPaint);
 }
 
 // ---- TPageControl ----------------------------------------------------------------------
@@ -1062,6 +1204,25 @@ void TPageControl::Publish(rtl::TClassBuilder& builder)
     builder.Enumeration(u"TabPosition", typeInfoTabPosition(), &TPageControl::GetTabPosition,
         &TPageControl::SetTabPosition).Default(0);
     builder.Event(u"OnChange", &TPageControl::GetOnChange, &TPageControl::SetOnChange);
+    PublishCommon(builder, { u"BiDiMode", u"Constraints", u"DockSite", u"DoubleBuffered", u"DragCursor",
+        u"DragKind", u"DragMode", u"Enabled", u"Font", u"ParentBiDiMode", u"ParentDoubleBuffered", u"ParentFont",
+        u"ParentShowHint", u"ShowHint", u"TabOrder", u"Touch", u"Visible", u"OnContextPopup",
+        u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp",
+        u"OnDragDrop", u"OnDragOver", u"OnStartDrag", u"OnEndDrag", u"OnDockDrop", u"OnDockOver",
+        u"OnGetSiteInfo", u"OnUnDock", u"OnStartDock", u"OnEndDock", u"OnGesture", u"OnEnter", u"OnExit",
+        u"OnResize" });
+    PublishCommon(builder, u"TabStop").Default(1);
+}
+
+void TPageControl::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root)
+{
+    TCustomTabControl::GetChildren(Proc, Root);
+    forEachTab([&](TTabSheet& Tab) {
+        if (Tab.Owner() == Root)
+            Proc(&Tab);
+    });
+    if (FNoItemsContent)
+        GetChildControls(*FNoItemsContent, Proc, Root);
 }
 
 // ---- styles ----------------------------------------------------------------------------

@@ -16,11 +16,21 @@ void TToolBar::Publish(rtl::TClassBuilder& builder)
 void TUpDown::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TUpDown>);
+    PublishCommon(builder, { u"Constraints", u"DoubleBuffered", u"Enabled", u"ParentDoubleBuffered",
+        u"ParentShowHint", u"ShowHint", u"TabOrder", u"TabStop", u"Visible", u"OnContextPopup", u"OnEnter",
+        u"OnExit", u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove",
+        u"OnMouseUp" });
 }
 
 void TTrackBar::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TTrackBar>);
+    PublishCommon(builder, { u"BorderWidth", u"Ctl3D", u"DoubleBuffered", u"DragCursor", u"DragKind",
+        u"DragMode", u"Enabled", u"Constraints", u"ParentCtl3D", u"ParentDoubleBuffered", u"ParentShowHint",
+        u"ShowHint", u"TabOrder", u"Touch", u"Visible", u"OnContextPopup", u"OnDragDrop", u"OnDragOver",
+        u"OnEndDock", u"OnEndDrag", u"OnEnter", u"OnExit", u"OnGesture", u"OnKeyDown", u"OnKeyPress", u"OnKeyUp",
+        u"OnStartDock", u"OnStartDrag" });
+    PublishCommon(builder, u"TabStop").Default(1);
 }
 
 // ---- [unit] ----------------------------------------------------------------------------

@@ -286,6 +286,70 @@ private:
 
 using TTabSheetShowEvent = rtl::TNotifyEvent;
 
+// The font of a tab's text as form texts give it: family, size and style of the tab's own
+// text settings.
+class TTabSheetFont : public rtl::TPersistent {
+    RTL_CLASS(TTabSheetFont, rtl::TPersistent)
+public:
+    explicit TTabSheetFont(fmx::TTextControl& Tab) : FTab(Tab) { }
+    rtl::String GetFamily() const;
+    void SetFamily(const rtl::String& Value);
+    float GetSize() const;
+    void SetSize(float Value);
+    // Bit 0 bold, 1 italic, 2 underline, 3 strike-out.
+    int GetStyle() const;
+    void SetStyle(int Value);
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    fmx::TTextControl& FTab;
+};
+
+// A tab's platform margins or padding as form texts give them: the four sides.
+class TTabSheetBounds : public rtl::TPersistent {
+    RTL_CLASS(TTabSheetBounds, rtl::TPersistent)
+public:
+    enum class TKind : uint8_t { Margins, Padding };
+    TTabSheetBounds(fmx::TControl& Control, TKind Kind) : FControl(Control), FKind(Kind) { }
+    float GetLeft() const { return sides().Left; }
+    void SetLeft(float Value);
+    float GetTop() const { return sides().Top; }
+    void SetTop(float Value);
+    float GetRight() const { return sides().Right; }
+    void SetRight(float Value);
+    float GetBottom() const { return sides().Bottom; }
+    void SetBottom(float Value);
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    fmx::TRectF sides() const;
+    void setSides(const fmx::TRectF& Value);
+
+    fmx::TControl& FControl;
+    TKind FKind;
+};
+
+// A tab's platform position as form texts give it.
+class TTabSheetPosition : public rtl::TPersistent {
+    RTL_CLASS(TTabSheetPosition, rtl::TPersistent)
+public:
+    explicit TTabSheetPosition(fmx::TControl& Control) : FControl(Control) { }
+    float GetX() const { return FControl.GetPosition().X; }
+    void SetX(float Value) { FControl.SetPosition({ Value, FControl.GetPosition().Y }); }
+    float GetY() const { return FControl.GetPosition().Y; }
+    void SetY(float Value) { FControl.SetPosition({ FControl.GetPosition().X, Value }); }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    fmx::TControl& FControl;
+};
+
 // A page of a page control: the tab (a text control in the strip) and its page, which
 // holds the controls put on the tab sheet.
 class TTabSheet : public fmx::TTextControl {
@@ -346,6 +410,15 @@ public:
     void SetWidthValue(float Value) { PlatformSetWidth(Value); }
     float GetHeightValue() const { return PlatformGetHeight(); }
     void SetHeightValue(float Value) { PlatformSetHeight(Value); }
+    TTabSheetFont* GetFontObject() const { return FFont; }
+    TTabSheetBounds* GetMarginsObject() const { return FMargins; }
+    TTabSheetBounds* GetPaddingObject() const { return FPadding; }
+    TTabSheetPosition* GetPositionObject() const { return FPosition; }
+    // Kept for the form text; the tab is drawn unrotated.
+    float GetRotationAngle() const { return FRotationAngle; }
+    void SetRotationAngle(float Value) { FRotationAngle = Value; }
+    // The controls on the page, for writing.
+    void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
 
 protected:
     void ApplyStyle() override;
@@ -372,6 +445,11 @@ private:
     bool FIsSelected = false;
     bool FSizeCalculating = false;
     TCustomIconMultiResBitmap* FCustomIcon = nullptr;   // owned
+    TTabSheetFont* FFont = nullptr;                     // owned
+    TTabSheetBounds* FMargins = nullptr;                // owned
+    TTabSheetBounds* FPadding = nullptr;                // owned
+    TTabSheetPosition* FPosition = nullptr;             // owned
+    float FRotationAngle = 0;
     fmx::TControl* FItemStyle = nullptr;
     int FImageIndex = -1;
     fmx::IMultiResBitmapObject* FIconObject = nullptr;
@@ -396,6 +474,9 @@ public:
     // (skipped during a slide and while realigning).
     void Realign() override;
     void Loaded() override;
+    // The tab sheets (each with the controls on its page), then the controls kept while
+    // no page is active.
+    void GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root) override;
 
     // ---- New virtual operations, in slot order
     virtual void RealignTabs();

@@ -294,6 +294,7 @@ void TSplitter::Publish(rtl::TClassBuilder& builder)
     builder.Boolean(u"AllowDrag", &TSplitter::GetAllowDrag, &TSplitter::SetAllowDrag).Default(1);
     builder.Event(u"OnCanResize", &TSplitter::GetOnCanResize, &TSplitter::SetOnCanResize);
     builder.Event(u"OnMoved", &TSplitter::GetOnMoved, &TSplitter::SetOnMoved);
+    PublishCommon(builder, u"Visible");
 }
 
 }

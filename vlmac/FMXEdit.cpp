@@ -79,6 +79,7 @@ void TFMXCustomEdit::Publish(rtl::TClassBuilder& builder)
         &TFMXCustomEdit::SetStyledSettings)
         .Stored([](const rtl::TObject* o) { return static_cast<const TFMXCustomEdit*>(o)->StyledSettingsStored(); });
     builder.Object(u"TextSettings", &TFMXCustomEdit::GetTextSettings, &TFMXCustomEdit::SetTextSettings);
+    builder.Text(u"StyleLookup", &TFMXCustomEdit::GetStyleLookup, &TFMXCustomEdit::SetStyleLookup);
 }
 
 TFMXCustomEdit::TFMXCustomEdit(rtl::TComponent* AOwner) : TWinControl(AOwner)

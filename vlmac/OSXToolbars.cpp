@@ -709,6 +709,9 @@ native::TToolbarItem* TOSXToolbarGroup::GetNSToolbarItem()
 void TOSXToolbarGroup::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TOSXToolbarGroup>);
+    // A list of components, not a persistent: type information shows it, streams carry
+    // nothing of it.
+    builder.Object(u"Items", &TOSXToolbarGroup::GetItems, &TOSXToolbarGroup::SetItems);
 }
 
 // ---- TOSXToolbarSearchItem --------------------------------------------------------------

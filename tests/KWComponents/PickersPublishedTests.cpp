@@ -302,3 +302,29 @@ TEST_F(PickersPublished, EachClassPublishesItsList)
     EXPECT_EQ(field->GetCursor(), fmx::crHandPoint);
     EXPECT_EQ(TKWColorBar::StaticClassType()->FindProperty(u"Alpha"), nullptr);
 }
+
+TEST_F(PickersPublished, TheColourDialogIsReadByItsClassNameWithItsValues)
+{
+    // The unit's start-up registers the dialog: no registration of the test's own.
+    const std::vector<testsupport::TPublishedList> lists = {
+        { "TKWColorDialog", { { "EnableAlpha", "Color", "Caption", "Alpha" } },
+            { { "EnableAlpha", { "True" } }, { "Color", { "clTeal" } },
+                { "Caption", { "'Farbe f'#252'r Akkorde'" } }, { "Alpha", { "128" } } } },
+    };
+    testsupport::CheckPublishedLists(lists, {}, "", formText);
+
+    // A dialog as a form holds it beside its controls, with the values it was read with.
+    TOwned<TPickersRoot> root = read(R"(  object ColorDialog1: TKWColorDialog
+    EnableAlpha = True
+    Color = $00336699
+    Caption = 'Hintergrund'
+    Left = 16
+    Top = 8
+  end
+)");
+    auto& dialog = child<TKWColorDialog>(*root, u"ColorDialog1");
+    EXPECT_TRUE(dialog.GetEnableAlpha());
+    EXPECT_EQ(dialog.GetColor(), TColor(0x336699));
+    EXPECT_EQ(dialog.GetCaption(), u"Hintergrund");
+    EXPECT_EQ(dialog.GetAlpha(), 255);
+}

@@ -2,11 +2,16 @@
 // written to the binary stream, read again and checked once more.
 #pragma once
 
+#include "platform/rtl/TypInfo.h"
 #include "tests/vlmac/ReadTextForm.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,4 +87,212 @@ void CheckFormTextCases(const std::vector<TFormTextCase<TRoot>>& cases,
     }
 }
 
+
+// ---- One row per published name ------------------------------------------------------------
+
+// A form text's string value ('Gr'#246#223'e', with '' for a quote) as text.
+inline rtl::String FormTextString(const std::string& literal)
+{
+    rtl::String result;
+    size_t i = 0;
+    while (i < literal.size()) {
+        if (literal[i] == '\'') {
+            std::string part;
+            for (++i; i < literal.size(); ++i) {
+                if (literal[i] == '\'') {
+                    if (i + 1 < literal.size() && literal[i + 1] == '\'') {
+                        part += '\'';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                part += literal[i];
+            }
+            result += rtl::FromUtf8(part);
+        } else if (literal[i] == '#') {
+            size_t end = i + 1;
+            while (end < literal.size() && std::isdigit(static_cast<unsigned char>(literal[end])))
+                ++end;
+            result += char16_t(std::stoi(literal.substr(i + 1, end - i - 1)));
+            i = end;
+        } else {
+            throw std::runtime_error("not a string value: " + literal);
+        }
+    }
+    return result;
 }
+
+// Whether the published value at the dotted path (`Font.Name`) is the one the form text
+// gives: identifiers, sets and named integers through the property's type, numbers as
+// numbers, strings decoded, references by component name, events by the name of the
+// root's published method they call.
+inline ::testing::AssertionResult PublishedValueIs(
+    rtl::TPersistent& object, const std::string& path, const std::string& text, rtl::TObject& root)
+{
+    rtl::TPersistent* target = &object;
+    std::string name = path;
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.')) {
+        const rtl::TPropInfo* holder = target->ClassType()->FindProperty(rtl::FromUtf8(name.substr(0, dot)));
+        if (!holder || holder->Kind() != rtl::TTypeKind::tkClass)
+            return ::testing::AssertionFailure() << "no object property " << name.substr(0, dot);
+        target = dynamic_cast<rtl::TPersistent*>(holder->Access().GetObject(target));
+        if (!target)
+            return ::testing::AssertionFailure() << "no object in " << name.substr(0, dot);
+        name = name.substr(dot + 1);
+    }
+    const rtl::TPropInfo* prop = target->ClassType()->FindProperty(rtl::FromUtf8(name));
+    if (!prop)
+        return ::testing::AssertionFailure() << "no property " << name;
+    const rtl::TPropAccessor& access = prop->Access();
+    auto ordinalIs = [&](int64_t expected) {
+        const int64_t actual = access.GetOrdinal(target);
+        if (actual == expected)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " is " << actual << ", not " << text << " (" << expected << ")";
+    };
+    switch (prop->Kind()) {
+    case rtl::TTypeKind::tkInteger: {
+        char* end = nullptr;
+        const char* digits = text.c_str();
+        int64_t expected = text.starts_with('$') ? std::strtoll(digits + 1, &end, 16) : std::strtoll(digits, &end, 10);
+        if (end == digits || *end) {
+            int32_t value = 0;
+            rtl::TIdentToInt convert = prop->Type() ? rtl::FindIdentToInt(*prop->Type()) : nullptr;
+            if (!convert || !convert(rtl::FromUtf8(text), value))
+                return ::testing::AssertionFailure() << "no value " << text << " for " << name;
+            expected = value;
+        }
+        return ordinalIs(expected);
+    }
+    case rtl::TTypeKind::tkEnumeration: {
+        const int expected = rtl::GetEnumValue(*prop->Type(), rtl::FromUtf8(text));
+        if (expected < 0)
+            return ::testing::AssertionFailure() << "no identifier " << text << " for " << name;
+        return ordinalIs(expected);
+    }
+    case rtl::TTypeKind::tkSet: {
+        int64_t expected = 0;
+        std::string inner = text.substr(1, text.size() - 2);
+        for (size_t start = 0; start < inner.size();) {
+            size_t comma = inner.find(',', start);
+            std::string element = inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            element.erase(0, element.find_first_not_of(' '));
+            element.erase(element.find_last_not_of(' ') + 1);
+            const int bit = rtl::GetEnumValue(*prop->Type()->ElementType(), rtl::FromUtf8(element));
+            if (bit < 0)
+                return ::testing::AssertionFailure() << "no element " << element << " for " << name;
+            expected |= int64_t(1) << bit;
+            start = comma == std::string::npos ? inner.size() : comma + 1;
+        }
+        return ordinalIs(expected);
+    }
+    case rtl::TTypeKind::tkFloat: {
+        const double actual = access.GetFloat(target);
+        if (std::fabs(actual - std::stod(text)) < 1e-4)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " is " << actual << ", not " << text;
+    }
+    case rtl::TTypeKind::tkString: {
+        const rtl::String actual = access.GetText(target);
+        if (actual == FormTextString(text))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " is '" << rtl::ToUtf8(actual) << "', not " << text;
+    }
+    case rtl::TTypeKind::tkClass: {
+        auto* component = dynamic_cast<rtl::TComponent*>(access.GetObject(target));
+        if (component && rtl::ToUtf8(component->GetName()) == text)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " does not refer to " << text;
+    }
+    case rtl::TTypeKind::tkMethod: {
+        const rtl::TMethod method = access.GetMethod(target);
+        const rtl::TMethodInfo* bound =
+            method.Assigned() ? root.ClassType()->FindMethodOf(method, &root) : nullptr;
+        if (bound && rtl::ToUtf8(bound->Name) == text)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " does not call the root's " << text;
+    }
+    }
+    return ::testing::AssertionFailure() << "unknown kind of " << name;
+}
+
+// The value one row sets: `Path` = `Text` (the path is the name when empty), or whole
+// property lines with a check of their own. Rows whose property is not written (held
+// elsewhere) are checked once, when read.
+struct TPublishedValue {
+    std::string Text;
+    std::string Path;
+    std::string Lines;
+    std::function<void(rtl::TComponent& subject)> Check;
+    bool WrittenBack = true;
+};
+
+// One class's published list: each name a row, read from a form text holding one object
+// named Subject (with the objects Siblings names beside it) that sets the name's value.
+struct TPublishedList {
+    const char* Class;
+    std::vector<std::vector<const char*>> Names;
+    // Values of this class, over the common ones.
+    std::map<std::string, TPublishedValue> Values;
+    // The lines around the subject's object (a parent, if it needs one), and after.
+    std::string Before;
+    std::string After;
+};
+
+// Every row of every list: read, checked, written back, read and checked again. A name
+// without a value fails, as does a value the class does not take.
+inline void CheckPublishedLists(const std::vector<TPublishedList>& lists,
+    const std::map<std::string, TPublishedValue>& common, const std::string& siblings,
+    const std::function<std::string(const std::string&)>& Text)
+{
+    for (const TPublishedList& list : lists) {
+        for (const auto& group : list.Names) {
+            for (const char* name : group) {
+                SCOPED_TRACE(std::string(list.Class) + "." + name);
+                auto own = list.Values.find(name);
+                const TPublishedValue* value = own != list.Values.end() ? &own->second : nullptr;
+                if (!value) {
+                    auto shared = common.find(name);
+                    value = shared != common.end() ? &shared->second : nullptr;
+                }
+                if (!value) {
+                    ADD_FAILURE() << "no value for the row";
+                    continue;
+                }
+                const std::string path = value->Path.empty() ? name : value->Path;
+                const std::string lines =
+                    value->Lines.empty() ? "    " + path + " = " + value->Text + "\n" : value->Lines;
+                const std::string body = list.Before + "  object Subject: " + list.Class + "\n" + lines + "  end\n"
+                    + list.After + siblings;
+                auto check = [&](rtl::TComponent& root) {
+                    rtl::TComponent* subject = root.FindComponent(u"Subject");
+                    if (!subject)
+                        throw std::runtime_error("no Subject");
+                    if (value->Check)
+                        value->Check(*subject);
+                    else
+                        EXPECT_TRUE(PublishedValueIs(*subject, path, value->Text, root));
+                };
+                TOwned<rtl::TComponent> root;
+                try {
+                    root = ReadTextForm(Text(body));
+                    check(*root);
+                    if (!value->WrittenBack)
+                        continue;
+                    SCOPED_TRACE("written back and read again");
+                    TOwned<rtl::TComponent> again = WrittenAndRead(*root);
+                    check(*again);
+                } catch (rtl::Exception& e) {
+                    ADD_FAILURE() << rtl::ToUtf8(e.Message());
+                } catch (std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+            }
+        }
+    }
+}
+
+}
+

@@ -65,6 +65,13 @@ public:
     void AppShortCut(TWMKey&, bool&) { }
     void AppShowHint(rtl::String&, bool&, THintInfo&) { }
     void AppSettingChange(rtl::TObject*, int, const rtl::String&, int32_t&) { }
+    void UDClick(rtl::TObject*, TUDBtnType) { }
+    void UDChanging(rtl::TObject*, bool&) { }
+    void UDChangingEx(rtl::TObject*, bool&, int16_t, TUpDownDirection) { }
+    void SplitterCanResize(rtl::TObject*, int&, bool&) { }
+    void PlatformMouseDown(rtl::TObject*, fmx::TMouseButton, fmx::TShiftState, float, float) { }
+    void PlatformMouseMove(rtl::TObject*, fmx::TShiftState, float, float) { }
+    void PlatformMouseWheel(rtl::TObject*, fmx::TShiftState, int, bool&) { }
 
 protected:
     static void Publish(rtl::TClassBuilder& b)
@@ -97,6 +104,13 @@ protected:
         b.Method(u"AppShortCut", &TFormRoot::AppShortCut);
         b.Method(u"AppShowHint", &TFormRoot::AppShowHint);
         b.Method(u"AppSettingChange", &TFormRoot::AppSettingChange);
+        b.Method(u"UDClick", &TFormRoot::UDClick);
+        b.Method(u"UDChanging", &TFormRoot::UDChanging);
+        b.Method(u"UDChangingEx", &TFormRoot::UDChangingEx);
+        b.Method(u"SplitterCanResize", &TFormRoot::SplitterCanResize);
+        b.Method(u"PlatformMouseDown", &TFormRoot::PlatformMouseDown);
+        b.Method(u"PlatformMouseMove", &TFormRoot::PlatformMouseMove);
+        b.Method(u"PlatformMouseWheel", &TFormRoot::PlatformMouseWheel);
     }
 };
 
@@ -1141,4 +1155,411 @@ TEST_F(PublishedMembers, ABinaryFormFileWithItsResourceHeaderReads)
     auto* form = dynamic_cast<TFormRoot*>(root.get());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(child<TEdit>(*form, u"Edit1").GetPasswordChar(), u'*');
+}
+
+namespace {
+
+using testsupport::TPublishedList;
+using testsupport::TPublishedValue;
+
+// The value a row sets for a name, where every class that publishes it takes the same.
+const std::map<std::string, TPublishedValue>& commonValues()
+{
+    static const std::map<std::string, TPublishedValue> values = {
+        { "Action", { "Action1" } },
+        { "Align", { "alTop" } },
+        { "Anchors", { "[akLeft, akTop, akRight]" } },
+        { "AutoSize", { "True" } },
+        { "BevelEdges", { "[beLeft, beTop]" } },
+        { "BevelInner", { "bvLowered" } },
+        { "BevelKind", { "bkFlat" } },
+        { "BevelOuter", { "bvRaised" } },
+        { "BiDiMode", { "bdRightToLeft" } },
+        { "BorderStyle", { "bsNone" } },
+        { "BorderWidth", { "2" } },
+        { "Caption", { "'Gr'#246#223'e'" } },
+        { "Color", { "clInfoBk" } },
+        { "Constraints", { "40", "Constraints.MinWidth" } },
+        { "Ctl3D", { "False" } },
+        { "Cursor", { "crHandPoint" } },
+        { "DockSite", { "True" } },
+        { "DoubleBuffered", { "True" } },
+        { "DragCursor", { "crHandPoint" } },
+        { "DragKind", { "dkDock" } },
+        { "DragMode", { "dmAutomatic" } },
+        { "Enabled", { "False" } },
+        { "Font", { "'Courier New'", "Font.Name" } },
+        { "Hint", { "'Gr'#246#223'e in Punkten'" } },
+        { "ImeMode", { "imDisable" } },
+        { "MaxLength", { "20" } },
+        { "ParentBiDiMode", { "False" } },
+        { "ParentColor", { "False" } },
+        { "ParentCtl3D", { "False" } },
+        { "ParentDoubleBuffered", { "False" } },
+        { "ParentFont", { "False" } },
+        { "ParentShowHint", { "False" } },
+        { "PopupMenu", { "PopupMenu1" } },
+        { "ReadOnly", { "True" } },
+        { "ShowHint", { "True" } },
+        { "StyleElements", { "[seFont, seClient]" } },
+        { "StyleName", { "'Windows10'" } },
+        { "TabOrder", { "0" } },
+        { "TabStop", { "True" } },
+        { "Text", { "'Gr'#246#223'e'" } },
+        { "Touch", { "False", "Touch.ParentTabletOptions" } },
+        { "Visible", { "False" } },
+        { "WordWrap", { "True" } },
+        { "OnChange", { "Notify" } },
+        { "OnClick", { "Notify" } },
+        { "OnContextPopup", { "ContextPopup" } },
+        { "OnDblClick", { "Notify" } },
+        { "OnDockDrop", { "DockDrop" } },
+        { "OnDockOver", { "DockOver" } },
+        { "OnDragDrop", { "DragDrop" } },
+        { "OnDragOver", { "DragOver" } },
+        { "OnEndDock", { "EndDrag" } },
+        { "OnEndDrag", { "EndDrag" } },
+        { "OnEnter", { "Notify" } },
+        { "OnExit", { "Notify" } },
+        { "OnGesture", { "Gesture" } },
+        { "OnGetSiteInfo", { "GetSiteInfo" } },
+        { "OnKeyDown", { "KeyDown" } },
+        { "OnKeyPress", { "RootKeyPress" } },
+        { "OnKeyUp", { "KeyDown" } },
+        { "OnMouseActivate", { "MouseActivate" } },
+        { "OnMouseDown", { "MouseDown" } },
+        { "OnMouseEnter", { "Notify" } },
+        { "OnMouseLeave", { "Notify" } },
+        { "OnMouseMove", { "MouseMove" } },
+        { "OnMouseUp", { "MouseDown" } },
+        { "OnResize", { "Notify" } },
+        { "OnStartDock", { "StartDock" } },
+        { "OnStartDrag", { "StartDrag" } },
+        { "OnUnDock", { "UnDock" } },
+    };
+    return values;
+}
+
+// What values of other objects refer to, beside every row's subject.
+const char* const siblingObjects = R"(  object Buddy: TEdit
+    Left = 300
+    Top = 8
+    Width = 60
+    Height = 21
+  end
+  object PopupMenu1: TPopupMenu
+    Left = 8
+    Top = 200
+  end
+  object ActionList1: TActionList
+    Left = 40
+    Top = 200
+    object Action1: TAction
+      Caption = 'Aktion'
+    end
+  end
+)";
+
+template <class T>
+std::function<void(rtl::TComponent&)> checkAs(std::function<void(T&)> check)
+{
+    return [check](rtl::TComponent& subject) {
+        auto* typed = dynamic_cast<T*>(&subject);
+        ASSERT_NE(typed, nullptr);
+        check(*typed);
+    };
+}
+
+// Two tabs in the page control, the second one active.
+const char* const twoSheets = "    object Sheet1: TTabSheet\n      Caption = 'Eins'\n    end\n"
+                              "    object Sheet2: TTabSheet\n      Caption = 'Zwei'\n    end\n";
+
+// A tab sheet that takes no part in the strip's layout keeps its own place and size.
+TPublishedValue hiddenSheet(const std::string& line, const std::string& path, const std::string& text)
+{
+    return { text, path, "    TabVisible = False\n    " + line + "\n" };
+}
+
+const std::vector<TPublishedList>& publishedLists()
+{
+    const std::vector<const char*> mouse = { "OnMouseActivate", "OnMouseDown", "OnMouseEnter", "OnMouseLeave",
+        "OnMouseMove", "OnMouseUp" };
+    const std::vector<const char*> drag = { "DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver",
+        "OnStartDrag", "OnEndDrag" };
+    static const std::vector<TPublishedList> lists = {
+        { "TPageControl",
+            { { "FullSize", "ActivePage", "MultiLine", "Style", "TabHeight", "TabIndex", "TabPosition", "OnChange",
+                  "Align", "Anchors", "BiDiMode", "Constraints", "DockSite", "DoubleBuffered", "Enabled", "Font",
+                  "ParentBiDiMode", "ParentDoubleBuffered", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
+                  "TabOrder", "TabStop", "Touch", "Visible", "OnContextPopup", "OnDockDrop", "OnDockOver",
+                  "OnGetSiteInfo", "OnUnDock", "OnStartDock", "OnEndDock", "OnGesture", "OnEnter", "OnExit",
+                  "OnResize" },
+                mouse, drag },
+            { { "FullSize", { "True" } },
+                { "ActivePage", { "Sheet2", "", std::string("    ActivePage = Sheet2\n") + twoSheets } },
+                { "MultiLine", { "True" } }, { "Style", { "tsButtons" } }, { "TabHeight", { "30" } },
+                { "TabIndex", { "1", "", std::string("    TabIndex = 1\n") + twoSheets } },
+                { "TabPosition", { "tpBottom" } }, { "TabStop", { "False" } } } },
+        { "TTabSheet",
+            { { "AutoSize", "IsSelected", "PageIndex", "Caption", "ImageIndex", "OnShow", "TabVisible", "Text",
+                "TextAlign", "VertTextAlign", "WordWrap", "Font", "StyledSettings", "StyleLookup", "Margins",
+                "Padding", "Position", "Width", "Height", "Opacity", "RotationAngle", "OnClick", "OnDblClick",
+                "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseWheel", "OnPaint" } },
+            { { "AutoSize", { "False" } }, { "IsSelected", { "True" } },
+                { "PageIndex",
+                    { "0", "", "    PageIndex = 0\n", checkAs<TTabSheet>([](TTabSheet& sheet) {
+                         EXPECT_EQ(sheet.GetPageIndex(), 0);
+                         EXPECT_EQ(sheet.GetTabControl()->PageCount(), 2);
+                     }) } },
+                { "ImageIndex", { "2" } }, { "OnShow", { "Notify" } }, { "TabVisible", { "False" } },
+                { "TextAlign", { "Leading" } }, { "VertTextAlign", { "Trailing" } },
+                { "Font", { "'Courier New'", "Font.Family" } }, { "StyledSettings", { "[Size, FontColor]" } },
+                { "StyleLookup", { "'tabdotstyle'" } }, { "Margins", { "4", "Margins.Left" } },
+                { "Padding", { "3", "Padding.Bottom" } },
+                { "Position", hiddenSheet("Position.X = 24.000000000000000000", "Position.X", "24") },
+                { "Width", hiddenSheet("Width = 80.000000000000000000", "Width", "80") },
+                { "Height", hiddenSheet("Height = 31.000000000000000000", "Height", "31") },
+                { "Opacity", { "0.5" } }, { "RotationAngle", { "90" } }, { "OnMouseDown", { "PlatformMouseDown" } },
+                { "OnMouseUp", { "PlatformMouseDown" } }, { "OnMouseMove", { "PlatformMouseMove" } },
+                { "OnMouseWheel", { "PlatformMouseWheel" } }, { "OnPaint", { "Paint" } } },
+            "  object Pages: TPageControl\n    ActivePage = Subject\n    object First: TTabSheet\n    end\n",
+            "  end\n" },
+        { "TStatusBar",
+            { { "Action", "Align", "Anchors", "BiDiMode", "BorderWidth", "Color", "DoubleBuffered", "Enabled",
+                  "Constraints", "Panels", "ParentBiDiMode", "ParentColor", "ParentDoubleBuffered", "ParentFont",
+                  "ParentShowHint", "PopupMenu", "ShowHint", "SizeGrip", "Touch", "Visible", "OnClick",
+                  "OnContextPopup", "OnDblClick", "OnEndDock", "OnGesture", "OnResize", "OnStartDock" },
+                mouse, drag },
+            { { "ParentColor", { "True" } }, { "ParentFont", { "True" } }, { "SizeGrip", { "False" } },
+                { "Panels",
+                    { "", "", "    Panels = <\n      item\n      end\n      item\n      end>\n",
+                        checkAs<TStatusBar>([](TStatusBar& bar) { EXPECT_EQ(bar.GetPanels()->Count(), 2); }) } } } },
+        { "TProgressBar",
+            { { "Align", "Anchors", "DoubleBuffered", "Enabled", "Hint", "Min", "Max", "Orientation",
+                  "ParentDoubleBuffered", "ParentShowHint", "PopupMenu", "Position", "Smooth", "Style",
+                  "MarqueeInterval", "Step", "ShowHint", "TabOrder", "TabStop", "Touch", "Visible",
+                  "OnContextPopup", "OnEnter", "OnExit", "OnGesture", "OnMouseDown", "OnMouseEnter",
+                  "OnMouseLeave", "OnMouseMove", "OnMouseUp" },
+                drag },
+            { { "Min", { "5" } }, { "Max", { "50" } }, { "Orientation", { "pbVertical" } }, { "Position", { "30" } },
+                { "Smooth", { "True" } }, { "Style", { "pbstMarquee" } }, { "MarqueeInterval", { "25" } },
+                { "Step", { "5" } } } },
+        { "TUpDown",
+            { { "AlignButton", "Anchors", "Associate", "ArrowKeys", "DoubleBuffered", "Enabled", "Hint", "Min",
+                  "Max", "Increment", "Constraints", "Orientation", "ParentDoubleBuffered", "ParentShowHint",
+                  "PopupMenu", "Position", "ShowHint", "TabOrder", "TabStop", "Thousands", "Visible", "Wrap",
+                  "OnChanging", "OnChangingEx", "OnContextPopup", "OnClick", "OnEnter", "OnExit" },
+                mouse },
+            { { "AlignButton", { "udLeft" } }, { "Associate", { "Buddy" } }, { "ArrowKeys", { "False" } },
+                { "Min", { "5" } }, { "Max", { "50" } }, { "Increment", { "5" } }, { "Orientation", { "udHorizontal" } },
+                { "Position", { "20" } }, { "Thousands", { "False" } }, { "Wrap", { "True" } },
+                { "OnChanging", { "UDChanging" } }, { "OnChangingEx", { "UDChangingEx" } },
+                { "OnClick", { "UDClick" } } } },
+        { "TTrackBar",
+            { { "Align", "Anchors", "BorderWidth", "Ctl3D", "DoubleBuffered", "Enabled", "Constraints", "LineSize",
+                  "Max", "Min", "Orientation", "ParentCtl3D", "ParentDoubleBuffered", "ParentShowHint", "PageSize",
+                  "PopupMenu", "Frequency", "Position", "PositionToolTip", "SliderVisible", "SelEnd", "SelStart",
+                  "ShowHint", "ShowSelRange", "TabOrder", "TabStop", "ThumbLength", "TickMarks", "TickStyle",
+                  "Touch", "Visible", "OnContextPopup", "OnChange", "OnEndDock", "OnEnter", "OnExit", "OnGesture",
+                  "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnStartDock" },
+                drag },
+            { { "LineSize", { "3" } }, { "Max", { "20" } }, { "Min", { "2" } }, { "Orientation", { "trVertical" } },
+                { "PageSize", { "5" } }, { "Frequency", { "2" } }, { "Position", { "4" } },
+                { "PositionToolTip", { "ptTop" } }, { "SliderVisible", { "False" } }, { "SelEnd", { "6" } },
+                { "SelStart", { "3" } }, { "ShowSelRange", { "False" } }, { "TabStop", { "False" } },
+                { "ThumbLength", { "25" } }, { "TickMarks", { "tmBoth" } }, { "TickStyle", { "tsManual" } } } },
+        { "TSplitter",
+            { { "Align", "Color", "Cursor", "MinSize", "MaxSize", "AllowDrag", "Visible", "OnCanResize",
+                "OnMoved" } },
+            { { "Align", { "alRight" } }, { "Cursor", { "crVSplit" } }, { "MinSize", { "40" } },
+                { "MaxSize", { "200" } }, { "AllowDrag", { "False" } }, { "OnCanResize", { "SplitterCanResize" } },
+                { "OnMoved", { "Notify" } } } },
+        { "TEdit", { { "StyleLookup" } }, { { "StyleLookup", { "'editstyle'" } } } },
+        { "TMemo",
+            { { "Align", "Anchors", "BevelEdges", "BevelInner", "BevelKind", "BevelOuter", "BiDiMode",
+                  "BorderStyle", "CharCase", "Color", "Constraints", "Ctl3D", "DoubleBuffered", "Enabled", "Font",
+                  "HideSelection", "ImeMode", "Lines", "MaxLength", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                  "ParentDoubleBuffered", "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ScrollBars",
+                  "ShowHint", "TabOrder", "TabStop", "Touch", "Visible", "WordWrap", "StyleElements", "StyleName",
+                  "OnChange", "OnClick", "OnContextPopup", "OnDblClick", "OnEndDock", "OnEnter", "OnExit",
+                  "OnGesture", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnStartDock" },
+                mouse, drag },
+            { { "CharCase", { "ecUpperCase" } }, { "HideSelection", { "False" } },
+                { "Lines",
+                    { "", "", "    Lines.Strings = (\n      'eins'\n      'zwei')\n",
+                        checkAs<TMemo>([](TMemo& memo) {
+                            ASSERT_EQ(memo.GetLines()->Count(), 2);
+                            EXPECT_EQ(memo.GetLines()->Get(1), u"zwei");
+                        }) } },
+                { "ScrollBars", { "ssVertical" } }, { "TabStop", { "False" } }, { "WordWrap", { "False" } } } },
+        { "TComboBox",
+            { { "Align", "BevelInner", "BevelKind", "BevelOuter", "Style", "Anchors", "BiDiMode", "Color",
+                  "Constraints", "Ctl3D", "DoubleBuffered", "DropDownCount", "Enabled", "Font", "ItemHeight",
+                  "ItemIndex", "ParentColor", "ParentCtl3D", "ParentDoubleBuffered", "ParentFont", "ParentShowHint",
+                  "PopupMenu", "ShowHint", "Sorted", "TabOrder", "TabStop", "Text", "Touch", "Visible", "Items",
+                  "OnChange", "OnClick", "OnContextPopup", "OnDblClick", "OnEnter", "OnExit", "OnGesture",
+                  "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseEnter", "OnMouseLeave" },
+                drag },
+            { { "Style", { "csDropDownList" } }, { "DropDownCount", { "12" } }, { "ItemHeight", { "20" } },
+                { "ItemIndex", { "1", "", "    Items.Strings = (\n      'eins'\n      'zwei')\n    ItemIndex = 1\n" } },
+                { "Sorted", { "True" } }, { "TabStop", { "False" } },
+                { "Items",
+                    { "", "", "    Items.Strings = (\n      'eins'\n      'zwei')\n",
+                        checkAs<TComboBox>([](TComboBox& box) {
+                            ASSERT_EQ(box.GetItems()->Count(), 2);
+                            EXPECT_EQ(box.GetItems()->Get(0), u"eins");
+                        }) } } } },
+    };
+    return lists;
+}
+
+}
+
+TEST_F(PublishedMembers, EveryPublishedNameReadsAndWritesBackOnItsOwn)
+{
+    testsupport::CheckPublishedLists(publishedLists(), commonValues(), siblingObjects, formText);
+}
+
+namespace {
+
+// The root written as a form text.
+std::string writtenText(rtl::TComponent& root)
+{
+    rtl::TMemoryStream binary;
+    {
+        rtl::TWriter writer(binary);
+        writer.WriteRootComponent(&root);
+        writer.FlushBuffer();
+    }
+    binary.SetPosition(0);
+    rtl::TMemoryStream text;
+    rtl::ObjectBinaryToText(binary, text);
+    return text.Bytes();
+}
+
+// The tab sheet a control lies on, by the page that holds it.
+const TTabSheet* sheetOf(const fmx::TFmxObject& control)
+{
+    for (const fmx::TFmxObject* parent = control.GetParent(); parent; parent = parent->GetParent())
+        if (auto* page = dynamic_cast<const TTabItemContent*>(parent))
+            return page->TabItem();
+    return nullptr;
+}
+
+}
+
+TEST_F(PublishedMembers, APageControlWritesItsSheetsAndTheControlsOnThem)
+{
+    TOwned<TFormRoot> root = read(formText(R"(  object PageControl1: TPageControl
+    Left = 8
+    Top = 8
+    Width = 360
+    Height = 240
+    ActivePage = tsExtras
+    TabOrder = 0
+    object tsGeneral: TTabSheet
+      Caption = '&Allgemein'
+      object lblTitle: TLabel
+        Left = 8
+        Top = 12
+        Width = 28
+        Height = 13
+        Caption = 'Titel:'
+      end
+      object edTitle: TEdit
+        Left = 64
+        Top = 8
+        Width = 200
+        Height = 21
+        TabOrder = 0
+        Text = 'Gro'#223'er Gott, wir loben dich'
+      end
+    end
+    object tsExtras: TTabSheet
+      Caption = 'Extras'
+      ImageIndex = 1
+      object pnlOptions: TPanel
+        Left = 4
+        Top = 4
+        Width = 300
+        Height = 120
+        Caption = ''
+        TabOrder = 0
+        object cbChords: TCheckBox
+          Left = 8
+          Top = 8
+          Width = 150
+          Height = 17
+          Caption = 'Akkorde '#252'bernehmen'
+          Checked = True
+          State = cbChecked
+          TabOrder = 0
+        end
+      end
+    end
+  end
+)"));
+    auto expectWhole = [](TFormRoot& form) {
+        auto& pages = child<TPageControl>(form, u"PageControl1");
+        ASSERT_EQ(pages.PageCount(), 2);
+        EXPECT_EQ(pages.GetTabItem(0)->GetName(), u"tsGeneral");
+        EXPECT_EQ(pages.GetTabItem(1)->GetName(), u"tsExtras");
+        ASSERT_NE(pages.GetActivePage(), nullptr);
+        EXPECT_EQ(pages.GetActivePage()->GetName(), u"tsExtras");
+        EXPECT_EQ(pages.GetTabItem(0)->GetText(), u"Allgemein");
+        EXPECT_EQ(pages.GetTabItem(1)->GetImageIndex(), 1);
+        EXPECT_EQ(sheetOf(child<TLabel>(form, u"lblTitle")), pages.GetTabItem(0));
+        auto& title = child<TEdit>(form, u"edTitle");
+        EXPECT_EQ(sheetOf(title), pages.GetTabItem(0));
+        EXPECT_EQ(title.GetText(), u"Gro\u00DFer Gott, wir loben dich");
+        EXPECT_EQ(title.GetLeft(), 64);
+        auto& panel = child<TPanel>(form, u"pnlOptions");
+        EXPECT_EQ(sheetOf(panel), pages.GetTabItem(1));
+        auto& chords = child<TCheckBox>(form, u"cbChords");
+        EXPECT_EQ(chords.GetParent(), &panel);
+        EXPECT_TRUE(chords.GetChecked());
+    };
+    expectWhole(*root);
+
+    const std::string first = writtenText(*root);
+    TOwned<TFormRoot> again = read(first);
+    expectWhole(*again);
+    EXPECT_EQ(writtenText(*again), first);
+}
+
+TEST_F(PublishedMembers, APageControlWrittenAloneCarriesTheSheetsItOwns)
+{
+    // As a component copy writes it: the page control is the root, its sheets and their
+    // controls are its own.
+    auto pages = testsupport::Make<TPageControl>(nullptr);
+    pages->SetName(u"Pages");
+    pages->SetBounds(0, 0, 300, 200);
+    for (const char16_t* name : { u"Eins", u"Zwei" }) {
+        auto* sheet = rtl::New<TTabSheet>(pages.get());
+        sheet->SetName(rtl::String(u"ts") + name);
+        sheet->SetParent(pages.get());
+        sheet->SetCaption(name);
+        pages->SetActivePage(sheet);
+        auto* button = rtl::New<TButton>(pages.get());
+        button->SetName(rtl::String(u"btn") + name);
+        button->SetParent(sheet);
+        button->SetText(name);
+    }
+    ASSERT_EQ(pages->GetActivePage()->GetName(), u"tsZwei");
+
+    const std::string first = writtenText(*pages);
+    TOwned<rtl::TComponent> copy = testsupport::ReadTextForm(first);
+    auto* read = dynamic_cast<TPageControl*>(copy.get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->PageCount(), 2);
+    ASSERT_NE(read->GetActivePage(), nullptr);
+    EXPECT_EQ(read->GetActivePage()->GetName(), u"tsZwei");
+    for (int i = 0; i < 2; ++i) {
+        const TTabSheet* sheet = read->GetTabItem(i);
+        auto* button = dynamic_cast<TButton*>(read->FindComponent(i == 0 ? u"btnEins" : u"btnZwei"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(sheetOf(*button), sheet);
+        EXPECT_EQ(button->GetText(), sheet->GetText());
+    }
+    EXPECT_EQ(writtenText(*read), first);
 }
