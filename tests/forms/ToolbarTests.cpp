@@ -4,6 +4,7 @@
 #include "platform/fmx/Application.h"
 #include "platform/native/Cursor.h"
 #include "platform/native/Window.h"
+#include "platform/rtl/TypInfo.h"
 #include "tests/fmx/PlatformTest.h"
 #include "vlmac/ActnList.h"
 #include "vlmac/Controls.ImageList.h"
@@ -471,6 +472,10 @@ TEST_F(Toolbars, RadioButtonsCheckOneAtATimeAndGroupsHoldTheirSubItems)
         sub->SetName(name);
         group->GetItems()->Add(sub);
     }
+    // The group's list is published: its type information reads it.
+    const rtl::TPropInfo* items = group->ClassType()->FindProperty(u"Items");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Access().GetObject(group), group->GetItems());
     native::TToolbar* native = toolbar->GetNSToolbar();
     EXPECT_EQ(native->Delegate()->SelectableItemIdentifiers(), (std::vector<rtl::String> { u"List", u"Grid" }));
 
