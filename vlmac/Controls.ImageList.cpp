@@ -5,6 +5,7 @@
 #include "vlmac/ControlServices.h"
 #include "vlmac/Controls.h"
 #include "vlmac/MacOS/CommCtrl.h"
+#include "vlmac/MacOS/Graphics.Colors.h"
 
 namespace vlmac {
 
@@ -114,8 +115,8 @@ void TImageList::Publish(rtl::TClassBuilder& builder)
 {
     using T = TCustomImageList;
     builder.Factory(rtl::ComponentFactory<TImageList>);
-    builder.Integer(u"BlendColor", &T::GetBlendColor, &T::SetBlendColor).Default(clNone);
-    builder.Integer(u"BkColor", &T::GetBkColor, &T::SetBkColor).Default(clNone);
+    builder.Integer(u"BlendColor", &T::GetBlendColor, &T::SetBlendColor, &TypeInfoColor()).Default(clNone);
+    builder.Integer(u"BkColor", &T::GetBkColor, &T::SetBkColor, &TypeInfoColor()).Default(clNone);
     builder.Integer(u"AllocBy", &T::GetAllocBy, &T::SetAllocBy).Default(4);
     builder.Enumeration(u"ColorDepth", typeInfoColorDepth(), &T::GetColorDepth, &T::SetColorDepth)
         .Default(int(TColorDepth::cdDeviceDependent));

@@ -494,9 +494,10 @@ const rtl::TTypeInfo& typeInfoCheckBoxState()
     return type;
 }
 
-// What check boxes and radio buttons both publish.
+// What check boxes and radio buttons both publish; TabStop with the constructor's value as
+// its default, so that the other value is written.
 template <class T>
-void publishCheckControl(rtl::TClassBuilder& builder)
+void publishCheckControl(rtl::TClassBuilder& builder, bool TabStopDefault)
 {
     builder.Factory(rtl::ComponentFactory<T>);
     builder.Enumeration(u"Alignment", typeInfoLeftRight(), &T::GetAlignment, &T::SetAlignment)
@@ -510,7 +511,7 @@ void publishCheckControl(rtl::TClassBuilder& builder)
         u"OnClick", u"OnContextPopup", u"OnDragDrop", u"OnDragOver", u"OnEndDrag", u"OnEnter", u"OnExit",
         u"OnKeyDown", u"OnKeyPress", u"OnKeyUp", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave",
         u"OnMouseMove", u"OnMouseUp", u"OnStartDrag" });
-    T::PublishCommon(builder, u"TabStop").Default(1);
+    T::PublishCommon(builder, u"TabStop").Default(TabStopDefault);
 }
 
 }
@@ -800,7 +801,7 @@ bool TCustomCheckBox::CanObserve(int ID) const
 
 void TCheckBox::Publish(rtl::TClassBuilder& builder)
 {
-    publishCheckControl<TCheckBox>(builder);
+    publishCheckControl<TCheckBox>(builder, true);
     builder.Boolean(u"AllowGrayed", &TCustomCheckBox::GetAllowGrayed, &TCustomCheckBox::SetAllowGrayed).Default(0);
     builder.Enumeration(u"State", typeInfoCheckBoxState(), &TCustomCheckBox::GetState, &TCustomCheckBox::SetState)
         .Default(int64_t(TCheckBoxState::cbUnchecked));
@@ -810,7 +811,8 @@ void TCheckBox::Publish(rtl::TClassBuilder& builder)
 
 void TRadioButton::Publish(rtl::TClassBuilder& builder)
 {
-    publishCheckControl<TRadioButton>(builder);
+    // A radio button is a tab stop while it is checked: a new one is none.
+    publishCheckControl<TRadioButton>(builder, false);
     PublishCommon(builder, { u"Ctl3D", u"ParentCtl3D", u"OnDblClick" });
 }
 
