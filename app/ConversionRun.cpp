@@ -69,10 +69,10 @@ String folderPart(StringView relativeName)
     return String(slash == StringView::npos ? StringView() : relativeName.substr(0, slash + 1));
 }
 
-// Makes the output folder before the first song goes there, so that a folder that cannot
-// be made (a file of that name, or a file or missing permission on the way to it) is
-// reported once, naming the folder, instead of as the first song's write error.
-void makeOutputFolder(const String& outputFolder)
+// The reason a song's output folder cannot be made (a file of that name, or a file or
+// missing permission on the way to it), as an error naming the folder. Nothing when the
+// folder is there.
+void checkOutputFolder(const String& outputFolder)
 {
     String folder = outputFolder;
     if (folder.size() > 1 && folder.back() == u'/')
@@ -87,6 +87,20 @@ void makeOutputFolder(const String& outputFolder)
         error = ENOTDIR; // a file stands where a folder has to be
     throw rtl::EInOutError(
         rtl::Format(u"Cannot create the output folder \"%s\". %s", { folder, rtl::SysErrorMessage(error) }), error);
+}
+
+// Converts one file. The reader makes the output folder once the file is read, right
+// before its song is written, so that a run whose first file fails leaves no folder
+// behind. When the folder could not be made, the write fails naming the song file; the
+// folder is the better thing to name.
+void convert(ISongReader& reader, const String& file, const String& outputFolder)
+{
+    try {
+        reader.ProcessFile(file);
+    } catch (const rtl::EFCreateError&) {
+        checkOutputFolder(outputFolder);
+        throw;
+    }
 }
 
 }
@@ -126,7 +140,7 @@ void TConversionRun::RunPass(TSourceFormat format, const std::vector<String>& fi
     std::unique_ptr<ISongReader> reader = FReaders.Create(format);
     reader->SetOutputDir(outputFolder);
     for (const String& file : files)
-        reader->ProcessFile(file);
+        convert(*reader, file, outputFolder);
 }
 
 TSourceFormat TConversionRun::ChooseXmlFormat(const String& firstXmlFile)
@@ -153,19 +167,14 @@ void TConversionRun::Start(std::vector<String> sources, const String& outputFold
 
     // Each source's pass, by its extension without regard to ASCII case.
     std::array<std::vector<String>, kPasses.size()> passFiles;
-    bool anyToConvert = false;
     for (String& source : sources) {
         const String extension = rtl::UpperCase(SongFileExt(source));
         for (size_t pass = 0; pass < kPasses.size(); ++pass)
             if (extension == kPasses[pass].extension) {
                 passFiles[pass].push_back(std::move(source));
-                anyToConvert = true;
                 break;
             }
     }
-    // A list with nothing to convert (empty, or ".rtf" files only) leaves no folder behind.
-    if (anyToConvert)
-        makeOutputFolder(outputFolder);
 
     for (size_t pass = 0; pass < kPasses.size(); ++pass) {
         const std::vector<String>& files = passFiles[pass];
@@ -185,19 +194,17 @@ void TConversionRun::ImportOpenSongFolder(const String& outputFolderText)
     String chosen;
     if (!FWindow.SelectFolder(FTexts.GetTextOrDefault(u"IDS_SelectFolder"), chosen))
         return;
-    // The scan comes first: a chosen folder that cannot be read raises there, naming it,
-    // before the output folder is made.
     TDirectoryScan scan;
     scan.Scan(chosen, u".*", { dsScanSubDirs, dsRelativePaths }, 6);
-    makeOutputFolder(outputFolder);
 
     std::unique_ptr<ISongReader> reader = FReaders.Create(TSourceFormat::OpenSong);
     for (int i = 0; i < scan.Count(); ++i) {
         const String& relativeName = scan[i].GetFileName();
         if (!SongFileExt(relativeName).empty())
             continue;
-        reader->SetOutputDir(outputFolder + folderPart(relativeName));
-        reader->ProcessFile(chosen + u'/' + relativeName);
+        const String songFolder = outputFolder + folderPart(relativeName);
+        reader->SetOutputDir(songFolder);
+        convert(*reader, chosen + u'/' + relativeName, songFolder);
     }
     reader.reset();
     FWindow.UpdateActionStates();

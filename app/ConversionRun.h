@@ -55,22 +55,22 @@ public:
 
     // The Start command over a copy of `sources` (full paths, in list order).
     // An empty output folder text raises ELyrimaxException before anything is asked or
-    // written; an output folder that cannot be made raises EInOutError naming it after
-    // the question. A list with nothing to convert (empty, or ".rtf" files only) makes no
-    // output folder; names take their extension by SongFileExt. Readers' exceptions pass
-    // through and end the run; so does ELyrimaxException with "IDS_UnknownXMLFormat" when
-    // the first ".xml" source is XML of neither format, and xml::EXmlError naming it and
-    // the parser's reason when it is not well-formed XML, both after the ".ppl" and
-    // OpenSong passes have written their files.
+    // written. The output folder is made when the first song has been read and is about
+    // to be written, so a run that converts nothing leaves none; one that cannot be made
+    // raises EInOutError naming it. Names take their extension by SongFileExt. Readers'
+    // exceptions pass through and end the run; so does ELyrimaxException with
+    // "IDS_UnknownXMLFormat" when the first ".xml" source is XML of neither format, and
+    // xml::EXmlError naming it and the parser's reason when it is not well-formed XML,
+    // both after the ".ppl" and OpenSong passes have written their files.
     void Start(std::vector<String> sources, const String& outputFolderText);
 
     // The OpenSong-folder command: asks for a folder and converts every file without
     // extension in it and six levels of subfolders below it into the same relative
-    // subfolder of the output folder. No overwrite question. A chosen folder that cannot
-    // be read raises EInOutError naming it before the output folder is made, and so does a
-    // folder below it that fails to read for another reason than permission, and an
-    // output folder that cannot be made; an empty output folder text raises
-    // ELyrimaxException before the folder is asked for.
+    // subfolder of the output folder, each folder made when its first song is written.
+    // No overwrite question. A chosen folder that cannot be read raises EInOutError naming
+    // it before any song is read, and so does a folder below it that fails to read for
+    // another reason than permission, and an output folder that cannot be made; an empty
+    // output folder text raises ELyrimaxException before the folder is asked for.
     void ImportOpenSongFolder(const String& outputFolderText);
 
 private:

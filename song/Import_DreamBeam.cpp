@@ -31,6 +31,18 @@ String headerText(const xml::TXmlNode& block, unsigned fileCodePage)
     return rtl::StringReplace(text, u"\n", u"<br>", rtl::rfReplaceAll);
 }
 
+// The song's name as its file name reads. Bytes of the name that are not UTF-8 come as
+// the lone surrogates U+DC80..U+DCFF (rtl::FromSystemPath); such names were mostly made
+// on Windows, so each of those bytes is read as its code page 1252 character.
+String titleFromFileName(const String& fileName)
+{
+    String title = SongFileNameWithoutExt(fileName);
+    for (size_t i = 0; i < title.size(); ++i)
+        if (title[i] >= 0xDC80 && title[i] <= 0xDCFF && (i == 0 || !rtl::IsHighSurrogate(title[i - 1])))
+            title[i] = rtl::Windows1252ToUnicode(static_cast<unsigned char>(title[i] - 0xDC00));
+    return title;
+}
+
 bool isDreamBeamRoot(const xml::TXmlNode& root)
 {
     return root && rtl::SameText(root.Name(), u"dreamsong");
@@ -89,7 +101,7 @@ void TXMLDreamBeamSongImport::LoadFromFile(const String& fileName)
 
     const unsigned fileCodePage = rtl::CodePageForEncodingName(rtl::ToUtf8(document.EncodingName()));
     song.SetBackgroundImage(ReadHeader(root, u"image"));
-    song.SetTitle(SongFileNameWithoutExt(fileName));
+    song.SetTitle(titleFromFileName(fileName));
     if (rtl::SameText(ReadHeader(root, u"MultiLang"), u"true"))
         song.SetLangCount(2);
     if (title)

@@ -45,11 +45,15 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// A hidden name of its own beside the target: ".tmp-" and eight characters. It is short,
+// so it fits the folder wherever the target's name does, however long that is.
 std::string temporarySibling(const std::string& target)
 {
     thread_local std::mt19937_64 random { std::random_device {}() };
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = target + ".tmp-";
+    const size_t slash = target.rfind('/');
+    std::string name = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    name += ".tmp-";
     for (int i = 0; i < 8; ++i)
         name.push_back(kAlphabet[random() % (sizeof kAlphabet - 1)]);
     return name;
@@ -67,13 +71,18 @@ std::string ReadFileBytes(const String& fileName)
 void ReadFileBytes(const String& fileName, std::string& bytes)
 {
     std::string path = ToSystemPath(fileName);
-    Fd file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC) };
+    // Without waiting: a named pipe would wait in the open for a writer that never comes.
+    // Its kind is known once it is open, and only a regular file is read.
+    Fd file { ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) };
     struct stat st;
     int error = file.fd < 0 ? errno : 0;
     if (!error && ::fstat(file.fd, &st) != 0)
         error = errno;
-    if (!error && !S_ISREG(st.st_mode))
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (!error && !S_ISREG(st.st_mode)) {
+        if (!S_ISDIR(st.st_mode))
+            throw EFOpenError(Format(u"Cannot open file \"%s\". Not a regular file", { fileName }));
+        error = EISDIR;
+    }
     if (error)
         throw EFOpenError(Format(u"Cannot open file \"%s\". %s", { fileName, SysErrorMessage(error) }));
     // Room for one byte more than the status promises: a read that fills exactly the

@@ -13,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +37,7 @@ std::string shown(const TempTree& tree, const std::string& relative)
     return (tree.Root() / relative).string();
 }
 
+// The safe save's temporary files: ".tmp-" and eight characters.
 bool hasTemporaryFile(const TempTree& tree)
 {
     for (const std::string& file : tree.Files())
@@ -394,13 +399,132 @@ TEST(FileSystemFaults, NamesThatAreNotUtf8AreFoundAndWritten)
     EXPECT_EQ(StartAndCatch(run, sources, tree.Path("out")), "");
     EXPECT_EQ(tree.Files("out"), (Lines { "Gr\xFC\xDF" "e.sng", "K\xF6nig.sng" }));
     EXPECT_EQ(tree.Read("out/Gr\xFC\xDF" "e.sng"), cleanConversion("praise.ppl", kPowerPraise));
-    // DreamBeam takes the title from the file name; song text stays valid UTF-8.
+    // DreamBeam takes the title from the file name, each byte that is not UTF-8 read as
+    // a Windows (code page 1252) character; song text stays valid UTF-8.
     const std::string dream = tree.Read("out/K\xF6nig.sng");
-    EXPECT_NE(dream.find("#Title=K\xEF\xBF\xBDnig\n"), std::string::npos) << dream;
+    EXPECT_NE(dream.find("#Title=K\xC3\xB6nig\n"), std::string::npos) << dream;
     EXPECT_TRUE(rtl::IsValidUtf8(dream));
 
     EXPECT_EQ(importFolder(tree, "folder", "mirror", SongReaders()),
               (Lines { "folder: Select Folder", "update", "message: Import finished." }));
     EXPECT_EQ(tree.Files("mirror"), Lines { "M\xE4nner/Gr\xFC\xDF" "e.sng" });
     EXPECT_EQ(tree.Read("mirror/M\xE4nner/Gr\xFC\xDF" "e.sng"), cleanConversion("Men", OpenSongSource("Men")));
+}
+
+TEST(FileSystemFaults, SongWithTheLongestNameIsWrittenAndReplaced)
+{
+    // 123 two-byte letters: with ".sng" 250 bytes, five short of the longest name a
+    // folder takes, so a temporary name derived from it would not fit.
+    std::string name;
+    for (int i = 0; i < 123; ++i)
+        name += "\xC3\xA4";
+    TempTree tree;
+    tree.Write("in/" + name, OpenSongSource("Long"));
+    tree.Write("in/" + name + ".ppl", kPowerPraise);
+    TRecordingWindow window;
+    TEnglishRunTexts texts;
+    TConversionRun run(window, texts, SongReaders());
+    // The first run writes, the second replaces: each converts both songs, one name.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        tree.Write("in/" + name, OpenSongSource(round ? "Second" : "First"));
+        EXPECT_EQ(StartAndCatch(run, { tree.Path("in/" + name + ".ppl"), tree.Path("in/" + name) }, tree.Path("out")), "");
+        EXPECT_EQ(tree.Files("out"), Lines { name + ".sng" });
+        EXPECT_EQ(tree.Read("out/" + name + ".sng"), cleanConversion("x", OpenSongSource(round ? "Second" : "First")));
+        EXPECT_FALSE(hasTemporaryFile(tree));
+    }
+}
+
+namespace {
+
+// Opens the pipe for writing once and closes it when `done` has not come within ten
+// seconds, so that a reader blocked in opening it goes on (and the test fails instead of
+// hanging).
+class PipeUnblocker {
+public:
+    explicit PipeUnblocker(std::filesystem::path pipe)
+        : FThread([this, pipe] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!FDone && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!FDone) {
+                int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        })
+    {
+    }
+    ~PipeUnblocker()
+    {
+        FDone = true;
+        FThread.join();
+    }
+
+private:
+    std::atomic<bool> FDone { false };
+    std::thread FThread;
+};
+
+}
+
+TEST(FileSystemFaults, SourceThatIsNotARegularFileIsNamedAndNothingIsWritten)
+{
+    // A named pipe with a song's name, as a folder scan lists it: opening it for reading
+    // would wait for a writer for ever.
+    for (const char* name : { "pipe", "pipe.ppl", "pipe.xml", "pipe.foil" }) {
+        SCOPED_TRACE(name);
+        TempTree tree;
+        tree.MakeFolder("in");
+        const fs::path pipe = tree.Root() / "in" / name;
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, SongReaders());
+        std::string message;
+        {
+            PipeUnblocker unblocker(pipe);
+            message = StartAndCatch(run, { tree.Path(std::string("in/") + name) }, tree.Path("out"));
+        }
+        EXPECT_EQ(message, "Cannot open file \"" + shown(tree, std::string("in/") + name) + "\". Not a regular file");
+        EXPECT_FALSE(tree.Exists("out"));
+    }
+}
+
+TEST(FileSystemFaults, OutputFolderIsMadeOnlyWhenTheFirstSongIsWritten)
+{
+    struct Case {
+        const char* what;
+        const char* source;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "a damaged OpenSong song", "in/broken", "<song><lyrics>" },
+        { "a file that is no PowerPraise song", "in/notes.ppl", "just some notes" },
+        { "an XML file of another kind", "in/other.xml", "<?xml version=\"1.0\"?>\n<catalog/>\n" },
+        { "a missing FoilPresenter song", "in/missing.foil", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        tree.MakeFolder("in");
+        if (!c.bytes.empty())
+            tree.Write(c.source, c.bytes);
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, SongReaders());
+        EXPECT_NE(StartAndCatch(run, { tree.Path(c.source), tree.Path("in/later") }, tree.Path("out/songs")), "");
+        EXPECT_FALSE(tree.Exists("out"));
+    }
+
+    // The folder command: a damaged first song, and a folder without songs.
+    TempTree tree;
+    tree.Write("damaged/a", "<song><lyrics>");
+    tree.Write("empty/notes.txt", "no songs here");
+    for (const char* folder : { "damaged", "empty" }) {
+        SCOPED_TRACE(folder);
+        importFolder(tree, folder, "out/songs", SongReaders());
+        EXPECT_FALSE(tree.Exists("out"));
+    }
 }
