@@ -131,7 +131,8 @@ bool convertChunk(iconv_t cd, const char* in, size_t inLen, std::string& out)
 }
 
 // Code page 1252 is ours rather than glibc's, which leaves five bytes undefined. A
-// surrogate pair is one character the page lacks, one "?".
+// surrogate pair is one character the page lacks, one "?"; so is a lone surrogate, and
+// the unit after it is a character of its own.
 std::string windows1252Bytes(StringView text)
 {
     std::string out;
@@ -139,10 +140,17 @@ std::string windows1252Bytes(StringView text)
     for (size_t i = 0; i < text.size(); ++i) {
         int byte = UnicodeToWindows1252(text[i]);
         out.push_back(byte >= 0 ? static_cast<char>(byte) : '?');
-        if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size())
+        if (StartsSurrogatePair(text, i))
             ++i;
     }
     return out;
+}
+
+// The units of the character at `i`: two for a surrogate pair, else one (a lone
+// surrogate too, which no page encodes).
+size_t unitsOfCharacter(StringView text, size_t i)
+{
+    return StartsSurrogatePair(text, i) ? 2 : 1;
 }
 
 }
@@ -255,7 +263,7 @@ std::string UnicodeToCodePage(StringView text, unsigned codePage)
             out.push_back(static_cast<char>(ch));
             continue;
         }
-        size_t units = (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+        size_t units = unitsOfCharacter(text, i);
         std::string encoded;
         if (cd != reinterpret_cast<iconv_t>(-1)
             && convertChunk(cd, reinterpret_cast<const char*>(text.data() + i), units * 2, encoded) && !encoded.empty())
@@ -319,7 +327,7 @@ bool CodePageCanEncode(StringView text, unsigned codePage)
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] < 0x80)
             continue;
-        size_t units = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+        size_t units = unitsOfCharacter(text, i);
         std::string encoded;
         if (cd == reinterpret_cast<iconv_t>(-1)
             || !convertChunk(cd, reinterpret_cast<const char*>(text.data() + i), units * 2, encoded) || encoded.empty())

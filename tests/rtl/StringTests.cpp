@@ -181,6 +181,31 @@ TEST(CodePage, Windows1252AndLocaleTable)
     EXPECT_EQ(CodePageForLocale("zh"), 1252u);
 }
 
+TEST(CodePage, ALoneSurrogateIsOneUnknownCharacterAndTheNextUnitStays)
+{
+    struct Case {
+        const char16_t* text;
+        const char* bytes;   // in each page below
+        bool canEncode;
+    };
+    const Case cases[] = {
+        { u"\xD800" u"A", "?A", false },          // a high half before a letter
+        { u"\xDBFF" u"\u00E4", "?\xE4", false },  // before a letter beyond ASCII
+        { u"\xD800\xD800\xDC00", "??", false },   // before a whole pair
+        { u"A\xDC00" u"B", "A?B", false },        // a low half alone
+        { u"A\xD800", "A?", false },             // a high half at the end
+        { u"\U0001F600" u"A", "?A", false },     // a whole pair: one character the page lacks
+        { u"\u00E4A", "\xE4" "A", true },
+    };
+    for (unsigned codePage : { 1252u, 28591u }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << codePage << " " << c.bytes);
+            EXPECT_EQ(UnicodeToCodePage(c.text, codePage), c.bytes);
+            EXPECT_EQ(CodePageCanEncode(c.text, codePage), c.canEncode);
+        }
+    }
+}
+
 TEST(CodePage, EncodingNames)
 {
     struct Case {
