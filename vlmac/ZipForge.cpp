@@ -9,6 +9,9 @@
 #include <cstring>
 #include <ctime>
 #include <fnmatch.h>
+#include <map>
+#include <memory>
+#include <vector>
 #include <zip.h>
 
 namespace vlmac {
@@ -202,6 +205,14 @@ public:
     // Copies the entry's bytes to the stream, never more than `maxSize` of them.
     void Extract(int index, rtl::TStream& out, int64_t maxSize) const
     {
+        // libzip reads only what the archive held when it was opened; an entry added
+        // since is read from the bytes it was added with.
+        if (auto added = FAdded.find(static_cast<zip_uint64_t>(index)); added != FAdded.end()) {
+            if (static_cast<int64_t>(added->second->size()) > maxSize)
+                tooLarge();
+            out.WriteBuffer(added->second->data(), static_cast<int64_t>(added->second->size()));
+            return;
+        }
         zip_stat_t st = Stat(index);
         if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(maxSize))
             tooLarge();
@@ -229,27 +240,23 @@ public:
         zip_fclose(file);
     }
 
-    void Add(StringView name, std::string_view data, bool store, time_t modified)
+    void Add(StringView name, std::string data, bool store, time_t modified)
     {
-        // libzip frees the copy with the source (an empty entry needs no buffer at all).
-        void* copy = nullptr;
-        if (!data.empty()) {
-            copy = std::malloc(data.size());
-            if (!copy)
-                throw std::bad_alloc();
-            std::memcpy(copy, data.data(), data.size());
-        }
-        zip_source_t* source = zip_source_buffer(FZip, copy, data.size(), copy ? 1 : 0);
-        if (!source) {
-            std::free(copy);
+        // The bytes stay with the archive until it is closed: libzip writes them from
+        // there, and Extract reads them. An entry replaced in the same session keeps its
+        // earlier bytes too, as libzip may still hold them.
+        FAddedData.push_back(std::make_unique<const std::string>(std::move(data)));
+        const std::string& bytes = *FAddedData.back();
+        zip_source_t* source = zip_source_buffer(FZip, bytes.empty() ? nullptr : bytes.data(), bytes.size(), 0);
+        if (!source)
             zipFailed(zip_strerror(FZip));
-        }
         zip_int64_t index = zip_file_add(FZip, rtl::ToUtf8(name).c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             zipFailed(zip_strerror(FZip));
         }
         auto entry = static_cast<zip_uint64_t>(index);
+        FAdded[entry] = &bytes;
         zip_set_file_compression(FZip, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
         zip_file_set_mtime(FZip, entry, modified, 0);
         zip_file_set_external_attributes(FZip, entry, 0, ZIP_OPSYS_DOS, 0);
@@ -274,6 +281,8 @@ private:
     }
 
     std::string FBytes;
+    std::vector<std::unique_ptr<const std::string>> FAddedData;
+    std::map<zip_uint64_t, const std::string*> FAdded; // the entries added, by index
     TZipMode FMode;
     zip_source_t* FSource = nullptr;
     zip_t* FZip = nullptr;
@@ -335,6 +344,13 @@ void TZipForge::open(std::unique_ptr<TZipArchive> archive)
     FZip = std::move(archive);
 }
 
+void TZipForge::closeOpenArchive()
+{
+    // As freeing it would: what was added is written, not lost.
+    if (std::unique_ptr<TZipArchive> open = std::move(FZip))
+        open->Close();
+}
+
 void TZipForge::OpenArchive()
 {
     OpenArchive(rtl::fmOpenReadWrite);
@@ -342,7 +358,7 @@ void TZipForge::OpenArchive()
 
 void TZipForge::OpenArchive(uint16_t Mode)
 {
-    FZip.reset();
+    closeOpenArchive();
     TZipMode mode = modeOfFileMode(Mode);
     std::string bytes;
     if (mode == zmRead || mode == zmReadWrite) {
@@ -359,8 +375,11 @@ void TZipForge::OpenArchive(uint16_t Mode)
 
 void TZipForge::OpenArchive(rtl::TStream& Stream, bool Create)
 {
-    FZip.reset();
+    // The open archive may be written to this very stream: the new one starts where the
+    // stream stood when asked.
     int64_t start = Stream.GetPosition();
+    closeOpenArchive();
+    Stream.SetPosition(start);
     auto archive = std::make_unique<TZipArchive>(Create ? std::string() : Stream.ReadRemaining(),
                                                  Create ? zmWrite : zmReadWrite);
     archive->SetStreamTarget(Stream, start);
@@ -369,8 +388,9 @@ void TZipForge::OpenArchive(rtl::TStream& Stream, bool Create)
 
 void TZipForge::OpenReadOnly(rtl::TStream& Stream)
 {
-    FZip.reset();
     int64_t start = Stream.GetPosition();
+    closeOpenArchive();
+    Stream.SetPosition(start);
     auto archive = std::make_unique<TZipArchive>(Stream.ReadRemaining(), zmRead);
     archive->SetStreamTarget(Stream, start);
     open(std::move(archive));
@@ -400,12 +420,15 @@ void TZipForge::AddFromStream(StringView FileName_, rtl::TStream& Stream, bool, 
 {
     if (!FZip)
         throw EZFException(6, this);
+    const int64_t size = Stream.GetSize();
+    if (Position < 0 || Position > size || Count < 0)
+        throw EZipException(rtl::Format(u"Cannot add \"%s\": position %d and count %d lie outside the stream of %d bytes",
+                                        { String(FileName_), Position, Count, size }));
     if (Count == 0)
-        Count = Stream.GetSize() - Position;
+        Count = size - Position;
     TVLMacClippedStream range(Stream, Position, Count);
     range.SetPosition(0);
-    std::string data = range.ReadRemaining();
-    FZip->Add(slashes(FileName_), data, FCompressionLevel == clNone, dateTimeToTime(DateTime));
+    FZip->Add(slashes(FileName_), range.ReadRemaining(), FCompressionLevel == clNone, dateTimeToTime(DateTime));
 }
 
 bool ZipMaskMatches(StringView mask, StringView name)

@@ -72,6 +72,7 @@ public:
     // must know call CloseArchive first.
     ~TZipForge() override;
 
+    // Every open first closes an archive that is open, writing what was added to it.
     // FileName for reading and writing (it must exist).
     void OpenArchive();
     // FileName with a file open mode (sharing bits ignored): fmCreate writes a new archive,
@@ -91,7 +92,9 @@ public:
     void ExtractToStream(rtl::StringView FileName, rtl::TStream& Stream, int64_t MaxSize = DefaultMaxExtractSize);
     // Adds an entry of the bytes [Position, Position + Count) of the stream (Count 0: to its
     // end), stored when CompressionLevel is clNone, else deflated. An entry of the same
-    // name is replaced. CopyToBuffer and Attr are accepted and not used.
+    // name is replaced; an added entry can be extracted at once. A position outside the
+    // stream or a negative Count raises EZipException. CopyToBuffer and Attr are accepted
+    // and not used.
     void AddFromStream(rtl::StringView FileName, rtl::TStream& Stream, bool CopyToBuffer = true, int64_t Position = 0,
                        int64_t Count = 0, int32_t Attr = 0, double DateTime = 0);
     // Entries whose folder part equals the mask's (ignoring case) and whose name matches
@@ -108,6 +111,7 @@ public:
 
 private:
     void open(std::unique_ptr<TZipArchive> archive);
+    void closeOpenArchive();
     bool findFrom(int32_t index, TZFArchiveItem& F);
 
     std::unique_ptr<TZipArchive> FZip;

@@ -227,3 +227,88 @@ TEST(ZipForge, FileArchivesAndModes)
     EXPECT_EQ(zip.GetFileCount(), 0);
     zip.CloseArchive();
 }
+
+TEST(ZipForge, OpeningAnotherArchiveWritesTheOpenOneFirst)
+{
+    struct Case {
+        const char* what;
+        bool file;          // else a stream
+        uint16_t firstMode; // for a file
+    };
+    const Case cases[] = {
+        { "a new file archive, then read", true, rtl::fmCreate },
+        { "an updated file archive, then read", true, rtl::fmOpenReadWrite },
+        { "a new archive in a stream, then read from its start", false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lyrimax::test::TempFolder dir;
+        TZipForge zip(nullptr);
+        zip.FileName = dir.Text("songs.zip");
+        rtl::TMemoryStream stream;
+        if (c.firstMode == rtl::fmOpenReadWrite) {
+            zip.OpenArchive(rtl::fmCreate);
+            add(zip, u"old.sng", "old");
+            zip.CloseArchive();
+        }
+        if (c.file)
+            zip.OpenArchive(c.firstMode);
+        else
+            zip.OpenArchive(stream, true);
+        add(zip, u"new.sng", "written before the next open");
+        stream.SetPosition(0);
+        if (c.file)
+            zip.OpenArchive(rtl::fmOpenRead);
+        else
+            zip.OpenReadOnly(stream);
+        EXPECT_EQ(find(zip, u"new.sng"), std::vector<rtl::String> { u"new.sng" });
+        EXPECT_EQ(extract(zip, u"new.sng"), "written before the next open");
+        if (c.firstMode == rtl::fmOpenReadWrite) {
+            EXPECT_EQ(extract(zip, u"old.sng"), "old");
+        }
+    }
+}
+
+TEST(ZipForge, EntriesAddedInThisSessionCanBeExtracted)
+{
+    rtl::TMemoryStream stream(sampleArchive());
+    TZipForge zip(nullptr);
+    zip.OpenArchive(stream, false);
+    add(zip, u"added.txt", "fresh");
+    add(zip, u"docs/a.txt", "replaced");   // an entry the archive had
+    add(zip, u"nothing.txt", "");
+    EXPECT_EQ(extract(zip, u"added.txt"), "fresh");
+    EXPECT_EQ(extract(zip, u"docs/a.txt"), "replaced");
+    EXPECT_EQ(extract(zip, u"nothing.txt"), "");
+    EXPECT_EQ(extract(zip, u"root.txt"), std::string(5000, 'r'));   // one the session left alone
+    EXPECT_THROW(extract(zip, u"added.txt", 4), EZipException);
+    rtl::TMemoryStream out;
+    EXPECT_THROW(zip.ExtractToStream(u"added.txt", out, 4), EZipException);
+    EXPECT_EQ(out.GetSize(), 0);
+    zip.CloseArchive();
+
+    stream.SetPosition(0);
+    TZipForge reader(nullptr);
+    reader.OpenReadOnly(stream);
+    EXPECT_EQ(extract(reader, u"added.txt"), "fresh");
+    EXPECT_EQ(extract(reader, u"docs/a.txt"), "replaced");
+}
+
+TEST(ZipForge, AddingFromBeyondTheStreamsEndRaises)
+{
+    rtl::TMemoryStream archive;
+    TZipForge zip(nullptr);
+    zip.OpenArchive(archive, true);
+    rtl::TMemoryStream source(std::string(10, 's'));
+    struct Case {
+        int64_t position, count;
+    };
+    for (const Case& c : { Case { 11, 0 }, Case { 100, 5 }, Case { -1, 0 }, Case { 2, -3 } }) {
+        SCOPED_TRACE(testing::Message() << c.position << " " << c.count);
+        EXPECT_THROW(zip.AddFromStream(u"bad.bin", source, true, c.position, c.count), EZipException);
+    }
+    EXPECT_EQ(zip.GetFileCount(), 0);
+    // At the very end there is nothing left: an empty entry.
+    zip.AddFromStream(u"empty.bin", source, true, 10, 0);
+    EXPECT_EQ(extract(zip, u"empty.bin"), "");
+}
