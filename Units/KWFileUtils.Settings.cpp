@@ -102,11 +102,19 @@ struct TPlistBuilder {
     bool inPlist = false;
     bool failed = false;
 
+    // Deeper than any settings file needs; a file nested deeper is no property list.
+    // It also bounds the recursion of writing the values and of freeing them.
+    static constexpr size_t kMaxDepth = 512;
+
     static bool isContainer(StringView element) { return element == u"dict" || element == u"array"; }
 
     void start(StringView element)
     {
         text.clear();
+        if (stack.size() >= kMaxDepth) {
+            failed = true;
+            return;
+        }
         if (element == u"plist" && stack.empty() && !inPlist && !root) {
             inPlist = true;
             return;
@@ -201,19 +209,33 @@ struct TPlistBuilder {
     }
 };
 
-void onStart(GMarkupParseContext*, const gchar* element, const gchar**, const gchar**, gpointer data, GError**)
+// Once the builder has failed, the parse stops: the rest of the file cannot make it a
+// property list.
+void stopWhenFailed(const TPlistBuilder& builder, GError** error)
 {
-    static_cast<TPlistBuilder*>(data)->start(rtl::FromUtf8(element));
+    if (builder.failed)
+        g_set_error_literal(error, G_MARKUP_ERROR, G_MARKUP_ERROR_INVALID_CONTENT, "no property list");
 }
 
-void onEnd(GMarkupParseContext*, const gchar* element, gpointer data, GError**)
+void onStart(GMarkupParseContext*, const gchar* element, const gchar**, const gchar**, gpointer data, GError** error)
 {
-    static_cast<TPlistBuilder*>(data)->end(rtl::FromUtf8(element));
+    auto& builder = *static_cast<TPlistBuilder*>(data);
+    builder.start(rtl::FromUtf8(element));
+    stopWhenFailed(builder, error);
 }
 
-void onText(GMarkupParseContext*, const gchar* text, gsize length, gpointer data, GError**)
+void onEnd(GMarkupParseContext*, const gchar* element, gpointer data, GError** error)
 {
-    static_cast<TPlistBuilder*>(data)->addText(rtl::FromUtf8(std::string_view(text, length)));
+    auto& builder = *static_cast<TPlistBuilder*>(data);
+    builder.end(rtl::FromUtf8(element));
+    stopWhenFailed(builder, error);
+}
+
+void onText(GMarkupParseContext*, const gchar* text, gsize length, gpointer data, GError** error)
+{
+    auto& builder = *static_cast<TPlistBuilder*>(data);
+    builder.addText(rtl::FromUtf8(std::string_view(text, length)));
+    stopWhenFailed(builder, error);
 }
 
 std::string escaped(StringView text)

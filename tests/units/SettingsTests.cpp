@@ -19,6 +19,18 @@ std::string latin1(const char* utf8)
     return rtl::UnicodeToCodePage(rtl::FromUtf8(utf8), 1252);
 }
 
+// A settings file whose one value is `depth` arrays inside each other, holding a string.
+std::string nestedArrays(int depth)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>a</key>";
+    for (int i = 0; i < depth; ++i)
+        text += "<array>";
+    text += "<string>deep</string>";
+    for (int i = 0; i < depth; ++i)
+        text += "</array>";
+    return text + "</dict></plist>\n";
+}
+
 }
 
 TEST(UserDefaults, RoundTripUnderSectionDotIdentKeys)
@@ -127,6 +139,7 @@ TEST(PropertyListFile, AFileThatIsNoPropertyListReadsDefaultsAndTakesNoWrites)
         "<plist><dict><key>n</key><integer>12x</integer></dict></plist>",
         "<plist><dict><key>a</key><unknown/></dict></plist>",
         "<plist><dict><key>a</key>",
+        nestedArrays(400000),   // nested deeper than any settings file needs
     };
     for (const std::string& content : notLists) {
         rtl::String name = dir.Text("broken.plist");
@@ -139,6 +152,28 @@ TEST(PropertyListFile, AFileThatIsNoPropertyListReadsDefaultsAndTakesNoWrites)
         }
         EXPECT_EQ(rtl::ReadFileBytes(name), content);
     }
+}
+
+TEST(PropertyListFile, NestedValuesWithinTheLimitAreReadAndWrittenBack)
+{
+    TempFolder dir;
+    rtl::String name = dir.Text("nested.plist");
+    rtl::WriteFileReplacing(name, nestedArrays(200));
+    {
+        TVLMacIniFile ini(name);
+        ini.WriteString(u"", u"Added", u"new");
+    }
+    auto list = TPropertyList::Parse(rtl::ReadFileBytes(name));
+    ASSERT_TRUE(list.has_value());
+    const TPlistValue* value = list->ObjectForKey(u"a");
+    for (int level = 0; level < 200 && value; ++level) {
+        ASSERT_EQ(value->Kind, TPlistValue::pkArray) << level;
+        ASSERT_EQ(value->Items.size(), 1u) << level;
+        value = &value->Items[0];
+    }
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->Text, u"deep");
+    EXPECT_EQ(list->ObjectForKey(u"Added")->Text, u"new");
 }
 
 TEST(VLMacIniFile, SectionOperationsAreNotAvailable)
