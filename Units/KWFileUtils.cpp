@@ -142,7 +142,11 @@ int createExclusively(const std::string& path)
 
 bool SaveFileSafely(const String& fileName, const std::function<void(rtl::TStream&)>& write)
 {
-    const String tempName = SafeSaveTempName(fileName);
+    // A target named like its own temporary file ("backup.$$$") must not be written over
+    // before the new content is complete: it gets a temporary name one ".$$$" longer.
+    String tempName = SafeSaveTempName(fileName);
+    if (tempName == fileName)
+        tempName += u".$$$";
     TempFile temp { rtl::ToSystemPath(tempName) };
     temp.fd = createExclusively(temp.path);
     if (temp.fd < 0) {

@@ -59,7 +59,8 @@ bool ReplaceOrRenameFile(const String& targetName, const String& newFileName, co
 // The name a safe save writes first: the extension of the file-name part replaced by
 // ".$$$", or ".$$$" appended when it has none.
 String SafeSaveTempName(StringView fileName);
-// Saves through the temporary name: creates it exclusively beside the target (a stale
+// Saves through the temporary name (with ".$$$" appended once more when that name is
+// the target's own): creates it exclusively beside the target (a stale
 // one is removed first, never followed), hands it to `write`, flushes it to the disk,
 // gives it the permission bits of an existing target and puts it in the target's place
 // with ReplaceOrRenameFile. Returns that result; on false the last error says why and the

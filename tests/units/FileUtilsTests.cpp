@@ -225,16 +225,29 @@ TEST(SafeSave, WritesTheTemporaryFileFirstThenReplaces)
 
 TEST(SafeSave, FailurePartWayLeavesTheOriginal)
 {
-    TempFolder folder;
-    String target = folder.Write("song.sng", "original");
-    EXPECT_THROW(SaveFileSafely(target,
-                                [](rtl::TStream& stream) {
-                                    stream.WriteBuffer("half", 4);
-                                    throw rtl::EWriteError(u"Stream write error");
-                                }),
-                 rtl::EWriteError);
-    EXPECT_EQ(contentOf(target), "original");
-    EXPECT_EQ(folder.Names(), std::vector<std::string> { "song.sng" });
+    // "backup.$$$" would be its own temporary name: it must not be written over (or
+    // removed) before the new content is complete either.
+    for (const char* name : { "song.sng", "backup.$$$" }) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        String target = folder.Write(name, "original");
+        EXPECT_THROW(SaveFileSafely(target,
+                                    [](rtl::TStream& stream) {
+                                        stream.WriteBuffer("half", 4);
+                                        throw rtl::EWriteError(u"Stream write error");
+                                    }),
+                     rtl::EWriteError);
+        EXPECT_EQ(contentOf(target), "original");
+        EXPECT_EQ(folder.Names(), std::vector<std::string> { name });
+
+        // The save that completes replaces it.
+        EXPECT_TRUE(SaveFileSafely(target, [&](rtl::TStream& stream) {
+            EXPECT_EQ(contentOf(target), "original");
+            stream.WriteBuffer("new", 3);
+        }));
+        EXPECT_EQ(contentOf(target), "new");
+        EXPECT_EQ(folder.Names(), std::vector<std::string> { name });
+    }
 }
 
 TEST(SafeSave, StaleOrPlantedTemporaryNameIsReplacedNotFollowed)
