@@ -18,6 +18,11 @@ TWinInternalThread::~TWinInternalThread()
 
 void TWinInternalThread::Start()
 {
+    if (FThread.joinable()) {
+        if (!FFinished)
+            throw rtl::EInvalidOperation(u"Cannot call Start on a running thread");
+        FThread.join();
+    }
     FFinished = false;
     FThread = std::thread([this, func = FThreadFunc, param = FThreadParam] {
         if (func)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -179,6 +180,34 @@ TEST(Thread, RunsItsFunctionOnceWithItsParameter)
     thread.Start();
     thread.WaitFor();
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Thread, StartingItWhileItRunsRaisesAndAFinishedOneRunsAgain)
+{
+    struct Work {
+        std::atomic<bool> release { false };
+        std::atomic<int> calls { 0 };
+    } work;
+    TWinInternalThread thread;
+    thread.SetThreadParam(&work);
+    thread.SetThreadFunc([](void* p) -> DWORD {
+        auto& w = *static_cast<Work*>(p);
+        ++w.calls;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!w.release && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    });
+    thread.Start();
+    EXPECT_THROW(thread.Start(), rtl::EInvalidOperation);
+    work.release = true;
+    thread.WaitFor();
+    EXPECT_EQ(work.calls, 1);
+
+    // Finished, it runs again.
+    thread.Start();
+    thread.WaitFor();
+    EXPECT_EQ(work.calls, 2);
 }
 
 TEST(MonitorList, NamesDisplaysAndMarksThePrimary)

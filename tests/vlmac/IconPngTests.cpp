@@ -113,6 +113,37 @@ TEST_F(IconsAndPng, IconKeepsItsBytes)
     EXPECT_THROW(icon.LoadFromClipboardFormat(2, 0, 0), EInvalidGraphicOperation);
 }
 
+// An image whose handle cannot be given back, as an icon's cannot: it says when it goes.
+class TRefusingImage : public TSharedImage {
+public:
+    explicit TRefusingImage(bool& deleted) : FDeleted(deleted) { }
+    ~TRefusingImage() override { FDeleted = true; }
+
+protected:
+    void FreeHandle() override { throw EVLMACNotImplemented(u"DestroyIcon"); }
+
+private:
+    bool& FDeleted;
+};
+
+TEST_F(IconsAndPng, TheLastReleaseDeletesTheImageWhateverItsHandleDoes)
+{
+    bool deleted = false;
+    auto* image = new TRefusingImage(deleted);
+    image->Reference();
+    image->Reference();
+    TSharedImage::Release(image);
+    EXPECT_FALSE(deleted);
+    EXPECT_THROW(TSharedImage::Release(image), EVLMACNotImplemented);
+    EXPECT_TRUE(deleted);
+
+    // An icon given a handle: the handle cannot be destroyed here, yet the icon's image
+    // goes with the icon (the leak check of the per-test run sees it otherwise).
+    auto icon = std::make_unique<TIcon>();
+    EXPECT_THROW(icon->SetHandle(HICON(0x5151)), EVLMACNotImplemented);
+    icon.reset();
+}
+
 TEST_F(IconsAndPng, DirectoryOutsideTheBytesIsInvalid)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "platform/fmx/Bitmap.h"
 #include "platform/rtl/Streams.h"
 
+#include <memory>
 #include <utility>
 
 namespace vlmac {
@@ -14,8 +15,9 @@ void TSharedImage::Release(TSharedImage* image)
     if (!image)
         return;
     if (image->FRefCount-- == 1) {
-        image->FreeHandle();
-        delete image;
+        // Deleted also when giving back the handle raises (an icon's cannot be).
+        std::unique_ptr<TSharedImage> last(image);
+        last->FreeHandle();
     }
 }
 
