@@ -107,6 +107,11 @@ bool TKWClipboard::GetFilesFromIDataObject(rtl::TStringList& FileNames, IDataObj
     tagSTGMEDIUM medium;
     if (dataObj->GetData(&request, &medium) != S_OK)
         return false;
+    // Released however the reading ends (a block of 8-bit names is refused by raising).
+    struct TMediumRelease {
+        tagSTGMEDIUM& medium;
+        ~TMediumRelease() { ReleaseStgMedium(medium); }
+    } release { medium };
     const HDROP drop = medium.hGlobal;
     const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
@@ -117,7 +122,6 @@ bool TKWClipboard::GetFilesFromIDataObject(rtl::TStringList& FileNames, IDataObj
             FileNames.Add(name);
         }
     }
-    ReleaseStgMedium(medium);
     return count != 0;
 }
 

@@ -183,8 +183,13 @@ HBITMAP CreateDIBitmap(HDC hdc, const tagBITMAPINFOHEADER* pbmih, DWORD flInit, 
     rtl::Assert(iUsage == DIB_RGB_COLORS, u"CreateDIBitmap: wUsage must be DIB_RGB_COLORS");
     const HBITMAP bitmap = CreateCompatibleBitmap(hdc, pbmih->biWidth, pbmih->biHeight);
     // A top-down header has a negative height: its rows are as many.
-    if (flInit == CBM_INIT && pbmi)
-        SetDIBits(hdc, bitmap, 0, UINT(std::llabs(int64_t(pbmi->bmiHeader.biHeight))), pjBits, pbmi, iUsage);
+    try {
+        if (flInit == CBM_INIT && pbmi)
+            SetDIBits(hdc, bitmap, 0, UINT(std::llabs(int64_t(pbmi->bmiHeader.biHeight))), pjBits, pbmi, iUsage);
+    } catch (...) {
+        DeleteObject(bitmap); // bits of a format it does not take: no bitmap
+        throw;
+    }
     return bitmap;
 }
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace vlmac {
 
@@ -77,13 +78,23 @@ HDC BeginPaint(HWND hWnd, tagPAINTSTRUCT* lpPaint)
     // A handle of the paint's own: EndPaint releases it, and whoever holds the canvas's
     // own handle keeps a valid one.
     lpPaint->hdc = GdiTable().EnterObject(otDC, canvas);
-    if (lpPaint->hdc == 0)
+    if (lpPaint->hdc == 0) {
+        canvas.EndScene();
         return 0;
+    }
     lpPaint->fErase = TRUE;
     const rtl::TRect local = control.GetLocalRect();
     lpPaint->rcPaint = ToRECT(local);
     if (auto* vclControl = dynamic_cast<IVclControl*>(&control)) {
-        const LRESULT erased = vclControl->Perform(WM_ERASEBKGND, WPARAM(lpPaint->hdc), LPARAM(lpPaint->hdc));
+        LRESULT erased = 0;
+        try {
+            erased = vclControl->Perform(WM_ERASEBKGND, WPARAM(lpPaint->hdc), LPARAM(lpPaint->hdc));
+        } catch (...) {
+            // No paint follows, and no EndPaint: what began here ends here.
+            GdiTable().ReleaseHandle(DWORD(std::exchange(lpPaint->hdc, 0)));
+            canvas.EndScene();
+            throw;
+        }
         lpPaint->fErase = erased == 0 ? TRUE : FALSE;
     }
     return lpPaint->hdc;

@@ -6,13 +6,16 @@
 #include "platform/native/Pasteboard.h"
 #include "platform/rtl/TypInfo.h"
 #include "tests/native/TestDisplay.h"
+#include "vlmac/ActiveX.h"
 #include "vlmac/Clipbrd.h"
+#include "vlmac/ShellAPI.h"
 #include "vlmac/Units.h"
 #include "vlmac/Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace rtl;
 using namespace vlmac;
@@ -230,6 +233,88 @@ TEST(FileClipboard, FilesComeOutOfADataObject)
         EXPECT_EQ(files.Count(), 3);
         text->Release();
         object->Release();
+    }
+    vlmac::FinalizeUnits();
+}
+
+// Gives its one CF_HDROP block (a copy each time) and counts the releases of the media
+// it handed out; every other call is refused.
+class TDropData final : public IDataObject {
+public:
+    explicit TDropData(std::string block) : FBlock(std::move(block)) { }
+    int Releases = 0;
+
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT GetData(const FORMATETC* format, tagSTGMEDIUM* medium) override
+    {
+        if (format->cfFormat != CF_HDROP)
+            return DV_E_FORMATETC;
+        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, FBlock.size());
+        std::memcpy(GlobalLock(block), FBlock.data(), FBlock.size());
+        GlobalUnlock(block);
+        FHandedOut.push_back(block);
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        medium->unkForRelease = &FReleaser;
+        return S_OK;
+    }
+    HRESULT GetDataHere(const FORMATETC*, tagSTGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT QueryGetData(const FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT GetCanonicalFormatEtc(const FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT SetData(const FORMATETC*, tagSTGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT DAdvise(const FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+    ~TDropData()
+    {
+        for (HGLOBAL block : FHandedOut)
+            GlobalFree(block);
+    }
+
+private:
+    struct Releaser final : IUnknown {
+        explicit Releaser(int& count) : Count(count) { }
+        HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+        ULONG AddRef() override { return 1; }
+        ULONG Release() override { return ULONG(++Count); }
+        int& Count;
+    };
+    std::string FBlock;
+    std::vector<HGLOBAL> FHandedOut;
+    Releaser FReleaser { Releases };
+};
+
+// A drop block: the header, then the names with their terminating zeros, then one more.
+std::string dropBlock(bool wide, const std::u16string& names)
+{
+    _DROPFILES header {};
+    header.pFiles = sizeof header;
+    header.fWide = wide ? 1 : 0;
+    std::string block(reinterpret_cast<const char*>(&header), sizeof header);
+    block.append(reinterpret_cast<const char*>(names.data()), names.size() * 2);
+    return block.append(2, '\0');
+}
+
+TEST(FileClipboard, TheDropMediumIsReleasedWhateverTheDataHolds)
+{
+    vlmac::InitializeUnits();
+    {
+        TKWClipboard clipboard;
+        TDropData wide(dropBlock(true, std::u16string(u"/songs/one.sng\0", 15)));
+        rtl::TStringList files;
+        EXPECT_TRUE(clipboard.GetFilesFromIDataObject(files, &wide));
+        EXPECT_EQ(files.Count(), 1);
+        EXPECT_EQ(wide.Releases, 1);
+
+        // Names of 8-bit characters are refused.
+        TDropData narrow(dropBlock(false, u"ab"));
+        EXPECT_ANY_THROW(clipboard.GetFilesFromIDataObject(files, &narrow));
+        EXPECT_EQ(narrow.Releases, 1);
+        EXPECT_EQ(files.Count(), 1);
     }
     vlmac::FinalizeUnits();
 }

@@ -673,9 +673,12 @@ TEST_F(CanvasDC, BeginPaintEntersThePaintCanvasAndEndPaintLetsItGo)
     public:
         using TTestWinControl::TTestWinControl;
         LRESULT EraseAnswer = 0;
+        bool EraseRaises = false;
         void Dispatch(TMessage& message) override
         {
             TTestWinControl::Dispatch(message);
+            if (message.Msg == WM_ERASEBKGND && EraseRaises)
+                throw rtl::Exception(u"erase failed");
             if (message.Msg == WM_ERASEBKGND)
                 message.Result = EraseAnswer;
         }
@@ -707,6 +710,14 @@ TEST_F(CanvasDC, BeginPaintEntersThePaintCanvasAndEndPaintLetsItGo)
         EXPECT_EQ(SetTextAlign(own, TA_CENTER), 0u) << answer;
         SetTextAlign(own, 0);
     }
+    // An erase handler that raises: the paint's handle and scene go with the exception.
+    control->EraseRaises = true;
+    const int handles = GdiTable().HandleCount();
+    tagPAINTSTRUCT ps {};
+    EXPECT_THROW(BeginPaint(wnd, &ps), rtl::Exception);
+    EXPECT_EQ(GdiTable().HandleCount(), handles);
+    EXPECT_EQ(surface.Canvas().BeginSceneCount(), 0);
+    EXPECT_EQ(GdiTable().GetDC(DWORD(own)), &surface.Canvas());
     control->SetTempCanvas(nullptr);
     control.reset();
     SetControlServices(previousServices);

@@ -409,6 +409,17 @@ TEST_F(Drawing, CompatibleBitmapsTakeTheHeightsSizeAndNeedBothSides)
         u"CreateCompatibleBitmap must not be called width Width or Height = 0");
 }
 
+TEST_F(Drawing, ADIBitmapWhoseBitsAreRefusedLeavesNoHandle)
+{
+    const HDC dc = Open(1, 1);
+    tagBITMAPINFO info {};
+    info.bmiHeader = { 40, 4, 2, 1, 8, 0, 0, 0, 0, 0, 0 };   // 8 bits a pixel: not taken
+    const std::vector<uint8_t> bits(8, 1);
+    const int handles = GdiTable().HandleCount();
+    EXPECT_THROW(CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, bits.data(), &info, DIB_RGB_COLORS), EVLMACNotImplemented);
+    EXPECT_EQ(GdiTable().HandleCount(), handles);
+}
+
 TEST_F(Drawing, DIBitsGoInAndOutAsTopDownRowsWithinTheBitmap)
 {
     const HDC dc = Open(1, 1);
