@@ -50,12 +50,27 @@ bool isBlank(StringView line)
     return std::all_of(line.begin(), line.end(), isBlankChar);
 }
 
+// Keeps the lines [first, last) of the list, moved to its start. Lines are moved up one
+// by one and the rest cut from the end: time in proportion to the list, however many go.
+void keepLines(rtl::TStringList& text, int first, int last)
+{
+    if (first > 0)
+        for (int i = first; i < last; ++i)
+            text.Exchange(i - first, i);
+    for (int i = text.Count() - 1; i >= last - first; --i)
+        text.Delete(i);
+}
+
 void deleteBlankEnds(rtl::TStringList& text)
 {
-    while (text.Count() > 0 && isBlank(text[0]))
-        text.Delete(0);
-    while (text.Count() > 0 && isBlank(text[text.Count() - 1]))
-        text.Delete(text.Count() - 1);
+    int first = 0;
+    int last = text.Count();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    if (first > 0 || last < text.Count())
+        keepLines(text, first, last);
 }
 
 bool isChordLine(StringView line)
@@ -95,12 +110,17 @@ void TSimpleSNG::FormatText()
         else if (end != line.size())
             text.Put(i, line.substr(0, end));
     }
-    for (int i = 1; i < text.Count();) {
-        if (text[i] == kPartSeparator && text[i - 1] == kPartSeparator)
-            text.Delete(i);
-        else
-            ++i;
+    // A run of separators becomes one: the lines that stay move up over the ones that go.
+    const int count = text.Count();
+    int kept = std::min(count, 1);
+    for (int i = 1; i < count; ++i) {
+        if (text[i] == kPartSeparator && text[kept - 1] == kPartSeparator)
+            continue;
+        if (kept != i)
+            text.Exchange(kept, i);
+        ++kept;
     }
+    keepLines(text, 0, kept);
 }
 
 void TSimpleSNG::FormatChords()

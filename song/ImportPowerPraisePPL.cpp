@@ -3,11 +3,13 @@
 #include "Units/DUtil.h"
 #include "Units/KWFileUtils.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SameTextIndex.h"
 #include "platform/xml/Xml.h"
 #include "song/ImportBaseClass.h"
 #include "song/XmlSongFile.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace lyrimax {
@@ -164,41 +166,71 @@ void weaveTranslation(rtl::TStringList& part)
     }
 }
 
-// The caption "Parts" gives to a section number; the last line naming it wins.
-String captionFor(const rtl::TStringList& partsMap, StringView sectionName)
+// The captions "Parts" gives to section numbers ("caption=number"), by number; the last
+// line naming a number wins. A line without "=" names the empty number.
+std::unordered_map<String, String> captionsByNumber(const rtl::TStringList& partsMap)
 {
-    String caption;
+    std::unordered_map<String, String> captions;
     for (int i = 0; i < partsMap.Count(); ++i) {
         const String& line = partsMap[i];
         const size_t eq = line.find(u'=');
-        const StringView value = eq == String::npos ? StringView() : StringView(line).substr(eq + 1);
-        if (value == sectionName)
-            caption = line.substr(0, eq);
+        const String value = eq == String::npos ? String() : line.substr(eq + 1);
+        captions[value] = line.substr(0, eq);
     }
-    return caption;
+    return captions;
+}
+
+String captionFor(const std::unordered_map<String, String>& captions, const String& sectionName)
+{
+    const auto found = captions.find(sectionName);
+    return found == captions.end() ? String() : found->second;
 }
 
 }
 
 // ---- TIniFilePPL ----------------------------------------------------------------------
 
+// The file's lines grouped by section name, names compared as SameText does.
+struct TIniFilePPL::TSectionLines {
+    std::vector<std::vector<String>> groups; // the lines of each name, in file order
+    rtl::TSameTextIndex names;               // the group of each name
+
+    size_t GroupFor(StringView name)
+    {
+        const size_t group = names.Add(name, groups.size());
+        if (group == groups.size())
+            groups.emplace_back();
+        return group;
+    }
+};
+
 TIniFilePPL::TIniFilePPL(const String& fileName)
     : TIniFile(fileName, vlmac::kTextFileCodePage)
 {
 }
 
+TIniFilePPL::~TIniFilePPL() = default;
+
 void TIniFilePPL::ReadEntireSection(StringView section, rtl::TStringList& lines)
 {
-    rtl::TStringList fileLines;
-    vlmac::LoadStringsDetectEncoding(fileLines, FileName());
-    String current;
-    for (int i = 0; i < fileLines.Count(); ++i) {
-        String line = rtl::Trim(fileLines[i]);
-        if (line.size() >= 2 && line.front() == u'[' && line.back() == u']')
-            current = rtl::Trim(StringView(line).substr(1, line.size() - 2));
-        else if (rtl::SameText(current, section))
-            lines.Add(std::move(line));
+    if (!FSectionLines) {
+        auto sections = std::make_unique<TSectionLines>();
+        rtl::TStringList fileLines;
+        vlmac::LoadStringsDetectEncoding(fileLines, FileName());
+        size_t current = sections->GroupFor(u"");
+        for (int i = 0; i < fileLines.Count(); ++i) {
+            String line = rtl::Trim(fileLines[i]);
+            if (line.size() >= 2 && line.front() == u'[' && line.back() == u']')
+                current = sections->GroupFor(rtl::Trim(StringView(line).substr(1, line.size() - 2)));
+            else
+                sections->groups[current].push_back(std::move(line));
+        }
+        FSectionLines = std::move(sections);
     }
+    const size_t group = FSectionLines->names.Find(section);
+    if (group != rtl::TSameTextIndex::npos)
+        for (const String& line : FSectionLines->groups[group])
+            lines.Add(line);
     lines.SetText(rtl::Trim(lines.Text()));
 }
 
@@ -263,6 +295,7 @@ void TImportPowerPraisePPL::LoadFromFileINI(const String& fileName)
         throw EPPLException(rtl::Format(u"%s is not a valid PowerPraise file", { fileName }));
     rtl::TStringList partsMap;
     ini.ReadEntireSection(u"Parts", partsMap);
+    const std::unordered_map<String, String> captions = captionsByNumber(partsMap);
     for (int i = 0; i < sections.Count(); ++i) {
         const String& name = sections[i];
         if (!IsInteger(name))
@@ -273,7 +306,7 @@ void TImportPowerPraisePPL::LoadFromFileINI(const String& fileName)
             song.SetLangCount(2);
             weaveTranslation(part);
         }
-        String heading = TSimpleSNG::PartHeadingLine(captionFor(partsMap, name));
+        String heading = TSimpleSNG::PartHeadingLine(captionFor(captions, name));
         if (heading != kFreePartPrefix)
             part.Insert(0, heading);
         appendPart(song, part);

@@ -23,12 +23,18 @@ class TIniFilePPL : public rtl::TIniFile {
     RTL_CLASS(TIniFilePPL)
 public:
     explicit TIniFilePPL(const String& fileName);
+    ~TIniFilePPL() override;
 
     // Appends the lines of every section named `section` (without regard to case), in
     // file order, each stripped of blanks and control characters; then drops empty lines
     // at both ends of the whole list. Any stripped line "[...]" starts a new section,
-    // also in the middle of lyrics. The file is read again with LoadStringsDetectEncoding.
+    // also in the middle of lyrics. The file is read again with LoadStringsDetectEncoding,
+    // once, at the first call; the calls after it take the lines read then.
     void ReadEntireSection(StringView section, rtl::TStringList& lines);
+
+private:
+    struct TSectionLines;
+    std::unique_ptr<TSectionLines> FSectionLines;
 };
 
 // Not one of the TImportBase readers, but offers the same operations.

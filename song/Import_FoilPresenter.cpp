@@ -21,6 +21,9 @@ constexpr int32_t kMaxLineWidth = 400;
 
 constexpr StringView kBreakMarks = u"!,.:;?";
 
+// More units than a line of the lyrics font's width holds.
+constexpr size_t kFirstMeasuredUnits = 256;
+
 } // namespace
 
 // The lyrics font on a bitmap canvas: "Arial" at 15 points, 20 pixels at the fixed 96
@@ -41,11 +44,20 @@ public:
     {
         // The handle, with the canvas's font selected, before every measurement.
         const vlmac::HDC dc = vlmac::TCanvasCHelper::Handle(FBitmap.Canvas());
-        const auto count = int(std::min<size_t>(line.size(), std::numeric_limits<int>::max()));
-        int fit = 0;
-        vlmac::SIZE size {};
-        vlmac::GetTextExtentExPointW(dc, line.data(), count, kMaxLineWidth, &fit, nullptr, &size);
-        return fit;
+        // Advances add up unit by unit and are never negative, so the fit of a start of
+        // the line is the fit of the whole line unless all of that start fits. Measuring
+        // a start twice as long each time keeps a long line from being measured to its
+        // end for every piece broken off it.
+        size_t length = std::min<size_t>(line.size(), kFirstMeasuredUnits);
+        while (true) {
+            const auto count = int(std::min<size_t>(length, std::numeric_limits<int>::max()));
+            int fit = 0;
+            vlmac::SIZE size {};
+            vlmac::GetTextExtentExPointW(dc, line.data(), count, kMaxLineWidth, &fit, nullptr, &size);
+            if (size_t(fit) < length || length == line.size())
+                return fit;
+            length = std::min(line.size(), length * 2);
+        }
     }
 
 private:

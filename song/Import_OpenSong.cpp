@@ -4,6 +4,8 @@
 #include "platform/xml/Xml.h"
 #include "song/XmlSongFile.h"
 
+#include <vector>
+
 namespace lyrimax {
 
 using namespace dutil;
@@ -82,11 +84,13 @@ String markerHeading(StringView marker)
 }
 
 // Turns OpenSong's chord lines (".") into the song's chord lines and part markers into
-// headings, each new part after a "---". Walks backwards so that inserting a separator
-// does not move the lines still to be looked at.
+// headings, each new part after a "---" (but the first line's). The lines go into a new
+// list, so that adding separators costs no moving of the lines after them.
 void translateLyricLines(rtl::TStringList& text)
 {
-    for (int i = text.Count() - 1; i >= 0; --i) {
+    std::vector<String> lines;
+    lines.reserve(size_t(text.Count()));
+    for (int i = 0; i < text.Count(); ++i) {
         const String& original = text[i];
         StringView line = original;
         while (!line.empty() && line.front() <= u' ')
@@ -94,15 +98,18 @@ void translateLyricLines(rtl::TStringList& text)
         while (!line.empty() && line.back() <= u' ')
             line.remove_suffix(1);
         if (isChordLine(original, line)) {
-            text.Put(i, u"$$CHORDS=" + String(line.substr(1)));
+            lines.push_back(u"$$CHORDS=" + String(line.substr(1)));
         } else if (isPartMarker(line)) {
-            text.Put(i, markerHeading(line));
             if (i != 0)
-                text.Insert(i, u"---");
-        } else if (line.size() != original.size()) {
-            text.Put(i, String(line)); // trimmed as Trim does; a line without blanks stays
+                lines.push_back(u"---");
+            lines.push_back(markerHeading(line));
+        } else {
+            lines.push_back(String(line)); // trimmed as Trim does
         }
     }
+    text.Clear();
+    for (String& line : lines)
+        text.Add(std::move(line));
 }
 
 }

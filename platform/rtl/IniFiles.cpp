@@ -1,6 +1,7 @@
 #include "platform/rtl/IniFiles.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SameTextIndex.h"
 
 #include <algorithm>
 #include <optional>
@@ -102,13 +103,20 @@ TMemIniFile::Section& TMemIniFile::SectionForWrite(StringView name)
 void TMemIniFile::SetStrings(const TStringList& lines)
 {
     FSections.clear();
+    // Sections by name, so that a file of many sections is read in time in proportion
+    // to it; a name met again continues its section, as SectionForWrite has it.
+    TSameTextIndex index;
     Section* current = nullptr;
     for (int i = 0; i < lines.Count(); ++i) {
         String line = Trim(lines[i]);
         if (line.empty() || line.front() == u';')
             continue;
         if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
-            current = &SectionForWrite(Trim(StringView(line).substr(1, line.size() - 2)));
+            const String name = Trim(StringView(line).substr(1, line.size() - 2));
+            const size_t section = index.Add(name, FSections.size());
+            if (section == FSections.size())
+                FSections.push_back(Section { name, {} });
+            current = &FSections[section];
             continue;
         }
         if (!current)

@@ -57,6 +57,25 @@ TEST(MemIniFile, LookupsIgnoreCaseAndBlanks)
     EXPECT_EQ(sections[1], u"Format");
 }
 
+TEST(MemIniFile, SectionNamesBeyondAsciiMeetTheirCaseFoldedForms)
+{
+    // "STRASSE" is "Straße" folded; the Kelvin sign folds to "k".
+    IniFileOnDisk file("\xEF\xBB\xBF[Stra\xC3\x9F" "e]\nA=1\n[STRASSE]\nB=2\n[\xE2\x84\xAA]\nC=3\n[k]\nD=4\n"
+                       "[Lied 1]\nE=5\n[LIED 1]\nF=6\n");
+    TMemIniFile ini(file.Name());
+    TStringList sections;
+    ini.ReadSections(sections);
+    ASSERT_EQ(sections.Count(), 3);
+    EXPECT_EQ(sections[0], u"Stra\u00DFe");
+    EXPECT_EQ(sections[1], u"\u212A");
+    EXPECT_EQ(sections[2], u"Lied 1");
+    EXPECT_EQ(ini.ReadString(u"strasse", u"A", u"?"), u"1");
+    EXPECT_EQ(ini.ReadString(u"Stra\u00DFe", u"B", u"?"), u"2");
+    EXPECT_EQ(ini.ReadString(u"K", u"C", u"?"), u"3");
+    EXPECT_EQ(ini.ReadString(u"\u212A", u"D", u"?"), u"4");
+    EXPECT_EQ(ini.ReadString(u"lied 1", u"F", u"?"), u"6");
+}
+
 TEST(MemIniFile, ByteOrderMarkOrFallbackCodePageDecodes)
 {
     struct Case {
