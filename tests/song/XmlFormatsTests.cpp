@@ -4,6 +4,7 @@
 #include "song/Import_DreamBeam.h"
 #include "song/Import_OpenLP.h"
 #include "song/XmlSongFile.h"
+#include "tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,31 @@ TEST(DreamBeamText, RepairsOnlyTextThatIsUtf8BytesInDisguise)
     for (const Case& c : kCases)
         EXPECT_EQ(lyrimax::RepairMisdeclaredUtf8(c.parsed, c.codePage), String(c.expected))
             << rtl::ToUtf8(c.parsed) << " from code page " << c.codePage;
+}
+
+TEST(DreamBeamTitle, BytesOfTheFileNameThatAreNotUtf8ReadAsWindowsCharacters)
+{
+    struct Case {
+        const char* name;  // the file name's bytes, without ".xml"
+        const char* title; // UTF-8
+    };
+    const Case cases[] = {
+        { "K\xF6nig", "K\xC3\xB6nig" },                       // Latin-1 / code page 1252
+        { "\x80 und \x9C", "\xE2\x82\xAC und \xC5\x93" },       // where 1252 differs from Latin-1
+        { "Gr\xC3\xBC\xDF" "e", "Gr\xC3\xBC\xC3\x9F" "e" },      // valid UTF-8 and a stray byte
+        { "\xF0\x9F\x82\xA1 Karte", "\xF0\x9F\x82\xA1 Karte" }, // a pair whose second half looks like a byte
+    };
+    lyrimax::test::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const String source = folder.Write(std::string(c.name) + ".xml",
+                                           "<DreamSong><Text1><Text>line</Text></Text1></DreamSong>");
+        lyrimax::TXMLDreamBeamSongImport reader;
+        reader.LoadFromFile(source);
+        reader.SaveToFileSNG(folder.Text("song.sng"));
+        const std::string song = rtl::ReadFileBytes(folder.Text("song.sng"));
+        EXPECT_NE(song.find("#Title=" + std::string(c.title) + "\n"), std::string::npos) << song;
+    }
 }
 
 TEST(XmlHeaderValue, IndentationAroundTheValueGoes)
