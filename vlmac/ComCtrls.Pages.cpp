@@ -690,7 +690,8 @@ TPageControl::TPageControl(rtl::TComponent* AOwner) : TCustomTabControl(AOwner)
     FTabIndex = -1;
     FTabPosition = TTabPosition::tpTop;
     SetBounds(0, 0, 200, 200);
-    SetCanFocus(true);
+    // A tab stop, and so able to take the focus: the two flags go together.
+    SetTabStop(true);
     FImageChangeLink = new TChangeLink();
     FImageChangeLink->OnChange = rtl::TNotifyEvent(this, &TPageControl::ImageListChange);
 }

@@ -174,7 +174,8 @@ TCustomComboBox::TCustomComboBox(rtl::TComponent* AOwner) : TWinControl(AOwner)
     if (fmx::IFMXPickerService* service = fmx::PickerService())
         FListPicker = new TNativeListPicker(service);
     FDropDownCount = 8;
-    SetCanFocus(true);
+    // A tab stop, and so able to take the focus: the two flags go together.
+    SetTabStop(true);
     FStyle = TComboBoxStyle::csDropDown;
     FDroppedDown = false;
     FPopup = rtl::New<fmx::TPopup>(this);

@@ -174,7 +174,7 @@ void TMemo::Publish(rtl::TClassBuilder& builder)
         u"OnMouseActivate", u"OnMouseDown", u"OnMouseEnter", u"OnMouseLeave", u"OnMouseMove", u"OnMouseUp",
         u"OnStartDock", u"OnStartDrag" });
     PublishCommon(builder, u"Color").Default(0xFFFFFF);
-    PublishCommon(builder, u"TabStop").Default(1);
+    builder.Boolean(u"TabStop", &TCustomMemo::GetTabStop, &TCustomMemo::SetTabStop).Default(1);
 }
 
 }

@@ -565,6 +565,14 @@ public:
     void SetSelText(const rtl::String& Value) { Control()->SetSelText(Value); }
     bool GetWordWrap() const { return Control()->GetWordWrap(); }
     void SetWordWrap(bool Value) { Control()->SetWordWrap(Value); }
+    // The tab stop is the hosted memo's, which takes the focus in the memo's place: it
+    // mirrors whether that memo can take the focus.
+    bool GetTabStop() const { return Control() && Control()->GetCanFocus(); }
+    void SetTabStop(bool Value) override
+    {
+        if (Control())
+            Control()->SetCanFocus(Value);
+    }
     // The published text: the hosted memo's.
     rtl::String GetMemoText() const { return GetText(); }
     void SetMemoText(const rtl::String& Value) { SetText(Value); }

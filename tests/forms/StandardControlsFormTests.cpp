@@ -1,10 +1,15 @@
 // A form resource holding the memo, combo box and static text with their VCL values loads
-// into the controls it describes.
+// into the controls it describes; the standard controls in a shown form: the tab order
+// that Tab walks.
+#include "platform/native/Window.h"
 #include "vlmac/MacOS/Forms.h"
+#include "vlmac/ComCtrls.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/StdCtrls.h"
 #include "tests/fmx/PlatformTest.h"
+#include "tests/native/GtkInput.h"
 
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 using namespace vlmac;
@@ -97,5 +102,74 @@ TEST_F(StandardControlsForm, SettingDefaultMakesEveryButtonWorkOutWhetherReturnI
         EXPECT_EQ(a->GetActive(), s.A);
         EXPECT_EQ(b->GetActive(), s.B);
         EXPECT_EQ(c->GetActive(), s.C);
+    }
+}
+
+// Tab and Shift+Tab, pressed in the window, walk the form's controls in their tab order:
+// the combo box, the memo and the page control are tab stops from the start, as their
+// published TabStop says; a memo whose TabStop is cleared is passed over.
+TEST_F(StandardControlsForm, TabAndShiftTabWalkEditComboBoxMemoPageControlAndButton)
+{
+    auto form = testsupport::Make<TForm>(nullptr, fmx::TCreateNew {});
+    form->SetBounds(40, 40, 420, 320);
+    auto* edit = rtl::New<TEdit>(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 10, 120, 21);
+    auto* combo = rtl::New<TComboBox>(form.get());
+    combo->SetParent(form.get());
+    combo->SetBounds(10, 40, 120, 21);
+    auto* memo = rtl::New<TMemo>(form.get());
+    memo->SetParent(form.get());
+    memo->SetBounds(10, 70, 120, 60);
+    auto* pages = rtl::New<TPageControl>(form.get());
+    pages->SetParent(form.get());
+    pages->SetBounds(150, 10, 200, 150);
+    auto* sheet = rtl::New<TTabSheet>(form.get());
+    sheet->SetParent(pages);
+    sheet->SetCaption(u"Allgemein");
+    auto* button = rtl::New<TButton>(form.get());
+    button->SetParent(form.get());
+    button->SetBounds(10, 200, 75, 25);
+    form->Show();
+
+    EXPECT_TRUE(combo->GetTabStop());
+    EXPECT_TRUE(memo->GetTabStop());
+    EXPECT_TRUE(pages->GetTabStop());
+
+    // The memo's focus is the platform memo it hosts.
+    fmx::TControl* const memoFocus = memo->Control();
+    auto* window = static_cast<GtkWidget*>(form->fmx::TForm::GetHandle()->Wnd().GtkHandle());
+    struct TCase {
+        const char* Name;
+        bool MemoTabStop;
+        std::vector<fmx::TControl*> Forward;
+    };
+    const TCase cases[] = {
+        { "every control a tab stop", true, { edit, combo, memoFocus, pages, button } },
+        { "the memo no tab stop", false, { edit, combo, pages, button } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        memo->SetTabStop(c.MemoTabStop);
+        EXPECT_EQ(memo->GetTabStop(), c.MemoTabStop);
+        edit->SetFocus();
+        ASSERT_EQ(form->GetFocused(), edit);
+        for (size_t i = 1; i <= c.Forward.size(); ++i) {
+            testsupport::PressGtkKey(window, GDK_KEY_Tab);
+            EXPECT_EQ(form->GetFocused(), c.Forward[i % c.Forward.size()]) << "Tab " << i;
+        }
+        for (size_t i = 1; i <= c.Forward.size(); ++i) {
+            testsupport::PressGtkKey(window, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+            EXPECT_EQ(form->GetFocused(), c.Forward[(c.Forward.size() * 2 - i) % c.Forward.size()])
+                << "Shift+Tab " << i;
+        }
+    }
+    memo->SetTabStop(true);
+
+    // SetFocus takes the focus to the combo box and the page control too.
+    for (TWinControl* control : std::initializer_list<TWinControl*> { combo, pages }) {
+        edit->SetFocus();
+        control->SetFocus();
+        EXPECT_EQ(form->GetFocused(), control) << rtl::ToUtf8(control->ClassName());
     }
 }

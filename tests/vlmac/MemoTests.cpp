@@ -69,7 +69,8 @@ TEST_F(Memo, DefaultsAndDialogCodes)
     EXPECT_TRUE(memo->Control()->GetWordWrap());
     EXPECT_TRUE(memo->GetWantReturns());
     EXPECT_FALSE(memo->GetWantTabs());
-    EXPECT_FALSE(memo->GetTabStop());
+    EXPECT_TRUE(memo->GetTabStop()) << "the hosted memo's, which takes the focus";
+    EXPECT_TRUE(memo->Control()->GetCanFocus());
     EXPECT_FALSE(memo->GetHitTest()) << "the container takes no hits; the hosted memo does";
     EXPECT_EQ(memo->Control()->GetAlign(), fmx::TAlignLayout::Client);
     EXPECT_EQ(memo->Control()->GetParent(), memo.get());
