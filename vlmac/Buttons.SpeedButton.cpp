@@ -142,8 +142,9 @@ void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TGlyphButton::MouseUp(Button, Shift, X, Y);
-    if (!FDragging)
+    if (watch.Destroyed() || !FDragging)
         return;
     FDragging = false;
     const bool doClick = Inside(X, Y);
@@ -161,8 +162,11 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
             FState = TButtonState::bsExclusive;
         Repaint();
     }
-    if (doClick)
+    if (doClick) {
         Click();
+        if (watch.Destroyed())
+            return;
+    }
     RefreshHotState();
 }
 

@@ -270,8 +270,27 @@ TVclControl::~TVclControl()
     delete std::exchange(FFont, nullptr);
 }
 
+TControlWatch::TControlWatch(TVclControl& Control) : FControl(&Control), FNext(Control.FWatches)
+{
+    Control.FWatches = this;
+}
+
+TControlWatch::~TControlWatch()
+{
+    if (!FControl)
+        return;
+    for (TControlWatch** p = &FControl->FWatches; *p; p = &(*p)->FNext)
+        if (*p == this) {
+            *p = FNext;
+            break;
+        }
+}
+
 void TVclControl::BeforeDestruction()
 {
+    // Whoever watches this control learns that it goes.
+    for (TControlWatch* watch = std::exchange(FWatches, nullptr); watch; watch = watch->FNext)
+        watch->FControl = nullptr;
     // The capture does not outlive its control.
     if (GetCaptureControl() == this)
         SetCaptureControl(nullptr);

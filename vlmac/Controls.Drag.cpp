@@ -107,6 +107,12 @@ void TDragObject::BeforeDestruction()
     finishingDragObject = nullptr;
 }
 
+TDragObject::~TDragObject()
+{
+    if (finishingDragObject == this)
+        finishingDragObject = nullptr;
+}
+
 void TDragObject::Assign(TDragObject* Source)
 {
     FDragTarget = Source->FDragTarget;
@@ -338,22 +344,26 @@ void DragDone(bool Drop)
         }
         DragMessage(object->FDragHandle, message, object, object->FDragTarget, object->FDragPos);
     }
-    object->FCancelling = false;
-    try {
-        object->Finished(accepted ? object->FDragTarget : nullptr, finishPos.X, finishPos.Y, accepted);
-    } catch (...) {
+    // From here on the object is reached through the finishing object only: a handler
+    // that frees it (OnDragDrop, OnEndDrag) clears that, and what is gone is neither read
+    // nor freed again.
+    auto finish = [] {
         dragObject = nullptr;
         dragControl = nullptr;
-        if (isExObject(object))
-            rtl::Free(object);
+        if (TDragObject* left = std::exchange(finishingDragObject, nullptr); left && isExObject(left))
+            rtl::Free(left);
         activeDrag = 0;
+    };
+    try {
+        if (TDragObject* left = finishingDragObject) {
+            left->FCancelling = false;
+            left->Finished(accepted ? left->FDragTarget : nullptr, finishPos.X, finishPos.Y, accepted);
+        }
+    } catch (...) {
+        finish();
         throw;
     }
-    dragObject = nullptr;
-    dragControl = nullptr;
-    if (isExObject(object))
-        rtl::Free(object);
-    activeDrag = 0;
+    finish();
 }
 
 void ForgetDragControl(TVclControl* Control)

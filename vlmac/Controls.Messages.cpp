@@ -232,8 +232,13 @@ void TVclControl::WMLButtonUp(TMessage& Message)
         const TWMMouse mouse(Message);
         const rtl::TRect client = GetClientRect();
         if (mouse.XPos() >= client.Left && mouse.XPos() < client.Right && mouse.YPos() >= client.Top
-            && mouse.YPos() < client.Bottom)
+            && mouse.YPos() < client.Bottom) {
+            // OnClick may free the control: then there is nothing left to release.
+            TControlWatch watch(*this);
             Click();
+            if (watch.Destroyed())
+                return;
+        }
     }
     DoMouseUp(Message, TMouseButton::mbLeft);
 }

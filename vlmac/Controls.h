@@ -424,6 +424,24 @@ protected:
 
 // ---- [control] -------------------------------------------------------------------------
 
+// Keeps watch over a control across a call that may free it: an event handler may free
+// the control that raised it (a button freed in its own OnClick). Destroyed() answers
+// True once the control has begun to go away, and the code after the handler then
+// leaves the control alone.
+class TControlWatch {
+public:
+    explicit TControlWatch(TVclControl& Control);
+    ~TControlWatch();
+    TControlWatch(const TControlWatch&) = delete;
+    TControlWatch& operator=(const TControlWatch&) = delete;
+    bool Destroyed() const { return FControl == nullptr; }
+
+private:
+    friend class TVclControl;
+    TVclControl* FControl;
+    TControlWatch* FNext;
+};
+
 // The VCL-style control base: integer bounds over the platform's float bounds, a
 // VCL-style font, colour and text, control style and state, margins and constraints, and
 // Win32-style messages through Dispatch.
@@ -846,6 +864,9 @@ protected:
     bool FMouseInside = false;
 
 private:
+    friend class TControlWatch;
+    // The watches kept over this control, newest first.
+    TControlWatch* FWatches = nullptr;
     void updateExplicitBounds();
     // csLoading or csReading on the component.
     bool loading() const { return ComponentState() & rtl::csLoading; }
@@ -1187,6 +1208,9 @@ class TDragObject : public rtl::TObject {
 public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
+    // An object freed while its drag finishes (by its owner's OnEndDrag, say) stops being
+    // the finishing object, whatever its class's BeforeDestruction does.
+    ~TDragObject() override;
     virtual void Finished(rtl::TObject* Target, int X, int Y, bool Accepted) { }
     virtual TCursor GetDragCursor(bool Accepted, int X, int Y) { return Accepted ? fmx::crDrag : fmx::crNoDrop; }
     virtual rtl::TObject* GetDragImages() { return nullptr; }

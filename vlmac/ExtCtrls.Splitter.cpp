@@ -275,7 +275,10 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y)
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TGraphicControl::MouseUp(Button, Shift, X, Y);
+    if (watch.Destroyed())
+        return;
     StopSizing();
     FPressed = false;
     FControl = nullptr;

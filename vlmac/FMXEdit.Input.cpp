@@ -297,7 +297,10 @@ void TFMXCustomEdit::MouseMove(TShiftState Shift, int X, int Y)
 
 void TFMXCustomEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TWinControl::MouseUp(Button, Shift, X, Y);
+    if (watch.Destroyed())
+        return;
     if (FSelectionMode == TSelectionMode::CursorPosChanging)
         FTextService->EndSelection();
     SetSelectionMode(TSelectionMode::None);

@@ -699,15 +699,19 @@ void TCustomCheckBox::Click()
 {
     if (FInClick)
         return;
+    // OnClick may free the box.
+    TControlWatch watch(*this);
     FInClick = true;
     try {
         Changed();
         TButtonControl::Click();
     } catch (...) {
-        FInClick = false;
+        if (!watch.Destroyed())
+            FInClick = false;
         throw;
     }
-    FInClick = false;
+    if (!watch.Destroyed())
+        FInClick = false;
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState Value)
@@ -738,6 +742,7 @@ void TCustomCheckBox::Toggle()
         if (link->Edit())
             link->Modified();
     }
+    TControlWatch watch(*this);
     switch (FState) {
     case TCheckBoxState::cbUnchecked:
         SetState(FAllowGrayed ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
@@ -745,6 +750,9 @@ void TCustomCheckBox::Toggle()
     case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
     case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
     }
+    // The click's handler may have freed the box.
+    if (watch.Destroyed())
+        return;
     // Looked up again: a handler of the click may have taken the link off.
     link = rtl::EditLinkObserver(*this);
     if (link && link->GetIsEditing())
@@ -753,13 +761,18 @@ void TCustomCheckBox::Toggle()
 
 void TCustomCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TButtonControl::MouseUp(Button, Shift, X, Y);
+    if (watch.Destroyed())
+        return;
     if (EndPress()) {
         // The release position is not tested: released outside, the box still toggles.
         TMessage message {};
         message.Msg = CN_COMMAND;
         message.WParam = WPARAM(BN_CLICKED) << 16;
         Dispatch(message);
+        if (watch.Destroyed())
+            return;
     }
     SetPressed(false);
 }
@@ -912,12 +925,17 @@ void TRadioButton::SetChecked(bool Value)
 
 void TRadioButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TButtonControl::MouseUp(Button, Shift, X, Y);
+    if (watch.Destroyed())
+        return;
     if (EndPress() && inside(*this, X, Y)) {
         TMessage message {};
         message.Msg = CN_COMMAND;
         message.WParam = WPARAM(BN_CLICKED) << 16;
         Dispatch(message);
+        if (watch.Destroyed())
+            return;
     }
     SetPressed(false);
 }

@@ -223,8 +223,9 @@ void TScrollBar::MouseMove(TShiftState Shift, int X, int Y)
 
 void TScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TWinControl::MouseUp(Button, Shift, X, Y);
-    if (Button == TMouseButton::mbLeft && FTrack)
+    if (!watch.Destroyed() && Button == TMouseButton::mbLeft && FTrack)
         FTrack->TrackMouseUp(float(X), float(Y));
 }
 

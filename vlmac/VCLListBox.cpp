@@ -439,7 +439,8 @@ void TCustomListBox::Dispatch(TMessage& Message)
         TCustomMultiSelectListControl::Dispatch(Message);
         break;
     }
-    if (!answered && FWinListBox && Message.Msg >= LB_ADDSTRING && Message.Msg <= LB_MSGMAX)
+    // The message is looked at first: after a notification the list box may be gone.
+    if (!answered && Message.Msg >= LB_ADDSTRING && Message.Msg <= LB_MSGMAX && FWinListBox)
         FWinListBox->Dispatch(Message);
 }
 
@@ -948,8 +949,11 @@ void TCustomListBox::WMCommand(TMessage& Message)
     const WORD code = WORD(Message.WParam >> 16);
     if (code == LBN_SELCHANGE) {
         Changed();
+        // OnClick may free the list box.
+        TControlWatch watch(*this);
         Click();
-        rtl::ListSelectionChanged(*this);
+        if (!watch.Destroyed())
+            rtl::ListSelectionChanged(*this);
     } else if (code == LBN_DBLCLK) {
         PlatformDblClick();
     }

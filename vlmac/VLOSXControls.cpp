@@ -281,8 +281,9 @@ void TVLCustomUpDown::MouseMove(TShiftState Shift, int X, int Y)
 
 void TVLCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (Button != TMouseButton::mbLeft)
+    if (watch.Destroyed() || Button != TMouseButton::mbLeft)
         return;
     FButtonState = 0;
     FMouseDownButton = 0;
@@ -752,8 +753,9 @@ void TVLTrackBar::MouseMove(TShiftState Shift, int X, int Y)
 
 void TVLTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (Button != TMouseButton::mbLeft || !FMouseDown)
+    if (watch.Destroyed() || Button != TMouseButton::mbLeft || !FMouseDown)
         return;
     FMouseDown = false;
     FPosition = PixelToPosition(X, Y);

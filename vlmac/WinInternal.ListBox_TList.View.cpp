@@ -60,10 +60,14 @@ void TWinListBox::Dispatch(TMessage& Message)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
+    case WM_RBUTTONUP: {
+        // The list's own handlers may free it (and this window with it).
+        TControlWatch watch(*this);
         TCustomControl::Dispatch(Message);
-        passOn(Message);
+        if (!watch.Destroyed())
+            passOn(Message);
         break;
+    }
     case 0xA004: passOn(Message); break;
     default: TCustomControl::Dispatch(Message); break;
     }
@@ -321,7 +325,8 @@ void TWinListBox::Paint()
     const HDC dc = TCanvasCHelper::Handle(*canvas);
     const bool focused = Focused();
     const int caret = GetCaretIndex();
-    for (int i = first; i <= last; ++i) {
+    // An owner-draw handler may delete rows: only the rows that still exist are painted.
+    for (int i = first; i <= last && i < FItems->Count(); ++i) {
         const rtl::TRect r = ItemRect(i);
         const RECT rect { r.Left, r.Top, r.Right, r.Bottom };
         if (!RectVisible(dc, &rect))
@@ -473,7 +478,10 @@ void TWinListBox::MouseMove(TShiftState Shift, int X, int Y)
 
 void TWinListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (watch.Destroyed())
+        return;
     if (Button == TMouseButton::mbLeft && FSendSelChangeOnMouseUp) {
         FSendSelChangeOnMouseUp = false;
         NotifyParent(LBN_SELCHANGE);

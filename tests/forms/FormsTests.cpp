@@ -1573,6 +1573,53 @@ TEST_F(DragOnScreen, ObjectsFromOnStartDragAreFreedOnlyWhenTheyAreExObjects)
     EXPECT_TRUE(freed);
 }
 
+// The usual pattern: OnStartDrag supplies an object, and OnEndDrag frees it. The drag
+// reads nothing of it afterwards, and an Ex object is freed once, by its owner.
+TEST_F(DragOnScreen, AnObjectFreedInOnEndDragIsNeitherReadNorFreedAgain)
+{
+    struct TOwner {
+        TDragLog* Log;
+        rtl::TObject* Supplied = nullptr;
+        int Ends = 0;
+        void End(rtl::TObject* Sender, rtl::TObject* Target, float X, float Y)
+        {
+            Log->End(Sender, Target, X, Y);
+            ++Ends;
+            rtl::Free(std::exchange(Supplied, nullptr));
+        }
+    } owner { &FLog };
+    FSource->SetOnStartDrag(TStartDragEvent(&FLog, &TDragLog::Start));
+    FSource->SetOnEndDrag(TEndDragEvent(&owner, &TOwner::End));
+    struct TCase {
+        const char* Name;
+        bool Ex;
+        bool Accept;
+    };
+    const TCase cases[] = {
+        { "a plain object, dropped", false, true },
+        { "a plain object, refused", false, false },
+        { "an Ex object, dropped", true, true },
+        { "an Ex object, refused", true, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool freed = false;
+        owner.Supplied = c.Ex ? static_cast<rtl::TObject*>(rtl::New<TOwnDragObject>(FSource, &freed))
+                              : rtl::New<TDragControlObject>(FSource);
+        FLog.StartObject = owner.Supplied;
+        FLog.Accept = c.Accept;
+        const int ends = owner.Ends;
+        PointerTo(30, 105);
+        Drag(true, { Move(30, 105), Move(32, 107), Release(32, 107) });
+        EXPECT_EQ(owner.Ends, ends + 1);
+        EXPECT_EQ(owner.Supplied, nullptr);
+        EXPECT_EQ(freed, c.Ex);
+        EXPECT_EQ(FLog.EndTarget, c.Accept ? static_cast<rtl::TObject*>(FTarget) : nullptr);
+        EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
+        EXPECT_EQ(DragObject(), nullptr);
+    }
+}
+
 // A windowed control with a drop target of its own.
 class TDropPanel : public TFormsTestPanel, public IDropTarget {
     RTL_CLASS(TDropPanel, TFormsTestPanel)

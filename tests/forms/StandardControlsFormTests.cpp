@@ -1,16 +1,20 @@
 // A form resource holding the memo, combo box and static text with their VCL values loads
 // into the controls it describes; the standard controls in a shown form: the tab order
-// that Tab walks.
+// that Tab walks, and a control freed by its own click.
 #include "platform/native/Window.h"
 #include "vlmac/MacOS/Forms.h"
+#include "vlmac/Buttons.h"
 #include "vlmac/ComCtrls.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/StdCtrls.h"
+#include "vlmac/VCLListBox.h"
 #include "tests/fmx/PlatformTest.h"
 #include "tests/native/GtkInput.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vlmac;
 
@@ -171,5 +175,85 @@ TEST_F(StandardControlsForm, TabAndShiftTabWalkEditComboBoxMemoPageControlAndBut
         edit->SetFocus();
         control->SetFocus();
         EXPECT_EQ(form->GetFocused(), control) << rtl::ToUtf8(control->ClassName());
+    }
+}
+
+// A control freed by its own OnClick or OnMouseUp, as a program that calls Free where
+// Release belongs does: the release of the pointer, pressed in the window, goes no
+// further into the control once it is gone.
+TEST_F(StandardControlsForm, AControlFreedInItsOwnClickOrMouseUpIsLeftAlone)
+{
+    struct TFreeing {
+        int Clicks = 0;
+        int Ups = 0;
+        void Click(rtl::TObject* Sender)
+        {
+            ++Clicks;
+            rtl::Free(Sender);
+        }
+        void Up(rtl::TObject* Sender, TMouseButton, TShiftState, int, int)
+        {
+            ++Ups;
+            rtl::Free(Sender);
+        }
+    };
+    struct TCase {
+        const char* Name;
+        std::function<TVclControl*(TForm&)> Make;
+        bool FreeInClick;
+    };
+    auto add = [](auto* control, TForm& form) {
+        control->SetParent(&form);
+        control->SetBounds(20, 20, 90, 25);
+        return control;
+    };
+    const TCase cases[] = {
+        { "a button, in OnClick", [&](TForm& f) { return add(rtl::New<TButton>(&f), f); }, true },
+        { "a button, in OnMouseUp", [&](TForm& f) { return add(rtl::New<TButton>(&f), f); }, false },
+        { "a check box, in OnClick", [&](TForm& f) { return add(rtl::New<TCheckBox>(&f), f); }, true },
+        { "a check box, in OnMouseUp", [&](TForm& f) { return add(rtl::New<TCheckBox>(&f), f); }, false },
+        { "a speed button, in OnClick", [&](TForm& f) { return add(rtl::New<TSpeedButton>(&f), f); }, true },
+        { "a speed button, in OnMouseUp", [&](TForm& f) { return add(rtl::New<TSpeedButton>(&f), f); }, false },
+        { "a radio button, in OnClick", [&](TForm& f) { return add(rtl::New<TRadioButton>(&f), f); }, true },
+        { "an edit, in OnMouseUp", [&](TForm& f) { return add(rtl::New<TEdit>(&f), f); }, false },
+        { "a list box, in OnClick",
+          [&](TForm& f) {
+              auto* box = add(rtl::New<TListBox>(&f), f);
+              box->SetBounds(20, 20, 150, 80);
+              box->GetItems()->Add(u"Amazing Grace.xml");
+              box->GetItems()->Add(u"Gro\u00DFer Gott.sng");
+              return box;
+          },
+          true },
+        { "a list box, in OnMouseUp",
+          [&](TForm& f) {
+              auto* box = add(rtl::New<TListBox>(&f), f);
+              box->SetBounds(20, 20, 150, 80);
+              box->GetItems()->Add(u"Amazing Grace.xml");
+              return box;
+          },
+          false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = testsupport::Make<TForm>(nullptr, fmx::TCreateNew {});
+        form->SetBounds(40, 40, 300, 200);
+        TVclControl* control = c.Make(*form);
+        TFreeing freeing;
+        if (c.FreeInClick)
+            control->SetOnClick(rtl::TNotifyEvent(&freeing, &TFreeing::Click));
+        else
+            control->SetOnMouseUp(TMouseEvent(&freeing, &TFreeing::Up));
+        form->Show();
+        const int before = form->ComponentCount();
+        native::TNativeWindow& wnd = form->fmx::TForm::GetHandle()->Wnd();
+        auto* area = static_cast<GtkWidget*>(wnd.AreaWidget());
+        const fmx::TPointF p = control->LocalToAbsolute({ 30.0f, 12.0f });
+        testsupport::ClickGtk(area, p.X, p.Y);
+        EXPECT_EQ(freeing.Clicks + freeing.Ups, 1);
+        EXPECT_EQ(form->ComponentCount(), before - 1) << "the control is gone";
+        // The form goes on taking input.
+        testsupport::ClickGtk(area, p.X, p.Y);
+        EXPECT_EQ(freeing.Clicks + freeing.Ups, 1);
     }
 }

@@ -592,6 +592,51 @@ TEST_F(ListBox, PaintedRowsShowSelectionFocusAndEllipsis)
     snapshot->SaveToFile(rtl::FromUtf8(LYRIMAX_TEST_OUTPUT "/listbox.png"));
 }
 
+// An owner-drawn list whose OnDrawItem deletes rows while the list paints: the paint
+// stops at the rows that are left.
+struct TRowDeletingDraw {
+    TListBox* Box = nullptr;
+    int KeepRows = 0;
+    std::vector<int> Drawn;
+    void Draw(TWinControl*, int Index, const rtl::TRect&, TOwnerDrawState)
+    {
+        Drawn.push_back(Index);
+        while (Box->GetItems()->Count() > KeepRows)
+            Box->GetItems()->Delete(Box->GetItems()->Count() - 1);
+    }
+};
+
+TEST_F(ListBox, AnOwnerDrawHandlerThatDeletesRowsEndsThePaintAtTheRowsLeft)
+{
+    struct TCase {
+        const char* Name;
+        int KeepRows;
+        std::vector<int> Drawn;
+    };
+    const TCase cases[] = {
+        { "all but the first two rows go", 2, { 0, 1 } },
+        { "every row goes", 0, { 0 } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = ShowTestForm(100, 100, 300, 200);
+        auto* box = AddListBox(*form, 200, 120);
+        box->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+        for (const char16_t* name : { u"Amazing Grace.xml", u"Gro\u00DFer Gott.sng", u"Stille Nacht", u"Oh Happy Day",
+                 u"Lobe den Herren.xml" })
+            box->GetItems()->Add(name);
+        TRowDeletingDraw draw;
+        draw.Box = box;
+        draw.KeepRows = c.KeepRows;
+        box->SetOnDrawItem(TDrawItemEvent(&draw, &TRowDeletingDraw::Draw));
+        auto snapshot = form->MakeScreenshot();
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(draw.Drawn, c.Drawn);
+        EXPECT_EQ(box->GetItems()->Count(), c.KeepRows);
+        box->SetOnDrawItem(nullptr);
+    }
+}
+
 }
 
 // An edit link whose commit fails, as a field that refuses the value does.

@@ -1024,8 +1024,9 @@ void TScrollBox::MouseMove(TShiftState Shift, int X, int Y)
 
 void TScrollBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    TControlWatch watch(*this);
     TScrollBoxAdditions::MouseUp(Button, Shift, X, Y);
-    if (Button != TMouseButton::mbLeft)
+    if (watch.Destroyed() || Button != TMouseButton::mbLeft)
         return;
     if (fmx::TScrollBar* bar = std::exchange(FTrackingBar, nullptr)) {
         const TPointF origin = styleOrigin(*bar);
