@@ -1021,8 +1021,13 @@ void TCommonCustomForm::ObjectLeaving(TFmxObject* object)
         FMouseTarget = nullptr;
     if (isWithin(FPressed, object))
         FPressed = nullptr;
-    if (isWithin(FHovered, object))
-        FHovered = nullptr;
+    // A hovered control that leaves the form is left by the pointer too (one going away
+    // altogether is told nothing).
+    if (isWithin(FHovered, object)) {
+        TControl* hovered = std::exchange(FHovered, nullptr);
+        if (!(object->ComponentState() & rtl::csDestroying))
+            hovered->PlatformMouseLeave();
+    }
     if (isWithin(FDragTarget, object))
         FDragTarget = nullptr;
     if (isWithin(FDragSource, object))

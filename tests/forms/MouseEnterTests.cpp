@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vlmac;
@@ -87,6 +88,26 @@ TEST_F(MouseEnterLeave, FireOncePerEnterAndLeaveWithTheControlAsSender)
     move(150, 150);
     const std::vector<std::string> expected { "enter Lieder", "leave Lieder", "enter Weiter", "leave Weiter",
         "enter Lieder", "leave Lieder" };
+    EXPECT_EQ(FLog.Events, expected);
+}
+
+// A control under the pointer that is taken off the form is left; put back and pointed
+// at again, it is entered again. One freed under the pointer is told nothing.
+TEST_F(MouseEnterLeave, AHoveredControlTakenOffTheFormIsLeftAndEnteredAgainWhenBack)
+{
+    move(150, 150);
+    move(30, 20); // onto the panel
+    FPanel->SetParent(nullptr);
+    EXPECT_EQ(FLog.Events, (std::vector<std::string> { "enter Lieder", "leave Lieder" }));
+    FPanel->SetParent(FForm.get());
+    move(150, 150);
+    move(30, 20);
+    move(150, 150);
+    move(130, 20); // onto the button, which is freed there
+    rtl::Free(std::exchange(FButton, nullptr));
+    move(140, 22);
+    const std::vector<std::string> expected { "enter Lieder", "leave Lieder", "enter Lieder", "leave Lieder",
+        "enter Weiter" };
     EXPECT_EQ(FLog.Events, expected);
 }
 
