@@ -83,6 +83,10 @@ void MapFMXKeyToVirtualKey(WORD, char16_t KeyChar, TShiftState Shift, char16_t& 
         VirtualKey = event.KeyCode;
     }
     NewKeyChar = KeyChar;
+    // The space bar has no key code of its own: with the Ctrl key alone held (ssCommand
+    // here, or ssCtrl) it is still the Space key, as a list's Ctrl+Space wants it.
+    if (VirtualKey == 0 && KeyChar == u' ' && (Shift == fmx::ssCommand || Shift == fmx::ssCtrl))
+        VirtualKey = 0x20;
     if (Shift == fmx::ssCtrl) {
         if (VirtualKey == 0x08)
             NewKeyChar = 0x7F;

@@ -501,14 +501,19 @@ void TWinListBox::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomControl::KeyDown(Key, Shift);
     const TShiftState keys = Shift & (fmx::ssShift | fmx::ssAlt | fmx::ssCtrl | fmx::ssCommand);
-    if (keys == 0 || keys == fmx::ssShift || keys == fmx::ssCtrl) {
+    // The Ctrl key a user presses arrives as ssCommand here (ssCtrl is the Super key):
+    // either one alone is the Ctrl of the list's keys. In an extended list, Ctrl held
+    // works as add mode does: the caret moves without selecting and Space toggles.
+    const bool ctrl = keys == fmx::ssCtrl || keys == fmx::ssCommand;
+    if (keys == 0 || keys == fmx::ssShift || ctrl) {
         const int count = FItems->Count();
         const int c = GetCaretIndex();
         const bool single = !FMultipleSel && !FExtendedSel;
+        const bool addMode = FKeyboardSelect || (ctrl && FExtendedSel);
         auto extendedStep = [&] {
             if (Shift & fmx::ssShift)
                 SelectRange(GetCaretIndex());
-            else if (!FKeyboardSelect)
+            else if (!addMode)
                 SelectOnly(GetCaretIndex());
         };
         auto toTarget = [&](int target) {
@@ -529,7 +534,7 @@ void TWinListBox::KeyDown(WORD& Key, TShiftState Shift)
         case kKeySpace:
             if (single)
                 SelectOnly(c);
-            else if (FMultipleSel || FKeyboardSelect)
+            else if (FMultipleSel || addMode)
                 ToggleItemSelected(c);
             else
                 SelectOnly(c);

@@ -270,9 +270,16 @@ TEST_F(ListBox, ExtendedSelectionByMouseAndKeys)
     EXPECT_EQ(SelectedRows(*box), (std::vector<int> { 1, 2, 3 }));
     Press(*form, 0x20, 0, u" ");
     EXPECT_EQ(SelectedRows(*box), (std::vector<int> { 1, 2, 3, 5 }));
-    // Ctrl (Command) with the arrows does not navigate.
+    // Ctrl (Command here) with the arrows moves only the caret, with add mode off too;
+    // Ctrl+Space toggles the row.
+    Press(*form, 0xffc5, native::modShift);   // Shift+F8: add mode off
+    EXPECT_FALSE(box->WinListBox()->KeyboardSelect());
     Press(*form, 0xff54, native::modControl);
-    EXPECT_EQ(box->GetItemIndex(), 5);
+    EXPECT_EQ(box->GetItemIndex(), 6);
+    EXPECT_EQ(SelectedRows(*box), (std::vector<int> { 1, 2, 3, 5 }));
+    Press(*form, 0x20, native::modControl, u" ");
+    EXPECT_EQ(SelectedRows(*box), (std::vector<int> { 1, 2, 3, 5, 6 }));
+    Press(*form, 0xffc5, native::modShift);   // add mode on again
     // Losing the focus ends add mode.
     form->SetFocused(nullptr);
     EXPECT_FALSE(box->WinListBox()->KeyboardSelect());

@@ -730,6 +730,29 @@ TEST_F(ConverterWindow, RemoveAndDeleteTakeEverySelectedSongHoweverTheRowsWereSe
           },
           { 2, 3, 4, 5 } },
         { "click 5, Shift+Home", [&] { click(5); keys(GDK_KEY_Home, 1, GDK_SHIFT_MASK); }, { 0, 1, 2, 3, 4, 5 } },
+        // Ctrl moves the caret past rows without selecting them; Ctrl+Space toggles a row.
+        { "click 2, Ctrl+Down twice, Ctrl+Space",
+          [&] {
+              click(2);
+              keys(GDK_KEY_Down, 2, GDK_CONTROL_MASK);
+              keys(GDK_KEY_space, 1, GDK_CONTROL_MASK);
+          },
+          { 2, 4 } },
+        { "click 6, Ctrl+Up three times, Ctrl+Space, Ctrl+Down, Ctrl+Space",
+          [&] {
+              click(6);
+              keys(GDK_KEY_Up, 3, GDK_CONTROL_MASK);
+              keys(GDK_KEY_space, 1, GDK_CONTROL_MASK);
+              keys(GDK_KEY_Down, 1, GDK_CONTROL_MASK);
+              keys(GDK_KEY_space, 1, GDK_CONTROL_MASK);
+          },
+          { 3, 4, 6 } },
+        { "click 1, Ctrl+Down, Ctrl+Space twice", [&] {
+              click(1);
+              keys(GDK_KEY_Down, 1, GDK_CONTROL_MASK);
+              keys(GDK_KEY_space, 2, GDK_CONTROL_MASK);
+          },
+          { 1 } },
     };
     constexpr int songs = 15;
     auto name = [](int i) { return u"/home/lea/Lieder/Lied " + rtl::IntToStr(i) + u".xml"; };
