@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace native {
 
@@ -567,6 +568,147 @@ int runDialog(GtkDialog* dialog, TDialogRun& run)
     return response;
 }
 
+// GTK's folder chooser makes the folder that a typed path names when it does not exist
+// yet, whatever its create-folders setting says: on Return in its location field, and
+// on its accept button. A chooser that may not make folders holds both back: Return
+// there only rings the bell, and the accept button is unavailable while the field names
+// a folder that does not exist.
+class TNewFolderRefusal {
+public:
+    explicit TNewFolderRefusal(GtkDialog* dialog)
+        : FDialog(dialog), FButton(gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_ACCEPT))
+    {
+        FKeyHandler = g_signal_connect(dialog, "key-press-event", G_CALLBACK(keyPressed), this);
+        FFocusHandler = g_signal_connect(dialog, "set-focus", G_CALLBACK(focusSet), this);
+        FFolderHandler = g_signal_connect_swapped(dialog, "current-folder-changed", G_CALLBACK(update), this);
+    }
+    ~TNewFolderRefusal()
+    {
+        g_signal_handler_disconnect(FDialog, FKeyHandler);
+        g_signal_handler_disconnect(FDialog, FFocusHandler);
+        g_signal_handler_disconnect(FDialog, FFolderHandler);
+        forgetEntry(this);
+        if (FButton)
+            gtk_widget_set_sensitive(FButton, TRUE);
+    }
+    TNewFolderRefusal(const TNewFolderRefusal&) = delete;
+    TNewFolderRefusal& operator=(const TNewFolderRefusal&) = delete;
+
+private:
+    static bool isLocationField(GtkWidget* widget)
+    {
+        return widget && GTK_IS_ENTRY(widget) && std::string(G_OBJECT_TYPE_NAME(widget)) == "GtkFileChooserEntry";
+    }
+
+    // The shown location field of the chooser (where Ctrl+L and typing put a path).
+    static void findEntry(GtkWidget* widget, gpointer data)
+    {
+        auto* found = static_cast<GtkWidget**>(data);
+        if (*found)
+            return;
+        if (isLocationField(widget) && gtk_widget_get_mapped(widget)) {
+            *found = widget;
+            return;
+        }
+        if (GTK_IS_CONTAINER(widget))
+            gtk_container_forall(GTK_CONTAINER(widget), findEntry, data);
+    }
+
+    // A path typed in the location field that names nothing yet: GTK would make it.
+    static bool typedNewFolder(GtkDialog* dialog)
+    {
+        GtkWidget* entry = nullptr;
+        findEntry(GTK_WIDGET(dialog), &entry);
+        if (!entry)
+            return false;
+        std::string typed = gtk_entry_get_text(GTK_ENTRY(entry));
+        if (typed.empty())
+            return false;
+        if (typed == "~" || typed.rfind("~/", 0) == 0) {
+            typed = std::string(g_get_home_dir()) + typed.substr(1);
+        } else if (!g_path_is_absolute(typed.c_str())) {
+            TGString folder(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog)));
+            if (!folder)
+                return false;
+            typed = std::string(folder.get()) + "/" + typed;
+        }
+        return !g_file_test(typed.c_str(), G_FILE_TEST_EXISTS);
+    }
+
+    // Return in the location field, before the field sees it.
+    static gboolean keyPressed(GtkWidget* window, GdkEventKey* event, gpointer)
+    {
+        if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter && event->keyval != GDK_KEY_ISO_Enter)
+            return FALSE;
+        if (!isLocationField(gtk_window_get_focus(GTK_WINDOW(window))) || !typedNewFolder(GTK_DIALOG(window)))
+            return FALSE;
+        gtk_widget_error_bell(window);
+        return TRUE;
+    }
+
+    // The location field is made when it is first needed: it is followed from then on.
+    static void focusSet(GtkWindow*, GtkWidget* widget, gpointer data)
+    {
+        auto* self = static_cast<TNewFolderRefusal*>(data);
+        if (isLocationField(widget) && widget != self->FEntry) {
+            forgetEntry(self);
+            self->FEntry = widget;
+            self->FEntryChanged = g_signal_connect_swapped(widget, "changed", G_CALLBACK(update), self);
+            self->FEntryDestroyed = g_signal_connect_swapped(widget, "destroy", G_CALLBACK(entryDestroyed), self);
+        }
+        update(self);
+    }
+    static void entryDestroyed(gpointer data)
+    {
+        auto* self = static_cast<TNewFolderRefusal*>(data);
+        self->FEntry = nullptr;
+    }
+    static void forgetEntry(TNewFolderRefusal* self)
+    {
+        if (!self->FEntry)
+            return;
+        g_signal_handler_disconnect(self->FEntry, self->FEntryChanged);
+        g_signal_handler_disconnect(self->FEntry, self->FEntryDestroyed);
+        self->FEntry = nullptr;
+    }
+    static void update(gpointer data)
+    {
+        auto* self = static_cast<TNewFolderRefusal*>(data);
+        if (self->FButton)
+            gtk_widget_set_sensitive(self->FButton, !typedNewFolder(self->FDialog));
+    }
+
+    GtkDialog* FDialog;
+    GtkWidget* FButton;
+    GtkWidget* FEntry = nullptr;
+    gulong FKeyHandler = 0;
+    gulong FFocusHandler = 0;
+    gulong FFolderHandler = 0;
+    gulong FEntryChanged = 0;
+    gulong FEntryDestroyed = 0;
+};
+
+// Takes a dialog off the screen before its call returns: hidden, the X server through
+// with it, and the windows it covered painted again at once. A long task that follows
+// the answer would otherwise keep the loop from repainting them, and the dialog would
+// seem to stay.
+void dismissDialog(GtkWidget* widget)
+{
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    gtk_widget_hide(widget);
+    gtk_widget_destroy(widget);
+    gdk_display_sync(display);
+    // The exposes of the windows beneath, which the server has sent by now.
+    while (GdkEvent* event = gdk_display_get_event(display)) {
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_all_updates();
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_sync(display);
+}
+
 void placeDialog(GtkWindow* window, GtkWindow* parent, int x, int y)
 {
     if (parent)
@@ -601,7 +743,7 @@ int RunMessageDialog(const TMessageDialogParams& params)
         TDialogRun run;
         response = runDialog(dialog, run);
     }
-    gtk_widget_destroy(widget);
+    dismissDialog(widget);
     // Closing the window, Escape or the watchdog's Cancel.
     return response < 0 ? params.CloseResponse : response;
 }
@@ -664,7 +806,13 @@ TChooserResult RunFileChooser(const TChooserParams& params)
         }
     }
 
-    int response = runDialog(dialog, run);
+    int response;
+    {
+        std::unique_ptr<TNewFolderRefusal> refusal;
+        if (params.Action == TChooserAction::SelectFolder && !params.CreateFolders)
+            refusal = std::make_unique<TNewFolderRefusal>(dialog);
+        response = runDialog(dialog, run);
+    }
     TChooserResult result;
     if (response == kResponseInjected) {
         result.Paths = run.InjectedPaths;
@@ -678,7 +826,7 @@ TChooserResult RunFileChooser(const TChooserParams& params)
         lastChosenFolder = folderPath(params.Action == TChooserAction::SelectFolder ? chosen : folderOf(chosen));
     }
     result.FilterIndex = selectedFilterIndex(chooser);
-    gtk_widget_destroy(widget);
+    dismissDialog(widget);
     return result;
 }
 
@@ -703,7 +851,7 @@ TFontChooserResult RunFontChooser(const TFontChooserParams& params)
     TFace face = faceOf(chooser);
     result.Family = face.Family;
     result.Size = face.Size;
-    gtk_widget_destroy(widget);
+    dismissDialog(widget);
     return result;
 }
 

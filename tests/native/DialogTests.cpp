@@ -1,12 +1,16 @@
 // The window system's dialogs, answered through the test responder.
 #include "platform/native/Dialogs.h"
+#include "platform/native/Window.h"
 #include "tests/TempFolder.h"
+#include "tests/native/GtkInput.h"
 #include "tests/native/TestDisplay.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 using namespace native;
@@ -139,4 +143,218 @@ TEST_F(NativeDialogs, ChooserShowsItsSettingsAndAnswersWithInjectedPaths)
 
     script.ExpectResponse(kResponseCancel);
     EXPECT_FALSE(RunFileChooser(params).Accepted);
+}
+
+namespace {
+
+// The dialog of ours that is on the screen now, or nullptr.
+GtkWidget* shownDialog()
+{
+    GtkWidget* shown = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* l = windows; l; l = l->next)
+        if (GTK_IS_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
+            shown = GTK_WIDGET(l->data);
+    g_list_free(windows);
+    return shown;
+}
+
+// A left click in the middle of a button, into the input window that takes its clicks.
+void clickButton(GtkWidget* button)
+{
+    GdkWindow* input = nullptr;
+    GList* children = gdk_window_get_children(gtk_widget_get_window(button));
+    for (GList* l = children; l; l = l->next) {
+        gpointer owner = nullptr;
+        gdk_window_get_user_data(GDK_WINDOW(l->data), &owner);
+        if (owner == button)
+            input = GDK_WINDOW(l->data);
+    }
+    g_list_free(children);
+    ASSERT_TRUE(input);
+    const double x = gdk_window_get_width(input) / 2.0, y = gdk_window_get_height(input) / 2.0;
+    for (GdkEventType type : { GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE }) {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.window = GDK_WINDOW(g_object_ref(input));
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+        event->button.time = GDK_CURRENT_TIME;
+        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+        gdk_event_set_device(event, pointer);
+        gdk_event_set_source_device(event, pointer);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+// Steps run one after another from the loop while a dialog is open, as a user's keys come.
+class TUserSteps {
+public:
+    explicit TUserSteps(std::vector<std::function<void()>> steps) : FSteps(std::move(steps))
+    {
+        FSource = g_timeout_add(150, next, this);
+    }
+    ~TUserSteps()
+    {
+        if (FSource)
+            g_source_remove(FSource);
+    }
+    bool Done() const { return FIndex == FSteps.size(); }
+
+private:
+    static gboolean next(gpointer data)
+    {
+        auto* self = static_cast<TUserSteps*>(data);
+        if (self->FIndex < self->FSteps.size() && shownDialog())
+            self->FSteps[self->FIndex++]();
+        if (self->FIndex < self->FSteps.size())
+            return G_SOURCE_CONTINUE;
+        self->FSource = 0;
+        return G_SOURCE_REMOVE;
+    }
+
+    std::vector<std::function<void()>> FSteps;
+    size_t FIndex = 0;
+    guint FSource = 0;
+};
+
+}
+
+// Ctrl+L, a path that does not exist and Return typed into a folder chooser, then
+// Select: the chooser makes that folder and takes it only when it may make folders;
+// otherwise it stays open, and nothing is made.
+TEST_F(NativeDialogs, AFolderChooserMakesATypedNewFolderOnlyWhenItMayMakeFolders)
+{
+    for (const bool createFolders : { false, true }) {
+        SCOPED_TRACE(createFolders ? "may make folders" : "may not make folders");
+        lyrimax::test::TempFolder folder;
+        std::filesystem::create_directory(folder.Path() / "Lieder");
+        const std::string typed = (folder.Path() / "Neue Lieder").string();
+        TChooserParams params;
+        params.Action = TChooserAction::SelectFolder;
+        params.Folder = folder.Text("Lieder");
+        params.CreateFolders = createFolders;
+
+        TScopedDialogScript script;
+        script.ExpectResponse(kResponseNone);
+        bool openAfterSelect = false;
+        auto wait = [] { };
+        TUserSteps steps({
+            [] { testsupport::PressGtkKey(shownDialog(), GDK_KEY_l, GDK_CONTROL_MASK); },
+            [&] {
+                testsupport::TypeGtkText(shownDialog(), typed.c_str());
+                testsupport::PressGtkKey(shownDialog(), GDK_KEY_Return);
+            },
+            wait,
+            wait,
+            // Select, by its mnemonic and by a click.
+            [] { testsupport::PressGtkKey(shownDialog(), GDK_KEY_s, GDK_MOD1_MASK); },
+            wait,
+            [] { clickButton(gtk_dialog_get_widget_for_response(GTK_DIALOG(shownDialog()), kResponseAccept)); },
+            wait,
+            [&] {
+                // Still open: the user gives up.
+                openAfterSelect = true;
+                gtk_dialog_response(GTK_DIALOG(shownDialog()), kResponseCancel);
+            },
+        });
+        TChooserResult result = RunFileChooser(params);
+        EXPECT_EQ(std::filesystem::exists(folder.Path() / "Neue Lieder"), createFolders);
+        EXPECT_EQ(result.Accepted, createFolders);
+        EXPECT_EQ(openAfterSelect, !createFolders);
+        if (createFolders) {
+            EXPECT_EQ(result.Paths, std::vector<rtl::String> { rtl::FromSystemPath(typed) });
+        }
+    }
+}
+
+namespace {
+
+// A window painted in one colour.
+class TPaintedClient : public IWindowClient {
+public:
+    void WindowPaint(cairo_t* cr, const rtl::TRect&) override
+    {
+        ++Paints;
+        cairo_set_source_rgb(cr, 0, 0.5, 0);
+        cairo_paint(cr);
+    }
+    bool WindowInput(const TInputEvent&) override { return false; }
+    void WindowResized(int, int) override { }
+    void WindowMoved(int, int) override { }
+    void WindowCloseRequest() override { }
+    int Paints = 0;
+};
+
+}
+
+// Once a dialog's call returns, the screen where the dialog was shows the window beneath
+// again, although nothing has turned the loop since the answer.
+TEST_F(NativeDialogs, ADialogIsOffTheScreenWhenItsCallReturns)
+{
+    TPaintedClient client;
+    TNativeWindow window(client);
+    window.SetBounds({ 20, 20, 1260, 1000 });
+    window.Show();
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return client.Paints > 0 && window.IsVisible(); }));
+    testsupport::RunLoopFor(100);
+
+    struct TCase {
+        const char* Name;
+        int Answer;
+        std::function<void()> Run;
+    };
+    const TCase cases[] = {
+        { "a message dialog", 6,
+          [&] {
+              TMessageDialogParams params;
+              params.Kind = TMessageKind::Question;
+              params.Text = u"\"Amazing Grace.sng\" exists. Overwrite it?";
+              params.Buttons = { { u"&Yes", 6 }, { u"&No", 7 } };
+              params.Parent = &window;
+              EXPECT_EQ(RunMessageDialog(params), 6);
+          } },
+        { "a folder chooser", kResponseAccept,
+          [&] {
+              TChooserParams params;
+              params.Action = TChooserAction::SelectFolder;
+              params.Parent = &window;
+              EXPECT_TRUE(RunFileChooser(params).Accepted);
+          } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GdkRectangle shown {};
+        TScopedDialogScript script;
+        script.Expect([&](const TDialogDescription&) {
+            GtkWidget* dialog = shownDialog();
+            if (dialog)
+                gdk_window_get_frame_extents(gtk_widget_get_window(dialog), &shown);
+            return TDialogAnswer { shown.width > 0 ? c.Answer : kResponseCancel, { u"/tmp" } };
+        });
+        c.Run();
+        ASSERT_GT(shown.width, 0);
+        // Where the dialog was, within the window: the window's colour, read from the
+        // screen at once.
+        const GdkRectangle area { shown.x + 4, shown.y + 4, shown.width - 8, shown.height - 8 };
+        GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width,
+                                                       area.height);
+        ASSERT_TRUE(pixels);
+        const int stride = gdk_pixbuf_get_rowstride(pixels);
+        const int channels = gdk_pixbuf_get_n_channels(pixels);
+        const guchar* data = gdk_pixbuf_get_pixels(pixels);
+        int other = 0;
+        for (int y = 0; y < area.height; y += 7)
+            for (int x = 0; x < area.width; x += 7) {
+                const guchar* p = data + y * stride + x * channels;
+                if (!(p[0] == 0 && p[1] >= 0x7E && p[1] <= 0x81 && p[2] == 0))
+                    ++other;
+            }
+        if (other)
+            gdk_pixbuf_save(pixels, LYRIMAX_TEST_OUTPUT "/dialog_left_behind.png", "png", nullptr, nullptr);
+        g_object_unref(pixels);
+        EXPECT_EQ(other, 0) << "pixels that are not the window's";
+    }
 }
