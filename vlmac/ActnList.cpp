@@ -8,7 +8,6 @@
 #include "platform/rtl/Writer.h"
 #include "vlmac/Controls.h"
 #include "vlmac/ImgList.h"
-#include "vlmac/MacOS/Forms.h"
 #include "vlmac/Menus.h"
 
 namespace vlmac {

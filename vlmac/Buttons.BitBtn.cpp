@@ -2,7 +2,6 @@
 
 #include "platform/fmx/Forms.h"
 #include "vlmac/Consts.h"
-#include "vlmac/MacOS/Forms.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/Messages.h"
 #include "vlmac/Themes.h"

@@ -7,7 +7,20 @@ namespace vlmac {
 namespace {
 
 IControlServices* registeredServices = nullptr;
+IFormServices* registeredFormServices = nullptr;
 
+}
+
+IFormServices* SetFormServices(IFormServices* services)
+{
+    IFormServices* previous = registeredFormServices;
+    registeredFormServices = services;
+    return previous;
+}
+
+IFormServices* FormServices()
+{
+    return registeredFormServices;
 }
 
 IControlServices* SetControlServices(IControlServices* services)

@@ -9,11 +9,15 @@
 #include "platform/rtl/Types.h"
 #include "vlmac/WinInternal.WinTypes.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace vlmac {
 
+class TFont;
+class TVclControl;
 class TWinCaret;
+class TWMKey;
 
 // The control base class (TVclControl).
 class IVclControl {
@@ -68,6 +72,39 @@ public:
     // Creates the form's window on demand, then answers its handle.
     virtual HWND GetHandle() = 0;
 };
+
+// What a control asks of the library form it sits on (TForm): its shortcuts, the cancel
+// mode before a modal loop, its colour for a control that takes its parent's.
+class IVclParentForm {
+public:
+    virtual ~IVclParentForm() = default;
+    // The form's shortcut handling (its OnShortCut, menu and actions): True when one took
+    // the key.
+    virtual bool IsShortCut(TWMKey& Message) = 0;
+    // CM_CANCELMODE to the active control of the active form.
+    virtual void SendCancelMode(TVclControl* Sender) = 0;
+    // The form's colour (a TColor).
+    virtual int32_t GetColor() const = 0;
+};
+
+// What the controls ask of the forms unit above them: the application's shortcuts, the
+// screen's cursors and its icon font. The forms unit registers it when it starts; the
+// controls reach the forms only through it and IVclParentForm.
+class IFormServices {
+public:
+    virtual ~IFormServices() = default;
+    // The application's shortcut handling: True when one took the key.
+    virtual bool IsApplicationShortCut(TWMKey& Message) = 0;
+    // The screen's cursor handle for a cursor id.
+    virtual HCURSOR ScreenCursor(int Index) = 0;
+    // The screen's icon font.
+    virtual TFont* IconFont() = 0;
+};
+
+// Registers the forms unit's services (nullptr: none); returns the previous ones.
+IFormServices* SetFormServices(IFormServices* services);
+// The registered services, or nullptr while the forms unit has not started.
+IFormServices* FormServices();
 
 // The controls layer's helpers, registered once at start-up.
 class IControlServices {

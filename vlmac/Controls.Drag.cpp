@@ -7,7 +7,6 @@
 #include "Units/KWFileUtils.DataObject.h"
 #include "vlmac/ActiveX.h"
 #include "vlmac/Controls.ImageList.h"
-#include "vlmac/MacOS/Forms.Screen.h"
 #include "vlmac/WinInternal.ActiveX.h"
 
 #include <cmath>
@@ -309,7 +308,8 @@ void DragTo(const rtl::TPoint& Pos)
             dragImageList->EndDrag();
         }
     }
-    SetCursor(TScreenHelper::GetCursors(cursor));
+    if (IFormServices* forms = FormServices())
+        SetCursor(forms->ScreenCursor(cursor));
 }
 
 void DragDone(bool Drop)

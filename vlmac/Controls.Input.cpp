@@ -4,9 +4,10 @@
 // message handlers and Click, is drawn in docs/ARCHITECTURE.md ("The path of one click").
 #include "vlmac/Controls.h"
 
+#include "platform/fmx/Forms.h"
 #include "platform/native/Input.h"
-#include "vlmac/MacOS/Forms.Form.h"
-#include "vlmac/MacOS/Forms.Screen.h"
+#include "platform/rtl/SysUtils.h"
+#include "vlmac/Hotkeys.h"
 
 #include <array>
 #include <cmath>
@@ -128,10 +129,10 @@ void DispatchKeyMessages(TVclControl& Control, TShiftState Shift, char16_t& KeyC
     // Every caller here leaves the shortcuts to the form's own key handling.
     if (IsKeyDown && CheckShortCut) {
         TWMKey key(message);
-        if (auto* form = dynamic_cast<TForm*>(GetParentForm(&Control, true)))
+        if (auto* form = dynamic_cast<IVclParentForm*>(GetParentForm(&Control, true)))
             if (form->IsShortCut(key))
                 return;
-        if (ApplicationHelper::IsShortCut(key))
+        if (IFormServices* forms = FormServices(); forms && forms->IsApplicationShortCut(key))
             return;
     }
     Control.Dispatch(message);
@@ -153,6 +154,67 @@ void KeyEventToWMKey(WORD Key, char16_t KeyChar, TShiftState Shift, TMessage& Me
     Message = TMessage {};
     Message.Msg = WM_KEYDOWN;
     Message.WParam = vk;
+}
+
+// ---- Parent form, accelerators, shift states -------------------------------------------
+
+namespace {
+
+bool keyDown(int vk)
+{
+    return GetKeyState(vk) < 0;
+}
+
+}
+
+fmx::TCustomForm* GetParentForm(fmx::TFmxObject* Control, bool TopForm)
+{
+    if (!Control)
+        return nullptr;
+    if (Control->ComponentState() & rtl::csDesigning)
+        TopForm = false;
+    fmx::TFmxObject* object = Control;
+    while (object->GetParent()) {
+        if (!TopForm && dynamic_cast<fmx::TCustomForm*>(object))
+            break;
+        object = object->GetParent();
+    }
+    return dynamic_cast<fmx::TCustomForm*>(object);
+}
+
+bool IsAccel(uint16_t VK, rtl::StringView Str)
+{
+    const rtl::String hotkey = GetHotkey(Str);
+    if (hotkey.empty())
+        return false;
+    return rtl::AnsiUpperCase(hotkey) == rtl::AnsiUpperCase(rtl::String(1, char16_t(VK)));
+}
+
+TShiftState KeysToShiftState(uint16_t Keys)
+{
+    TShiftState shift = ShiftOfMouseKeys(Keys, kAllMouseKeys);
+    if (keyDown(VK_MENU))
+        shift |= fmx::ssAlt;
+    return shift;
+}
+
+uint16_t ShiftStateToKeys(TShiftState Shift)
+{
+    return MouseKeysOf(Shift, kAllMouseKeys);
+}
+
+TShiftState GetShiftState()
+{
+    TShiftState shift = 0;
+    if (keyDown(VK_SHIFT))
+        shift |= fmx::ssShift;
+    if (keyDown(VK_CONTROL))
+        shift |= fmx::ssCtrl;
+    if (keyDown(VK_MENU))
+        shift |= fmx::ssAlt;
+    if (keyDown(VK_LWIN))
+        shift |= fmx::ssCommand;
+    return shift;
 }
 
 // ---- TStyledControlIntermediate -----------------------------------------------------

@@ -3,9 +3,6 @@
 
 #include "platform/fmx/Forms.h"
 #include "platform/rtl/Encoding.h"
-#include "vlmac/MacOS/Forms.Form.h"
-#include "vlmac/MacOS/Forms.Helpers.h"
-#include "vlmac/MacOS/Forms.Screen.h"
 #include "vlmac/Menus.h"
 
 namespace vlmac {
@@ -349,7 +346,7 @@ namespace {
 fmx::TFmxObject* libraryAncestor(const TVclControl& control)
 {
     for (fmx::TFmxObject* parent = control.GetParent(); parent; parent = parent->GetParent()) {
-        if (dynamic_cast<TVclControl*>(parent) || dynamic_cast<TForm*>(parent))
+        if (dynamic_cast<TVclControl*>(parent) || dynamic_cast<IVclParentForm*>(parent))
             return parent;
         if (dynamic_cast<fmx::TCommonCustomForm*>(parent))
             return nullptr;
@@ -361,7 +358,7 @@ fmx::TFmxObject* libraryAncestor(const TVclControl& control)
 
 void TVclControl::SendCancelMode(TVclControl* Sender)
 {
-    if (auto* form = dynamic_cast<TForm*>(GetParentForm(this, true)))
+    if (auto* form = dynamic_cast<IVclParentForm*>(GetParentForm(this, true)))
         form->SendCancelMode(Sender);
 }
 
@@ -385,7 +382,7 @@ void TVclControl::CMParentColorChanged(TMessage& Message)
         setColorInternal(TColor(Message.LParam), false);
     else if (auto* parent = dynamic_cast<TVclControl*>(ancestor))
         setColorInternal(parent->GetColor(), false);
-    else if (auto* form = dynamic_cast<TForm*>(ancestor))
+    else if (auto* form = dynamic_cast<IVclParentForm*>(ancestor))
         setColorInternal(form->GetColor(), false);
     FParentColor = true;
 }
@@ -409,7 +406,8 @@ void TVclControl::CMParentShowHintChanged(TMessage&)
 void TVclControl::CMSysFontChanged(TMessage&)
 {
     if (FDesktopFont) {
-        SetFont(TScreenHelper::IconFont());
+        if (IFormServices* forms = FormServices())
+            SetFont(forms->IconFont());
         FDesktopFont = true;
     }
 }

@@ -7,7 +7,6 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Writer.h"
-#include "vlmac/MacOS/Forms.Helpers.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/WinInternal.Cursors.h"
 

@@ -214,6 +214,24 @@ using TScrollInfoMessage = TVLMacScrollInfo;
 
 // ---- [input] ---------------------------------------------------------------------------
 
+// The platform form a control sits on: with TopForm the object at the top of its parent
+// chain, else the first platform form up the chain; nullptr when that object is no
+// platform form. A control being designed always looks for the nearest form.
+fmx::TCustomForm* GetParentForm(fmx::TFmxObject* Control, bool TopForm = true);
+
+// The caption's hotkey character is the character of the virtual key VK, compared
+// without regard to case. A caption without hotkey never matches.
+bool IsAccel(uint16_t VK, rtl::StringView Str);
+
+// The mouse-key word of a mouse message (all the bits of the table below) as a shift
+// state; ssAlt also when the Alt key is down now.
+TShiftState KeysToShiftState(uint16_t Keys);
+// The shift state as a mouse-key word (the reverse, all bits).
+uint16_t ShiftStateToKeys(TShiftState Shift);
+// The modifier keys down now (GetKeyState): Shift, Ctrl (the Super key here), Alt and
+// Command (the Ctrl key here).
+TShiftState GetShiftState();
+
 // The mouse-key word of mouse messages and the shift state, one table read both ways:
 // MK_* of ssLeft, ssRight, ssShift, ssCtrl and ssMiddle, then 0x20 ssCommand, 0x40 ssAlt,
 // 0x80 ssTouch, 0x100 ssPen, 0x200 ssDouble and 0x400 ssHorizontal. A mask picks the bits
@@ -246,7 +264,8 @@ bool TakeWheelNotches(int& Accumulator, int WheelDelta, Step step)
 
 // The virtual key and character of the platform's key event. The virtual key is the
 // current native key event's (computed once by the native layer); with no key event
-// current it is 0 and the character is kept. Then Ctrl alone turns Backspace into 0x7F,
+// current it is 0 and the character is kept; the space bar with Ctrl alone held (ssCtrl
+// or ssCommand) is VK_SPACE. Then Ctrl alone turns Backspace into 0x7F,
 // Return into 0x0D and a letter into its control character; without modifiers Return
 // gives 0x0D, a blank, "+", "-", a digit or a letter gives its virtual key, and
 // Backspace and Escape without character give theirs.

@@ -8,7 +8,6 @@
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/ActnList.h"
 #include "vlmac/Hotkeys.h"
-#include "vlmac/MacOS/Forms.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 
 #include <algorithm>

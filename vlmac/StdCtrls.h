@@ -17,7 +17,7 @@
 #include "vlmac/Controls.h"
 #include "vlmac/ExtCtrls.h"
 #include "vlmac/FMXEdit.h"
-#include "vlmac/MacOS/Forms.h"
+#include "vlmac/MacOS/Forms.Types.h"
 
 namespace vlmac {
 

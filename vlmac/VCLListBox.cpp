@@ -6,7 +6,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Writer.h"
-#include "vlmac/MacOS/Forms.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/StdCtrls.h"
 

@@ -6,7 +6,6 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/String.h"
 #include "vlmac/Controls.h"
-#include "vlmac/MacOS/Forms.Helpers.h"
 #include "vlmac/MacOS/Forms.Types.h"
 #include "vlmac/Messages.h"
 
@@ -37,7 +36,7 @@ class TMainMenu;
 // The VCL-style form over the platform form: a window handle of the window table, the
 // VCL form-file properties, border styles and positions mapped onto the platform's,
 // VCL-style events, size constraints, menus, tab order and shortcut dispatch.
-class TForm : public fmx::TForm, public IVclForm {
+class TForm : public fmx::TForm, public IVclForm, public IVclParentForm {
     RTL_CLASS(TForm, fmx::TForm)
 public:
     // Reads the form resource named after the class (the library's TForm itself reads
@@ -86,7 +85,7 @@ public:
     void SetPixelsPerInch(int Value);
     bool GetScaled() const { return FPixelsPerInch != 0; }
     void SetScaled(bool Value);
-    TColor GetColor() const { return FColor; }
+    TColor GetColor() const override { return FColor; }
     void SetColor(TColor Value);
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
@@ -163,7 +162,7 @@ public:
     // The message to each child (and their children) until one answers it.
     void Broadcast(TMessage& Message);
     // CM_CANCELMODE to the active control of the active form.
-    void SendCancelMode(TVclControl* Sender);
+    void SendCancelMode(TVclControl* Sender) override;
     void Refresh();
     UINT DrawTextBiDiModeFlagsReadingOnly() const { return 0; }
     // The control after (or before) CurControl in tab order that can take the focus.
@@ -181,7 +180,7 @@ public:
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, rtl::TPoint MousePos);
     virtual bool DoMouseWheelDown(TShiftState Shift, rtl::TPoint MousePos);
     virtual bool DoMouseWheelUp(TShiftState Shift, rtl::TPoint MousePos);
-    virtual bool IsShortCut(TWMKey& Message);
+    bool IsShortCut(TWMKey& Message) override;
     virtual void FlipChildren(bool) { }
     virtual bool CanFocus() { return true; }
     virtual void KeyPress(char16_t& Key);

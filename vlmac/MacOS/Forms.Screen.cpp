@@ -105,6 +105,17 @@ public:
 TControlServicesImpl controlServices;
 IControlServices* previousServices = nullptr;
 
+// What the controls ask of the forms unit.
+class TFormServicesImpl final : public IFormServices {
+public:
+    bool IsApplicationShortCut(TWMKey& Message) override { return ApplicationHelper::IsShortCut(Message); }
+    HCURSOR ScreenCursor(int Index) override { return TScreenHelper::GetCursors(Index); }
+    TFont* IconFont() override { return TScreenHelper::IconFont(); }
+};
+
+TFormServicesImpl formServices;
+IFormServices* previousFormServices = nullptr;
+
 }
 
 // ---- ApplicationHelper -----------------------------------------------------------------
@@ -416,6 +427,7 @@ void InitializeForms()
     // The containers that form resources name.
     rtl::RegisterClasses({ TScrollBox::StaticClassType(), TFrame::StaticClassType() });
     previousServices = SetControlServices(&controlServices);
+    previousFormServices = SetFormServices(&formServices);
     RegisterFrameStyle(true);
     RegisterScrollBoxStyle(true);
 }
@@ -426,6 +438,8 @@ void FinalizeForms()
     RegisterFrameStyle(false);
     rtl::UnRegisterClass(TFrame::StaticClassType());
     rtl::UnRegisterClass(TScrollBox::StaticClassType());
+    SetFormServices(previousFormServices);
+    previousFormServices = nullptr;
     SetControlServices(previousServices);
     previousServices = nullptr;
     delete std::exchange(fontList, nullptr);

@@ -3,7 +3,6 @@
 //
 // Section index (headers and sources by topic):
 //   [types]     border styles, scroll-bar kinds            Forms.Types.h
-//   [helpers]   parent form, accelerators, shift states    Forms.Helpers.h       Forms.cpp
 //   [form]      TForm: properties, streaming, handle, modal Forms.Form.h         Forms.Form.cpp
 //   [input]     key chain, shortcuts, wheel, drop, tab order Forms.Form.h        Forms.Input.cpp
 //   [monitors]  the monitor interface                      Forms.Monitors.h
@@ -15,7 +14,6 @@
 
 #include "vlmac/MacOS/Forms.Form.h"
 #include "vlmac/MacOS/Forms.Frames.h"
-#include "vlmac/MacOS/Forms.Helpers.h"
 #include "vlmac/MacOS/Forms.Monitors.h"
 #include "vlmac/MacOS/Forms.Screen.h"
 #include "vlmac/MacOS/Forms.ScrollBars.h"
