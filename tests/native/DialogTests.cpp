@@ -222,20 +222,36 @@ private:
 
 }
 
-// Ctrl+L, a path that does not exist and Return typed into a folder chooser, then
-// Select: the chooser makes that folder and takes it only when it may make folders;
-// otherwise it stays open, and nothing is made.
+// Ctrl+L and a path typed into a folder chooser, then Return or not, then Select by its
+// mnemonic or a click: the chooser makes a folder that does not exist, and takes it,
+// only when it may make folders; otherwise it stays open, and nothing is made. A typed
+// folder that exists is taken either way.
 TEST_F(NativeDialogs, AFolderChooserMakesATypedNewFolderOnlyWhenItMayMakeFolders)
 {
-    for (const bool createFolders : { false, true }) {
-        SCOPED_TRACE(createFolders ? "may make folders" : "may not make folders");
+    struct TCase {
+        const char* Name;
+        bool CreateFolders;
+        const char* Typed;
+        bool Return;
+        bool Taken;
+    };
+    const TCase cases[] = {
+        { "a new folder, Return, Select: may not make folders", false, "Neue Lieder", true, false },
+        { "a new folder, Select: may not make folders", false, "Neue Lieder", false, false },
+        { "a new folder, Return, Select: may make folders", true, "Neue Lieder", true, true },
+        { "an existing folder, Select: may not make folders", false, "Gro\u00DFe Lieder.alt", false, true },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         lyrimax::test::TempFolder folder;
         std::filesystem::create_directory(folder.Path() / "Lieder");
-        const std::string typed = (folder.Path() / "Neue Lieder").string();
+        std::filesystem::create_directory(folder.Path() / "Gro\u00DFe Lieder.alt");
+        const std::filesystem::path typed = folder.Path() / c.Typed;
+        const bool existed = std::filesystem::exists(typed);
         TChooserParams params;
         params.Action = TChooserAction::SelectFolder;
         params.Folder = folder.Text("Lieder");
-        params.CreateFolders = createFolders;
+        params.CreateFolders = c.CreateFolders;
 
         TScopedDialogScript script;
         script.ExpectResponse(kResponseNone);
@@ -244,15 +260,16 @@ TEST_F(NativeDialogs, AFolderChooserMakesATypedNewFolderOnlyWhenItMayMakeFolders
         TUserSteps steps({
             [] { testsupport::PressGtkKey(shownDialog(), GDK_KEY_l, GDK_CONTROL_MASK); },
             [&] {
-                testsupport::TypeGtkText(shownDialog(), typed.c_str());
-                testsupport::PressGtkKey(shownDialog(), GDK_KEY_Return);
+                testsupport::TypeGtkText(shownDialog(), typed.string().c_str());
+                if (c.Return)
+                    testsupport::PressGtkKey(shownDialog(), GDK_KEY_Return);
             },
             wait,
             wait,
-            // Select, by its mnemonic and by a click.
-            [] { testsupport::PressGtkKey(shownDialog(), GDK_KEY_s, GDK_MOD1_MASK); },
-            wait,
+            // Select, by a click and by its mnemonic.
             [] { clickButton(gtk_dialog_get_widget_for_response(GTK_DIALOG(shownDialog()), kResponseAccept)); },
+            wait,
+            [] { testsupport::PressGtkKey(shownDialog(), GDK_KEY_s, GDK_MOD1_MASK); },
             wait,
             [&] {
                 // Still open: the user gives up.
@@ -261,11 +278,11 @@ TEST_F(NativeDialogs, AFolderChooserMakesATypedNewFolderOnlyWhenItMayMakeFolders
             },
         });
         TChooserResult result = RunFileChooser(params);
-        EXPECT_EQ(std::filesystem::exists(folder.Path() / "Neue Lieder"), createFolders);
-        EXPECT_EQ(result.Accepted, createFolders);
-        EXPECT_EQ(openAfterSelect, !createFolders);
-        if (createFolders) {
-            EXPECT_EQ(result.Paths, std::vector<rtl::String> { rtl::FromSystemPath(typed) });
+        EXPECT_EQ(std::filesystem::exists(typed), existed || c.CreateFolders);
+        EXPECT_EQ(result.Accepted, c.Taken);
+        EXPECT_EQ(openAfterSelect, !c.Taken);
+        if (c.Taken) {
+            EXPECT_EQ(result.Paths, std::vector<rtl::String> { rtl::FromSystemPath(typed.string()) });
         }
     }
 }
