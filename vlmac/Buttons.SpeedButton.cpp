@@ -1,7 +1,6 @@
 #include "vlmac/Buttons.h"
 
 #include "vlmac/ActnList.h"
-#include "vlmac/MacOS/Forms.h"
 #include "vlmac/MacOS/Graphics.Canvas.h"
 #include "vlmac/MacOS/Graphics.Patterns.h"
 #include "vlmac/Messages.h"
@@ -199,7 +198,7 @@ void TSpeedButton::NotifyGroup()
     // The parent is a windowed control or a form.
     if (auto* control = dynamic_cast<TWinControl*>(GetParent()))
         control->Broadcast(message);
-    else if (auto* form = dynamic_cast<TForm*>(GetParent()))
+    else if (auto* form = dynamic_cast<IVclParentForm*>(GetParent()))
         form->Broadcast(message);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/fmx/Application.h"
 #include "platform/fmx/Forward.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Types.h"
 #include "vlmac/WinInternal.WinTypes.h"
 
@@ -74,10 +75,13 @@ public:
 };
 
 // What a control asks of the library form it sits on (TForm): its shortcuts, the cancel
-// mode before a modal loop, its colour for a control that takes its parent's.
+// mode before a modal loop, its colour for a control that takes its parent's, a message
+// for all its controls.
 class IVclParentForm {
 public:
     virtual ~IVclParentForm() = default;
+    // The message to each child (and their children) until one answers it.
+    virtual void Broadcast(rtl::TMessage& Message) = 0;
     // The form's shortcut handling (its OnShortCut, menu and actions): True when one took
     // the key.
     virtual bool IsShortCut(TWMKey& Message) = 0;

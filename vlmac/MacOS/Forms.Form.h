@@ -160,7 +160,7 @@ public:
 
     // ---- Operations
     // The message to each child (and their children) until one answers it.
-    void Broadcast(TMessage& Message);
+    void Broadcast(TMessage& Message) override;
     // CM_CANCELMODE to the active control of the active form.
     void SendCancelMode(TVclControl* Sender) override;
     void Refresh();
