@@ -263,6 +263,7 @@ TVclControl::TVclControl(rtl::TComponent* AOwner) : TStyledControlIntermediate(A
 
 TVclControl::~TVclControl()
 {
+    forgetWatches();
     delete std::exchange(FActionLink, nullptr);
     delete std::exchange(FTouch, nullptr);
     delete std::exchange(FConstraints, nullptr);
@@ -286,11 +287,17 @@ TControlWatch::~TControlWatch()
         }
 }
 
-void TVclControl::BeforeDestruction()
+void TVclControl::forgetWatches()
 {
-    // Whoever watches this control learns that it goes.
     for (TControlWatch* watch = std::exchange(FWatches, nullptr); watch; watch = watch->FNext)
         watch->FControl = nullptr;
+}
+
+void TVclControl::BeforeDestruction()
+{
+    // Whoever watches this control learns that it goes (and again in the destructor,
+    // for a control deleted without BeforeDestruction).
+    forgetWatches();
     // The capture does not outlive its control.
     if (GetCaptureControl() == this)
         SetCaptureControl(nullptr);

@@ -884,6 +884,8 @@ protected:
 
 private:
     friend class TControlWatch;
+    // Tells every watch over this control that it goes.
+    void forgetWatches();
     // The watches kept over this control, newest first.
     TControlWatch* FWatches = nullptr;
     void updateExplicitBounds();
