@@ -1732,8 +1732,17 @@ TEST_F(DragOnScreen, FilesDroppedOnAFormThatTakesThemArriveAsOneDropFilesMessage
         native::WarpPointer({ int(p.X), int(p.Y) });
         ASSERT_TRUE(testsupport::RunLoopUntil([&] { return native::PointerPosition() == rtl::TPoint { int(p.X), int(p.Y) }; }));
         {
+            // The grab can bring a motion the window system held back from before this
+            // case (where the fixture put the pointer), reported against this window. The
+            // loop runs a moment after the first move so that it comes in then, and the
+            // second move puts the pointer back where the drop happens.
             TInputFeeder feeder({ Mouse(*form, native::TInputKind::MouseMove, c.X, c.Y),
-                Mouse(*form, native::TInputKind::MouseUp, c.X, c.Y) });
+                                    Mouse(*form, native::TInputKind::MouseMove, c.X, c.Y),
+                                    Mouse(*form, native::TInputKind::MouseUp, c.X, c.Y) },
+                [](size_t index) {
+                    if (index == 1)
+                        testsupport::RunLoopFor(100);
+                });
             form->BeginDragDrop(data);
             EXPECT_TRUE(feeder.Done());
         }
