@@ -25,6 +25,8 @@ void TTntEdit::Publish(rtl::TClassBuilder& builder)
 void TTntLabel::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TTntLabel>);
+    // Its base is the custom label: the label's list is published here, as the label does.
+    PublishLabelList(builder);
 }
 
 void TTntButton::Publish(rtl::TClassBuilder& builder)

@@ -284,6 +284,11 @@ const rtl::TTypeInfo& typeInfoEllipsisPosition()
 void TLabel::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TLabel>);
+    PublishLabelList(builder);
+}
+
+void TCustomLabel::PublishLabelList(rtl::TClassBuilder& builder)
+{
     builder.Enumeration(u"Alignment", TypeInfoAlignment(), &TCustomLabel::GetAlignment, &TCustomLabel::SetAlignment)
         .Default(int64_t(TAlignment::taLeftJustify));
     builder.Enumeration(u"EllipsisPosition", typeInfoEllipsisPosition(), &TCustomLabel::GetEllipsisPosition,

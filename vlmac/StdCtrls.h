@@ -167,6 +167,8 @@ public:
 
 protected:
     static void Publish(rtl::TClassBuilder& builder);
+    // The label's published list, for each class that form resources name.
+    static void PublishLabelList(rtl::TClassBuilder& builder);
 
 private:
     TWinControl* FFocusControl = nullptr;
