@@ -316,31 +316,10 @@ void TTabSheetBounds::setSides(const fmx::TRectF& Value)
         FControl.SetPadding(Value);
 }
 
-void TTabSheetBounds::SetLeft(float Value)
+void TTabSheetBounds::setSide(float fmx::TRectF::*Side, float Value)
 {
     fmx::TRectF r = sides();
-    r.Left = Value;
-    setSides(r);
-}
-
-void TTabSheetBounds::SetTop(float Value)
-{
-    fmx::TRectF r = sides();
-    r.Top = Value;
-    setSides(r);
-}
-
-void TTabSheetBounds::SetRight(float Value)
-{
-    fmx::TRectF r = sides();
-    r.Right = Value;
-    setSides(r);
-}
-
-void TTabSheetBounds::SetBottom(float Value)
-{
-    fmx::TRectF r = sides();
-    r.Bottom = Value;
+    r.*Side = Value;
     setSides(r);
 }
 

@@ -314,13 +314,13 @@ public:
     enum class TKind : uint8_t { Margins, Padding };
     TTabSheetBounds(fmx::TControl& Control, TKind Kind) : FControl(Control), FKind(Kind) { }
     float GetLeft() const { return sides().Left; }
-    void SetLeft(float Value);
+    void SetLeft(float Value) { setSide(&fmx::TRectF::Left, Value); }
     float GetTop() const { return sides().Top; }
-    void SetTop(float Value);
+    void SetTop(float Value) { setSide(&fmx::TRectF::Top, Value); }
     float GetRight() const { return sides().Right; }
-    void SetRight(float Value);
+    void SetRight(float Value) { setSide(&fmx::TRectF::Right, Value); }
     float GetBottom() const { return sides().Bottom; }
-    void SetBottom(float Value);
+    void SetBottom(float Value) { setSide(&fmx::TRectF::Bottom, Value); }
 
 protected:
     static void Publish(rtl::TClassBuilder& builder);
@@ -328,6 +328,7 @@ protected:
 private:
     fmx::TRectF sides() const;
     void setSides(const fmx::TRectF& Value);
+    void setSide(float fmx::TRectF::*Side, float Value);
 
     fmx::TControl& FControl;
     TKind FKind;

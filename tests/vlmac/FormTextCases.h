@@ -230,7 +230,8 @@ struct TPublishedValue {
 };
 
 // One class's published list: each name a row, read from a form text holding one object
-// named Subject (with the objects Siblings names beside it) that sets the name's value.
+// named Subject (with the objects Siblings names beside it) that sets the name's value; a
+// root named Subject is the subject itself.
 struct TPublishedList {
     const char* Class;
     std::vector<std::vector<const char*>> Names;
@@ -267,7 +268,8 @@ inline void CheckPublishedLists(const std::vector<TPublishedList>& lists,
                 const std::string body = list.Before + "  object Subject: " + list.Class + "\n" + lines + "  end\n"
                     + list.After + siblings;
                 auto check = [&](rtl::TComponent& root) {
-                    rtl::TComponent* subject = root.FindComponent(u"Subject");
+                    rtl::TComponent* subject =
+                        root.GetName() == u"Subject" ? &root : root.FindComponent(u"Subject");
                     if (!subject)
                         throw std::runtime_error("no Subject");
                     if (value->Check)

@@ -1230,3 +1230,95 @@ TEST_F(PublishedMembers, APageControlWrittenAloneCarriesTheSheetsItOwns)
     }
     EXPECT_EQ(writtenText(*read), first);
 }
+
+namespace {
+
+// A form read as the root of a form text (it has no form resource of its own), with the
+// methods its events name.
+class TSubjectForm : public TForm {
+    RTL_CLASS(TSubjectForm, TForm)
+public:
+    explicit TSubjectForm(rtl::TComponent* owner) : TForm(owner, fmx::TCreateNew {}) { }
+    void Notify(rtl::TObject*) { }
+    void Close(rtl::TObject*, fmx::TCloseAction&) { }
+    void KeyDown(rtl::TObject*, WORD&, TShiftState) { }
+    void KeyPress(rtl::TObject*, char16_t&) { }
+    void MouseDown(rtl::TObject*, TMouseButton, TShiftState, int, int) { }
+    void MouseMove(rtl::TObject*, TShiftState, int, int) { }
+    void MouseWheel(rtl::TObject*, TShiftState, int, rtl::TPoint, bool&) { }
+    void MouseWheelStep(rtl::TObject*, TShiftState, rtl::TPoint, bool&) { }
+    void ShortCut(TWMKey&, bool&) { }
+
+protected:
+    static void Publish(rtl::TClassBuilder& b)
+    {
+        b.Factory(rtl::ComponentFactory<TSubjectForm>);
+        b.Method(u"Notify", &TSubjectForm::Notify);
+        b.Method(u"Close", &TSubjectForm::Close);
+        b.Method(u"KeyDown", &TSubjectForm::KeyDown);
+        b.Method(u"KeyPress", &TSubjectForm::KeyPress);
+        b.Method(u"MouseDown", &TSubjectForm::MouseDown);
+        b.Method(u"MouseMove", &TSubjectForm::MouseMove);
+        b.Method(u"MouseWheel", &TSubjectForm::MouseWheel);
+        b.Method(u"MouseWheelStep", &TSubjectForm::MouseWheelStep);
+        b.Method(u"ShortCut", &TSubjectForm::ShortCut);
+    }
+};
+
+class PublishedFormMembers : public testsupport::ControlsUnitTest {
+protected:
+    void SetUp() override
+    {
+        ControlsUnitTest::SetUp();
+        rtl::RegisterClass(TSubjectForm::StaticClassType());
+    }
+    void TearDown() override
+    {
+        rtl::UnRegisterClass(TSubjectForm::StaticClassType());
+        ControlsUnitTest::TearDown();
+    }
+};
+
+// A value the form takes without keeping it: the text loads.
+TPublishedValue loadsOnly(const std::string& line)
+{
+    return { "", "", "  " + line + "\n", [](rtl::TComponent&) { }, false };
+}
+
+}
+
+TEST_F(PublishedFormMembers, EveryNameOfTheFormReadsAndWritesBackOnItsOwn)
+{
+    const std::vector<TPublishedList> lists = {
+        { "TSubjectForm",
+            { { "BorderStyle", "Cursor", "Position", "Constraints", "ShowHint", "OnActivate", "OnDeactivate",
+                "OnKeyDown", "OnKeyUp", "OnMouseDown", "OnMouseUp", "OnMouseMove", "OnMouseWheel", "OnPaint",
+                "AlphaBlend", "AlphaBlendValue", "Color", "PixelsPerInch", "ParentFont", "Font", "PrintScale",
+                "Enabled", "PopupMode", "DefaultMonitor", "KeyPreview", "Scaled", "OnKeyPress", "OnMouseHWheel",
+                "OnMouseWheelDown", "OnMouseWheelUp", "OnMouseLeave", "OnShortCut", "Menu", "HelpContext", "Align",
+                "DoubleBuffered", "Caption", "ClientWidth", "ClientHeight", "OnCreate", "OnShow", "OnClose" } },
+            { { "BorderStyle", { "bsDialog" } },
+                // The setter keeps no cursor of its own.
+                { "Cursor", { "crDefault", "", "  Cursor = crHandPoint\n" } }, { "Position", { "poScreenCenter" } },
+                { "Constraints", { "200", "Constraints.MinWidth" } }, { "ShowHint", { "True" } },
+                { "OnActivate", { "Notify" } }, { "OnDeactivate", { "Notify" } }, { "OnKeyDown", { "KeyDown" } },
+                { "OnKeyUp", { "KeyDown" } }, { "OnMouseDown", { "MouseDown" } }, { "OnMouseUp", { "MouseDown" } },
+                { "OnMouseMove", { "MouseMove" } }, { "OnMouseWheel", { "MouseWheel" } }, { "OnPaint", { "Notify" } },
+                { "AlphaBlend", { "True" } }, { "AlphaBlendValue", { "128" } }, { "Color", { "clBtnFace" } },
+                { "PixelsPerInch", loadsOnly("PixelsPerInch = 120") }, { "ParentFont", { "True" } },
+                { "Font", { "'Segoe UI'", "Font.Name" } }, { "PrintScale", { "poNone" } }, { "Enabled", { "False" } },
+                { "PopupMode", { "pmAuto" } }, { "DefaultMonitor", { "dmDesktop" } }, { "KeyPreview", { "True" } },
+                { "Scaled", { "False" } }, { "OnKeyPress", { "KeyPress" } }, { "OnMouseHWheel", { "MouseWheel" } },
+                { "OnMouseWheelDown", { "MouseWheelStep" } }, { "OnMouseWheelUp", { "MouseWheelStep" } },
+                { "OnMouseLeave", { "Notify" } }, { "OnShortCut", { "ShortCut" } },
+                { "Menu",
+                    { "MainMenu1", "", "  Menu = MainMenu1\n  object MainMenu1: TMainMenu\n    Left = 8\n  end\n" } },
+                // Never written.
+                { "HelpContext", { "12", "", "", {}, false } }, { "Align", { "alClient" } },
+                { "DoubleBuffered", { "True" } }, { "Caption", { "'Lieder '#252'bertragen'" } },
+                { "ClientWidth", { "420" } }, { "ClientHeight", { "310" } }, { "OnCreate", { "Notify" } },
+                { "OnShow", { "Notify" } }, { "OnClose", { "Close" } } } },
+    };
+    testsupport::CheckPublishedLists(lists, {}, "", [](const std::string& body) { return body; });
+}
+
