@@ -837,6 +837,21 @@ TEST_F(PublishedMembers, UnknownNamesAndValuesStillFail)
             "Error reading Edit1.Font.Colour: Property Font.Colour does not exist" },
         { "  object Label1: TLabel\n    Layout = tlMiddle\n  end\n",
             "Error reading Label1.Layout: Invalid property value" },
+        // Names the classes do not publish.
+        { "  object ComboBox1: TComboBox\n    MaxLength = 10\n  end\n",
+            "Error reading ComboBox1.MaxLength: Property MaxLength does not exist" },
+        { "  object ComboBox1: TComboBox\n    AutoDropDown = True\n  end\n",
+            "Error reading ComboBox1.AutoDropDown: Property AutoDropDown does not exist" },
+        { "  object Panel1: TPanel\n    StyleElements = [seFont]\n  end\n",
+            "Error reading Panel1.StyleElements: Property StyleElements does not exist" },
+        { "  object ScrollBox1: TScrollBox\n    BevelEdges = [beLeft]\n  end\n",
+            "Error reading ScrollBox1.BevelEdges: Property BevelEdges does not exist" },
+        { "  object PageControl1: TPageControl\n    TabWidth = 80\n  end\n",
+            "Error reading PageControl1.TabWidth: Property TabWidth does not exist" },
+        { "  object StatusBar1: TStatusBar\n    SimplePanel = True\n  end\n",
+            "Error reading StatusBar1.SimplePanel: Property SimplePanel does not exist" },
+        { "  object StatusBar1: TStatusBar\n    SimpleText = 'Bereit'\n  end\n",
+            "Error reading StatusBar1.SimpleText: Property SimpleText does not exist" },
     };
     for (const TBad& c : cases) {
         SCOPED_TRACE(c.Body);
@@ -847,6 +862,8 @@ TEST_F(PublishedMembers, UnknownNamesAndValuesStillFail)
             EXPECT_EQ(rtl::ToUtf8(e.Message()), c.Message);
         }
     }
+    // A status panel carries no text, width or drawing of its own.
+    EXPECT_TRUE(TStatusPanel::StaticClassType()->Properties().empty());
 }
 
 TEST_F(PublishedMembers, EachClassPublishesItsList)
