@@ -305,11 +305,15 @@ public:
     int Paints = 0;
 };
 
+// Reads the screen back from the X server: the suite runs alone on its display, where no
+// other test's window can cover the place it reads.
+class NativeDialogsOnScreen : public NativeDialogs { };
+
 }
 
 // Once a dialog's call returns, the screen where the dialog was shows the window beneath
 // again, although nothing has turned the loop since the answer.
-TEST_F(NativeDialogs, ADialogIsOffTheScreenWhenItsCallReturns)
+TEST_F(NativeDialogsOnScreen, ADialogIsOffTheScreenWhenItsCallReturns)
 {
     TPaintedClient client;
     TNativeWindow window(client);
