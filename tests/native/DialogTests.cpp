@@ -85,11 +85,8 @@ TEST_F(NativeDialogs, AButtonThatAnswersNothingLeavesTheDialogOpen)
     guint presser = g_timeout_add(50, [](gpointer data) -> gboolean {
         if (!*static_cast<bool*>(data))
             return G_SOURCE_CONTINUE;
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* l = windows; l; l = l->next)
-            if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
-                gtk_dialog_response(GTK_DIALOG(l->data), 1);
-        g_list_free(windows);
+        if (GtkWidget* dialog = testsupport::ShownGtkWindow(GTK_TYPE_MESSAGE_DIALOG))
+            gtk_dialog_response(GTK_DIALOG(dialog), 1);
         return G_SOURCE_CONTINUE;
     }, &helpPressed);
     EXPECT_EQ(RunMessageDialog(params), 1);
@@ -150,13 +147,7 @@ namespace {
 // The dialog of ours that is on the screen now, or nullptr.
 GtkWidget* shownDialog()
 {
-    GtkWidget* shown = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* l = windows; l; l = l->next)
-        if (GTK_IS_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
-            shown = GTK_WIDGET(l->data);
-    g_list_free(windows);
-    return shown;
+    return testsupport::ShownGtkWindow(GTK_TYPE_DIALOG);
 }
 
 // A left click in the middle of a button, into the input window that takes its clicks.

@@ -8,6 +8,20 @@
 
 namespace testsupport {
 
+// The top-level GTK window of the type (or a type derived from it) that is on the screen
+// now, the one opened last where there are several: the dialog or chooser a test's input
+// goes to. Null when none is shown.
+inline GtkWidget* ShownGtkWindow(GType type)
+{
+    GtkWidget* shown = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+        if (G_TYPE_CHECK_INSTANCE_TYPE(item->data, type) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+            shown = GTK_WIDGET(item->data);
+    g_list_free(windows);
+    return shown;
+}
+
 // One key event in the top-level GTK window, with the modifier state and the key's
 // hardware code (GTK's key bindings, accelerators and mnemonics look keys up by it).
 inline void SendGtkKey(GtkWidget* toplevel, GdkEventType type, guint keyval, guint state = 0)

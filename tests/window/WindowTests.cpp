@@ -1041,13 +1041,7 @@ private:
 // The file chooser on screen.
 GtkWidget* shownChooser()
 {
-    GtkWidget* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next)
-        if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
-            found = GTK_WIDGET(item->data);
-    g_list_free(windows);
-    return found;
+    return testsupport::ShownGtkWindow(GTK_TYPE_FILE_CHOOSER_DIALOG);
 }
 
 // While one lives, a dialog that GTK opens over a file chooser on its own (an error it
