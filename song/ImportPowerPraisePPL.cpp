@@ -127,12 +127,14 @@ String joinLines(const xml::TXmlNode& text)
 }
 
 // A background given as a number is a colour 0x??BBGGRR; the song file names it
-// "color://$" followed by 0x00RRGGBB in eight hexadecimal digits.
+// "color://$" followed by 0x00RRGGBB in eight hexadecimal digits. A number too long for
+// 64 bits is no colour anyone chose: it stays the text it is, as a file name does.
 String backgroundValue(const String& file)
 {
-    if (!IsInteger(file))
+    int64_t number = 0;
+    if (!IsInteger(file) || !rtl::TryStrToInt64(file, number))
         return file;
-    const auto value = static_cast<uint32_t>(rtl::StrToInt64(file));
+    const auto value = static_cast<uint32_t>(number);
     const uint32_t rgb = (value & 0xFF00) | ((value & 0xFF0000) >> 16) | ((value & 0xFF) << 16);
     return u"color://$" + rtl::IntToHex(rgb, 8);
 }

@@ -19,11 +19,6 @@ String partHeading(StringView tag)
     return TSimpleSNG::PartHeadingLine(VerseTagToPartName(tag));
 }
 
-bool isXmlSpace(Char c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
 bool isLineBreak(Char c)
 {
     return c == u'\r' || c == u'\n';
@@ -39,7 +34,7 @@ String translateVerseOrder(StringView order)
     size_t start = 0;
     for (;;) {
         size_t end = start;
-        while (end < order.size() && !isXmlSpace(order[end]))
+        while (end < order.size() && !IsXmlSpace(order[end]))
             ++end;
         if (start > 0)
             result += u',';
@@ -47,7 +42,7 @@ String translateVerseOrder(StringView order)
         if (end == order.size())
             break;
         start = end;
-        while (start < order.size() && isXmlSpace(order[start]))
+        while (start < order.size() && IsXmlSpace(order[start]))
             ++start;
     }
     return result;
@@ -60,13 +55,13 @@ String lyricLine(StringView raw)
     String line;
     line.reserve(raw.size());
     for (size_t i = 0; i < raw.size();) {
-        if (!isXmlSpace(raw[i])) {
+        if (!IsXmlSpace(raw[i])) {
             line.push_back(raw[i++]);
             continue;
         }
         size_t end = i;
         bool breaksLine = false;
-        while (end < raw.size() && isXmlSpace(raw[end]))
+        while (end < raw.size() && IsXmlSpace(raw[end]))
             breaksLine |= isLineBreak(raw[end++]);
         if (breaksLine)
             line.push_back(u' ');

@@ -43,18 +43,29 @@ String partWordForMarker(StringView marker)
     return result;
 }
 
-// "presentation" lists the parts by marker name, separated by blanks; an empty item
-// (two blanks in a row) is kept as an empty entry between commas.
+// "presentation" lists the parts by marker name. OpenSong writes them separated by blanks,
+// but hand-edited files separate them with commas too ("V1, C, V2") or wrap the list over
+// several lines: any run of commas and white space separates two items, and no item is
+// empty.
 String translateVerseOrder(StringView presentation)
 {
-    TRecStringDynArray items = SplitString(presentation, u' ');
+    auto isSeparator = [](Char c) { return c == u',' || IsXmlSpace(c); };
     String order;
-    for (int i = 0; i < items.Count; ++i) {
-        const String& item = items.Items[i];
-        if (i > 0)
+    size_t start = 0;
+    while (start < presentation.size()) {
+        if (isSeparator(presentation[start])) {
+            ++start;
+            continue;
+        }
+        size_t end = start;
+        while (end < presentation.size() && !isSeparator(presentation[end]))
+            ++end;
+        StringView item = presentation.substr(start, end - start);
+        if (!order.empty())
             order += u',';
         String word = partWordForMarker(item);
-        order += word.empty() ? RemoveChars(item, u",") : word;
+        order += word.empty() ? String(item) : word;
+        start = end;
     }
     return order;
 }

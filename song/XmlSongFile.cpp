@@ -9,16 +9,16 @@ namespace lyrimax {
 
 namespace {
 
-bool isXmlSpace(rtl::Char c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
 bool isLineBreak(rtl::Char c)
 {
     return c == u'\r' || c == u'\n';
 }
 
+}
+
+bool IsXmlSpace(rtl::Char c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 bool FileHasXmlRoot(const rtl::String& fileName, rtl::StringView rootName)
@@ -39,12 +39,12 @@ namespace {
 std::pair<size_t, size_t> headerBounds(rtl::StringView text)
 {
     size_t start = 0;
-    while (start < text.size() && isXmlSpace(text[start]))
+    while (start < text.size() && IsXmlSpace(text[start]))
         ++start;
     if (std::none_of(text.begin(), text.begin() + start, isLineBreak))
         start = 0;
     size_t end = text.size();
-    while (end > start && isXmlSpace(text[end - 1]))
+    while (end > start && IsXmlSpace(text[end - 1]))
         --end;
     if (std::none_of(text.begin() + end, text.end(), isLineBreak))
         end = text.size();

@@ -10,6 +10,9 @@ class TXmlNode;
 
 namespace lyrimax {
 
+// XML's white space: blank, tab, carriage return, line feed.
+bool IsXmlSpace(rtl::Char c);
+
 // Whether the file is XML whose root element has that name (without regard to case).
 // A file that is not XML at all answers false; a file that cannot be read raises.
 bool FileHasXmlRoot(const rtl::String& fileName, rtl::StringView rootName);
