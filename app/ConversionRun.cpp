@@ -92,13 +92,20 @@ void checkOutputFolder(const String& outputFolder)
 // Converts one file. The reader makes the output folder once the file is read, right
 // before its song is written, so that a run whose first file fails leaves no folder
 // behind. When the folder could not be made, the write fails naming the song file; the
-// folder is the better thing to name.
+// folder is the better thing to name. Any other error ends the run with the song named
+// (its source, or the song file being written), so the user knows which to look at.
 void convert(ISongReader& reader, const String& file, const String& outputFolder)
 {
     try {
         reader.ProcessFile(file);
     } catch (const rtl::EFCreateError&) {
         checkOutputFolder(outputFolder);
+        throw;
+    } catch (rtl::Exception& error) {
+        // A message about the song file being written names the song already.
+        const String& message = error.Message();
+        if (message.find(file) == String::npos && message.find(outputName(outputFolder, file)) == String::npos)
+            error.SetMessage(file + u": " + message);
         throw;
     }
 }

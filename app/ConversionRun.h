@@ -58,7 +58,8 @@ public:
     // written. The output folder is made when the first song has been read and is about
     // to be written, so a run that converts nothing leaves none; one that cannot be made
     // raises EInOutError naming it. Names take their extension by SongFileExt. Readers'
-    // exceptions pass through and end the run; so does ELyrimaxException with
+    // exceptions pass through and end the run, their message naming the source file
+    // (prefixed with "<file>: " when the reader's own does not); so does ELyrimaxException with
     // "IDS_UnknownXMLFormat" when the first ".xml" source is XML of neither format, and
     // xml::EXmlError naming it and the parser's reason when it is not well-formed XML,
     // both after the ".ppl" and OpenSong passes have written their files.

@@ -1,6 +1,7 @@
 #include "song/ImportBaseClass.h"
 
 #include "Units/DUtil.h"
+#include "platform/rtl/Files.h"
 #include "song/SongFileName.h"
 
 #include <array>
@@ -110,7 +111,16 @@ void TImportBase::ProcessFile(const String& fileName)
         outputName += u'/';
     outputName += SongFileNameWithoutExt(fileName);
     outputName += u".sng";
-    SaveToFileSNG(outputName);
+    try {
+        SaveToFileSNG(outputName);
+    } catch (const rtl::EFCreateError&) {
+        // The folder made for an earlier song may have been removed since (a user tidying
+        // up during a long run): make it again and write the song there.
+        if (rtl::DirectoryExists(FOutputDir) || !ForceDirectories(FOutputDir))
+            throw;
+        FMadeOutputDir = FOutputDir;
+        SaveToFileSNG(outputName);
+    }
 }
 
 String VerseTagToPartName(StringView tag)

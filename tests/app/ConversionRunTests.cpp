@@ -97,13 +97,35 @@ TEST_F(ConversionRunTest, UnknownXmlFormatAfterTheFirstTwoPasses)
     EXPECT_TRUE(window.Log.empty());
 }
 
-TEST_F(ConversionRunTest, ReaderExceptionEndsTheRun)
+TEST_F(ConversionRunTest, ReaderExceptionEndsTheRunNamingTheFile)
 {
-    auto sources = Sources({ { "1", "one" }, { "2", "BAD" }, { "3", "three" }, { "4.foil", "f" } });
-    EXPECT_THROW(Start(sources), rtl::Exception);
-    EXPECT_EQ(tree.Files("out"), (Lines { "1.sng" }));
-    EXPECT_EQ(readers.Log.back(), "OpenSong " + In("2") + " -> " + OutDir());
-    EXPECT_TRUE(window.Log.empty());
+    struct Case {
+        std::string bytes;
+        std::string message; // with {file} for the failing source's path
+    };
+    const Case cases[] = {
+        { "BAD", "cannot read {file}" },
+        // An error that does not name the source gets it put in front, its class kept.
+        { "NUMBER", "{file}: '99999999999999999999' is not a valid integer value" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::filesystem::remove_all(tree.Root() / "out");
+        readers.Log.clear();
+        auto sources = Sources({ { "1", "one" }, { "2", c.bytes }, { "3", "three" }, { "4.foil", "f" } });
+        std::string message = c.message;
+        message.replace(message.find("{file}"), 6, In("2"));
+        try {
+            Start(sources);
+            ADD_FAILURE() << "no exception";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(rtl::ToUtf8(e.Message()), message);
+            EXPECT_EQ(e.ClassName(), c.bytes == "BAD" ? u"Exception" : u"EConvertError");
+        }
+        EXPECT_EQ(tree.Files("out"), (Lines { "1.sng" }));
+        EXPECT_EQ(readers.Log.back(), "OpenSong " + In("2") + " -> " + OutDir());
+        EXPECT_TRUE(window.Log.empty());
+    }
 }
 
 TEST_F(ConversionRunTest, OverwriteQuestionComesOnceAndOnlyYesWrites)

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <sys/resource.h>
@@ -79,13 +80,16 @@ Lines importFolder(const TempTree& tree, const std::string& in, const std::strin
     return window.Log;
 }
 
-// The real readers, except that the first file converted takes every other file of its
-// folder away, as if they were deleted while the run was busy.
-class TVanishingSources : public ISongReaderFactory {
+// The real readers, with a step of the test's own run before each file is converted
+// (given the file and how many came before it in this factory's readers).
+class THookedReaders : public ISongReaderFactory {
 public:
+    using Hook = std::function<void(const fs::path& source, int index)>;
+    explicit THookedReaders(Hook hook) : FHook(std::move(hook)) { }
+
     std::unique_ptr<ISongReader> Create(TSourceFormat format) override
     {
-        return std::make_unique<Reader>(SongReaders().Create(format));
+        return std::make_unique<Reader>(SongReaders().Create(format), *this);
     }
     bool IsValidFormat(TSourceFormat format, const String& fileName) override
     {
@@ -95,24 +99,36 @@ public:
 private:
     class Reader : public ISongReader {
     public:
-        explicit Reader(std::unique_ptr<ISongReader> reader) : FReader(std::move(reader)) { }
+        Reader(std::unique_ptr<ISongReader> reader, THookedReaders& owner) : FReader(std::move(reader)), FOwner(owner) { }
         void SetOutputDir(const String& folder) override { FReader->SetOutputDir(folder); }
         void ProcessFile(const String& fileName) override
         {
-            const fs::path source = rtl::ToSystemPath(fileName);
-            if (!FTookOthers) {
-                FTookOthers = true;
-                for (const fs::directory_entry& entry : fs::directory_iterator(source.parent_path()))
-                    if (entry.path() != source)
-                        fs::remove(entry.path());
-            }
+            FOwner.FHook(rtl::ToSystemPath(fileName), FOwner.FCount++);
             FReader->ProcessFile(fileName);
         }
 
     private:
         std::unique_ptr<ISongReader> FReader;
-        bool FTookOthers = false;
+        THookedReaders& FOwner;
     };
+
+    Hook FHook;
+    int FCount = 0;
+};
+
+// The real readers, except that the first file converted takes every other file of its
+// folder away, as if they were deleted while the run was busy.
+class TVanishingSources : public THookedReaders {
+public:
+    TVanishingSources()
+        : THookedReaders([](const fs::path& source, int index) {
+              if (index == 0)
+                  for (const fs::directory_entry& entry : fs::directory_iterator(source.parent_path()))
+                      if (entry.path() != source)
+                          fs::remove(entry.path());
+          })
+    {
+    }
 };
 
 // Limits the size of any file this process writes while it lives; a write beyond it
@@ -526,5 +542,45 @@ TEST(FileSystemFaults, OutputFolderIsMadeOnlyWhenTheFirstSongIsWritten)
         SCOPED_TRACE(folder);
         importFolder(tree, folder, "out/songs", SongReaders());
         EXPECT_FALSE(tree.Exists("out"));
+    }
+}
+
+TEST(FileSystemFaults, OutputFolderRemovedDuringTheRunIsMadeAgainAndTheSongWritten)
+{
+    // Someone tidies up the output folder while a long run is busy: the next song makes it
+    // again and is written there, and the run finishes.
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "OpenSong", "Psalm 23", "Psalm 24", OpenSongSource("Psalm") },
+        { "PowerPraise", "Lied 1.ppl", "Lied 2.ppl", kPowerPraise },
+        { "DreamBeam", "Lied 1.xml", "Lied 2.xml", kDreamBeam },
+        { "OpenLyrics", "Lied 1.xml", "Lied 2.xml", kOpenLyrics },
+        { "FoilPresenter", "Lied 1.foil", "Lied 2.foil", kFoilPresenter },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        tree.Write(std::string("in/") + c.first, c.bytes);
+        tree.Write(std::string("in/") + c.second, c.bytes);
+        const fs::path out = tree.Root() / "out" / "Import";
+        THookedReaders readers([&](const fs::path&, int index) {
+            if (index == 1)
+                fs::remove_all(tree.Root() / "out");
+        });
+        TRecordingWindow window;
+        TEnglishRunTexts texts;
+        TConversionRun run(window, texts, readers);
+        EXPECT_EQ(StartAndCatch(run, { tree.Path(std::string("in/") + c.first), tree.Path(std::string("in/") + c.second) },
+                                tree.Path("out/Import")),
+                  "");
+        EXPECT_EQ(window.Log, Lines { "message: Import finished." });
+        const std::string second = fs::path(c.second).stem().string() + ".sng";
+        EXPECT_EQ(tree.Files("out/Import"), Lines { second });
+        EXPECT_EQ(tree.Read("out/Import/" + second), cleanConversion(c.second, c.bytes));
     }
 }

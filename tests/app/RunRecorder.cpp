@@ -63,6 +63,9 @@ public:
         std::string bytes = rtl::ReadFileBytes(fileName);
         if (bytes.starts_with("BAD"))
             throw rtl::Exception(u"cannot read " + fileName);
+        // A conversion helper's error, which knows nothing of the file it came from.
+        if (bytes.starts_with("NUMBER"))
+            throw rtl::EConvertError(u"'99999999999999999999' is not a valid integer value");
         ForceDirectories(FOutputDir);
         String folder = FOutputDir;
         if (folder.back() != u'/')
