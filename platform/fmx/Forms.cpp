@@ -468,32 +468,46 @@ int TCommonCustomForm::ShowModal()
         Show();
         // The loop starts idle, also on a form that was already showing (no paint then).
         Application().WakeIdle();
-        // Closing hides the form (or ends the application): either ends the loop.
-        while (FModalResult == mrNone && FVisible && !Application().Terminated()) {
+        // Closing hides or releases the form (or ends the application): any of them
+        // ends the loop.
+        while (FModalResult == mrNone && FVisible && !(FFormState & fsReleased) && !Application().Terminated()) {
             Application().HandleMessage();
             // A native panel that ran its own loop in here asked for a restart: this
             // loop was never left, so it just goes on.
             WindowService().RestartModal = false;
         }
     } catch (...) {
-        FFormState &= ~fsModal;
-        if (FHandle)
-            FHandle->Wnd().SetModal(false);
-        Application().PopModalForm(this);
+        endModal();
         throw;
     }
-    FFormState &= ~fsModal;
-    if (FHandle)
-        FHandle->Wnd().SetModal(false);
-    Application().PopModalForm(this);
+    endModal();
     if (FModalResult == mrNone)
         FModalResult = mrCancel;
     Hide();
     return FModalResult;
 }
 
+void TCommonCustomForm::endModal()
+{
+    FFormState &= ~fsModal;
+    if (FHandle)
+        FHandle->Wnd().SetModal(false);
+    Application().PopModalForm(this);
+    // Freed in the next idle pass, after ShowModal has returned.
+    if (FFormState & fsReleased)
+        Application().ReleaseLater(this);
+}
+
 void TCommonCustomForm::Release()
 {
+    // A form released during its modal run (Close with caFree, or Release from one of
+    // its handlers) ends the run and goes once ShowModal has returned: freed inside the
+    // run, it would be gone under the loop that reads it.
+    if (FFormState & fsModal) {
+        FFormState |= fsReleased;
+        Application().WakeIdle();
+        return;
+    }
     Application().ReleaseLater(this);
 }
 

@@ -233,6 +233,9 @@ protected:
     virtual void DoHide();
     // Puts the settings on the native window.
     void applyWindowSettings();
+    // The modal run is over: the window takes no more of the input, and a form released
+    // during the run goes in the next idle pass.
+    void endModal();
     // Places the form by its Position when it is first shown.
     void placeByPosition();
 

@@ -79,6 +79,11 @@ protected:
     }
 };
 
+struct TClickCounter : rtl::TObject {
+    int Count = 0;
+    void Click(rtl::TObject*) { ++Count; }
+};
+
 #define FORMS_TEST_FORM(Name)                                                        \
     class Name : public TForm {                                                      \
         RTL_CLASS(Name, TForm)                                                       \
@@ -434,6 +439,89 @@ TEST_F(Forms, ShowModalReturnsThePostedResultAndAMaximizedFormGetsItsWorkArea)
     EXPECT_EQ(form->GetPosition(), TPosition::poDesigned);
 }
 
+// The usual dialog: OnClose frees the form (caFree) and the user closes it with the title
+// bar's close button or a button whose OnClick calls Close, or the OnClick calls Release.
+// ShowModal returns, the form goes in the idle pass after it, and the window that was
+// active before goes on taking clicks.
+TEST_F(Forms, AModalFormThatFreesItselfEndsItsRunAndGoesAfterShowModal)
+{
+    enum class TWay { CloseButton, CloseInOnClick, ReleaseInOnClick };
+    struct TCase {
+        const char* Name;
+        TWay Way;
+        int ButtonResult;
+        int Expected;
+    };
+    const TCase cases[] = {
+        { "the title bar's close button", TWay::CloseButton, fmx::mrNone, fmx::mrCancel },
+        { "Close in a button's OnClick", TWay::CloseInOnClick, fmx::mrNone, fmx::mrCancel },
+        { "Release in a button's OnClick", TWay::ReleaseInOnClick, fmx::mrNone, fmx::mrCancel },
+        { "Release in the OnClick of a button with a modal result", TWay::ReleaseInOnClick, fmx::mrYes, fmx::mrYes },
+    };
+    auto owner = ShowNewForm(300, 200);
+    auto* ownerButton = AddPanel<TButton>(*owner, 20, 20, 90, 25);
+    TClickCounter ownerClicks;
+    ownerButton->SetOnClick(rtl::TNotifyEvent(&ownerClicks, &TClickCounter::Click));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        struct TDialog {
+            TForm* Form;
+            TButton* Button;
+            TWay Way;
+            bool Destroyed = false;
+            bool Sent = false;
+            void FormClose(rtl::TObject*, fmx::TCloseAction& Action) { Action = fmx::TCloseAction::caFree; }
+            void FormDestroy(rtl::TObject*) { Destroyed = true; }
+            void ButtonClick(rtl::TObject*)
+            {
+                if (Way == TWay::CloseInOnClick)
+                    Form->Close();
+                else
+                    Form->Release();
+            }
+            // Once the dialog shows, the user closes it.
+            void Idle(rtl::TObject*, bool&)
+            {
+                if (Sent || Destroyed || !Form->GetVisible() || !(Form->GetFormState() & fmx::fsModal))
+                    return;
+                Sent = true;
+                native::TNativeWindow& wnd = Form->fmx::TForm::GetHandle()->Wnd();
+                if (Way == TWay::CloseButton) {
+                    testsupport::CloseGtkWindow(static_cast<GtkWidget*>(wnd.GtkHandle()));
+                    return;
+                }
+                const fmx::TPointF p = Button->LocalToAbsolute({ 30.0f, 12.0f });
+                testsupport::ClickGtk(static_cast<GtkWidget*>(wnd.AreaWidget()), p.X, p.Y);
+            }
+        };
+        auto* form = rtl::New<TForm>(nullptr, fmx::TCreateNew {});
+        form->SetBounds(60, 60, 240, 140);
+        auto* button = AddPanel<TButton>(*form, 20, 20, 90, 25);
+        button->SetModalResult(c.ButtonResult);
+        TDialog dialog { form, button, c.Way };
+        form->SetOnClose(fmx::TCloseEvent(&dialog, &TDialog::FormClose));
+        form->SetOnDestroy(rtl::TNotifyEvent(&dialog, &TDialog::FormDestroy));
+        button->SetOnClick(rtl::TNotifyEvent(&dialog, &TDialog::ButtonClick));
+        auto* events = rtl::New<TApplicationEvents>(nullptr);
+        events->SetOnIdle(TIdleEvent(&dialog, &TDialog::Idle));
+        const int result = form->ShowModal();
+        rtl::Free(events);
+        EXPECT_TRUE(dialog.Sent);
+        EXPECT_EQ(result, c.Expected);
+        ASSERT_FALSE(dialog.Destroyed) << "freed only after ShowModal returned";
+        EXPECT_FALSE(form->GetVisible());
+        EXPECT_TRUE(testsupport::RunLoopUntil([&] { return dialog.Destroyed; }));
+        if (!dialog.Destroyed)
+            rtl::Free(form);
+        // The window below takes input again.
+        const int clicks = ownerClicks.Count;
+        native::TNativeWindow& ownerWnd = owner->fmx::TForm::GetHandle()->Wnd();
+        const fmx::TPointF p = ownerButton->LocalToAbsolute({ 30.0f, 12.0f });
+        testsupport::ClickGtk(static_cast<GtkWidget*>(ownerWnd.AreaWidget()), p.X, p.Y);
+        EXPECT_EQ(ownerClicks.Count, clicks + 1);
+    }
+}
+
 TEST_F(Forms, EveryWayOfSettingTheBoundsKeepsTheFormsRules)
 {
     // Before the first show, bounds given through OSXBounds come back after every change,
@@ -468,11 +556,6 @@ TEST_F(Forms, EveryWayOfSettingTheBoundsKeepsTheFormsRules)
 // ---- Keys ------------------------------------------------------------------------------
 
 namespace {
-
-struct TClickCounter : rtl::TObject {
-    int Count = 0;
-    void Click(rtl::TObject*) { ++Count; }
-};
 
 // A panel that counts the dialog keys it is handed.
 class TDialogKeyCounter : public TFormsTestPanel {

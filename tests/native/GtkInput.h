@@ -153,6 +153,16 @@ inline void ClickGtkTreeRow(GtkTreeView* view, int row)
     ClickGtk(GTK_WIDGET(view), x, y);
 }
 
+// The title bar's close button: the window manager's close request (a delete event) to
+// the top-level window.
+inline void CloseGtkWindow(GtkWidget* toplevel)
+{
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(toplevel)));
+    gtk_main_do_event(close);
+    gdk_event_free(close);
+}
+
 // A left-button drag from (x0, y0) to (x1, y1): the press, a motion at each of the
 // steps along the line with the button held, the release at the end.
 inline void DragGtk(GtkWidget* widget, double x0, double y0, double x1, double y1, int steps = 4, guint state = 0)
