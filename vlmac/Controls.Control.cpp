@@ -263,7 +263,6 @@ TVclControl::TVclControl(rtl::TComponent* AOwner) : TStyledControlIntermediate(A
 
 TVclControl::~TVclControl()
 {
-    forgetWatches();
     delete std::exchange(FActionLink, nullptr);
     delete std::exchange(FTouch, nullptr);
     delete std::exchange(FConstraints, nullptr);
@@ -271,33 +270,11 @@ TVclControl::~TVclControl()
     delete std::exchange(FFont, nullptr);
 }
 
-TControlWatch::TControlWatch(TVclControl& Control) : FControl(&Control), FNext(Control.FWatches)
-{
-    Control.FWatches = this;
-}
-
-TControlWatch::~TControlWatch()
-{
-    if (!FControl)
-        return;
-    for (TControlWatch** p = &FControl->FWatches; *p; p = &(*p)->FNext)
-        if (*p == this) {
-            *p = FNext;
-            break;
-        }
-}
-
-void TVclControl::forgetWatches()
-{
-    for (TControlWatch* watch = std::exchange(FWatches, nullptr); watch; watch = watch->FNext)
-        watch->FControl = nullptr;
-}
-
 void TVclControl::BeforeDestruction()
 {
-    // Whoever watches this control learns that it goes (and again in the destructor,
-    // for a control deleted without BeforeDestruction).
-    forgetWatches();
+    // Whoever watches this control learns that it goes, before the steps below run
+    // anything.
+    ForgetWatches();
     // The capture does not outlive its control.
     if (GetCaptureControl() == this)
         SetCaptureControl(nullptr);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace vlmac {
 
@@ -342,7 +343,15 @@ void DragDone(bool Drop)
             finishPos = {};
             message = TDragMessage::dmDragCancel;
         }
+        // The drop's handler may free the drag source ("drag it onto the bin"): the
+        // object then forgets it, and the source gets no end of the drag.
+        auto* controlObject = dynamic_cast<TBaseDragControlObject*>(object);
+        std::optional<TControlWatch> sourceWatch;
+        if (controlObject && controlObject->FControl)
+            sourceWatch.emplace(*controlObject->FControl);
         DragMessage(object->FDragHandle, message, object, object->FDragTarget, object->FDragPos);
+        if (sourceWatch && sourceWatch->Destroyed() && finishingDragObject == object)
+            controlObject->FControl = nullptr;
     }
     // From here on the object is reached through the finishing object only: a handler
     // that frees it (OnDragDrop, OnEndDrag) clears that, and what is gone is neither read

@@ -135,8 +135,12 @@ void DispatchKeyMessages(TVclControl& Control, TShiftState Shift, char16_t& KeyC
         if (IFormServices* forms = FormServices(); forms && forms->IsApplicationShortCut(key))
             return;
     }
+    // A handler of the key may free the control: then no character follows.
+    TControlWatch watch(Control);
     Control.Dispatch(message);
     Key = TWMKey(message).CharCode();
+    if (watch.Destroyed())
+        return;
     if (IsKeyDown && SendChar) {
         message = TMessage {};
         message.Msg = WM_CHAR;
@@ -318,8 +322,11 @@ void TStyledControlIntermediate::PlatformKeyDown(uint16_t& Key, char16_t& KeyCha
     const bool systemKey = (Shift & fmx::ssAlt) || sentKey == VK_F10;
     FKeyAtDefault = false;
     FCharAtDefault = false;
+    TControlWatch watch(*this);
     DispatchKeyMessages(vcl(), Shift, newChar, vk, true, sendChar, false);
-    FKeyUsed = (sentKey != 0 && !(systemKey && FKeyAtDefault)) || (sendChar && !(systemKey && FCharAtDefault));
+    // A control freed by the key's handler was used by it; the form asks no more.
+    if (!watch.Destroyed())
+        FKeyUsed = (sentKey != 0 && !(systemKey && FKeyAtDefault)) || (sendChar && !(systemKey && FCharAtDefault));
 }
 
 void TStyledControlIntermediate::PlatformKeyUp(uint16_t& Key, char16_t& KeyChar, TShiftState Shift)
@@ -332,20 +339,30 @@ void TStyledControlIntermediate::PlatformKeyUp(uint16_t& Key, char16_t& KeyChar,
 
 void TStyledControlIntermediate::PlatformEnter()
 {
+    // OnEnter, and the messages after it, may free the control.
+    TControlWatch watch(*this);
     fmx::TStyledControl::PlatformEnter();
+    if (watch.Destroyed())
+        return;
     TMessage message;
     message.Msg = WM_SETFOCUS;
     Dispatch(message);
-    FFocused = true;
+    if (!watch.Destroyed())
+        FFocused = true;
 }
 
 void TStyledControlIntermediate::PlatformExit()
 {
+    // An in-place editor frees itself in its OnExit: nothing of it is touched after.
+    TControlWatch watch(*this);
     fmx::TStyledControl::PlatformExit();
+    if (watch.Destroyed())
+        return;
     TMessage message;
     message.Msg = WM_KILLFOCUS;
     Dispatch(message);
-    FFocused = false;
+    if (!watch.Destroyed())
+        FFocused = false;
 }
 
 void TStyledControlIntermediate::PlatformMouseEnter()

@@ -168,21 +168,26 @@ void TVclControl::WMContextMenu(TMessage& Message)
     DefaultHandler(Message);
 }
 
+// The key events' handlers may free the control: a key it did not take then goes no
+// further.
 void TVclControl::WMKeyDown(TMessage& Message)
 {
-    if (!DoKeyDown(Message))
+    TControlWatch watch(*this);
+    if (!DoKeyDown(Message) && !watch.Destroyed())
         TStyledControlIntermediate::Dispatch(Message);
 }
 
 void TVclControl::WMKeyUp(TMessage& Message)
 {
-    if (!DoKeyUp(Message))
+    TControlWatch watch(*this);
+    if (!DoKeyUp(Message) && !watch.Destroyed())
         TStyledControlIntermediate::Dispatch(Message);
 }
 
 void TVclControl::WMChar(TMessage& Message)
 {
-    if (!DoKeyPress(Message))
+    TControlWatch watch(*this);
+    if (!DoKeyPress(Message) && !watch.Destroyed())
         TStyledControlIntermediate::Dispatch(Message);
 }
 

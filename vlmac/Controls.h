@@ -443,23 +443,9 @@ protected:
 
 // ---- [control] -------------------------------------------------------------------------
 
-// Keeps watch over a control across a call that may free it: an event handler may free
-// the control that raised it (a button freed in its own OnClick). Destroyed() answers
-// True once the control has begun to go away, and the code after the handler then
-// leaves the control alone.
-class TControlWatch {
-public:
-    explicit TControlWatch(TVclControl& Control);
-    ~TControlWatch();
-    TControlWatch(const TControlWatch&) = delete;
-    TControlWatch& operator=(const TControlWatch&) = delete;
-    bool Destroyed() const { return FControl == nullptr; }
-
-private:
-    friend class TVclControl;
-    TVclControl* FControl;
-    TControlWatch* FNext;
-};
+// The watch kept over a control across a call that may free it (the platform's: the
+// platform form's input and focus steps keep it too).
+using fmx::TControlWatch;
 
 // The VCL-style control base: integer bounds over the platform's float bounds, a
 // VCL-style font, colour and text, control style and state, margins and constraints, and
@@ -883,11 +869,6 @@ protected:
     bool FMouseInside = false;
 
 private:
-    friend class TControlWatch;
-    // Tells every watch over this control that it goes.
-    void forgetWatches();
-    // The watches kept over this control, newest first.
-    TControlWatch* FWatches = nullptr;
     void updateExplicitBounds();
     // csLoading or csReading on the component.
     bool loading() const { return ComponentState() & rtl::csLoading; }
@@ -1273,6 +1254,10 @@ public:
 
 protected:
     TVclControl* FControl;
+
+private:
+    // A source freed by the drop's handler is forgotten there.
+    friend void DragDone(bool Drop);
 };
 
 class TDragControlObject : public TBaseDragControlObject {

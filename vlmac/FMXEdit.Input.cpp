@@ -44,7 +44,11 @@ void TFMXCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
         }
         rtl::ControlValueModified(*this);
     }
+    // OnKeyDown may free the edit (Return ending an in-place edit).
+    TControlWatch watch(*this);
     TWinControl::KeyDown(Key, Shift);
+    if (watch.Destroyed())
+        return;
     const int oldCaret = FTextService->GetCaretPosition().X;
     FLastKey = Key;
     const bool ctrl = ctrlIn(Shift);
@@ -191,7 +195,10 @@ void TFMXCustomEdit::KeyPress(char16_t& Key)
 {
     if (!FInputSupport)
         return;
+    TControlWatch watch(*this);
     TWinControl::KeyPress(Key);
+    if (watch.Destroyed())
+        return;
     FLastChar = Key;
     if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this)) {
         if (Key == 8 && !link->Edit()) {

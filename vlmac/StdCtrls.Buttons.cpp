@@ -433,8 +433,12 @@ void TCustomButton::KeyDown(WORD& Key, TShiftState Shift)
 void TCustomButton::KeyUp(WORD& Key, TShiftState Shift)
 {
     if (Key == kKeySpace) {
+        // The click's OnClick may free the button.
+        TControlWatch watch(*this);
         if (FButtonState == TButtonState::bsDown)
             Click();
+        if (watch.Destroyed())
+            return;
         FButtonState = TButtonState::bsUp;
         PlatformMouseLeave();
         SetPressed(false);
@@ -778,23 +782,29 @@ void TCustomCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomCheckBox::KeyDown(WORD& Key, TShiftState Shift)
 {
+    TControlWatch watch(*this);
     TButtonControl::KeyDown(Key, Shift);
-    if (Key == kKeySpace)
+    if (!watch.Destroyed() && Key == kKeySpace)
         SetPressed(true);
 }
 
 void TCustomCheckBox::KeyUp(WORD& Key, TShiftState Shift)
 {
+    TControlWatch watch(*this);
     TButtonControl::KeyUp(Key, Shift);
-    if (Key == kKeySpace) {
-        Toggle();
+    if (watch.Destroyed() || Key != kKeySpace)
+        return;
+    Toggle();
+    if (!watch.Destroyed())
         SetPressed(false);
-    }
 }
 
 void TCustomCheckBox::KeyPress(char16_t& Key)
 {
+    TControlWatch watch(*this);
     TButtonControl::KeyPress(Key);
+    if (watch.Destroyed())
+        return;
     // Space and Backspace change the state: a read-only link drops the key.
     if (Key != u' ' && Key != u'\b')
         return;
@@ -951,11 +961,13 @@ void TRadioButton::KeyDown(WORD& Key, TShiftState Shift)
 void TRadioButton::KeyUp(WORD& Key, TShiftState Shift)
 {
     if ((Key == kKeyReturn || Key == kKeySpace) && !FChecked) {
+        TControlWatch watch(*this);
         TMessage message {};
         message.Msg = CN_COMMAND;
         message.WParam = WPARAM(BN_CLICKED) << 16;
         Dispatch(message);
-        SetPressed(false);
+        if (!watch.Destroyed())
+            SetPressed(false);
         return;
     }
     TButtonControl::KeyUp(Key, Shift);

@@ -495,7 +495,10 @@ void TCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift)
 {
+    TControlWatch watch(*this);
     TWinControl::KeyDown(Key, Shift);
+    if (watch.Destroyed())
+        return;
     const int count = GetCount();
     if (count == 0)
         return;

@@ -271,14 +271,20 @@ void TGroupButton::Dispatch(TMessage& Message)
 
 void TGroupButton::KeyDown(WORD& Key, TShiftState Shift)
 {
+    TControlWatch watch(*this);
     TRadioButton::KeyDown(Key, Shift);
+    if (watch.Destroyed())
+        return;
     if (auto* group = dynamic_cast<TCustomRadioGroup*>(GetParent()))
         group->KeyDown(Key, Shift);
 }
 
 void TGroupButton::KeyPress(char16_t& Key)
 {
+    TControlWatch watch(*this);
     TRadioButton::KeyPress(Key);
+    if (watch.Destroyed())
+        return;
     if (auto* group = dynamic_cast<TCustomRadioGroup*>(GetParent())) {
         group->KeyPress(Key);
         if ((Key == 8 || Key == u' ') && !group->CanModify())

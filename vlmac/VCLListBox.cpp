@@ -1060,7 +1060,10 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 
 void TCustomListBox::KeyDown(WORD& Key, TShiftState Shift)
 {
+    TControlWatch watch(*this);
     TCustomMultiSelectListControl::KeyDown(Key, Shift);
+    if (watch.Destroyed())
+        return;
     // Page Up .. Down move the selection: not while the linked field refuses to edit.
     if (Key >= 0x21 && Key <= 0x28)
         if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this))
@@ -1101,7 +1104,10 @@ void TCustomListBox::findTyped()
 void TCustomListBox::KeyPress(char16_t& Key)
 {
     const int before = GetItemIndex();
+    TControlWatch watch(*this);
     TCustomMultiSelectListControl::KeyPress(Key);
+    if (watch.Destroyed())
+        return;
     if (rtl::IEditLinkObserver* link = rtl::EditLinkObserver(*this)) {
         if (Key == 27) {
             link->Reset();

@@ -499,7 +499,10 @@ void TWinListBox::finishKey(TShiftState Shift)
 
 void TWinListBox::KeyDown(WORD& Key, TShiftState Shift)
 {
+    TControlWatch watch(*this);
     TCustomControl::KeyDown(Key, Shift);
+    if (watch.Destroyed())
+        return;
     const TShiftState keys = Shift & (fmx::ssShift | fmx::ssAlt | fmx::ssCtrl | fmx::ssCommand);
     // The Ctrl key a user presses arrives as ssCommand here (ssCtrl is the Super key):
     // either one alone is the Ctrl of the list's keys. In an extended list, Ctrl held

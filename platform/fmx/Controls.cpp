@@ -183,8 +183,37 @@ IRoot* TFmxObject::Root()
 
 TControl::TControl(rtl::TComponent* owner) : TFmxObject(owner) { }
 
+TControl::~TControl()
+{
+    // Also for a control deleted without BeforeDestruction.
+    ForgetWatches();
+}
+
+TControlWatch::TControlWatch(TControl& control) : FControl(&control), FNext(control.FWatches)
+{
+    control.FWatches = this;
+}
+
+TControlWatch::~TControlWatch()
+{
+    if (!FControl)
+        return;
+    for (TControlWatch** p = &FControl->FWatches; *p; p = &(*p)->FNext)
+        if (*p == this) {
+            *p = FNext;
+            break;
+        }
+}
+
+void TControl::ForgetWatches()
+{
+    for (TControlWatch* watch = std::exchange(FWatches, nullptr); watch; watch = watch->FNext)
+        watch->FControl = nullptr;
+}
+
 void TControl::BeforeDestruction()
 {
+    ForgetWatches();
     Repaint();
     Inherited::BeforeDestruction();
 }

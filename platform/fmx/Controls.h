@@ -173,13 +173,33 @@ using TMouseWheelEvent = rtl::TEvent<void(rtl::TObject* sender, TShiftState shif
 using TKeyEvent = rtl::TEvent<void(rtl::TObject* sender, uint16_t& key, char16_t& keyChar, TShiftState shift)>;
 using TOnPaintEvent = rtl::TEvent<void(rtl::TObject* sender, TCanvas& canvas, const TRectF& rect)>;
 
+// Keeps watch over a control across a call that may free it: an event handler may free
+// the control that raised it (a button freed in its own OnClick, an edit in its OnExit).
+// Destroyed() answers True once the control has begun to go away, and the code after
+// the handler then leaves the control alone.
+class TControlWatch {
+public:
+    explicit TControlWatch(TControl& control);
+    ~TControlWatch();
+    TControlWatch(const TControlWatch&) = delete;
+    TControlWatch& operator=(const TControlWatch&) = delete;
+    bool Destroyed() const { return FControl == nullptr; }
+
+private:
+    friend class TControl;
+    TControl* FControl;
+    TControlWatch* FNext;
+};
+
 class TControl : public TFmxObject, public IContainerObject {
     RTL_CLASS(TControl, TFmxObject)
 public:
     explicit TControl(rtl::TComponent* owner);
+    ~TControl() override;
     float GetContainerWidth() const override { return FBounds.Width(); }
     float GetContainerHeight() const override { return FBounds.Height(); }
-    // The area it covered is painted again.
+    // The area it covered is painted again; every watch over the control learns that
+    // it goes.
     void BeforeDestruction() override;
     void Realign() override;
 
@@ -393,8 +413,12 @@ protected:
     void DoAddObject(TFmxObject* child) override;
     void DoRemoveObject(TFmxObject* child) override;
     static void Publish(rtl::TClassBuilder& builder);
+    // Tells every watch over this control that it goes (a class whose going-away steps
+    // run handlers tells them first).
+    void ForgetWatches();
 
 private:
+    friend class TControlWatch;
     // The form delivers input and focus changes through the Platform* steps.
     friend class TCommonCustomForm;
     friend class TStyledControl;
@@ -431,6 +455,8 @@ private:
     TControl* FStyleUser = nullptr;
     int FUpdating = 0;
     TCursor FCursor = crDefault;
+    // The watches kept over this control, newest first.
+    TControlWatch* FWatches = nullptr;
     int FHelpContext = 0;
     rtl::String FHelpKeyword;
     rtl::THelpType FHelpType = rtl::THelpType::htContext;

@@ -805,13 +805,19 @@ bool TCommonCustomForm::PlatformKeyDown(uint16_t& key, char16_t& keyChar, TShift
         return something && key == 0 && keyChar == 0;
     }
     TControl* target = FFocused;
+    TControlWatch targetWatch(*target);
     target->PlatformKeyDown(key, keyChar, shift);
     // A key that moved the focus elsewhere (or freed the control) did something.
-    bool used = FFocused != target || (something && target->PlatformKeyUsed(key, keyChar));
+    bool used = targetWatch.Destroyed() || FFocused != target || (something && target->PlatformKeyUsed(key, keyChar));
     // What the focused control left goes to the dialog-key step of it and its parents.
+    // A step's handler may free the control it ran for (the default button's OnClick
+    // freeing the focused edit): the walk ends there.
     const uint16_t left = key;
-    for (TControl* control = FFocused; control && key != 0; control = control->ParentControl())
+    for (TControl* control = FFocused; control && key != 0;) {
+        TControlWatch watch(*control);
         control->DialogKey(key, shift);
+        control = watch.Destroyed() ? nullptr : control->ParentControl();
+    }
     if (left != 0 && key == 0)
         used = true;
     if (key == kTabKey) {
@@ -1014,14 +1020,20 @@ void TCommonCustomForm::SetFocused(TControl* control)
         return;
     TControl* old = FFocused;
     FFocused = control;
+    // The exit and enter handlers may free their control (an in-place editor freeing
+    // itself in OnExit): what is gone is not painted.
     if (old) {
+        TControlWatch watch(*old);
         old->PlatformExit();
-        old->Repaint();
+        if (!watch.Destroyed())
+            old->Repaint();
     }
     // The exit handler may have moved the focus on already.
     if (control && FFocused == control) {
+        TControlWatch watch(*control);
         control->PlatformEnter();
-        control->Repaint();
+        if (!watch.Destroyed())
+            control->Repaint();
     }
 }
 

@@ -1375,38 +1375,50 @@ TEST_F(Forms, ControlsTakeTheFormsColourTheIconFontAndTheFormsHandle)
 
 namespace {
 
-// Feeds input events to the windows, one per main-loop turn, while a drag session runs.
+// Feeds input to the windows, one step per main-loop turn, while a drag session runs:
+// events through the native entry point, or steps of GTK's own event path.
 class TInputFeeder {
 public:
-    // `before` runs ahead of each event with its index, from the same timer.
-    explicit TInputFeeder(std::vector<native::TInputEvent> events, std::function<void(size_t)> before = {})
-        : FEvents(std::move(events)), FBefore(std::move(before))
+    explicit TInputFeeder(std::vector<std::function<void()>> steps) : FSteps(std::move(steps))
     {
         FSource = g_timeout_add(1, &TInputFeeder::next, this);
+    }
+    // `before` runs ahead of each event with its index, from the same timer.
+    explicit TInputFeeder(std::vector<native::TInputEvent> events, std::function<void(size_t)> before = {})
+        : TInputFeeder(stepsOf(std::move(events), std::move(before)))
+    {
     }
     ~TInputFeeder()
     {
         if (FSource)
             g_source_remove(FSource);
     }
-    bool Done() const { return FIndex == FEvents.size(); }
+    bool Done() const { return FIndex == FSteps.size(); }
 
 private:
+    static std::vector<std::function<void()>> stepsOf(std::vector<native::TInputEvent> events,
+                                                      std::function<void(size_t)> before)
+    {
+        std::vector<std::function<void()>> steps;
+        for (size_t i = 0; i < events.size(); ++i)
+            steps.push_back([event = events[i], before, i] {
+                if (before)
+                    before(i);
+                native::DispatchInput(event);
+            });
+        return steps;
+    }
     static gboolean next(gpointer data)
     {
         auto* self = static_cast<TInputFeeder*>(data);
-        if (self->FIndex < self->FEvents.size()) {
-            if (self->FBefore)
-                self->FBefore(self->FIndex);
-            native::DispatchInput(self->FEvents[self->FIndex++]);
-        }
-        if (self->FIndex < self->FEvents.size())
+        if (self->FIndex < self->FSteps.size())
+            self->FSteps[self->FIndex++]();
+        if (self->FIndex < self->FSteps.size())
             return G_SOURCE_CONTINUE;
         self->FSource = 0;
         return G_SOURCE_REMOVE;
     }
-    std::vector<native::TInputEvent> FEvents;
-    std::function<void(size_t)> FBefore;
+    std::vector<std::function<void()>> FSteps;
     size_t FIndex = 0;
     guint FSource = 0;
 };
@@ -1701,6 +1713,76 @@ TEST_F(DragOnScreen, AnObjectFreedInOnEndDragIsNeitherReadNorFreedAgain)
         EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
         EXPECT_EQ(DragObject(), nullptr);
     }
+}
+
+// The "drag it onto the bin" pattern, pressed and dragged in the window: the target's
+// OnDragDrop frees the drag source. The drag forgets the source, which gets no OnEndDrag
+// (and a drag object of the program's own no longer names it), and the form goes on
+// taking clicks.
+TEST_F(DragOnScreen, ASourceFreedByTheDropIsForgottenAndGetsNoEnd)
+{
+    struct TBin {
+        TDragLog* Log;
+        TVclControl* Source;
+        void Drop(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y)
+        {
+            Log->Drop(Sender, Source, X, Y);
+            rtl::Free(std::exchange(this->Source, nullptr));
+        }
+    };
+    struct TPresses {
+        int Count = 0;
+        void Down(rtl::TObject*, TMouseButton, TShiftState, int, int) { ++Count; }
+    };
+    struct TCase {
+        const char* Name;
+        bool OwnObject;
+    };
+    const TCase cases[] = {
+        { "the drag object the library makes", false },
+        { "a drag object from OnStartDrag", true },
+    };
+    auto* area = static_cast<GtkWidget*>(FForm->fmx::TForm::GetHandle()->Wnd().AreaWidget());
+    TPresses presses;
+    FTarget->SetOnMouseDown(TMouseEvent(&presses, &TPresses::Down));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* source = AddPanel<TDragSourcePanel>(*FForm, 100, 10, 60, 20);
+        source->SetDragMode(TDragMode::dmAutomatic);
+        source->SetOnEndDrag(TEndDragEvent(&FLog, &TDragLog::End));
+        TOwned<TDragControlObject> own;
+        if (c.OwnObject) {
+            own.reset(rtl::New<TDragControlObject>(source));
+            FLog.StartObject = own.get();
+            source->SetOnStartDrag(TStartDragEvent(&FLog, &TDragLog::Start));
+        }
+        TBin bin { &FLog, source };
+        FTarget->SetOnDragDrop(TDragDropEvent(&bin, &TBin::Drop));
+        FLog.Calls.clear();
+        // The real pointer waits where the drop will be: what the window system reports
+        // of it while the session holds it agrees with the moves given.
+        PointerTo(30, 105);
+        TInputFeeder feeder(std::vector<std::function<void()>> {
+            [&] { testsupport::MoveGtkPointer(area, 32, 107, GDK_BUTTON1_MASK); },
+            [&] { testsupport::MoveGtkPointer(area, 30, 105, GDK_BUTTON1_MASK); },
+            [&] { testsupport::ReleaseGtkButton(area, 30, 105); },
+        });
+        testsupport::PressGtkButton(area, 120, 20);
+        EXPECT_TRUE(feeder.Done());
+        EXPECT_EQ(bin.Source, nullptr) << "the drop freed the source";
+        EXPECT_NE(std::find(FLog.Calls.begin(), FLog.Calls.end(), u"drop"), FLog.Calls.end());
+        EXPECT_EQ(std::find(FLog.Calls.begin(), FLog.Calls.end(), u"end"), FLog.Calls.end()) << "no OnEndDrag";
+        if (own)
+            EXPECT_EQ(own->Control(), nullptr) << "the object forgot its source";
+        EXPECT_EQ(DragObject(), nullptr);
+        EXPECT_FALSE(vlmac::Mouse().GetIsDragging());
+        // The form goes on taking clicks.
+        const int pressed = presses.Count;
+        const fmx::TPointF p = FTarget->LocalToAbsolute({ 10.0f, 8.0f });
+        testsupport::ClickGtk(area, p.X, p.Y);
+        EXPECT_EQ(presses.Count, pressed + 1);
+    }
+    FTarget->SetOnDragDrop(TDragDropEvent(&FLog, &TDragLog::Drop));
 }
 
 // A windowed control with a drop target of its own.

@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 using namespace vlmac;
+using testsupport::TOwned;
 
 namespace {
 
@@ -255,5 +257,169 @@ TEST_F(StandardControlsForm, AControlFreedInItsOwnClickOrMouseUpIsLeftAlone)
         // The form goes on taking input.
         testsupport::ClickGtk(area, p.X, p.Y);
         EXPECT_EQ(freeing.Clicks + freeing.Ups, 1);
+    }
+}
+
+namespace {
+
+// A form with an edit, a second edit, a button, a check box and a default button,
+// shown, with what a test's input goes through: the window for keys, the drawing area
+// for clicks.
+struct TInputScene {
+    TOwned<TForm> Form;
+    TEdit* Edit = nullptr;
+    TEdit* Other = nullptr;
+    TButton* Button = nullptr;
+    TCheckBox* CheckBox = nullptr;
+    TButton* DefaultButton = nullptr;
+    GtkWidget* Window = nullptr;
+    GtkWidget* Area = nullptr;
+
+    TInputScene()
+    {
+        Form = testsupport::Make<TForm>(nullptr, fmx::TCreateNew {});
+        Form->SetBounds(40, 40, 320, 220);
+        auto add = [&](auto* control, int x, int y, int w, int h) {
+            control->SetParent(Form.get());
+            control->SetBounds(x, y, w, h);
+            return control;
+        };
+        Edit = add(rtl::New<TEdit>(Form.get()), 20, 20, 120, 21);
+        Edit->SetText(u"Gro\u00DFer Gott");
+        Other = add(rtl::New<TEdit>(Form.get()), 20, 60, 120, 21);
+        Button = add(rtl::New<TButton>(Form.get()), 20, 100, 90, 25);
+        CheckBox = add(rtl::New<TCheckBox>(Form.get()), 20, 140, 120, 17);
+        DefaultButton = add(rtl::New<TButton>(Form.get()), 180, 100, 90, 25);
+        Form->Show();
+        native::TNativeWindow& wnd = Form->fmx::TForm::GetHandle()->Wnd();
+        Window = static_cast<GtkWidget*>(wnd.GtkHandle());
+        Area = static_cast<GtkWidget*>(wnd.AreaWidget());
+    }
+    void Click(fmx::TControl* control)
+    {
+        const fmx::TPointF p = control->LocalToAbsolute({ 10.0f, 8.0f });
+        testsupport::ClickGtk(Area, p.X, p.Y);
+    }
+    // The form goes on taking input: typing into the second edit.
+    bool TakesTyping()
+    {
+        Other->SetText(u"");
+        Other->SetFocus();
+        testsupport::TypeGtkText(Window, "ok");
+        return Other->GetText() == u"ok";
+    }
+};
+
+// Frees the control it is given from whichever handler it is put on.
+struct TFreeingHandler {
+    TVclControl* Victim = nullptr;
+    int Runs = 0;
+    void Free()
+    {
+        ++Runs;
+        rtl::Free(std::exchange(Victim, nullptr));
+    }
+    void Notify(rtl::TObject*) { Free(); }
+    void Key(rtl::TObject*, WORD&, TShiftState) { Free(); }
+    void Press(rtl::TObject*, char16_t&) { Free(); }
+};
+
+}
+
+// A control freed by a handler that a key, Tab, a click elsewhere or SetFocus ran is never
+// touched again, and the form goes on taking input: an edit freed in its OnKeyDown (Return
+// ending an in-place edit), OnKeyPress or OnKeyUp; a button freed in its OnKeyDown or in
+// the OnClick its Space raises; the focused edit freed by the default button's OnClick
+// that Return raises; an in-place editor freeing itself in OnExit.
+TEST_F(StandardControlsForm, AControlFreedByAHandlerThatAKeyOrAFocusChangeRanIsLeftAlone)
+{
+    struct TCase {
+        const char* Name;
+        // The control freed, the handler that frees it put on, the focus set.
+        std::function<TVclControl*(TInputScene&, TFreeingHandler&)> Arm;
+        std::function<void(TInputScene&)> Input;
+    };
+    auto focus = [](TWinControl* control) {
+        control->SetFocus();
+        return control;
+    };
+    const TCase cases[] = {
+        { "an edit, in OnKeyDown of Return",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.Edit->SetOnKeyDown(TKeyEvent(&h, &TFreeingHandler::Key));
+              return focus(s.Edit);
+          },
+          [](TInputScene& s) { testsupport::PressGtkKey(s.Window, GDK_KEY_Return); } },
+        { "an edit, in OnKeyPress",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.Edit->SetOnKeyPress(TKeyPressEvent(&h, &TFreeingHandler::Press));
+              return focus(s.Edit);
+          },
+          [](TInputScene& s) { testsupport::TypeGtkText(s.Window, "\xC3\xA4"); } },
+        { "an edit, in OnKeyUp",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.Edit->SetOnKeyUp(TKeyEvent(&h, &TFreeingHandler::Key));
+              return focus(s.Edit);
+          },
+          [](TInputScene& s) { testsupport::PressGtkKey(s.Window, GDK_KEY_a); } },
+        { "a button, in OnKeyDown",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.Button->SetOnKeyDown(TKeyEvent(&h, &TFreeingHandler::Key));
+              return focus(s.Button);
+          },
+          [](TInputScene& s) { testsupport::PressGtkKey(s.Window, GDK_KEY_a); } },
+        { "a button, in the OnClick that Space raises",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.Button->SetOnClick(rtl::TNotifyEvent(&h, &TFreeingHandler::Notify));
+              return focus(s.Button);
+          },
+          [](TInputScene& s) { testsupport::PressGtkKey(s.Window, GDK_KEY_space); } },
+        { "a check box, in the OnClick that Space raises",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.CheckBox->SetOnClick(rtl::TNotifyEvent(&h, &TFreeingHandler::Notify));
+              return focus(s.CheckBox);
+          },
+          [](TInputScene& s) { testsupport::PressGtkKey(s.Window, GDK_KEY_space); } },
+        { "the focused edit, in the default button's OnClick that Return raises",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.DefaultButton->SetDefault(true);
+              s.DefaultButton->SetOnClick(rtl::TNotifyEvent(&h, &TFreeingHandler::Notify));
+              return focus(s.Edit);
+          },
+          [](TInputScene& s) { testsupport::PressGtkKey(s.Window, GDK_KEY_Return); } },
+        { "an edit, in OnExit, left by Tab",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.Edit->SetOnExit(rtl::TNotifyEvent(&h, &TFreeingHandler::Notify));
+              return focus(s.Edit);
+          },
+          [](TInputScene& s) { testsupport::PressGtkKey(s.Window, GDK_KEY_Tab); } },
+        { "an edit, in OnExit, left by a click on the other edit",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.Edit->SetOnExit(rtl::TNotifyEvent(&h, &TFreeingHandler::Notify));
+              return focus(s.Edit);
+          },
+          [](TInputScene& s) { s.Click(s.Other); } },
+        { "an edit, in OnExit, left by SetFocus of the button",
+          [&](TInputScene& s, TFreeingHandler& h) {
+              s.Edit->SetOnExit(rtl::TNotifyEvent(&h, &TFreeingHandler::Notify));
+              return focus(s.Edit);
+          },
+          [](TInputScene& s) { s.Button->SetFocus(); } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInputScene scene;
+        TFreeingHandler handler;
+        TVclControl* focused = c.Arm(scene, handler);
+        ASSERT_EQ(scene.Form->GetFocused(), focused);
+        // Every row's handler frees the focused control (the default button's frees the
+        // focused edit).
+        handler.Victim = focused;
+        const int before = scene.Form->ComponentCount();
+        c.Input(scene);
+        EXPECT_EQ(handler.Runs, 1);
+        EXPECT_EQ(scene.Form->ComponentCount(), before - 1) << "the control is gone";
+        EXPECT_TRUE(scene.TakesTyping()) << "the form still takes input";
+        EXPECT_EQ(handler.Runs, 1);
     }
 }
