@@ -385,7 +385,8 @@ void TControl::PlatformSetVisible(bool visible)
     if (!visible)
         Repaint();
     FVisible = visible;
-    if (!visible && IsFocused())
+    // The focus leaves a hidden control and everything inside it.
+    if (!visible && focusWithin())
         Root()->SetFocused(nullptr);
     if (visible)
         Repaint();
@@ -408,7 +409,7 @@ void TControl::PlatformSetEnabled(bool enabled)
     if (enabled == FEnabled)
         return;
     FEnabled = enabled;
-    if (!enabled && IsFocused())
+    if (!enabled && focusWithin())
         Root()->SetFocused(nullptr);
     Repaint();
 }
@@ -425,6 +426,15 @@ bool TControl::IsFocused() const
 {
     IRoot* root = const_cast<TControl*>(this)->Root();
     return root && root->GetFocused() == this;
+}
+
+bool TControl::focusWithin()
+{
+    IRoot* root = Root();
+    for (const TControl* c = root ? root->GetFocused() : nullptr; c; c = c->ParentControl())
+        if (c == this)
+            return true;
+    return false;
 }
 
 bool TControl::CanTakeFocus() const

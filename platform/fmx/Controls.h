@@ -427,6 +427,8 @@ private:
     friend void RealignChildren(TFmxObject& parent, const TRectF& area);
     friend void AnchorChildren(TFmxObject& parent, float dx, float dy);
     void boundsChanged(const TRectF& old);
+    // The focus is on the control or on a control inside it.
+    bool focusWithin();
     // DoAbsoluteChanged on the control and every control below it.
     void absoluteChanged();
     void realignParent();

@@ -423,3 +423,51 @@ TEST_F(StandardControlsForm, AControlFreedByAHandlerThatAKeyOrAFocusChangeRanIsL
         EXPECT_EQ(handler.Runs, 1);
     }
 }
+
+// The focus leaves a container (a panel, a panel inside a panel) that is hidden or
+// disabled, as it leaves an edit that is: what is typed then goes into nothing the user
+// can neither see nor use, and the form still takes input.
+TEST_F(StandardControlsForm, TheFocusLeavesAHiddenOrDisabledContainer)
+{
+    struct TCase {
+        const char* Name;
+        bool Nested;
+        bool OnEdit;
+        bool Hide;
+    };
+    const TCase cases[] = {
+        { "the panel hidden", false, false, true },
+        { "the panel disabled", false, false, false },
+        { "the outer of two panels hidden", true, false, true },
+        { "the outer of two panels disabled", true, false, false },
+        { "the edit itself hidden", false, true, true },
+        { "the edit itself disabled", false, true, false },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInputScene scene;
+        auto* outer = rtl::New<TPanel>(scene.Form.get());
+        outer->SetParent(scene.Form.get());
+        outer->SetBounds(150, 10, 160, 80);
+        TPanel* holder = outer;
+        if (c.Nested) {
+            holder = rtl::New<TPanel>(scene.Form.get());
+            holder->SetParent(outer);
+            holder->SetBounds(5, 5, 150, 70);
+        }
+        auto* edit = rtl::New<TEdit>(scene.Form.get());
+        edit->SetParent(holder);
+        edit->SetBounds(5, 5, 120, 21);
+        edit->SetFocus();
+        ASSERT_EQ(scene.Form->GetFocused(), edit);
+        TVclControl* changed = c.OnEdit ? static_cast<TVclControl*>(edit) : outer;
+        if (c.Hide)
+            changed->SetVisible(false);
+        else
+            changed->SetEnabled(false);
+        EXPECT_NE(scene.Form->GetFocused(), edit);
+        testsupport::TypeGtkText(scene.Window, "Halleluja");
+        EXPECT_EQ(edit->GetText(), u"") << "nothing typed into the edit";
+        EXPECT_TRUE(scene.TakesTyping()) << "the form still takes input";
+    }
+}
