@@ -1,16 +1,19 @@
 // The scroll box: its children in a content control under the viewport, the style's bars
 // and size grip, the wheel, the pan gesture, the pixel grid of the viewport's position,
-// the VCL scroll-bar objects and older form texts.
+// the VCL scroll-bar objects, older form texts and the stored tab order of its controls.
 #include "platform/fmx/Bitmap.h"
 #include "platform/fmx/Canvas.h"
 #include "platform/fmx/StdCtrls.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Encoding.h"
 #include "vlmac/MacOS/Forms.h"
+#include "vlmac/StdCtrls.h"
 #include "vlmac/Units.h"
 #include "tests/fmx/PlatformTest.h"
+#include "tests/native/GtkInput.h"
 #include "tests/vlmac/ReadTextForm.h"
 
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -658,4 +661,81 @@ TEST_F(ScrollBox, AFormTextsPositionsShowOnceTheBoxHasItsBars)
     far->SetParent(nullptr);
 }
 
+}
+
+// A form text, as Delphi writes it, with two edits whose stored TabOrder differs from their
+// order in the text, in a scroll box and in a panel: the stored order is read back, Tab
+// pressed in the window walks it, and writing the form keeps it.
+TEST_F(ScrollBox, TheControlsOfAFormTextTakeTheirStoredTabOrder)
+{
+    struct TCase {
+        const char* Name;
+        const char* ContainerClass;
+    };
+    const TCase cases[] = {
+        { "in a scroll box", "TScrollBox" },
+        { "in a panel", "TPanel" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<rtl::TComponent> root = testsupport::ReadTextForm(std::string("object Liedblatt: TPanel\n"
+                                                                             "  Left = 0\n"
+                                                                             "  Top = 0\n"
+                                                                             "  Width = 300\n"
+                                                                             "  Height = 200\n"
+                                                                             "  TabOrder = 0\n"
+                                                                             "  object Strophen: ")
+            + c.ContainerClass
+            + "\n"
+              "    Left = 8\n"
+              "    Top = 8\n"
+              "    Width = 250\n"
+              "    Height = 150\n"
+              "    TabOrder = 0\n"
+              "    object edTitel: TEdit\n"
+              "      Left = 8\n"
+              "      Top = 8\n"
+              "      Width = 121\n"
+              "      Height = 21\n"
+              "      TabOrder = 1\n"
+              "      Text = 'Gro'#223'er Gott, wir loben dich'\n"
+              "    end\n"
+              "    object edDatei: TEdit\n"
+              "      Left = 8\n"
+              "      Top = 40\n"
+              "      Width = 121\n"
+              "      Height = 21\n"
+              "      TabOrder = 0\n"
+              "      Text = 'Lieder/Gro'#223'er Gott.sng'\n"
+              "    end\n"
+              "  end\n"
+              "end\n");
+        auto* sheet = dynamic_cast<TWinControl*>(root.get());
+        ASSERT_NE(sheet, nullptr);
+        auto* title = dynamic_cast<TEdit*>(sheet->FindComponent(u"edTitel"));
+        auto* file = dynamic_cast<TEdit*>(sheet->FindComponent(u"edDatei"));
+        ASSERT_TRUE(title && file);
+        EXPECT_EQ(title->GetTabOrder(), 1);
+        EXPECT_EQ(file->GetTabOrder(), 0);
+
+        // Tab in the window goes from the first in the stored order to the second.
+        sheet->SetParent(FForm.get());
+        FForm->Show();
+        file->SetFocus();
+        ASSERT_EQ(FForm->GetFocused(), file);
+        auto* window = static_cast<GtkWidget*>(FForm->fmx::TForm::GetHandle()->Wnd().GtkHandle());
+        testsupport::PressGtkKey(window, GDK_KEY_Tab);
+        EXPECT_EQ(FForm->GetFocused(), title);
+        testsupport::PressGtkKey(window, GDK_KEY_Tab);
+        EXPECT_EQ(FForm->GetFocused(), file);
+        sheet->SetParent(nullptr);
+
+        TOwned<rtl::TComponent> again = testsupport::WrittenAndRead(*root);
+        auto* titleAgain = dynamic_cast<TEdit*>(again->FindComponent(u"edTitel"));
+        auto* fileAgain = dynamic_cast<TEdit*>(again->FindComponent(u"edDatei"));
+        ASSERT_TRUE(titleAgain && fileAgain);
+        EXPECT_EQ(titleAgain->GetTabOrder(), 1);
+        EXPECT_EQ(fileAgain->GetTabOrder(), 0);
+        EXPECT_EQ(titleAgain->GetText(), u"Gro\u00DFer Gott, wir loben dich");
+    }
 }

@@ -344,8 +344,12 @@ void TScrollBox::DefineProperties(rtl::TFiler& Filer)
 void TScrollBox::Loaded()
 {
     TScrollBoxAdditions::Loaded();
-    if (FContent)
+    if (FContent) {
         FContent->Loaded();
+        // The controls read into the scroll box sit in its content: their stored tab
+        // order applies there.
+        TWinControl::FixupTabOrders(*FContent);
+    }
 }
 
 void TScrollBox::GetChildren(const rtl::TGetChildProc& Proc, rtl::TComponent* Root)
