@@ -107,7 +107,8 @@ bool TKWClipboard::GetFilesFromIDataObject(rtl::TStringList& FileNames, IDataObj
     tagSTGMEDIUM medium;
     if (dataObj->GetData(&request, &medium) != S_OK)
         return false;
-    // Released however the reading ends (a block of 8-bit names is refused by raising).
+    // Released however the reading ends. A block of 8-bit names holds none DragQueryFile
+    // reads: nothing is added and the answer is False.
     struct TMediumRelease {
         tagSTGMEDIUM& medium;
         ~TMediumRelease() { ReleaseStgMedium(medium); }

@@ -7,6 +7,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -101,6 +102,7 @@ struct TPlistBuilder {
     std::optional<TPlistValue> root;
     bool inPlist = false;
     bool failed = false;
+    char16_t nulMark = 0;   // stands for U+0000 in the text (markNulReferences)
 
     // Deeper than any settings file needs; a file nested deeper is no property list.
     // It also bounds the recursion of writing the values and of freeing them.
@@ -202,8 +204,12 @@ struct TPlistBuilder {
 
     void addText(StringView chunk)
     {
-        if (!stack.empty() && !isContainer(stack.back().element))
+        if (!stack.empty() && !isContainer(stack.back().element)) {
+            const size_t from = text.size();
             text += chunk;
+            if (nulMark != 0)
+                std::replace(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), nulMark, u'\0');
+        }
         else if (!rtl::Trim(chunk).empty())
             failed = true;
     }
@@ -238,13 +244,71 @@ void onText(GMarkupParseContext*, const gchar* text, gsize length, gpointer data
     stopWhenFailed(builder, error);
 }
 
+// A carriage return is written as a character reference, as a parser turns a raw one
+// (alone or before a line feed) into a line feed; U+0000 too, which XML has no raw form
+// for (Parse reads the reference back).
 std::string escaped(StringView text)
 {
     std::string utf8 = rtl::ToUtf8(text);
-    gchar* escapedText = g_markup_escape_text(utf8.data(), static_cast<gssize>(utf8.size()));
-    std::string result(escapedText);
-    g_free(escapedText);
-    return result;
+    std::string result;
+    size_t from = 0;
+    for (;;) {
+        size_t to = utf8.find_first_of(std::string_view("\r\0", 2), from);
+        const size_t end = to == std::string::npos ? utf8.size() : to;
+        gchar* piece = g_markup_escape_text(utf8.data() + from, static_cast<gssize>(end - from));
+        result += piece;
+        g_free(piece);
+        if (to == std::string::npos)
+            return result;
+        result += utf8[to] == '\r' ? "&#13;" : "&#0;";
+        from = to + 1;
+    }
+}
+
+// The length of a character reference to U+0000 ("&#0;", "&#x00;") at the position, or 0.
+size_t nulReferenceAt(std::string_view xml, size_t at)
+{
+    if (xml.substr(at, 2) != "&#")
+        return 0;
+    size_t i = at + 2;
+    if (i < xml.size() && (xml[i] == 'x' || xml[i] == 'X'))
+        ++i;
+    const size_t digits = i;
+    while (i < xml.size() && xml[i] == '0')
+        ++i;
+    return i > digits && i < xml.size() && xml[i] == ';' ? i + 1 - at : 0;
+}
+
+// GMarkup refuses a reference to U+0000. The references are replaced by a private-use
+// character the text does not hold, which the builder turns back into U+0000; 0 when
+// there are none (or, absurdly, every private-use character occurs).
+char16_t markNulReferences(std::string& xml)
+{
+    if (xml.find("&#") == std::string::npos)
+        return 0;
+    bool any = false;
+    for (size_t at = xml.find("&#"); at != std::string::npos && !any; at = xml.find("&#", at + 1))
+        any = nulReferenceAt(xml, at) != 0;
+    if (!any)
+        return 0;
+    for (char16_t mark = 0xE000; mark <= 0xF8FF; ++mark) {
+        const std::string markBytes = rtl::ToUtf8(StringView(&mark, 1));
+        if (xml.find(markBytes) != std::string::npos)
+            continue;
+        std::string out;
+        out.reserve(xml.size());
+        for (size_t i = 0; i < xml.size();) {
+            if (size_t length = nulReferenceAt(xml, i)) {
+                out += markBytes;
+                i += length;
+            } else {
+                out += xml[i++];
+            }
+        }
+        xml = std::move(out);
+        return mark;
+    }
+    return 0;
 }
 
 void writeValue(std::string& out, const TPlistValue& value, int depth)
@@ -283,9 +347,11 @@ std::optional<TPropertyList> TPropertyList::Parse(std::string_view xml)
 {
     static const GMarkupParser parser = { onStart, onEnd, onText, nullptr, nullptr };
     TPlistBuilder builder;
+    std::string text(xml);
+    builder.nulMark = markNulReferences(text);
     GMarkupParseContext* context = g_markup_parse_context_new(&parser, GMarkupParseFlags(0), &builder, nullptr);
     GError* error = nullptr;
-    bool parsed = g_markup_parse_context_parse(context, xml.data(), static_cast<gssize>(xml.size()), &error) &&
+    bool parsed = g_markup_parse_context_parse(context, text.data(), static_cast<gssize>(text.size()), &error) &&
         g_markup_parse_context_end_parse(context, &error);
     g_markup_parse_context_free(context);
     if (error)
@@ -345,10 +411,10 @@ public:
     std::optional<String> Get(StringView key)
     {
         std::lock_guard lock(FLock);
-        gchar* value = g_key_file_get_string(FKeys, group, keyName(key).c_str(), nullptr);
+        gchar* value = g_key_file_get_value(FKeys, group, keyName(key).c_str(), nullptr);
         if (!value)
             return std::nullopt;
-        String result = rtl::FromUtf8(value);
+        std::optional<String> result = unescaped(value);
         g_free(value);
         return result;
     }
@@ -356,7 +422,7 @@ public:
     void Set(StringView key, StringView value)
     {
         std::lock_guard lock(FLock);
-        g_key_file_set_string(FKeys, group, keyName(key).c_str(), rtl::ToUtf8(value).c_str());
+        g_key_file_set_value(FKeys, group, keyName(key).c_str(), escapedValue(value).c_str());
     }
 
     // Writes the store; a folder or file that cannot be written leaves the values in memory.
@@ -402,6 +468,50 @@ private:
             }
         }
         return out;
+    }
+
+    // A value as GLib's own string escaping writes it (a leading blank, line breaks,
+    // tabs and backslashes escaped), and U+0000, which that cannot hold, as "\0".
+    static std::string escapedValue(StringView value)
+    {
+        std::string out;
+        const std::string utf8 = rtl::ToUtf8(value);
+        for (size_t i = 0; i < utf8.size(); ++i) {
+            switch (char c = utf8[i]) {
+            case ' ': out += i == 0 ? "\\s" : " "; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\\': out += "\\\\"; break;
+            case '\0': out += "\\0"; break;
+            default: out += c;
+            }
+        }
+        return out;
+    }
+
+    // The reverse of escapedValue; nothing for an unknown escape, as GLib refuses it.
+    static std::optional<String> unescaped(std::string_view raw)
+    {
+        std::string out;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '\\') {
+                out += raw[i];
+                continue;
+            }
+            if (++i == raw.size())
+                return std::nullopt;
+            switch (raw[i]) {
+            case 's': out += ' '; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case '\\': out += '\\'; break;
+            case '0': out += '\0'; break;
+            default: return std::nullopt;
+            }
+        }
+        return rtl::FromUtf8(out);
     }
 
     std::mutex FLock;

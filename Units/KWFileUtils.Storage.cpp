@@ -5,7 +5,13 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace vlmac {
 
@@ -127,23 +133,80 @@ void TStructuredStorage::LoadFromBytes(std::string_view bytes)
     FFiles = std::move(files);
 }
 
+TStructuredStorage::~TStructuredStorage()
+{
+    unlockDataFile();
+}
+
+// The lock is flock's: it belongs to the open file, so a second storage on the file fails
+// to take it in this process as in another one.
+void TStructuredStorage::lockDataFile()
+{
+    const int fd = ::open(rtl::ToSystemPath(FDataFile).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;   // the open that follows reports what is wrong with the file
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw rtl::EFOpenError(rtl::Format(u"Cannot open file \"%s\". %s", { FDataFile,
+            error == EWOULDBLOCK ? String(u"The file is in use by another storage") : rtl::SysErrorMessage(error) }));
+    }
+    FLock = fd;
+}
+
+// A save replaces the data file with a new one: the lock moves on to it.
+void TStructuredStorage::followDataFile()
+{
+    struct stat locked, current;
+    if (FLock < 0 || ::fstat(FLock, &locked) != 0 || ::stat(rtl::ToSystemPath(FDataFile).c_str(), &current) != 0)
+        return;
+    if (locked.st_dev == current.st_dev && locked.st_ino == current.st_ino)
+        return;
+    const int previous = std::exchange(FLock, -1);
+    try {
+        lockDataFile();
+    } catch (const rtl::Exception&) {
+        // Another storage took the new file first: it holds it now.
+    }
+    ::close(previous);
+}
+
+void TStructuredStorage::unlockDataFile()
+{
+    if (FLock >= 0)
+        ::close(std::exchange(FLock, -1));
+}
+
 void TStructuredStorage::Initialize(const String& fileName, uint16_t mode)
 {
+    unlockDataFile();
     FDataFile = fileName;
     FStream = nullptr;
-    if ((mode & 0xFF00) == rtl::fmCreate) {
-        FFiles.clear();
-        save();
-        return;
+    const uint16_t sharing = mode & 0x00F0;
+    const bool denyWrite = sharing == rtl::fmShareDenyWrite || sharing == rtl::fmShareExclusive;
+    if (denyWrite)
+        lockDataFile();
+    try {
+        if ((mode & 0xFF00) == rtl::fmCreate) {
+            FFiles.clear();
+            save();
+            if (denyWrite && FLock < 0)
+                lockDataFile();   // a file made just now
+            return;
+        }
+        // Opened in the mode asked for, so a file that may not be written fails here and
+        // not at the first change.
+        rtl::TFileStream file(fileName, static_cast<uint16_t>(mode & 0x000F));
+        LoadFromBytes(file.ReadRemaining());
+    } catch (...) {
+        unlockDataFile();
+        throw;
     }
-    // Opened in the mode asked for, so a file that may not be written fails here and not
-    // at the first change.
-    rtl::TFileStream file(fileName, static_cast<uint16_t>(mode & 0x000F));
-    LoadFromBytes(file.ReadRemaining());
 }
 
 void TStructuredStorage::Initialize(rtl::TStream& stream)
 {
+    unlockDataFile();
     FDataFile.clear();
     FStream = &stream;
     stream.SetPosition(0);
@@ -159,6 +222,7 @@ void TStructuredStorage::save()
         FStream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     } else {
         rtl::WriteFileReplacing(FDataFile, bytes);
+        followDataFile();
     }
 }
 
@@ -199,7 +263,8 @@ TGpStructuredStorageEx::TGpStructuredStorageEx(StringView FileName, int32_t)
 {
     String name = storageFileName(FileName);
     try {
-        // Share modes have no effect here; the open or create mode is what matters.
+        // A file another storage holds (deny-write) fails here: this one then works in
+        // memory, and the other's entries are not overwritten.
         FStorage->Initialize(name, rtl::FileExists(name) ? uint16_t(rtl::fmOpenReadWrite | rtl::fmShareDenyWrite)
                                                          : uint16_t(rtl::fmCreate | rtl::fmShareDenyWrite));
     } catch (const rtl::Exception& e) {

@@ -37,9 +37,16 @@ private:
 class TStructuredStorage : public rtl::TObject {
     RTL_CLASS(TStructuredStorage)
 public:
+    TStructuredStorage() = default;
+    ~TStructuredStorage() override;
+    TStructuredStorage(const TStructuredStorage&) = delete;
+    TStructuredStorage& operator=(const TStructuredStorage&) = delete;
+
     // Opens the data file (fmCreate: creates it, holding an empty storage). Raises
     // EFOpenError / EFCreateError when it cannot be opened or created, EReadError
-    // "Invalid storage file" when its content is no storage.
+    // "Invalid storage file" when its content is no storage. With deny-write or exclusive
+    // sharing the storage holds an advisory lock on the file while it lives; a file
+    // another storage so holds raises EFOpenError.
     void Initialize(const rtl::String& fileName, uint16_t mode);
     // Works on a stream, which it does not own: an empty stream is an empty storage.
     void Initialize(rtl::TStream& stream);
@@ -61,9 +68,14 @@ private:
     void store(const rtl::String& path, std::string bytes);
     void save();
 
+    void lockDataFile();
+    void followDataFile();
+    void unlockDataFile();
+
     std::map<rtl::String, std::string> FFiles;
     rtl::String FDataFile;
     rtl::TStream* FStream = nullptr;
+    int FLock = -1;   // a descriptor of the data file holding the lock, or -1
 };
 
 // Strings and string lists kept in a structured-storage file. A file that cannot be

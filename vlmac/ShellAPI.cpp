@@ -31,12 +31,23 @@ private:
 
 UINT DragQueryFile(HDROP hDrop, UINT iFile, LPWSTR lpszFile, UINT cch)
 {
-    TBoundedBlock block(static_cast<const BYTE*>(GlobalLock(hDrop)), GlobalSize(hDrop));
+    const void* locked = GlobalLock(hDrop);
+    struct TUnlock {
+        HGLOBAL Block;
+        ~TUnlock()
+        {
+            if (Block)
+                GlobalUnlock(Block);
+        }
+    } unlock { locked ? hDrop : 0 };
+    TBoundedBlock block(static_cast<const BYTE*>(locked), locked ? GlobalSize(hDrop) : 0);
     if (!block.Has(0, sizeof(_DROPFILES)))
         return 0;
     _DROPFILES header;
     std::memcpy(&header, block.Data(), sizeof header);
-    rtl::Assert(header.fWide != 0);
+    // A block of 8-bit names (another program's) holds none this reads.
+    if (header.fWide == 0)
+        return 0;
 
     UINT index = 0;
     size_t offset = header.pFiles;

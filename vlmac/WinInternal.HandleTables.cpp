@@ -97,19 +97,27 @@ bool THandleTable::IsHandleValid(DWORD handle)
 
 bool THandleTable::removeHandle(DWORD handle, Removal how)
 {
-    std::lock_guard lock(FLock);
-    THandleCell* cell = lookup(handle);
-    if (!cell)
-        return failWith(ERROR_INVALID_HANDLE);
-    if (how != Removal::IncludingStock && (handle & stockHandleBit))
-        return true;
-    // Take the objects out of the cell first: their destructors may come back to the table.
-    rtl::TObject* kernel = std::exchange(cell->pKernel, nullptr);
-    bool freeKernel = std::exchange(cell->OwnsKernel, false) && how != Removal::Release;
-    std::unique_ptr<rtl::TObject> user = std::move(cell->pUser);
-    cell->nUpper = static_cast<WORD>(((cell->nUpper >> 8) + 1) % 256 << 8);
-    cell->nCount = 0;
-    cell->nType = 0;
+    rtl::TObject* kernel = nullptr;
+    bool freeKernel = false;
+    std::unique_ptr<rtl::TObject> user;
+    {
+        std::lock_guard lock(FLock);
+        THandleCell* cell = lookup(handle);
+        if (!cell)
+            return failWith(ERROR_INVALID_HANDLE);
+        if (how != Removal::IncludingStock && (handle & stockHandleBit))
+            return true;
+        kernel = std::exchange(cell->pKernel, nullptr);
+        freeKernel = std::exchange(cell->OwnsKernel, false) && how != Removal::Release;
+        user = std::move(cell->pUser);
+        cell->nUpper = static_cast<WORD>(((cell->nUpper >> 8) + 1) % 256 << 8);
+        cell->nCount = 0;
+        cell->nType = 0;
+    }
+    // The objects are freed with the table unlocked: their destructors take other locks
+    // (a canvas frees its font, which takes the font manager's), and those locks are held
+    // elsewhere while the table's is taken, so freeing under it could deadlock. They may
+    // also come back to the table.
     if (how == Removal::Release)
         (void)user.release();
     user.reset();
@@ -257,6 +265,11 @@ rtl::TObject* WinInternalHandleToObject(HANDLE value)
     if (TWinInternalHandle* handle = asInternalHandle(value))
         return handle->FItem;
     return reinterpret_cast<rtl::TObject*>(value);
+}
+
+bool IsWinInternalHandle(HANDLE value)
+{
+    return asInternalHandle(value) != nullptr;
 }
 
 bool DestroyWinInternalHandle(HANDLE value)

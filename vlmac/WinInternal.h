@@ -238,8 +238,16 @@ public:
 HANDLE CreateWinInternalHandle(THandleObject* item);
 // FItem when the value is a live internal handle, else the value itself.
 rtl::TObject* WinInternalHandleToObject(HANDLE value);
+// Whether the value is a live internal handle: a caller that is going to use the object
+// asks first, as the value itself may be stale or made up.
+bool IsWinInternalHandle(HANDLE value);
 // Frees a live internal handle (True). Any other value is an assertion failure.
 bool DestroyWinInternalHandle(HANDLE value);
+
+// Where GetTempFileNameW starts counting (0..0xFFFE); pseudo-random unless replaced. Nil
+// puts the pseudo-random start back. Answers the start used until now.
+using TTempFileNameStart = unsigned (*)();
+TTempFileNameStart SetTempFileNameStart(TTempFileNameStart start);
 
 // An id allocator (ids 256..10000) that nothing in the program creates.
 class TUserObjects_To_be_deleted : public rtl::TObject {

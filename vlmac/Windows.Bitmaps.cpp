@@ -23,9 +23,14 @@ namespace vlmac {
 
 namespace {
 
-// Enters a new bitmap as type 5, owned by the table; 0 with last error 14 when full.
-HBITMAP enterBitmap(std::unique_ptr<TBitmapImpl> bitmap)
+// Enters a new bitmap as type 5, owned by the table; 0 with last error 14 when full, or
+// when the platform could not make the pixels of a bitmap that has a size (too large).
+HBITMAP enterBitmap(std::unique_ptr<TBitmapImpl> bitmap, bool sized)
 {
+    if (sized && (bitmap->FMXBitmap().Width() == 0 || bitmap->FMXBitmap().Height() == 0)) {
+        SetLastError(ERROR_OUTOFMEMORY);
+        return 0;
+    }
     const HBITMAP handle = bitmap->Handle();
     if (handle == 0) {
         SetLastError(ERROR_OUTOFMEMORY);
@@ -103,6 +108,8 @@ void copyRows(const fmx::TBitmapData& data, uint8_t* caller, const tagBITMAPINFO
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
 {
     auto bitmap = std::make_unique<TBitmapImpl>(nWidth, nHeight);
+    if (nWidth > 0 && nHeight > 0 && bitmap->FMXBitmap().Width() == 0)
+        return enterBitmap(std::move(bitmap), true);   // too large: fails before its bits are read
     if (nBitCount == 1)
         bitmap->SetMonochrome(true);
     else if (nBitCount != 24 && nBitCount != 32)
@@ -135,7 +142,7 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
             bitmap->Unmap(data);
         }
     }
-    return enterBitmap(std::move(bitmap));
+    return enterBitmap(std::move(bitmap), nWidth > 0 && nHeight > 0);
 }
 
 void CreateBitmap_SetBitmapBits(HBITMAP hbm, DWORD size, UINT bitsPerPixel, const void* data)
@@ -174,7 +181,7 @@ void CreateBitmap_SetBitmapBits(HBITMAP hbm, DWORD size, UINT bitsPerPixel, cons
 HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy)
 {
     rtl::Assert(cx != 0 && cy != 0, u"CreateCompatibleBitmap must not be called width Width or Height = 0");
-    return enterBitmap(std::make_unique<TBitmapImpl>(cx, std::abs(cy)));
+    return enterBitmap(std::make_unique<TBitmapImpl>(cx, std::abs(cy)), cx > 0);
 }
 
 HBITMAP CreateDIBitmap(HDC hdc, const tagBITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
@@ -182,6 +189,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const tagBITMAPINFOHEADER* pbmih, DWORD flInit, 
 {
     rtl::Assert(iUsage == DIB_RGB_COLORS, u"CreateDIBitmap: wUsage must be DIB_RGB_COLORS");
     const HBITMAP bitmap = CreateCompatibleBitmap(hdc, pbmih->biWidth, pbmih->biHeight);
+    if (!bitmap)
+        return 0;
     // A top-down header has a negative height: its rows are as many.
     try {
         if (flInit == CBM_INIT && pbmi)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -140,7 +141,7 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator)
     const int64_t away = (product < 0) != (divisor < 0) ? -1 : 1;
     if (twiceRemainder > absDivisor || (twiceRemainder == absDivisor && (quotient & 1) != 0))
         quotient += away;
-    if (quotient < -2147483647 || quotient > 2147483647)
+    if (quotient < INT32_MIN || quotient > INT32_MAX)
         return -1;
     return int(quotient);
 }

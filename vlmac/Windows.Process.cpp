@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -185,6 +186,13 @@ unsigned randomStart()
     return std::uniform_int_distribution<unsigned>(0, 0xFFFE)(random);
 }
 
+TTempFileNameStart tempFileNameStart = randomStart;
+
+}
+
+TTempFileNameStart SetTempFileNameStart(TTempFileNameStart start)
+{
+    return std::exchange(tempFileNameStart, start ? start : randomStart);
 }
 
 DWORD GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer)
@@ -208,9 +216,12 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT, LPWSTR l
     // cut to one that is not the file created, so such a name is refused up front.
     auto fits = [](const String& name) { return name.size() < MAX_PATH; };
 
-    unsigned start = randomStart();
+    unsigned start = tempFileNameStart();
     String name;
     for (unsigned i = 0; i <= 0xFFFF; ++i) {
+        // 0 is the failure result: that number would report the file it made as none.
+        if (start + i == 0)
+            continue;
         name = stem + rtl::IntToHex((start + i) % 0xFFFF, 4) + u".tmp";
         if (!fits(name))
             return failWith(ERROR_FILENAME_EXCED_RANGE);

@@ -676,8 +676,8 @@ BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, void* pvParam, UINT fWin
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
 // The union of the displays' rectangles (top-left origin).
 RECT GetVirtualScreenRect();
-// a * b / c in exact integers, rounded half to even; -1 for c = 0 and for results
-// outside -2147483647 .. 2147483647.
+// a * b / c in exact integers, rounded half to even; -1 for c = 0 and for results that
+// do not fit 32 bits.
 int MulDiv(int nNumber, int nNumerator, int nDenominator);
 // The current time in UTC.
 void GetSystemTime(SYSTEMTIME* lpSystemTime);

@@ -398,8 +398,9 @@ void TZipForge::OpenReadOnly(rtl::TStream& Stream)
 
 void TZipForge::CloseArchive()
 {
-    if (FZip)
-        FZip->Close();
+    // The closed archive goes: what needs an open one then finds none, as before the
+    // first open, instead of handing libzip the handle the close let go of.
+    closeOpenArchive();
 }
 
 int TZipForge::GetFileCount() const
@@ -421,7 +422,7 @@ void TZipForge::AddFromStream(StringView FileName_, rtl::TStream& Stream, bool, 
     if (!FZip)
         throw EZFException(6, this);
     const int64_t size = Stream.GetSize();
-    if (Position < 0 || Position > size || Count < 0)
+    if (Position < 0 || Position > size || Count < 0 || Count > size - Position)
         throw EZipException(rtl::Format(u"Cannot add \"%s\": position %d and count %d lie outside the stream of %d bytes",
                                         { String(FileName_), Position, Count, size }));
     if (Count == 0)

@@ -58,8 +58,8 @@ struct TZFArchiveItem {
 class TZipArchive;
 
 // The archive operations expect an archive opened by one of the open operations; before
-// that there is none: FileCount is 0, FindFirst finds nothing, and ExtractToStream and
-// AddFromStream raise EZFException 6.
+// that and after CloseArchive there is none: FileCount is 0, FindFirst finds nothing, and
+// ExtractToStream and AddFromStream raise EZFException 6.
 class TZipForge : public rtl::TComponent {
     RTL_CLASS(TZipForge, rtl::TComponent)
 public:
@@ -93,7 +93,7 @@ public:
     // Adds an entry of the bytes [Position, Position + Count) of the stream (Count 0: to its
     // end), stored when CompressionLevel is clNone, else deflated. An entry of the same
     // name is replaced; an added entry can be extracted at once. A position outside the
-    // stream or a negative Count raises EZipException. CopyToBuffer and Attr are accepted
+    // stream, a negative Count or one reaching past the stream's end raises EZipException. CopyToBuffer and Attr are accepted
     // and not used.
     void AddFromStream(rtl::StringView FileName, rtl::TStream& Stream, bool CopyToBuffer = true, int64_t Position = 0,
                        int64_t Count = 0, int32_t Attr = 0, double DateTime = 0);

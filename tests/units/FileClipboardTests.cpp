@@ -310,9 +310,9 @@ TEST(FileClipboard, TheDropMediumIsReleasedWhateverTheDataHolds)
         EXPECT_EQ(files.Count(), 1);
         EXPECT_EQ(wide.Releases, 1);
 
-        // Names of 8-bit characters are refused.
+        // Names of 8-bit characters are refused: none are read.
         TDropData narrow(dropBlock(false, u"ab"));
-        EXPECT_ANY_THROW(clipboard.GetFilesFromIDataObject(files, &narrow));
+        EXPECT_FALSE(clipboard.GetFilesFromIDataObject(files, &narrow));
         EXPECT_EQ(narrow.Releases, 1);
         EXPECT_EQ(files.Count(), 1);
     }

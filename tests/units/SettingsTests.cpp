@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 using lyrimax::test::TempFolder;
 using namespace vlmac;
@@ -174,6 +176,59 @@ TEST(PropertyListFile, NestedValuesWithinTheLimitAreReadAndWrittenBack)
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->Text, u"deep");
     EXPECT_EQ(list->ObjectForKey(u"Added")->Text, u"new");
+}
+
+// A value read back in a new object had its carriage returns turned into line feeds and
+// lost everything after U+0000, in both modes.
+TEST(VLMacIniFile, ValuesComeBackAsWrittenWithBreaksAndNul)
+{
+    using namespace std::string_view_literals;
+    const rtl::String values[] = {
+        rtl::String(u"Strophe 1\r\nZeile 2\r\n"sv),
+        rtl::String(u"alte Mac-Zeile\rnoch eine\r"sv),
+        rtl::String(u"vor\0nach\0"sv),
+        rtl::String(u" \t\\0 & <&#0;> \\r\n\r\0Grüße"sv),
+    };
+    TempFolder dir;
+    const rtl::String name = dir.Text("Einstellungen für Lieder.plist");
+    {
+        TVLMacIniFile file(name);
+        TVLMacIniFile defaults(u"");
+        for (size_t i = 0; i < std::size(values); ++i) {
+            file.WriteString(u"Liste", u"Wert." + rtl::IntToStr(int(i)), values[i]);
+            defaults.WriteString(u"Liste", u"Wert." + rtl::IntToStr(int(i)), values[i]);
+        }
+    }
+    TVLMacIniFile file(name);
+    TVLMacIniFile defaults(u"");
+    for (size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(i);
+        const rtl::String ident = u"Wert." + rtl::IntToStr(int(i));
+        EXPECT_EQ(file.ReadString(u"Liste", ident, u"d"), values[i]);
+        EXPECT_EQ(defaults.ReadString(u"Liste", ident, u"d"), values[i]);
+    }
+    // Both stores stay readable as what they are.
+    const std::string xml = rtl::ReadFileBytes(name);
+    EXPECT_EQ(xml.find('\0'), std::string::npos);
+    EXPECT_NE(xml.find("&#13;"), std::string::npos) << xml;
+    EXPECT_TRUE(TPropertyList::Parse(xml).has_value());
+    const std::string keys = rtl::ReadFileBytes(TVLMacIniFile::UserDefaultsFileName());
+    EXPECT_EQ(keys.find('\0'), std::string::npos);
+    EXPECT_EQ(keys.find('\r'), std::string::npos);
+    EXPECT_NE(keys.find("Liste.Wert.2=vor\\0nach\\0\n"), std::string::npos) << keys;
+}
+
+// A reference to U+0000 written by another program reads as U+0000; a private-use
+// character in the file stays what it is.
+TEST(PropertyListFile, ReferencesToNulAreRead)
+{
+    auto list = TPropertyList::Parse("<plist><dict><key>a</key><string>x&#0;y&#x00;z\xee\x80\x80</string>"
+                                     "<key>b&#0;</key><string>&amp;#0;</string></dict></plist>");
+    ASSERT_TRUE(list.has_value());
+    ASSERT_NE(list->ObjectForKey(u"a"), nullptr);
+    EXPECT_EQ(list->ObjectForKey(u"a")->Text, rtl::String(u"x\0y\0z\uE000", 6));
+    ASSERT_NE(list->ObjectForKey(rtl::String(u"b\0", 2)), nullptr);
+    EXPECT_EQ(list->ObjectForKey(rtl::String(u"b\0", 2))->Text, u"&#0;");
 }
 
 TEST(VLMacIniFile, SectionOperationsAreNotAvailable)

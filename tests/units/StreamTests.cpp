@@ -203,6 +203,36 @@ TEST(StructuredStorage, UnusableFileFallsBackToMemory)
     EXPECT_EQ(rtl::ReadFileBytes(damaged), "not a storage");
 }
 
+// Deny-write sharing was ignored: a second storage on the file opened it too, and its
+// save wrote its own view back, dropping what the first had saved. The second now falls
+// back to memory, before and after the first has saved (which replaces the file), and
+// the file is free again once the first is gone.
+TEST(StructuredStorage, ASecondStorageOnAHeldFileWorksInMemory)
+{
+    TempFolder dir;
+    const rtl::String name = dir.Text("Lieder.Einstellungen.sfs4");
+    {
+        TGpStructuredStorageEx first(name, 0);
+        ASSERT_EQ(first.CreationErrorMsg(), u"");
+        first.SaveWideString(u"\\Erste", u"eins");
+        for (const char* when : { "after the first's save", "after another save" }) {
+            SCOPED_TRACE(when);
+            TGpStructuredStorageEx second(name, 0);
+            EXPECT_EQ(second.CreationException(), u"EFOpenError");
+            EXPECT_NE(second.CreationErrorMsg().find(name), rtl::String::npos) << rtl::ToUtf8(second.CreationErrorMsg());
+            EXPECT_EQ(second.LoadWideString(u"\\Erste", u"none"), u"none");
+            second.SaveWideString(u"\\Zweite", u"zwei");
+            first.SaveWideString(u"\\Erste", u"eins, wieder");
+        }
+        first.SaveWideString(u"\\Dritte", u"drei");
+    }
+    TGpStructuredStorageEx again(name, 0);
+    EXPECT_EQ(again.CreationErrorMsg(), u"");
+    EXPECT_EQ(again.LoadWideString(u"\\Erste"), u"eins, wieder");
+    EXPECT_EQ(again.LoadWideString(u"\\Dritte"), u"drei");
+    EXPECT_EQ(again.LoadWideString(u"\\Zweite", u"none"), u"none");
+}
+
 TEST(StructuredStorage, DamagedLayoutsAreRefused)
 {
     TStructuredStorage storage;

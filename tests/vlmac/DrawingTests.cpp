@@ -409,6 +409,33 @@ TEST_F(Drawing, CompatibleBitmapsTakeTheHeightsSizeAndNeedBothSides)
         u"CreateCompatibleBitmap must not be called width Width or Height = 0");
 }
 
+// A bitmap the platform cannot make came back as a valid handle of a 0x0 bitmap, with no
+// error.
+TEST_F(Drawing, BitmapsTooLargeForThePlatformFailWithOutOfMemory)
+{
+    const HDC dc = Open(1, 1);
+    tagBITMAPINFO info {};
+    info.bmiHeader = { 40, 50000, -50000, 1, 32, 0, 0, 0, 0, 0, 0 };
+    const std::vector<uint32_t> row(4, 0xFF0000FF);   // never read: there is no bitmap for it
+    const std::pair<const char*, std::function<HBITMAP()>> cases[] = {
+        { "compatible 60000 x 60000", [&] { return CreateCompatibleBitmap(dc, 60000, 60000); } },
+        { "compatible 40000 x -2", [&] { return CreateCompatibleBitmap(dc, 40000, -2); } },
+        { "32 bits 70000 x 70000", [] { return CreateBitmap(70000, 70000, 1, 32, nullptr); } },
+        { "32 bits 70000 x 1 with bits", [&] { return CreateBitmap(70000, 1, 1, 32, row.data()); } },
+        { "1 bit 2 x 40000", [] { return CreateBitmap(2, 40000, 1, 1, nullptr); } },
+        { "DIB 50000 x 50000", [&] { return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, row.data(), &info,
+                                                          DIB_RGB_COLORS); } },
+    };
+    const int handles = GdiTable().HandleCount();
+    for (const auto& [what, create] : cases) {
+        SCOPED_TRACE(what);
+        SetLastError(0xDEADBEEF);
+        EXPECT_EQ(create(), 0u);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_OUTOFMEMORY));
+        EXPECT_EQ(GdiTable().HandleCount(), handles);
+    }
+}
+
 TEST_F(Drawing, ADIBitmapWhoseBitsAreRefusedLeavesNoHandle)
 {
     const HDC dc = Open(1, 1);

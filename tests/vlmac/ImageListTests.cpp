@@ -184,6 +184,19 @@ TEST_F(ImageLists, DeletingShiftsTheImagesBelow)
     ImageList_Destroy(list);
 }
 
+// A value that is no live list was read as one: a destroyed list's memory, or whatever
+// a made-up address held.
+TEST_F(ImageLists, AStaleOrMadeUpListIsRefused)
+{
+    const HIMAGELIST destroyed = ImageList_Create(16, 16, 0, 4, 4);
+    ImageList_Destroy(destroyed);
+    for (HIMAGELIST himl : { destroyed, HIMAGELIST(0x12345678), HIMAGELIST(0) }) {
+        SCOPED_TRACE(himl);
+        EXPECT_THROW(ImageList_GetImageCount(himl), rtl::EInvalidCast);
+        EXPECT_THROW(ImageList_SetImageCount(himl, 2), rtl::EInvalidCast);
+    }
+}
+
 TEST_F(ImageLists, DrawingStyles)
 {
     // An image that is red where its mask is black and blue where the mask is white.

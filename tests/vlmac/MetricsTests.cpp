@@ -136,7 +136,11 @@ TEST_F(Metrics, MulDivRoundsHalfToEven)
         { 1, 1, 0, -1 },
         { -2147483647, 2, 2, -2147483647 },
         { -2147483647, 2, 1, -1 },
-        { INT32_MIN, 1, 1, -1 },   // -2147483648 is out of range too
+        { INT32_MIN, 1, 1, INT32_MIN },   // fits 32 bits: the result, not the failure value
+        { -65536, 32768, 1, INT32_MIN },
+        { -1073741824, 4, 2, INT32_MIN },
+        { INT32_MIN, 1, -1, -1 },         // 2147483648 does not fit
+        { INT32_MIN, -3, 3, -1 },
         { 2147483647, 2147483647, 2147483647, 2147483647 },
         { 100, 96, 72, 133 },      // 133.33
         { 0, 5, -3, 0 },

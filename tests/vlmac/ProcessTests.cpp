@@ -1,4 +1,5 @@
 #include "vlmac/Windows.h"
+#include "vlmac/WinInternal.h"
 
 #include "tests/TempFolder.h"
 
@@ -171,6 +172,22 @@ TEST(TempFileName, TwoCallsCreateTwoEmptyPrivateFiles)
         EXPECT_EQ(st.st_size, 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
+}
+
+// Counting from 0, the first file made reported 0, the failure result, and was left
+// behind; the count goes on past 0 instead.
+TEST(TempFileName, TheCountSkipsZero)
+{
+    TempFolder folder;
+    const String folderPath = folder.Text() + u"/";
+    const TTempFileNameStart previous = SetTempFileNameStart([] { return 0u; });
+    std::array<WCHAR, MAX_PATH> name {};
+    const UINT result = GetTempFileNameW(folderPath.c_str(), u"Lied", 0, name.data());
+    SetTempFileNameStart(previous);
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(String(name.data()), folderPath + u"Lied0001.tmp");
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Lied0001.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(TempFileName, FolderWithoutSlashGetsOne)

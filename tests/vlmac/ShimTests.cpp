@@ -226,8 +226,13 @@ TEST(DragQueryFile, ReadsNothingOutsideTheBlock)
     EXPECT_EQ(DragQueryFile(tooSmall, 0xFFFFFFFF, nullptr, 0), 0u);
     GlobalFree(tooSmall);
 
+    // A block of 8-bit names, as another program may drop it, failed an assertion; it
+    // holds no name this reads.
     HGLOBAL narrow = dropBlock({ u"x" }, true, FALSE);
-    EXPECT_THROW(DragQueryFile(narrow, 0, nullptr, 0), rtl::EAssertionFailed);
+    EXPECT_EQ(DragQueryFile(narrow, 0xFFFFFFFF, nullptr, 0), 0u);
+    WCHAR buffer[8] = { u'#' };
+    EXPECT_EQ(DragQueryFile(narrow, 0, buffer, 8), 0u);
+    EXPECT_EQ(buffer[0], u'#');
     GlobalFree(narrow);
 }
 

@@ -2,6 +2,8 @@
 // case that showed it.
 #include "platform/fmx/Threads.h"
 #include "tests/vlmac/VlmacTestFixture.h"
+#include "vlmac/MacOS/Graphics.Attributes.h"
+#include "vlmac/Units.h"
 #include "vlmac/WinInternal.Messages.h"
 #include "vlmac/WinInternal.Threads.h"
 #include "vlmac/WinInternal.Windows.h"
@@ -251,4 +253,36 @@ TEST_F(SystemLayerFaults, APostAfterFinalisationIsRefused)
     worker.join();
     EXPECT_EQ(result, FALSE);
     EXPECT_EQ(error, ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// Releasing a device context freed its canvas, and with it the canvas's font, under the
+// handle table's lock; the font takes the font manager's lock, and a font making its
+// handle holds that lock while it enters the handle in the table. One thread getting
+// and releasing screen contexts beside one making fonts blocked both within a second.
+TEST_F(SystemLayerFaults, ScreenContextsAndFontsOnTwoThreads)
+{
+    TUnitsScope units;   // the stock objects the contexts select go with the units
+    TWatchdog watchdog("device contexts beside fonts", std::chrono::seconds(60));
+    ReleaseDC(0, GetDC(0));   // the shared screen bitmap is made once, here
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    std::atomic<int> contexts { 0 };
+    std::atomic<int> fonts { 0 };
+    std::thread dcs([&] {
+        while (std::chrono::steady_clock::now() < until) {
+            if (ReleaseDC(0, GetDC(0)) == 1)
+                ++contexts;
+        }
+    });
+    std::thread maker([&] {
+        for (int size = 6; std::chrono::steady_clock::now() < until; size = size % 90 + 6) {
+            TFont font;
+            font.SetSize(size);
+            if (font.GetHandle() != 0)
+                ++fonts;
+        }
+    });
+    dcs.join();
+    maker.join();
+    EXPECT_GT(contexts.load(), 0);
+    EXPECT_GT(fonts.load(), 0);
 }

@@ -312,3 +312,77 @@ TEST(ZipForge, AddingFromBeyondTheStreamsEndRaises)
     zip.AddFromStream(u"empty.bin", source, true, 10, 0);
     EXPECT_EQ(extract(zip, u"empty.bin"), "");
 }
+
+// A closed archive let go of libzip's handle but stayed: the next add handed libzip the
+// null handle and crashed. After a close every operation finds no archive, as before the
+// first open, for file and stream archives alike.
+TEST(ZipForge, OperationsAfterACloseFindNoArchive)
+{
+    lyrimax::test::TempFolder dir;
+    for (bool file : { true, false }) {
+        SCOPED_TRACE(file ? "file" : "stream");
+        rtl::TMemoryStream archive;
+        TZipForge zip(nullptr);
+        zip.FileName = dir.Text("Lieder für Sonntag.zip");
+        if (file)
+            zip.OpenArchive(rtl::fmCreate);
+        else
+            zip.OpenArchive(archive, true);
+        add(zip, u"Großer Gott.sng", "written");
+        zip.CloseArchive();
+
+        rtl::TMemoryStream data(std::string("after the close"));
+        try {
+            zip.AddFromStream(u"late.sng", data);
+            FAIL() << "an add after the close was accepted";
+        } catch (const EZFException& e) {
+            EXPECT_EQ(e.NativeError, 6);
+        }
+        try {
+            extract(zip, u"Großer Gott.sng");
+            FAIL() << "an extract after the close was accepted";
+        } catch (const EZFException& e) {
+            EXPECT_EQ(e.NativeError, 6);
+        }
+        EXPECT_EQ(zip.GetFileCount(), 0);
+        EXPECT_TRUE(find(zip, u"*.*").empty());
+        zip.CloseArchive();   // a second close has nothing to do
+
+        TZipForge reader(nullptr);
+        archive.SetPosition(0);
+        if (file) {
+            reader.FileName = zip.FileName;
+            reader.OpenArchive(rtl::fmOpenRead);
+        } else {
+            reader.OpenReadOnly(archive);
+        }
+        EXPECT_EQ(find(reader, u"*.*"), std::vector<rtl::String>({ u"Großer Gott.sng" }));
+    }
+}
+
+// A range reaching past the stream's end was cut to the stream silently.
+TEST(ZipForge, ARangePastTheStreamsEndIsRefused)
+{
+    struct Case {
+        int64_t position, count;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { 10, 200, false }, { 10, 91, false }, { 0, 101, false }, { 100, 1, false },
+        { 10, 90, true },   { 0, 100, true },  { 100, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.position << "+" << c.count);
+        rtl::TMemoryStream archive;
+        TZipForge zip(nullptr);
+        zip.OpenArchive(archive, true);
+        rtl::TMemoryStream source(std::string(100, 's'));
+        if (c.accepted) {
+            zip.AddFromStream(u"range.bin", source, true, c.position, c.count);
+            EXPECT_EQ(extract(zip, u"range.bin").size(), static_cast<size_t>(100 - c.position));
+        } else {
+            EXPECT_THROW(zip.AddFromStream(u"range.bin", source, true, c.position, c.count), EZipException);
+            EXPECT_EQ(zip.GetFileCount(), 0);
+        }
+    }
+}

@@ -281,7 +281,8 @@ void TImageListImpl::DrawIndirect(const IMAGELISTDRAWPARAMS& Params)
 
 TImageListImpl& ImageListOf(HIMAGELIST himl)
 {
-    auto* list = dynamic_cast<TImageListImpl*>(WinInternalHandleToObject(himl));
+    // Any other value would be read as an object: a destroyed list's or a made-up one.
+    auto* list = IsWinInternalHandle(himl) ? dynamic_cast<TImageListImpl*>(WinInternalHandleToObject(himl)) : nullptr;
     if (!list)
         throw rtl::EInvalidCast(u"Invalid class typecast");
     return *list;
