@@ -2,7 +2,9 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vlmac {
 
@@ -232,9 +234,14 @@ TFloatPoint PointToFloatPoint(const rtl::TPoint& P)
     return { double(P.X), double(P.Y) };
 }
 
+int32_t RoundToInt32(double v)
+{
+    return int32_t(std::clamp<int64_t>(rtl::Round(v), INT32_MIN, INT32_MAX));
+}
+
 rtl::TPoint RoundToPoint(double x, double y)
 {
-    return { int32_t(rtl::Round(x)), int32_t(rtl::Round(y)) };
+    return { RoundToInt32(x), RoundToInt32(y) };
 }
 
 T2DMatrix RectToQuadMatrix(const TFloatPoint& P0, const TFloatPoint& P1, const TFloatPoint& P2,

@@ -79,7 +79,10 @@ T2DMatrix XFormToMatrix(const tagXFORM& X);
 TCGAffineTransform MatrixToCGAffine(const T2DMatrix& M);
 T2DMatrix CGAffineToMatrix(const TCGAffineTransform& T);
 TFloatPoint PointToFloatPoint(const rtl::TPoint& P);
-// (Round(x), Round(y)), halves to even.
+// Round(v), halves to even, limited to the 32-bit range: a coordinate beyond it (as an
+// extreme scale gives) answers the range's nearest end, not a wrapped number.
+int32_t RoundToInt32(double v);
+// (RoundToInt32(x), RoundToInt32(y)).
 rtl::TPoint RoundToPoint(double x, double y);
 // The projective matrix that takes R's top-left, top-right, bottom-right and
 // bottom-left corners to P0, P1, P2 and P3.

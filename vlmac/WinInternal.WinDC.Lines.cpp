@@ -335,6 +335,9 @@ BOOL TDCImpl::Chord(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, 
 
 BOOL TDCImpl::AngleArc(int32_t CenterX, int32_t CenterY, DWORD dwRadius, float eStartAngle, float eSweepAngle)
 {
+    // cairo asserts on a NaN angle, which ends the process.
+    if (!std::isfinite(eStartAngle) || !std::isfinite(eSweepAngle))
+        return FALSE;
     ApplyPen();
     if (!FCGContext)
         return TRUE;
@@ -342,8 +345,14 @@ BOOL TDCImpl::AngleArc(int32_t CenterX, int32_t CenterY, DWORD dwRadius, float e
     if (FLastPoint != rtl::TPoint { CenterX, CenterY })
         moveToCentre(FCGContext, FLastPoint);
     constexpr double toRadians = std::numbers::pi / 180;
-    cairo_arc_negative(FCGContext, CenterX, CenterY, dwRadius, -double(eStartAngle) * toRadians,
-        -(double(eStartAngle) + eSweepAngle) * toRadians);
+    // Every turn past the first covers the same pixels again, and cairo's time grows with
+    // the square of the turns: one turn plus the rest draws the same and ends at the same
+    // point.
+    double sweep = eSweepAngle;
+    if (std::abs(sweep) > 360)
+        sweep = std::copysign(360 + std::fmod(std::abs(sweep), 360.0), sweep);
+    const double start = std::fmod(double(eStartAngle), 360.0);
+    cairo_arc_negative(FCGContext, CenterX, CenterY, dwRadius, -start * toRadians, -(start + sweep) * toRadians);
     double x = 0, y = 0;
     cairo_get_current_point(FCGContext, &x, &y);
     FLastPoint = RoundToPoint(x, y);

@@ -460,14 +460,26 @@ BOOL TDCImpl::ScrollDC(int32_t DX, int32_t DY, const rtl::TRect& Scroll, const r
     if (!FCGContext)
         return TRUE;
     BOOL result = TRUE;
+    // A rectangle may span the whole 32-bit range: its width or its moved place do not fit
+    // in 32 bits. What is clipped and moved is the part within 2^22 of the origin, far
+    // beyond any bitmap, whose sizes fit; the strips' places are worked out in 64 bits.
+    // (cairo's fixed-point coordinates do not reach that far either.)
+    const auto limited = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const auto within = [](const rtl::TRect& r) {
+        constexpr int32_t reach = 1 << 22;
+        return rtl::TRect { std::clamp(r.Left, -reach, reach), std::clamp(r.Top, -reach, reach),
+            std::clamp(r.Right, -reach, reach), std::clamp(r.Bottom, -reach, reach) };
+    };
+    const rtl::TRect moved = within(Scroll);
     {
         TStateGuard state(FCGContext);
         {
             TPathKeeper keeper(FCGContext);
-            cairo_rectangle(FCGContext, Scroll.Left, Scroll.Top, Scroll.Width(), Scroll.Height());
+            cairo_rectangle(FCGContext, moved.Left, moved.Top, moved.Width(), moved.Height());
             cairo_clip(FCGContext);
             if (Clip) {
-                cairo_rectangle(FCGContext, Clip->Left, Clip->Top, Clip->Width(), Clip->Height());
+                const rtl::TRect clip = within(*Clip);
+                cairo_rectangle(FCGContext, clip.Left, clip.Top, clip.Width(), clip.Height());
                 cairo_clip(FCGContext);
             }
         }
@@ -475,8 +487,13 @@ BOOL TDCImpl::ScrollDC(int32_t DX, int32_t DY, const rtl::TRect& Scroll, const r
         const DWORD self = GdiTable().EnterObject(otDC2, *this);
         if (self != 0) {
             try {
-                BitBlt(Scroll.Left + DX, Scroll.Top + DY, Scroll.Width(), Scroll.Height(), HDC(self), Scroll.Left,
-                    Scroll.Top, SRCCOPY);
+                // Only the pixels there are move: a block reaching past the bitmap would be
+                // cut to it and stretched back to the block's size.
+                const rtl::TRect source { std::max(moved.Left, 0), std::max(moved.Top, 0),
+                    std::min(moved.Right, FWidth), std::min(moved.Bottom, FHeight) };
+                if (source.Right > source.Left && source.Bottom > source.Top)
+                    BitBlt(limited(int64_t(source.Left) + DX), limited(int64_t(source.Top) + DY), source.Width(),
+                        source.Height(), HDC(self), source.Left, source.Top, SRCCOPY);
             } catch (...) {
                 GdiTable().ReleaseHandle(self);
                 throw;
@@ -486,13 +503,13 @@ BOOL TDCImpl::ScrollDC(int32_t DX, int32_t DY, const rtl::TRect& Scroll, const r
         // The strips the move uncovered.
         rtl::TRect H, V;
         if (DX > 0)
-            H = { Scroll.Left, Scroll.Top, Scroll.Left + DX, Scroll.Bottom };
+            H = { Scroll.Left, Scroll.Top, limited(int64_t(Scroll.Left) + DX), Scroll.Bottom };
         else if (DX < 0)
-            H = { Scroll.Right + DX, Scroll.Top, Scroll.Right, Scroll.Bottom };
+            H = { limited(int64_t(Scroll.Right) + DX), Scroll.Top, Scroll.Right, Scroll.Bottom };
         if (DY > 0)
-            V = { Scroll.Left, Scroll.Top, Scroll.Right, Scroll.Top + DY };
+            V = { Scroll.Left, Scroll.Top, Scroll.Right, limited(int64_t(Scroll.Top) + DY) };
         else if (DY < 0)
-            V = { Scroll.Left, Scroll.Bottom + DY, Scroll.Right, Scroll.Bottom };
+            V = { Scroll.Left, limited(int64_t(Scroll.Bottom) + DY), Scroll.Right, Scroll.Bottom };
         const auto isEmpty = [](const rtl::TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; };
         const auto intersect = [&](rtl::TRect& r) {
             if (!Clip || isEmpty(r))

@@ -507,7 +507,7 @@ int32_t TDCImpl::GetClipBox(rtl::TRect& Rect) const
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     if (!FCGContext || !clipBounds(FCGContext, x1, y1, x2, y2))
         return NULLREGION;
-    Rect = { int32_t(rtl::Round(x1)), int32_t(rtl::Round(y1)), int32_t(rtl::Round(x2)), int32_t(rtl::Round(y2)) };
+    Rect = { RoundToInt32(x1), RoundToInt32(y1), RoundToInt32(x2), RoundToInt32(y2) };
     return SIMPLEREGION;
 }
 

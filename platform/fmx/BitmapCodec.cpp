@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fmx {
 
@@ -162,23 +163,54 @@ const char* damagedHeader(const char* type, const std::string& bytes)
 struct TSizeGate {
     int fitWidth = 0;
     int fitHeight = 0;
+    bool reducesWhileDecoding = false;   // JPEG: decoded at 1/2, 1/4 or 1/8 when that is enough
     bool tooLarge = false;
 };
+
+bool withinLimits(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= MaxDecodedSide && height <= MaxDecodedSide
+        && width * height <= gMaxDecodedPixels;
+}
+
+// The size the JPEG loader decodes at to give at least the wished size: the smallest of
+// the source divided by 2, 4 or 8 that still covers it (libjpeg rounds up).
+std::pair<int64_t, int64_t> jpegDecodeSize(int width, int height, int wishedWidth, int wishedHeight)
+{
+    int64_t decodedWidth = width, decodedHeight = height;
+    for (int64_t denominator = 2; denominator <= 8; denominator *= 2) {
+        const int64_t w = (width + denominator - 1) / denominator;
+        const int64_t h = (height + denominator - 1) / denominator;
+        if (w < wishedWidth || h < wishedHeight)
+            break;
+        decodedWidth = w;
+        decodedHeight = h;
+    }
+    return { decodedWidth, decodedHeight };
+}
 
 void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data)
 {
     auto* gate = static_cast<TSizeGate*>(data);
-    if (width <= 0 || height <= 0 || width > MaxDecodedSide || height > MaxDecodedSide
-        || static_cast<int64_t>(width) * height > gMaxDecodedPixels) {
+    int wishedWidth = width, wishedHeight = height;
+    if (width > 0 && height > 0 && gate->fitWidth > 0 && gate->fitHeight > 0
+        && (width > gate->fitWidth || height > gate->fitHeight)) {
+        const double scale = std::min(static_cast<double>(gate->fitWidth) / width, static_cast<double>(gate->fitHeight) / height);
+        wishedWidth = std::max(1, static_cast<int>(std::nearbyint(width * scale)));
+        wishedHeight = std::max(1, static_cast<int>(std::nearbyint(height * scale)));
+    }
+    // The limits bound what the loader holds: the whole image, except where it decodes at
+    // a reduced size; and the result.
+    const auto [decodedWidth, decodedHeight] = gate->reducesWhileDecoding && width > 0 && height > 0
+        ? jpegDecodeSize(width, height, wishedWidth, wishedHeight)
+        : std::pair<int64_t, int64_t> { width, height };
+    if (!withinLimits(decodedWidth, decodedHeight) || !withinLimits(wishedWidth, wishedHeight)) {
         gate->tooLarge = true;
         gdk_pixbuf_loader_set_size(loader, 0, 0);
         return;
     }
-    if (gate->fitWidth > 0 && gate->fitHeight > 0 && (width > gate->fitWidth || height > gate->fitHeight)) {
-        const double scale = std::min(static_cast<double>(gate->fitWidth) / width, static_cast<double>(gate->fitHeight) / height);
-        gdk_pixbuf_loader_set_size(loader, std::max(1, static_cast<int>(std::nearbyint(width * scale))),
-            std::max(1, static_cast<int>(std::nearbyint(height * scale))));
-    }
+    if (wishedWidth != width || wishedHeight != height)
+        gdk_pixbuf_loader_set_size(loader, wishedWidth, wishedHeight);
 }
 
 // Decodes PNG, JPEG, GIF (its first frame), BMP or ICO bytes, scaled down to fit the
@@ -194,7 +226,7 @@ std::unique_ptr<TBitmap> decodeWithPixbuf(const std::string& bytes, int fitWidth
     std::unique_ptr<GdkPixbufLoader, TObjectUnref> loader(gdk_pixbuf_loader_new_with_type(type, &error));
     if (!loader)
         raiseCodec("The image cannot be decoded", error);
-    TSizeGate gate { fitWidth, fitHeight };
+    TSizeGate gate { fitWidth, fitHeight, std::strcmp(type, "jpeg") == 0 };
     g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(onSizePrepared), &gate);
     const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
         bytes.size(), &error);

@@ -362,6 +362,15 @@ String FloatToStr(double value)
 
 int64_t Round(double value)
 {
+    // Converting a value outside the 64-bit range is undefined; such values (infinities
+    // included) answer the nearest end of the range, and NaN answers 0.
+    constexpr double limit = 9223372036854775808.0;   // 2^63
+    if (std::isnan(value))
+        return 0;
+    if (value >= limit)
+        return std::numeric_limits<int64_t>::max();
+    if (value < -limit)
+        return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(std::nearbyint(value));
 }
 

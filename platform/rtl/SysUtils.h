@@ -137,7 +137,8 @@ int32_t StrToIntDef(StringView text, int32_t fallback);
 bool TryStrToFloat(StringView text, double& value);
 String FloatToStr(double value);
 
-// Rounds half to even, as the run-time library's Round does.
+// Rounds half to even, as the run-time library's Round does. A value beyond the 64-bit
+// range gives the range's nearest end; NaN gives 0.
 int64_t Round(double value);
 
 // ---- Text helpers ---------------------------------------------------------------------

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <utility>
+
 using namespace rtl;
 using namespace std::string_view_literals;
 
@@ -23,6 +27,27 @@ TEST(Format, TypesWidthsAndErrors)
     EXPECT_EQ(Format(u"%1:s %0:s", { u"a", u"b" }), u"b a");
     EXPECT_THROW(Format(u"%d", { u"text" }), EConvertError);
     EXPECT_THROW(Format(u"%s %s", { u"one" }), EConvertError);
+}
+
+// Values beyond the 64-bit range were converted unchecked (undefined; on this machine
+// the smallest number came back for the largest value).
+TEST(Round, HalvesToEvenAndEndsOfTheRange)
+{
+    const std::pair<double, int64_t> cases[] = {
+        { 2.5, 2 },
+        { 3.5, 4 },
+        { -2.5, -2 },
+        { 1e20, INT64_MAX },
+        { -1e20, INT64_MIN },
+        { 9223372036854775808.0, INT64_MAX },
+        { -9223372036854775808.0, INT64_MIN },
+        { 9223372036854774784.0, 9223372036854774784 },   // the largest double below 2^63
+        { std::numeric_limits<double>::infinity(), INT64_MAX },
+        { -std::numeric_limits<double>::infinity(), INT64_MIN },
+        { std::numeric_limits<double>::quiet_NaN(), 0 },
+    };
+    for (const auto& [value, rounded] : cases)
+        EXPECT_EQ(Round(value), rounded) << value;
 }
 
 TEST(StrToInt, AcceptsRuntimeLiterals)

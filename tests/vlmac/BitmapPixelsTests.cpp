@@ -58,6 +58,10 @@ TEST_F(BitmapPixels, ScanLinesAreRgbaRowsKeptOpenUntilDone)
     EXPECT_EQ(BytesPerScanline(8, 1, 16), 2);
     EXPECT_EQ(BytesPerScanline(17, 1, 16), 4);
     EXPECT_EQ(BytesPerScanline(3, 32, 32), 12);
+    // A negative width: the row's low bits cleared, then divided toward zero.
+    EXPECT_EQ(BytesPerScanline(-5, 8, 32), -4);
+    EXPECT_EQ(BytesPerScanline(-1, 1, 16), 0);
+    EXPECT_EQ(BytesPerScanline(-17, 1, 16), -2);
 }
 
 TEST_F(BitmapPixels, PixelAccessStaysInsideTheBitmap)

@@ -525,6 +525,22 @@ TEST_F(BitmapStreams, BitmapResources)
     }
 }
 
+// A raw-data resource led by its length, as the library's own are, was refused as no
+// bitmap. Both layouts read as the same bitmap.
+TEST_F(BitmapStreams, RawDataResourcesWithAndWithoutTheirLength)
+{
+    for (const char16_t* name : { u"Glyph.Plain", u"Glyph.Prefixed" }) {
+        SCOPED_TRACE(rtl::ToUtf8(name));
+        TBitmap bitmap;
+        bitmap.LoadFromResourceName(0, name);
+        ASSERT_EQ(3, bitmap.Width());
+        ASSERT_EQ(2, bitmap.Height());
+        EXPECT_EQ(0xFF0000FFu, Word(bitmap.FMXBitmap(), 0, 0));   // red, top left
+        EXPECT_EQ(0xFFFF0000u, Word(bitmap.FMXBitmap(), 2, 0));   // blue
+        EXPECT_EQ(0xFF00FFFFu, Word(bitmap.FMXBitmap(), 2, 1));   // yellow, bottom right
+    }
+}
+
 TEST_F(BitmapStreams, Thumbnails)
 {
     lyrimax::test::TempFolder folder;
@@ -558,6 +574,41 @@ TEST_F(BitmapStreams, Thumbnails)
     TBitmap bitmap;
     bitmap.LoadThumbnailFromFile(folder.Text("junk.png"), 40, 40, false);
     EXPECT_TRUE(bitmap.Empty());
+}
+
+// The decoding limit was held against the photo, not against what is decoded of it: a
+// valid photo above the limit gave an empty thumbnail, though the JPEG decoder reads it at
+// a fraction of its size. The limit still holds for what is decoded whole and for the
+// result.
+TEST_F(BitmapStreams, ThumbnailsOfPhotosAboveTheDecodingLimit)
+{
+    lyrimax::test::TempFolder folder;
+    {
+        TBitmap photo(1600, 1200);
+        photo.Clear(0x3366CC);
+        photo.SaveToFile(folder.Text("Foto vom Gemeindefest.jpg"));
+        photo.SaveToFile(folder.Text("Foto vom Gemeindefest.png"));
+    }
+    const int64_t limit = fmx::MaxDecodedPixels();
+    fmx::SetMaxDecodedPixels(int64_t(1) << 20);   // below the photo's 1,920,000 pixels
+    struct Case {
+        const char* File;
+        float Fit;
+        int Width, Height;
+    } cases[] = {
+        { "Foto vom Gemeindefest.jpg", 400, 400, 300 },
+        { "Foto vom Gemeindefest.jpg", 800, 800, 600 },
+        { "Foto vom Gemeindefest.jpg", 5000, 0, 0 },   // the result is above the limit
+        { "Foto vom Gemeindefest.png", 400, 0, 0 },    // decoded whole before it is scaled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.File << " in " << c.Fit);
+        TBitmap bitmap(7, 7);
+        bitmap.LoadThumbnailFromFile(folder.Text(c.File), c.Fit, c.Fit, false);
+        EXPECT_EQ(c.Width, bitmap.Width());
+        EXPECT_EQ(c.Height, bitmap.Height());
+    }
+    fmx::SetMaxDecodedPixels(limit);
 }
 
 TEST_F(BitmapStreams, SaveToFileChoosesTheEncoderByExtension)

@@ -9,8 +9,10 @@
 #include <cairo.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using namespace vlmac;
 using testsupport::raised;
@@ -347,6 +349,55 @@ TEST_F(OwnDC, ArcsAndPositions)
     EXPECT_EQ(Pixel(chord, 10, 15), kGray);
 }
 
+// A NaN angle ended the process in cairo's assertion; a sweep of many turns took time
+// growing with the square of the turns. Non-finite angles draw nothing; a sweep past a
+// full turn draws what one turn plus the rest draws and ends where that ends.
+TEST_F(OwnDC, AngleArcAtTheEdgesOfItsAngles)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, float> refused[] = { { nan, 90 }, { 0, nan }, { inf, 90 }, { 0, -inf }, { -inf, inf } };
+    for (const auto& [start, sweep] : refused) {
+        SCOPED_TRACE(testing::Message() << start << " " << sweep);
+        const HDC hdc = OpenBitmap(20, 20);
+        MoveToEx(hdc, 3, 4, nullptr);
+        EXPECT_EQ(AngleArc(hdc, 10, 10, 8, start, sweep), FALSE);
+        EXPECT_EQ(DC(hdc).GetLastPoint(), (rtl::TPoint { 3, 4 }));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(Pixel(hdc, x, y), kWhite) << x << "," << y;
+    }
+    struct Case {
+        float start, sweep, sameAsSweep;
+    };
+    const Case turns[] = {
+        { 30, 3645, 405 }, { 30, -3645, -405 }, { 0, 720, 360 }, { 1e9f, 90, 90 }, { 10, 360.5f, 360.5f },
+    };
+    for (const Case& c : turns) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.sweep);
+        const HDC many = OpenBitmap(40, 40);
+        const HDC one = OpenBitmap(40, 40);
+        for (HDC hdc : { many, one })
+            MoveToEx(hdc, 20, 20, nullptr);
+        EXPECT_EQ(AngleArc(many, 20, 20, 15, c.start, c.sweep), TRUE);
+        EXPECT_EQ(AngleArc(one, 20, 20, 15, std::fmod(c.start, 360.0f), c.sameAsSweep), TRUE);
+        EXPECT_EQ(DC(many).GetLastPoint(), DC(one).GetLastPoint());
+        int drawn = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                ASSERT_EQ(Pixel(many, x, y), Pixel(one, x, y)) << x << "," << y;
+                drawn += Pixel(one, x, y) != kWhite;
+            }
+        EXPECT_GT(drawn, 0);
+    }
+    // A sweep cairo never finished: the whole circle, at once.
+    const HDC endless = OpenBitmap(40, 40);
+    MoveToEx(endless, 20, 20, nullptr);
+    EXPECT_EQ(AngleArc(endless, 20, 20, 15, 200, 1e30f), TRUE);
+    for (const auto& [x, y] : { std::pair { 35, 20 }, { 20, 5 }, { 5, 20 }, { 20, 35 } })
+        EXPECT_TRUE(IsDark(Pixel(endless, x, y), 0xC0)) << x << "," << y;
+}
+
 TEST_F(OwnDC, PathBrackets)
 {
     const HDC hdc = OpenBitmap(12, 12, kGray);
@@ -568,6 +619,34 @@ TEST_F(OwnDC, ScrollMovesThePictureAndReportsTheStrip)
     EXPECT_EQ(DC(hdc).ScrollDC(0, 5, { 0, 0, 50, 20 }, nullptr, SolidBrush(0), &update), FALSE);
     EXPECT_EQ(GetLastError(), 6u);
     EXPECT_EQ(update, (rtl::TRect { 0, 0, 50, 5 }));
+}
+
+// Coordinates beyond the 32-bit range: a rectangle spanning the whole range overflowed
+// its width (the sanitizer reports it), and a world scale of 1e-20 turned the clip box
+// into a wrapped, empty one, so a visible point was not.
+TEST_F(OwnDC, CoordinatesAtTheEdgesOfTheRange)
+{
+    const HDC hdc = OpenBitmap(30, 20);
+    const RECT column { 10, 0, 11, 20 };
+    FillRect(hdc, &column, SolidBrush(kRed));
+    const rtl::TRect everything { INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX };
+    rtl::TRect update;
+    EXPECT_EQ(DC(hdc).ScrollDC(5, 0, everything, nullptr, 0, &update), TRUE);
+    EXPECT_EQ(Pixel(hdc, 15, 10), kRed);
+    EXPECT_EQ(update, (rtl::TRect { INT32_MIN, INT32_MIN, INT32_MIN + 5, INT32_MAX }));
+    EXPECT_EQ(DC(hdc).ScrollDC(-5, 0, everything, &everything, 0, &update), TRUE);
+    EXPECT_EQ(Pixel(hdc, 10, 10), kRed);
+    EXPECT_EQ(update, (rtl::TRect { INT32_MAX - 5, INT32_MIN, INT32_MAX, INT32_MAX }));
+
+    TDCImpl& dc = DC(hdc);
+    const tagXFORM tiny { 1e-20f, 0, 0, 1e-20f, 0, 0 };
+    ASSERT_EQ(dc.ModifyWorldTransform(tiny, MWT_LEFTMULTIPLY), TRUE);
+    rtl::TRect box;
+    EXPECT_EQ(dc.GetClipBox(box), SIMPLEREGION);
+    EXPECT_EQ(box, (rtl::TRect { 0, 0, INT32_MAX, INT32_MAX }));
+    EXPECT_EQ(dc.PtVisible(5, 5), TRUE);
+    EXPECT_EQ(dc.PtVisible(-5, 5), FALSE);
+    dc.ModifyWorldTransform(tiny, MWT_IDENTITY);
 }
 
 // ---- clipping --------------------------------------------------------------------------

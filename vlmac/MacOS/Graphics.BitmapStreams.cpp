@@ -146,6 +146,17 @@ void TBitmap::LoadFromResourceName(uintptr_t Instance, rtl::StringView ResName)
         return;
     }
     rtl::TResourceStream stream(Instance, ResName, rtl::RT_RCDATA);
+    // Raw-data resources come in two layouts: the bitmap file alone, or led by its length
+    // in four bytes, as the library's own resources are. A leading number that equals
+    // the rest's size is that length; a bitmap file cannot start so (its first bytes are
+    // its signature).
+    uint32_t length = 0;
+    if (stream.GetSize() >= 4 && stream.Read(&length, 4) == 4 && int64_t(rtl::ReadLE32(
+            reinterpret_cast<const uint8_t*>(&length))) == stream.GetSize() - 4) {
+        ReadBitmapStream(stream, stream.GetSize() - 4);
+        return;
+    }
+    stream.SetPosition(0);
     ReadBitmapStream(stream, stream.GetSize());
 }
 

@@ -243,7 +243,9 @@ int32_t BytesPerScanline(int32_t PixelsPerScanline, int32_t BitsPerPixel, int32_
 {
     const int64_t alignment = Alignment > 0 ? Alignment : 1;
     const int64_t bits = int64_t(PixelsPerScanline) * BitsPerPixel;
-    return int32_t((bits + alignment - 1) / alignment * alignment / 8);
+    // The low bits are cleared, not divided away: a negative width rounds down, as the
+    // callers that measure with it expect.
+    return int32_t(((bits + alignment - 1) & ~(alignment - 1)) / 8);
 }
 
 }
