@@ -1,16 +1,18 @@
 // Any bytes as a sequence of calls on the library's own device context over a small
 // bitmap: lines, curves, paths, shapes, fills, pixels, block transfers, scrolling,
-// transforms, saved states and clipping regions, with coordinates and angles at their
-// extremes as well. Each call either draws within the bitmap or refuses (an exception of
+// transforms, saved states and clipping regions, with angles at their extremes and
+// 32-bit coordinates where nothing of their size is drawn. Each call either draws within the bitmap or refuses (an exception of
 // the library's or a failure result); nothing reads or writes outside memory, and every
 // handle made is gone afterwards.
 #include "fuzz/FuzzStartup.h"
 #include "vlmac/WinInternal.Graphics.h"
+#include "vlmac/WinInternal.Matrix.h"
 #include "vlmac/WinInternal.WinDC.h"
 #include "vlmac/WinInternal.h"
 #include "vlmac/WinRegions.h"
 #include "vlmac/Windows.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -36,13 +38,26 @@ public:
         std::memcpy(&value, bytes, sizeof value);
         return value;
     }
-    // Mostly a coordinate near the bitmap; one time in eight any 32-bit number.
+    // Mostly a coordinate near the bitmap; one time in eight one up to 4096 away. Drawn
+    // shapes keep to these: cairo's time grows with the size of a shape (a dotted pen's
+    // dashes, a curve's segments), and a shape of 32-bit size takes minutes whatever the
+    // bitmap.
     int32_t Coordinate()
     {
         const uint8_t kind = Byte();
-        return kind % 8 == 0 ? Raw<int32_t>() : int32_t(int8_t(Byte())) - 8 + int32_t(kind % 80);
+        return kind % 8 == 0 ? Raw<int16_t>() / 8 : int32_t(int8_t(Byte())) - 8 + int32_t(kind % 80);
     }
+    // For what is computed, not drawn: one time in four any 32-bit number.
+    int32_t FarCoordinate() { return Byte() % 4 == 0 ? Raw<int32_t>() : Coordinate(); }
     rtl::TRect Rect() { return { Coordinate(), Coordinate(), Coordinate(), Coordinate() }; }
+    rtl::TRect FarRect() { return { FarCoordinate(), FarCoordinate(), FarCoordinate(), FarCoordinate() }; }
+    // A transform element: finite and within +-4 (a larger scale makes larger shapes),
+    // tiny ones included.
+    float Factor()
+    {
+        const float value = Raw<float>();
+        return value == value ? std::clamp(value, -4.0f, 4.0f) : 0.0f;
+    }
     std::vector<rtl::TPoint> Points()
     {
         std::vector<rtl::TPoint> points(Byte() % 12);
@@ -132,17 +147,16 @@ void play(TDCImpl& dc, HDC hdc, TInput& in, THandles& handles)
         break;
     }
     case 17: {
-        const rtl::TRect r = in.Rect();
-        const rtl::TRect clip = in.Rect();
+        const rtl::TRect r = in.FarRect();
+        const rtl::TRect clip = in.FarRect();
         rtl::TRect update;
         const HRGN region = in.Byte() % 2 ? handles.Keep(GdiTable().CreateHandle(otRegion,
             std::make_unique<TWinRegion>(), nullptr, false)) : 0;
-        dc.ScrollDC(in.Coordinate(), in.Coordinate(), r, in.Byte() % 2 ? &clip : nullptr, region, &update);
+        dc.ScrollDC(in.FarCoordinate(), in.FarCoordinate(), r, in.Byte() % 2 ? &clip : nullptr, region, &update);
         break;
     }
     case 18: {
-        const tagXFORM x { in.Raw<float>(), in.Raw<float>(), in.Raw<float>(), in.Raw<float>(), in.Raw<float>(),
-            in.Raw<float>() };
+        const tagXFORM x { in.Factor(), in.Factor(), in.Factor(), in.Factor(), in.Factor(), in.Factor() };
         dc.ModifyWorldTransform(x, int32_t(in.Byte() % 4));
         break;
     }
@@ -172,9 +186,9 @@ void play(TDCImpl& dc, HDC hdc, TInput& in, THandles& handles)
         dc.SelectClipRgn(handle);
         if (handle) {
             TWinRegion& r = *GdiTable().GetRegion(DWORD(handle));
-            r.OffSet(in.Coordinate(), in.Coordinate());
-            (void)r.IsPtInRegion(in.Coordinate(), in.Coordinate());
-            (void)r.IsRectInRegion(in.Rect());
+            r.OffSet(in.FarCoordinate(), in.FarCoordinate());
+            (void)r.IsPtInRegion(in.FarCoordinate(), in.FarCoordinate());
+            (void)r.IsRectInRegion(in.FarRect());
             (void)r.RegionComplexity();
         }
         break;
@@ -182,8 +196,8 @@ void play(TDCImpl& dc, HDC hdc, TInput& in, THandles& handles)
     case 25: {
         rtl::TRect box;
         (void)dc.GetClipBox(box);
-        (void)dc.PtVisible(in.Coordinate(), in.Coordinate());
-        (void)dc.RectVisible(in.Rect());
+        (void)dc.PtVisible(in.FarCoordinate(), in.FarCoordinate());
+        (void)dc.RectVisible(in.FarRect());
         break;
     }
     case 26:

@@ -215,11 +215,16 @@ int32_t TWinRegion::RegionComplexity() const
 
 void TWinRegion::OffSet(int32_t X, int32_t Y)
 {
+    // An edge moved past the 32-bit range stops at its end instead of overflowing.
+    const auto moved = [](int32_t edge, int32_t by) {
+        return int32_t(std::clamp<int64_t>(int64_t(edge) + by, std::numeric_limits<int32_t>::min(),
+            std::numeric_limits<int32_t>::max()));
+    };
     for (rtl::TRect& r : FRectangles) {
-        r.Left += X;
-        r.Right += X;
-        r.Top += Y;
-        r.Bottom += Y;
+        r.Left = moved(r.Left, X);
+        r.Right = moved(r.Right, X);
+        r.Top = moved(r.Top, Y);
+        r.Bottom = moved(r.Bottom, Y);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 using namespace vlmac;
@@ -65,6 +66,11 @@ TEST(WinRegions, PointsRectanglesComplexityOffset)
     EXPECT_EQ(copy.RegionComplexity(), 1);
     // Rectangles stay as given, not normalised.
     EXPECT_EQ(TWinRegion::CreateRect({ 5, 5, 1, 1 })->Rectangles(), (Rects { { 5, 5, 1, 1 } }));
+    // Moved past the 32-bit range (the own device context's fuzz target found the
+    // overflow): the edges stop at the range's ends.
+    auto far = TWinRegion::CreateRect({ -1827668612, 10, 5, 2000000000 });
+    far->OffSet(-797134953, 200000000);
+    EXPECT_EQ(far->Rectangles(), (Rects { { INT32_MIN, 200000010, -797134948, INT32_MAX } }));
 }
 
 TEST(WinRegions, FarApartPointsRaiseInsteadOfWritingOutside)
