@@ -12,7 +12,6 @@
 #include "vlmac/WinRegions.h"
 #include "vlmac/Windows.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -38,25 +37,26 @@ public:
         std::memcpy(&value, bytes, sizeof value);
         return value;
     }
-    // Mostly a coordinate near the bitmap; one time in eight one up to 4096 away. Drawn
+    // Mostly a coordinate near the bitmap; one time in eight one up to 512 away. Drawn
     // shapes keep to these: cairo's time grows with the size of a shape (a dotted pen's
     // dashes, a curve's segments), and a shape of 32-bit size takes minutes whatever the
     // bitmap.
     int32_t Coordinate()
     {
         const uint8_t kind = Byte();
-        return kind % 8 == 0 ? Raw<int16_t>() / 8 : int32_t(int8_t(Byte())) - 8 + int32_t(kind % 80);
+        return kind % 8 == 0 ? Raw<int16_t>() / 64 : int32_t(int8_t(Byte())) - 8 + int32_t(kind % 80);
     }
     // For what is computed, not drawn: one time in four any 32-bit number.
     int32_t FarCoordinate() { return Byte() % 4 == 0 ? Raw<int32_t>() : Coordinate(); }
     rtl::TRect Rect() { return { Coordinate(), Coordinate(), Coordinate(), Coordinate() }; }
     rtl::TRect FarRect() { return { FarCoordinate(), FarCoordinate(), FarCoordinate(), FarCoordinate() }; }
-    // A transform element: finite and within +-4 (a larger scale makes larger shapes),
-    // tiny ones included.
-    float Factor()
+    // A scale of a transform: from 1/4 to 4, either sign. Tiny scales make the pen's
+    // width and dashes huge in logical units, large ones the shapes: cairo's time grows
+    // with both (the tests cover a scale of 1e-20 where nothing is stroked).
+    float Scale()
     {
-        const float value = Raw<float>();
-        return value == value ? std::clamp(value, -4.0f, 4.0f) : 0.0f;
+        const uint8_t b = Byte();
+        return (b & 0x80 ? -1.0f : 1.0f) * float(1 + (b & 0x3F) % 16) / 4.0f;
     }
     std::vector<rtl::TPoint> Points()
     {
@@ -156,7 +156,10 @@ void play(TDCImpl& dc, HDC hdc, TInput& in, THandles& handles)
         break;
     }
     case 18: {
-        const tagXFORM x { in.Factor(), in.Factor(), in.Factor(), in.Factor(), in.Factor(), in.Factor() };
+        // The transform becomes x (mode 1 or 2 from the identity): transforms multiplied
+        // one after another would grow past any bound.
+        const tagXFORM x { in.Scale(), 0, 0, in.Scale(), float(int8_t(in.Byte())), float(int8_t(in.Byte())) };
+        dc.ModifyWorldTransform(x, MWT_IDENTITY);
         dc.ModifyWorldTransform(x, int32_t(in.Byte() % 4));
         break;
     }
