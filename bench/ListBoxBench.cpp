@@ -1,6 +1,7 @@
 // The song list with 10,000 song paths: adding one by one and in one update, painting
 // at the top, middle and end, scrolling by page and by the thumb with a paint each
-// step, selecting all by keys and by LB_SETSEL, deleting the selection, type-to-find.
+// step, selecting all by keys and by LB_SETSEL, deleting the selection, type-to-find;
+// and a memo on a shown form taking 12,000 lines one by one and giving each back.
 // Each benchmark reports the time of one user step. Needs a display (xvfb-run).
 #include "platform/fmx/Application.h"
 #include "platform/fmx/Bitmap.h"
@@ -179,6 +180,52 @@ void BM_TypeToFind(benchmark::State& state)
         list.Key('l', 0, u"l");
 }
 
+constexpr int kMemoLines = 12000;
+
+// A memo on a shown form with the lines added one by one.
+struct TMemoForm {
+    rtl::TOwned<fmx::TForm> Form;
+    TMemo* Memo = nullptr;
+
+    explicit TMemoForm(bool fill)
+    {
+        Form.reset(rtl::New<fmx::TForm>(nullptr));
+        Form->SetBounds(50, 50, 500, 400);
+        Form->Show();
+        Memo = rtl::New<TMemo>(nullptr);
+        Memo->SetParent(Form.get());
+        Memo->SetBounds(10, 10, 480, 380);
+        if (fill)
+            for (int i = 0; i < kMemoLines; ++i)
+                Memo->GetLines()->Add(songPaths()[size_t(i % kSongs)]);
+    }
+};
+
+void BM_MemoAddLines(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMemoForm memo(false);
+        state.ResumeTiming();
+        for (int i = 0; i < kMemoLines; ++i)
+            memo.Memo->GetLines()->Add(songPaths()[size_t(i % kSongs)]);
+        state.PauseTiming();
+        memo.Form.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_MemoReadLines(benchmark::State& state)
+{
+    TMemoForm memo(true);
+    for (auto _ : state) {
+        size_t units = 0;
+        for (int i = 0; i < kMemoLines; ++i)
+            units += memo.Memo->GetLines()->Get(i).size();
+        benchmark::DoNotOptimize(units);
+    }
+}
+
 }
 
 BENCHMARK(BM_AddOneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -190,6 +237,8 @@ BENCHMARK(BM_SelectAllByShiftEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllBySetSel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteSelected)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TypeToFind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoAddLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoReadLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,7 @@
 #include "platform/fmx/PlatformServices.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Reader.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Words.h"
 #include "platform/rtl/Writer.h"
 
@@ -56,20 +57,18 @@ IFMXClipboardService* clipboard()
 
 // ---- TMemoLines --------------------------------------------------------------------------
 
+void TMemoLines::checkIndex(int index, int limit) const
+{
+    if (index < 0 || index > limit)
+        throw rtl::EListError(rtl::Format(u"List index out of bounds (%d)", { index }));
+}
+
 std::vector<rtl::String> TMemoLines::split() const
 {
     std::vector<rtl::String> lines;
-    const rtl::String& text = FMemo.FText;
-    if (text.empty())
-        return lines;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(u'\n', start);
-        lines.emplace_back(text.substr(start, end == rtl::String::npos ? rtl::String::npos : end - start));
-        if (end == rtl::String::npos)
-            break;
-        start = end + 1;
-    }
+    lines.reserve(size_t(Count()));
+    for (int i = 0; i < Count(); ++i)
+        lines.push_back(Get(i));
     return lines;
 }
 
@@ -81,53 +80,79 @@ void TMemoLines::join(const std::vector<rtl::String>& lines)
             text += u'\n';
         text += normalised(lines[i]);
     }
-    FMemo.SetText(text);
+    const bool blankLine = lines.size() == 1 && text.empty();
+    FMemo.setLinesText(std::move(text), blankLine);
 }
 
 int TMemoLines::Count() const
 {
-    const rtl::String& text = FMemo.FText;
-    if (text.empty())
-        return 0;
-    return int(std::count(text.begin(), text.end(), u'\n')) + 1;
+    if (FMemo.FText.empty())
+        return FMemo.FBlankLine ? 1 : 0;
+    return int(FMemo.lineStarts().size());
 }
 
-rtl::String TMemoLines::Get(int index) const { return split().at(size_t(index)); }
+rtl::String TMemoLines::Get(int index) const
+{
+    checkIndex(index, Count() - 1);
+    const rtl::String& text = FMemo.FText;
+    if (text.empty())
+        return {};
+    const std::vector<int>& starts = FMemo.lineStarts();
+    const size_t start = size_t(starts[size_t(index)]);
+    const size_t end = size_t(index) + 1 < starts.size() ? size_t(starts[size_t(index) + 1]) - 1 : text.size();
+    return text.substr(start, end - start);
+}
 
 void TMemoLines::Put(int index, rtl::StringView value)
 {
-    auto lines = split();
-    lines.at(size_t(index)) = rtl::String(value);
-    join(lines);
+    checkIndex(index, Count() - 1);
+    const rtl::String line = normalised(value);
+    rtl::String& text = FMemo.FText;
+    if (text.empty()) {
+        FMemo.setLinesText(line, line.empty());
+        return;
+    }
+    const std::vector<int>& starts = FMemo.lineStarts();
+    const size_t start = size_t(starts[size_t(index)]);
+    const size_t end = size_t(index) + 1 < starts.size() ? size_t(starts[size_t(index) + 1]) - 1 : text.size();
+    if (rtl::StringView(text).substr(start, end - start) == line)
+        return;
+    text.replace(start, end - start, line);
+    // The only line, now blank, stays a line.
+    FMemo.FBlankLine = text.empty();
+    FMemo.linesChanged();
 }
 
 int TMemoLines::Add(rtl::StringView value)
 {
-    auto lines = split();
-    lines.emplace_back(value);
-    join(lines);
-    return int(lines.size()) - 1;
+    const int index = Count();
+    if (index == 0) {
+        rtl::String line = normalised(value);
+        const bool blankLine = line.empty();
+        FMemo.setLinesText(std::move(line), blankLine);
+    } else {
+        FMemo.appendLine(normalised(value));
+    }
+    return index;
 }
 
 void TMemoLines::Insert(int index, rtl::StringView value)
 {
+    checkIndex(index, Count());
     auto lines = split();
-    if (index < 0 || size_t(index) > lines.size())
-        throw std::out_of_range("memo line index");
     lines.insert(lines.begin() + index, rtl::String(value));
     join(lines);
 }
 
 void TMemoLines::Delete(int index)
 {
+    checkIndex(index, Count() - 1);
     auto lines = split();
-    if (index < 0 || size_t(index) >= lines.size())
-        throw std::out_of_range("memo line index");
     lines.erase(lines.begin() + index);
     join(lines);
 }
 
-void TMemoLines::Clear() { FMemo.SetText(u""); }
+void TMemoLines::Clear() { FMemo.setLinesText(u"", false); }
 
 rtl::String TMemoLines::GetText() const
 {
@@ -140,9 +165,11 @@ rtl::String TMemoLines::GetText() const
 void TMemoLines::SetText(rtl::StringView text)
 {
     rtl::String value = normalised(text);
+    // "\n" alone is one blank line.
+    const bool blankLine = value == u"\n";
     if (!value.empty() && value.back() == u'\n')
         value.pop_back();
-    FMemo.SetText(value);
+    FMemo.setLinesText(std::move(value), blankLine);
 }
 
 void TMemoLines::Assign(rtl::TPersistent* source)
@@ -211,12 +238,51 @@ void TMemo::DoChange()
         FOnChange(this);
 }
 
-void TMemo::SetText(rtl::StringView text)
+void TMemo::SetText(rtl::StringView text) { setLinesText(normalised(text), false); }
+
+void TMemo::setLinesText(rtl::String text, bool blankLine)
 {
-    const rtl::String value = normalised(text);
-    if (value == FText)
+    if (text == FText && blankLine == FBlankLine)
         return;
-    FText = value;
+    FText = std::move(text);
+    FBlankLine = blankLine;
+    linesChanged();
+}
+
+void TMemo::appendLine(const rtl::String& line)
+{
+    const bool startsValid = FLineStartsValid;
+    const size_t from = FText.size() + 1;
+    FText += u'\n';
+    FText += line;
+    FBlankLine = false;
+    linesChanged();
+    if (startsValid) {
+        // The lines before stay where they were; only the added part is read.
+        FLineStarts.push_back(int(from));
+        for (size_t i = from; i < FText.size(); ++i)
+            if (FText[i] == u'\n')
+                FLineStarts.push_back(int(i) + 1);
+        FLineStartsValid = true;
+    }
+}
+
+const std::vector<int>& TMemo::lineStarts() const
+{
+    if (!FLineStartsValid) {
+        FLineStarts.clear();
+        FLineStarts.push_back(0);
+        for (size_t i = 0; i < FText.size(); ++i)
+            if (FText[i] == u'\n')
+                FLineStarts.push_back(int(i) + 1);
+        FLineStartsValid = true;
+    }
+    return FLineStarts;
+}
+
+void TMemo::linesChanged()
+{
+    FLineStartsValid = false;
     FCaret = FAnchor = 0;
     FTopRow = 0;
     FPendingHigh.clear();
@@ -362,6 +428,8 @@ void TMemo::PasteFromClipboard()
 void TMemo::replace(int from, int to, rtl::StringView text, bool notify)
 {
     FText.replace(size_t(from), size_t(to - from), text);
+    FBlankLine = false;
+    FLineStartsValid = false;
     FCaret = FAnchor = from + int(text.size());
     invalidateRows();
     scrollToCaret();

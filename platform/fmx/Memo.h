@@ -19,14 +19,16 @@ namespace fmx {
 class TMemo;
 
 // The lines of a memo: a view of its text, which holds them joined by LF. Every change
-// goes through the memo and raises its change event once.
+// goes through the memo and raises its change event once. An empty text has no line
+// unless the lines made it one blank line.
 class TMemoLines : public rtl::TPersistent {
     RTL_CLASS(TMemoLines, rtl::TPersistent)
 public:
     explicit TMemoLines(TMemo& memo) : FMemo(memo) { }
-    // 0 for an empty text.
+    // 0 for an empty text, 1 for a single blank line.
     int Count() const;
-    // std::out_of_range for an index outside 0 .. Count - 1.
+    // rtl::EListError "List index out of bounds (%d)" for an index outside 0 .. Count - 1
+    // (Insert: 0 .. Count).
     rtl::String Get(int index) const;
     void Put(int index, rtl::StringView value);
     int Add(rtl::StringView value);
@@ -49,6 +51,7 @@ protected:
 private:
     std::vector<rtl::String> split() const;
     void join(const std::vector<rtl::String>& lines);
+    void checkIndex(int index, int limit) const;
 
     TMemo& FMemo;
 };
@@ -130,6 +133,15 @@ protected:
 
 private:
     friend class TMemoLines;
+    // The text as the lines set it: a different one puts the caret at its start and
+    // raises OnChange once. `blankLine`: an empty text that holds one blank line.
+    void setLinesText(rtl::String text, bool blankLine);
+    // Appends a line (its breaks already LF) without going over the text again.
+    void appendLine(const rtl::String& line);
+    // The start of every line in the text, kept until the text changes.
+    const std::vector<int>& lineStarts() const;
+    // After the lines changed the text.
+    void linesChanged();
     // Replaces the units [from, to) by the text; the caret goes after it.
     void replace(int from, int to, rtl::StringView text, bool notify = true);
     void typeText(rtl::StringView text);
@@ -141,6 +153,10 @@ private:
     void invalidateRows();
 
     rtl::String FText;
+    // The empty text holds one blank line: set only through the lines.
+    bool FBlankLine = false;
+    mutable bool FLineStartsValid = false;
+    mutable std::vector<int> FLineStarts;
     TMemoLines* FLines;   // owned
     int FCaret = 0;
     int FAnchor = 0;

@@ -8,10 +8,13 @@
 #include "vlmac/Units.h"
 #include "tests/vlmac/ReadTextForm.h"
 #include "tests/vlmac/TextEditTest.h"
+#include "tests/CpuTime.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace vlmac;
 using namespace testsupport::keys;
@@ -385,4 +388,128 @@ end
     EXPECT_EQ(memo->GetScrollBars(), TScrollStyle::ssVertical);
     EXPECT_TRUE(memo->GetWantTabs());
     EXPECT_EQ(memo->GetWidth(), 200);
+}
+
+// A blank line is a line: at the start of the lines, as the only line, and assigned from
+// a list; the text of the lines ends every line with a break.
+TEST_F(Memo, ABlankLineIsKeptAsALine)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TMemo&)> Fill;
+        std::vector<rtl::String> Lines;
+    };
+    const TCase cases[] = {
+        { "Add blank, then a verse",
+          [](TMemo& m) {
+              m.GetLines()->Add(u"");
+              m.GetLines()->Add(u"Strophe 1");
+          },
+          { u"", u"Strophe 1" } },
+        { "Add blank only", [](TMemo& m) { m.GetLines()->Add(u""); }, { u"" } },
+        { "the only line made blank",
+          [](TMemo& m) {
+              m.GetLines()->Add(u"Refrain");
+              m.GetLines()->Put(0, u"");
+          },
+          { u"" } },
+        { "the only line made blank, then another added",
+          [](TMemo& m) {
+              m.SetText(u"Refrain");
+              m.GetLines()->Put(0, u"");
+              m.GetLines()->Add(u"Br\u00FCcke");
+          },
+          { u"", u"Br\u00FCcke" } },
+        { "assigned from a list of one blank line",
+          [](TMemo& m) {
+              TOwned<rtl::TStringList> list(rtl::New<rtl::TStringList>());
+              list->Add(u"");
+              m.GetLines()->Assign(list.get());
+          },
+          { u"" } },
+        { "the text of one blank line", [](TMemo& m) { m.GetLines()->SetText(u"\r\n"); }, { u"" } },
+        { "a blank line inserted before the first",
+          [](TMemo& m) {
+              m.GetLines()->Add(u"Strophe 2");
+              m.GetLines()->Insert(0, u"");
+          },
+          { u"", u"Strophe 2" } },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TMemo> memo(rtl::New<TMemo>(nullptr));
+        c.Fill(*memo);
+        std::vector<rtl::String> lines;
+        for (int i = 0; i < memo->GetLines()->Count(); ++i)
+            lines.push_back(memo->GetLines()->Get(i));
+        EXPECT_EQ(lines, c.Lines);
+        rtl::String text;
+        for (const rtl::String& line : c.Lines)
+            text += line + u"\n";
+        EXPECT_EQ(memo->GetLines()->GetText(), text);
+    }
+
+    // Clearing leaves no blank line behind.
+    TOwned<TMemo> memo(rtl::New<TMemo>(nullptr));
+    memo->GetLines()->Add(u"");
+    memo->GetLines()->Clear();
+    EXPECT_EQ(memo->GetLines()->Count(), 0);
+    EXPECT_EQ(memo->GetLines()->GetText(), u"");
+}
+
+// An index outside the lines raises the library's list error, which handlers catch with
+// the other list errors; nothing changes.
+TEST_F(Memo, LineIndexesOutsideTheLinesRaiseTheListError)
+{
+    TOwned<TMemo> memo(rtl::New<TMemo>(nullptr));
+    memo->SetText(u"eins\nzwei\ndrei");
+    TMemoLog log;
+    log.Attach(*memo);
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        { "Get(5)", [&] { memo->GetLines()->Get(5); } },
+        { "Get(-1)", [&] { memo->GetLines()->Get(-1); } },
+        { "Put(3)", [&] { memo->GetLines()->Put(3, u"vier"); } },
+        { "Insert(4)", [&] { memo->GetLines()->Insert(4, u"vier"); } },
+        { "Delete(3)", [&] { memo->GetLines()->Delete(3); } },
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::EListError& e) {
+            EXPECT_EQ(e.Message().substr(0, 23), u"List index out of bound");
+        }
+    }
+    try {
+        memo->GetLines()->Get(5);
+    } catch (const rtl::EListError& e) {
+        EXPECT_EQ(e.Message(), u"List index out of bounds (5)");
+    }
+    EXPECT_EQ(memo->GetText(), u"eins\nzwei\ndrei");
+    EXPECT_EQ(log.Log, "");
+    // An index of the count appends.
+    memo->GetLines()->Insert(3, u"vier");
+    EXPECT_EQ(memo->GetText(), u"eins\nzwei\ndrei\nvier");
+}
+
+// Adding and reading lines costs what the line costs, not what the whole text does:
+// 12,000 lines, each added and then read back, in well under a second of work.
+TEST_F(Memo, AddingAndReadingLinesIsProportionalToTheLines)
+{
+    TOwned<TMemo> memo(rtl::New<TMemo>(nullptr));
+    constexpr int kLines = 12000;
+    const double started = lyrimax::test::ThreadCpuSeconds();
+    for (int i = 0; i < kLines; ++i)
+        memo->GetLines()->Add(u"Zeile " + rtl::IntToStr(i) + u" der Strophe");
+    int64_t units = 0;
+    for (int i = 0; i < kLines; ++i)
+        units += int64_t(memo->GetLines()->Get(i).size());
+    EXPECT_GT(units, 0);
+    EXPECT_EQ(memo->GetLines()->Count(), kLines);
+    EXPECT_EQ(memo->GetLines()->Get(kLines - 1), u"Zeile 11999 der Strophe");
+    memo->GetLines()->Put(5, u"f\u00FCnf");
+    EXPECT_EQ(memo->GetLines()->Get(5), u"f\u00FCnf");
+    EXPECT_EQ(memo->GetLines()->Get(6), u"Zeile 6 der Strophe");
+    EXPECT_LT(lyrimax::test::ThreadCpuSeconds() - started, 2.0);
 }
