@@ -122,6 +122,24 @@ TComboListBox::TComboListBox(rtl::TComponent* AOwner) : TCustomListBox(AOwner)
     FComboBox = dynamic_cast<TCustomComboBox*>(AOwner);
 }
 
+void TComboListBox::DoRemoveObject(fmx::TFmxObject* Child)
+{
+    int index = -1;
+    for (int i = 0; i < Count() && index < 0; ++i)
+        if (ListItems(i) == Child)
+            index = i;
+    TCustomListBox::DoRemoveObject(Child);
+    if (index < 0 || !FComboBox || (ComponentState() & rtl::csDestroying)
+        || (FComboBox->ComponentState() & rtl::csDestroying))
+        return;
+    // The text stays: a combo box keeps what it shows.
+    int& chosen = FComboBox->FItemIndex;
+    if (chosen == index)
+        chosen = -1;
+    else if (chosen > index)
+        --chosen;
+}
+
 void TComboListBox::PlatformMouseMove(TShiftState Shift, float X, float Y)
 {
     TCustomListBox::PlatformMouseMove(Shift, X, Y);

@@ -660,6 +660,9 @@ protected:
     void PlatformMouseMove(TShiftState Shift, float X, float Y) override;
     void PlatformMouseUp(TMouseButton Button, TShiftState Shift, float X, float Y) override;
     void PlatformKeyDown(uint16_t& Key, char16_t& KeyChar, TShiftState Shift) override;
+    // The combo box's index follows its item when items before it go; it names no item
+    // once that item has gone.
+    void DoRemoveObject(fmx::TFmxObject* Child) override;
 
 private:
     TCustomComboBox* FComboBox = nullptr;
@@ -776,6 +779,7 @@ private:
     fmx::TDropDownKind FDropDownKind = fmx::TDropDownKind::Native;
     fmx::TControl* FContent = nullptr;
     bool FResizing = false;
+    friend class TComboListBox;
 };
 
 class TComboBox : public TCustomComboBox {

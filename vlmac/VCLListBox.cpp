@@ -205,6 +205,10 @@ void TListBoxStrings::Move(int CurIndex, int NewIndex)
     ListBox->FMoving = true;
     try {
         if (CurIndex != NewIndex) {
+            // Both places are checked before the item leaves its place: a target beyond
+            // the items would otherwise lose it.
+            if (NewIndex < 0 || NewIndex >= GetCount())
+                Error(NewIndex);
             const rtl::String S = Get(CurIndex);
             const ULONG_PTR D = ListBox->GetItemData(CurIndex);
             ListBox->SetItemData(CurIndex, 0);

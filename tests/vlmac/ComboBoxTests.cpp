@@ -299,3 +299,28 @@ end
     EXPECT_EQ(combo->GetText(), u"Zwei");
     EXPECT_EQ(combo->ListBox()->GetItemIndex(), 1);
 }
+
+// Items that go take the index with them: clearing leaves no index (the text stays, as a
+// combo box keeps what it shows), removing an item before the chosen one keeps the
+// chosen one, removing the chosen one leaves none.
+TEST_F(ComboBox, TheIndexFollowsItsItemWhenItemsGo)
+{
+    TOwned<TComboBox> combo(NewCombo(nullptr, { u"Psalm 23", u"Psalm 100", u"Psalm 121" }));
+    combo->SetItemIndex(2);
+    combo->GetItems()->Clear();
+    EXPECT_EQ(combo->GetItemIndex(), -1);
+    EXPECT_EQ(combo->GetText(), u"Psalm 121");
+
+    for (const char16_t* item : { u"Psalm 23", u"Psalm 100", u"Psalm 121" })
+        combo->GetItems()->Add(item);
+    combo->SetItemIndex(2);
+    combo->GetItems()->Delete(0);
+    EXPECT_EQ(combo->GetItemIndex(), 1);
+    EXPECT_EQ(combo->Selected(), combo->ListBox()->ListItems(1));
+    combo->GetItems()->Delete(1);
+    EXPECT_EQ(combo->GetItemIndex(), -1);
+    combo->SetItemIndex(0);
+    combo->Clear();
+    EXPECT_EQ(combo->GetItemIndex(), -1);
+    EXPECT_EQ(combo->GetText(), u"Psalm 100");
+}

@@ -761,3 +761,29 @@ end
     EXPECT_EQ(box->WinListBox()->ItemHeight(), 13);
     EXPECT_EQ(box->GetItems()->Count(), 1);
 }
+
+// A move to a place outside the items raises the list error before anything moves: the
+// item, its data and the current item stay.
+TEST_F(ListBox, AMoveOutsideTheItemsLosesNothing)
+{
+    auto form = ShowTestForm(100, 100, 300, 300);
+    auto* box = AddListBox(*form, 150, 200);
+    for (int i = 0; i < 3; ++i)
+        box->GetItems()->AddObject(u"Lied " + rtl::IntToStr(i) + u".foil", reinterpret_cast<rtl::TObject*>(uintptr_t(100 + i)));
+    box->SetItemIndex(0);
+    for (const auto& [from, to] : { std::pair { 0, 10 }, std::pair { 0, 3 }, std::pair { 1, -1 }, std::pair { 5, 0 } }) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        try {
+            box->GetItems()->Move(from, to);
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::EListError& e) {
+            EXPECT_EQ(e.Message(), u"List index out of bounds (" + rtl::IntToStr(from == 5 ? 5 : to) + u")");
+        }
+        EXPECT_EQ(Texts(*box), (std::vector<rtl::String> { u"Lied 0.foil", u"Lied 1.foil", u"Lied 2.foil" }));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(uintptr_t(box->GetItems()->GetObject(i)), uintptr_t(100 + i));
+    }
+    box->GetItems()->Move(0, 2);
+    EXPECT_EQ(Texts(*box), (std::vector<rtl::String> { u"Lied 1.foil", u"Lied 2.foil", u"Lied 0.foil" }));
+    EXPECT_EQ(uintptr_t(box->GetItems()->GetObject(2)), uintptr_t(100));
+}
