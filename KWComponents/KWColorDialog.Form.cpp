@@ -153,6 +153,9 @@ void TKWColorDialogForm::CreateControls()
     FlblHex->SetOnClick(rtl::TNotifyEvent(this, &TKWColorDialogForm::rbVClick));
     FedHex = make<TEdit>(*this, x + 17, FlblHex->GetTop() - 2);
     FedHex->SetWidth(48);
+    // "#RRGGBB" or "$BBGGRR": a longer text names no colour, and digits beyond what a
+    // 64-bit number holds would make the reading raise.
+    FedHex->SetMaxLength(7);
     FedHex->SetOnChange(rtl::TNotifyEvent(this, &TKWColorDialogForm::edHexChange));
 
     lblCustomColors = make<TLabel>(*this, FColorPickerRect->GetLeft(),
@@ -418,7 +421,7 @@ void TKWColorDialogForm::edRGBChange(rtl::TObject*)
     if (FUpdating)
         return;
     TUpdating updating(*this);
-    auto channel = [](TEdit* edit) { return std::clamp(dutil::StrToIntEx(edit->GetText()), 0, 255); };
+    auto channel = [](TEdit* edit) { return int(std::clamp<int64_t>(dutil::StrToIntEx(edit->GetText()), 0, 255)); };
     const int r = channel(FedR), g = channel(FedG), b = channel(FedB);
     applyRGB(TRGB(uint8_t(r), uint8_t(g), uint8_t(b)).Color(), false, true);
 }
@@ -434,7 +437,7 @@ void TKWColorDialogForm::edHexChange(rtl::TObject*)
 void TKWColorDialogForm::edRGBExit(rtl::TObject* Sender)
 {
     if (auto* edit = dynamic_cast<TEdit*>(Sender))
-        edit->SetText(decimal(std::clamp(dutil::StrToIntDefEx(edit->GetText(), 0), 0, 255)));
+        edit->SetText(decimal(int(std::clamp<int64_t>(dutil::StrToIntDefEx(edit->GetText(), 0), 0, 255))));
 }
 
 void TKWColorDialogForm::FavoriteClick(rtl::TObject* Sender)

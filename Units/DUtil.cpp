@@ -39,18 +39,26 @@ bool IsInteger(StringView text)
     return true;
 }
 
-int32_t StrToIntEx(StringView text)
+int64_t StrToIntEx(StringView text)
 {
     if (text.empty())
         return 0;
     if (IsInteger(text))
-        return rtl::StrToInt(text);
-    return rtl::StrToInt(FoldDigits(text));
+        return rtl::StrToInt64(text);
+    return rtl::StrToInt64(FoldDigits(text));
 }
 
-int32_t StrToIntDefEx(StringView text, int32_t fallback)
+int64_t StrToIntDefEx(StringView text, int64_t fallback)
 {
     return IsInteger(text) ? StrToIntEx(text) : fallback;
+}
+
+int32_t StrToInt32Ex(StringView text)
+{
+    const int64_t value = StrToIntEx(text);
+    if (value < INT32_MIN || value > INT32_MAX)
+        throw rtl::EConvertError(rtl::Format(u"'%s' is not a valid integer value", { text }));
+    return int32_t(value);
 }
 
 String FoldDigits(StringView text)

@@ -35,11 +35,15 @@ String Int64ToStr(int64_t value);
 // True for an integer literal: optional "+"/"-" then decimal digits, or "$" then hex
 // digits. No range check: a literal too large for 32 bits is still one.
 bool IsInteger(StringView text);
-// "" gives 0; an integer literal converts as StrToInt does; anything else converts after
-// FoldDigits and raises EConvertError "'%s' is not a valid integer value" if still no number.
-int32_t StrToIntEx(StringView text);
+// "" gives 0; an integer literal converts as StrToInt64 does; anything else converts after
+// FoldDigits. EConvertError "'%s' is not a valid integer value" for a text that is still
+// no number or a number outside 64 bits.
+int64_t StrToIntEx(StringView text);
 // StrToIntEx of an integer literal, otherwise `fallback`.
-int32_t StrToIntDefEx(StringView text, int32_t fallback);
+int64_t StrToIntDefEx(StringView text, int64_t fallback);
+// StrToIntEx for numbers kept in 32 bits (the song files' numbers): a value outside
+// raises the same conversion error.
+int32_t StrToInt32Ex(StringView text);
 // Removes U+206E and U+206F and turns the digits of other scripts into "0"-"9".
 String FoldDigits(StringView text);
 // The text with every character that occurs in `chars` removed.

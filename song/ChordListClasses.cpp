@@ -183,7 +183,7 @@ void TChordList::LoadFromMimeOld(StringView mime)
     Clear();
     String text = decodeBlockText(mime);
     while (text.find(u'&') != String::npos) {
-        int32_t packed = StrToIntEx(takeBefore(text, u'%'));
+        int32_t packed = StrToInt32Ex(takeBefore(text, u'%'));
         String chord = takeBefore(text, u'&');
         // Bits 0-9: column + 1, bits 10-19: line, bit 21: half step.
         Add(std::make_unique<TChordItem>((packed & 1023) - 1, (packed >> 10) & 1023, (packed >> 21) == 1, chord));
@@ -202,9 +202,9 @@ void TChordList::LoadFromMimeNew(StringView mime)
         String column = FetchToken(text, u',');
         text = rtl::TrimLeft(text);
         String whole = FetchToken(column, u'.');
-        int32_t aChar = StrToIntEx(whole);
+        int32_t aChar = StrToInt32Ex(whole);
         bool halfStep = column == u"5";
-        int32_t aLine = StrToIntEx(FetchToken(text, u','));
+        int32_t aLine = StrToInt32Ex(FetchToken(text, u','));
         text = rtl::TrimLeft(text);
         String chord = FetchToken(text, u'\r');
         Add(std::make_unique<TChordItem>(aChar, aLine, halfStep, chord));

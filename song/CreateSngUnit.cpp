@@ -115,7 +115,7 @@ void TSimpleSNG::SetTitle(StringView value) { SetTag(kTitleKey, value); }
 int TSimpleSNG::GetLangCount() const
 {
     String value = GetTag(kLangCountKey);
-    return IsInteger(value) ? StrToIntEx(value) : 1;
+    return IsInteger(value) ? StrToInt32Ex(value) : 1;
 }
 
 void TSimpleSNG::SetLangCount(int value) { SetTag(kLangCountKey, rtl::IntToStr(value)); }

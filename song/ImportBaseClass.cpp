@@ -150,7 +150,7 @@ String VerseTagToPartName(StringView tag)
     }
     int32_t number;
     try {
-        number = StrToIntEx(rest);
+        number = StrToInt32Ex(rest);
     } catch (const rtl::EConvertError&) {
         // A tag such as "v1.2" names no numbered part; as a whole it still names the
         // part for the reader, which is better than losing the file over it.

@@ -336,3 +336,36 @@ TEST_F(ColorDialog, ChooseColorRunsTheDialog)
     EXPECT_EQ(colorDialog->GetColor(), 0x123456);
     EXPECT_EQ(colorDialog->GetCustomColors()->Count(), 0);
 }
+
+// Whatever the user types, the dialog answers: a red of ten digits is limited to 255 as
+// 300 is, and the hex field takes no more digits than a colour has, so OK never makes
+// Execute raise. The keys come through the dialog's window.
+TEST_F(ColorDialog, NothingTypedMakesTheDialogRaise)
+{
+    auto dialog = testsupport::Make<TKWColorDialog>(nullptr);
+    dialog->SetColor(0x000000);
+    rtl::String red, hex;
+    TColor shownRed = 0;
+    auto type = [](TKWColorDialogForm& form, vlmac::TEdit* edit, rtl::StringView text) {
+        edit->SetFocus();
+        edit->SelectAll();
+        for (char16_t c : text) {
+            native::DispatchInput(Key(form, native::TInputKind::KeyDown, c, rtl::String(1, c)));
+            native::DispatchInput(Key(form, native::TInputKind::KeyUp, c, rtl::String(1, c)));
+        }
+    };
+    bool result = false;
+    EXPECT_NO_THROW(result = RunDialog(*dialog, [&](TKWColorDialogForm& form) {
+        type(form, form.edR(), u"9999999999");
+        red = form.edR()->GetText();
+        shownRed = dutil::TRGB(form.ColorPickerRect()->GetColor()).R;
+        type(form, form.edHex(), u"11111111111111111");
+        hex = form.edHex()->GetText();
+        return fmx::mrOk;
+    }));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(red, u"9999999999");
+    EXPECT_EQ(shownRed, 255);
+    EXPECT_EQ(hex, u"1111111");
+    EXPECT_EQ(dialog->GetColor(), dutil::HexToColor(u"1111111"));
+}

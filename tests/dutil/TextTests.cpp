@@ -34,7 +34,24 @@ TEST(DUtilNumbers, StrToIntExConvertsLiteralsAndFoldedDigits)
     } catch (const rtl::EConvertError& e) {
         EXPECT_EQ(e.Message(), u"'abc' is not a valid integer value");
     }
-    EXPECT_THROW(StrToIntEx(u"99999999999"), rtl::EConvertError);
+    // 64 bits: only a literal outside them raises.
+    EXPECT_EQ(StrToIntEx(u"9999999999"), 9999999999);
+    EXPECT_EQ(StrToIntEx(u"-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(StrToIntEx(u"$7FFFFFFFFFFFFFFF"), INT64_MAX);
+    EXPECT_THROW(StrToIntEx(u"9223372036854775808"), rtl::EConvertError);
+    EXPECT_THROW(StrToIntEx(u"99999999999999999999"), rtl::EConvertError);
+    EXPECT_EQ(StrToIntDefEx(u"9999999999", 0), 9999999999);
+    EXPECT_THROW(StrToIntDefEx(u"99999999999999999999", 0), rtl::EConvertError);
+
+    // The song files' numbers stay in 32 bits.
+    EXPECT_EQ(StrToInt32Ex(u"-2147483648"), INT32_MIN);
+    EXPECT_EQ(StrToInt32Ex(u"\u0661\u0662"), 12);
+    try {
+        StrToInt32Ex(u"99999999999");
+        FAIL() << "no exception";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message(), u"'99999999999' is not a valid integer value");
+    }
 
     EXPECT_EQ(StrToIntDefEx(u"7", -1), 7);
     EXPECT_EQ(StrToIntDefEx(u"12a", -1), -1);
