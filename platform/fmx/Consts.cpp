@@ -18,6 +18,8 @@ rtl::TResourceString SMsgDlgNoToAll(u"N&o to All");
 rtl::TResourceString SMsgDlgYesToAll(u"Yes to &All");
 rtl::TResourceString SMsgDlgHelp(u"&Help");
 rtl::TResourceString SMsgDlgClose(u"&Close");
+rtl::TResourceString SFileExistsReplace(u"A file named \u201C%s\u201D already exists. Do you want to replace it?");
+rtl::TResourceString SFileNotFound(u"\u201C%s\u201D was not found. Check the file name and try again.");
 rtl::TResourceString SEditCut(u"Cut");
 rtl::TResourceString SEditCopy(u"Copy");
 rtl::TResourceString SEditPaste(u"Paste");

@@ -24,6 +24,9 @@ extern rtl::TResourceString SMsgDlgNoToAll;
 extern rtl::TResourceString SMsgDlgYesToAll;
 extern rtl::TResourceString SMsgDlgHelp;
 extern rtl::TResourceString SMsgDlgClose;
+// The file dialogs' own questions and refusals; "%s" is the file's name or path.
+extern rtl::TResourceString SFileExistsReplace;   // "A file named "%s" already exists. ..."
+extern rtl::TResourceString SFileNotFound;        // ""%s" was not found. ..."
 // Commands of the edit's context menu.
 extern rtl::TResourceString SEditCut;         // "Cut"
 extern rtl::TResourceString SEditCopy;        // "Copy"

@@ -125,18 +125,6 @@ std::vector<TParsedFilter> parseFilter(rtl::StringView text)
     return result;
 }
 
-// The path with the default extension when its name has none.
-rtl::String withDefaultExt(const rtl::String& path, const rtl::String& defaultExt)
-{
-    if (defaultExt.empty())
-        return path;
-    size_t slash = path.rfind(u'/');
-    size_t nameStart = slash == rtl::String::npos ? 0 : slash + 1;
-    if (path.find(u'.', nameStart) != rtl::String::npos)
-        return path;
-    return path + (defaultExt.front() == u'.' ? u"" : u".") + defaultExt;
-}
-
 }
 
 native::TNativeWindow* DialogParent()
@@ -236,6 +224,10 @@ bool TOpenDialog::DoExecute()
     params.MultiSelect = !IsSaveDialog() && (FOptions & OpenOption(ofAllowMultiSelect));
     params.CreateFolders = IsSaveDialog();
     params.OverwriteConfirmation = IsSaveDialog() && (FOptions & OpenOption(ofOverwritePrompt));
+    params.OverwriteQuestion = SFileExistsReplace;
+    params.DefaultExt = IsSaveDialog() ? FDefaultExt : rtl::String();
+    params.FileMustExist = !IsSaveDialog() && (FOptions & OpenOption(ofFileMustExist));
+    params.MissingFileMessage = SFileNotFound;
     std::vector<TParsedFilter> filters = parseFilter(FFilter);
     params.FilterIndex = 0;
     for (size_t i = 0; i < filters.size(); ++i) {
@@ -250,7 +242,7 @@ bool TOpenDialog::DoExecute()
         return false;
     FFiles->Clear();
     for (const rtl::String& path : result.Paths)
-        FFiles->Add(IsSaveDialog() ? withDefaultExt(path, FDefaultExt) : path);
+        FFiles->Add(IsSaveDialog() ? native::WithDefaultExt(path, FDefaultExt) : path);
     FFileName = FFiles->Get(0);
     if (result.FilterIndex >= 0 && size_t(result.FilterIndex) < filters.size())
         FFilterIndex = filters[size_t(result.FilterIndex)].PairIndex;

@@ -2,6 +2,7 @@
 
 #include "platform/native/Callbacks.h"
 #include "platform/native/Window.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtk/gtk.h>
 
@@ -22,6 +23,8 @@ int watchdogMs = kMinimumWatchdogMs;
 // The response that an injected chooser answer ends the dialog with: GTK's chooser acts
 // on its own accept responses only (confirmations, its name field), never on this one.
 constexpr int kResponseInjected = 0x4C59;
+// Set on a save chooser that asks its overwrite question itself.
+constexpr const char* kOwnOverwriteQuestion = "lyrimax-overwrite-question";
 // How often a responder's step looks again at a chooser that is still loading.
 constexpr guint kPollMs = 20;
 // How long a chooser may take to show its start folder before it is described anyway.
@@ -306,7 +309,8 @@ TDialogDescription describe(GtkDialog* dialog)
     d.Action = chooserActionOf(gtk_file_chooser_get_action(chooser));
     d.MultiSelect = gtk_file_chooser_get_select_multiple(chooser);
     d.CreateFolders = gtk_file_chooser_get_create_folders(chooser);
-    d.OverwriteConfirmation = gtk_file_chooser_get_do_overwrite_confirmation(chooser);
+    d.OverwriteConfirmation = gtk_file_chooser_get_do_overwrite_confirmation(chooser)
+        || g_object_get_data(G_OBJECT(dialog), kOwnOverwriteQuestion);
     TGString folder(gtk_file_chooser_get_current_folder(chooser));
     d.CurrentFolder = fromSystem(folder.get());
     if (d.Action == TChooserAction::Save) {
@@ -761,6 +765,68 @@ void ShowMessageBox(rtl::StringView title, rtl::StringView text, TNativeWindow* 
     RunMessageDialog(params);
 }
 
+rtl::String WithDefaultExt(const rtl::String& path, const rtl::String& defaultExt)
+{
+    rtl::StringView ext = defaultExt;
+    if (!ext.empty() && ext.front() == u'.')
+        ext.remove_prefix(1);
+    if (ext.empty())
+        return path;
+    const size_t slash = path.rfind(u'/');
+    const size_t nameStart = slash == rtl::String::npos ? 0 : slash + 1;
+    if (path.find(u'.', nameStart) != rtl::String::npos)
+        return path;
+    return path + u"." + rtl::String(ext);
+}
+
+namespace {
+
+// A message over the chooser, answered as any dialog is; the response of its button.
+int askOverChooser(GtkWindow* chooser, GtkMessageType type, const rtl::String& text,
+                   std::initializer_list<std::pair<const char*, int>> buttons, int defaultResponse)
+{
+    GtkWidget* widget = gtk_message_dialog_new(chooser, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                               type, GTK_BUTTONS_NONE, "%s", rtl::ToUtf8(text).c_str());
+    auto* dialog = GTK_DIALOG(widget);
+    for (const auto& [label, response] : buttons)
+        gtk_dialog_add_button(dialog, label, response);
+    gtk_dialog_set_default_response(dialog, defaultResponse);
+    placeDialog(GTK_WINDOW(widget), chooser, -1, -1);
+    int response;
+    {
+        TDialogRun run;
+        response = runDialog(dialog, run);
+    }
+    dismissDialog(widget);
+    return response;
+}
+
+// What the chooser's options refuse of an accepted choice, after telling the user:
+// a missing file where one must exist, or an existing one the user will not replace.
+bool refusedChoice(const TChooserParams& params, const std::vector<rtl::String>& paths, GtkWindow* chooser)
+{
+    for (const rtl::String& path : paths) {
+        const std::string system = rtl::ToSystemPath(path);
+        const bool exists = g_file_test(system.c_str(), G_FILE_TEST_EXISTS);
+        if (params.Action == TChooserAction::Open && params.FileMustExist && !exists) {
+            askOverChooser(chooser, GTK_MESSAGE_WARNING, rtl::Format(params.MissingFileMessage, { path }),
+                           { { "_OK", GTK_RESPONSE_OK } }, GTK_RESPONSE_OK);
+            return true;
+        }
+        if (params.Action == TChooserAction::Save && params.OverwriteConfirmation && exists) {
+            const rtl::String name = rtl::FromSystemPath(baseNameOf(system));
+            const int answer = askOverChooser(chooser, GTK_MESSAGE_QUESTION,
+                                              rtl::Format(params.OverwriteQuestion, { name }),
+                                              { { "_Cancel", GTK_RESPONSE_CANCEL }, { "_Replace", GTK_RESPONSE_ACCEPT } },
+                                              GTK_RESPONSE_ACCEPT);
+            return answer != GTK_RESPONSE_ACCEPT;
+        }
+    }
+    return false;
+}
+
+}
+
 TChooserResult RunFileChooser(const TChooserParams& params)
 {
     static constexpr const char* acceptLabels[] = { "_Open", "_Save", "_Select" };
@@ -778,8 +844,10 @@ TChooserResult RunFileChooser(const TChooserParams& params)
     gtk_file_chooser_set_select_multiple(chooser, params.MultiSelect && params.Action != TChooserAction::Save);
     if (params.Action != TChooserAction::Open)
         gtk_file_chooser_set_create_folders(chooser, params.CreateFolders);
-    if (params.Action == TChooserAction::Save)
-        gtk_file_chooser_set_do_overwrite_confirmation(chooser, params.OverwriteConfirmation);
+    // GTK would ask about the name before the default extension is added: the
+    // question is asked here, about the name the caller receives.
+    if (params.Action == TChooserAction::Save && params.OverwriteConfirmation)
+        g_object_set_data(G_OBJECT(widget), kOwnOverwriteQuestion, GINT_TO_POINTER(1));
     placeDialog(GTK_WINDOW(widget), parent, -1, -1);
 
     for (const TFileFilter& filter : params.Filters) {
@@ -807,19 +875,29 @@ TChooserResult RunFileChooser(const TChooserParams& params)
     }
 
     int response;
+    std::vector<rtl::String> chosen;
     {
         std::unique_ptr<TNewFolderRefusal> refusal;
         if (params.Action == TChooserAction::SelectFolder && !params.CreateFolders)
             refusal = std::make_unique<TNewFolderRefusal>(dialog);
-        response = runDialog(dialog, run);
+        for (;;) {
+            response = runDialog(dialog, run);
+            if (response != GTK_RESPONSE_ACCEPT)
+                break;
+            chosen.clear();
+            for (const std::string& path : run.RoundTripPaths.empty() ? chosenFiles(chooser) : run.RoundTripPaths)
+                chosen.push_back(WithDefaultExt(rtl::FromSystemPath(path),
+                                                params.Action == TChooserAction::Save ? params.DefaultExt : u""));
+            run.RoundTripPaths.clear();
+            if (!refusedChoice(params, chosen, GTK_WINDOW(widget)))
+                break;
+        }
     }
     TChooserResult result;
-    if (response == kResponseInjected) {
+    if (response == kResponseInjected)
         result.Paths = run.InjectedPaths;
-    } else if (response == GTK_RESPONSE_ACCEPT) {
-        for (const std::string& path : run.RoundTripPaths.empty() ? chosenFiles(chooser) : run.RoundTripPaths)
-            result.Paths.push_back(rtl::FromSystemPath(path));
-    }
+    else if (response == GTK_RESPONSE_ACCEPT)
+        result.Paths = chosen;
     result.Accepted = !result.Paths.empty();
     if (result.Accepted) {
         std::string chosen = rtl::ToSystemPath(result.Paths.front());

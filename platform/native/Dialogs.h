@@ -77,7 +77,16 @@ struct TChooserParams {
     rtl::String FileName;
     bool MultiSelect = false;
     bool CreateFolders = false;
+    // Save: asked for the name the caller receives (with DefaultExt added), over the
+    // chooser, through OverwriteQuestion ("%s" the file's name); No keeps the chooser open.
     bool OverwriteConfirmation = false;
+    rtl::String OverwriteQuestion;
+    // Save: added (after a ".") to a chosen name that has no extension.
+    rtl::String DefaultExt;
+    // Open: a typed name that names nothing is refused with MissingFileMessage ("%s" the
+    // path) and the chooser stays open.
+    bool FileMustExist = false;
+    rtl::String MissingFileMessage;
     std::vector<TFileFilter> Filters;
     // The filter selected at the start, 0-based; out of range: the first.
     int FilterIndex = 0;
@@ -96,6 +105,10 @@ struct TChooserResult {
 // Runs the chooser. Only local files are offered; an answer without a local path is
 // a Cancel.
 TChooserResult RunFileChooser(const TChooserParams& params);
+
+// The path with the default extension (a leading "." of it ignored) when its name has no
+// extension; the path as it is for an empty one.
+rtl::String WithDefaultExt(const rtl::String& path, const rtl::String& defaultExt);
 
 struct TFontChooserParams {
     // Empty: the chooser's own title.

@@ -5,9 +5,13 @@
 #include "platform/rtl/Classes.h"
 #include "tests/TempFolder.h"
 #include "tests/fmx/PlatformTest.h"
+#include "tests/native/DialogUserSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,4 +280,113 @@ TEST_F(DialogService, SaveDialogProposesTheNameAndAddsTheDefaultExtension)
     script.ExpectChoice({ u"/out/Psalm 23.txt" });
     ASSERT_TRUE(dialog->Execute());
     EXPECT_EQ(dialog->GetFileName(), u"/out/Psalm 23.txt");
+}
+
+// The user types a name without extension into the save chooser and presses Return: the
+// question is asked for the name the program receives (with the default extension), over
+// the chooser. Cancel keeps the chooser open; Replace takes the name.
+TEST_F(DialogService, TheSaveDialogAsksAboutTheNameWithTheDefaultExtension)
+{
+    lyrimax::test::TempFolder folder;
+    std::ofstream(folder.Path() / "Lied.sng") << "#Title=Lied\n---\n";
+    auto dialog = testsupport::Make<TSaveDialog>(nullptr);
+    dialog->SetInitialDir(folder.Text());
+    dialog->SetDefaultExt(u"sng");
+    dialog->SetOptions(OpenOption(ofOverwritePrompt));
+
+    auto chooser = [] { return testsupport::ShownGtkWindow(GTK_TYPE_FILE_CHOOSER_DIALOG); };
+    // The chooser is the window on top: no question over it.
+    auto chooserOnTop = [&] { return chooser() && testsupport::ShownGtkWindow(GTK_TYPE_DIALOG) == chooser(); };
+    std::optional<testsupport::TDialogUserSteps> user;
+    std::vector<rtl::String> questions;
+    TScopedDialogScript script;
+    script.Expect([&](const TDialogDescription&) {
+        // The chooser is ready: the user's keys and clicks follow.
+        user.emplace(testsupport::TDialogUserSteps::TWaiting {}, std::vector<std::function<bool()>> {
+            [&] {
+                testsupport::TypeGtkText(chooser(), "Lied");
+                testsupport::PressGtkKey(chooser(), GDK_KEY_Return);
+                return true;
+            },
+            [&] {
+                if (questions.size() != 1 || !chooserOnTop())
+                    return false;
+                testsupport::ClickGtkButton(gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser()), native::kResponseAccept));
+                return true;
+            },
+        });
+        return TDialogAnswer {};
+    });
+    auto question = [&](int response) {
+        return [&, response](const TDialogDescription& d) {
+            EXPECT_EQ(d.Kind, native::TDialogKind::Message);
+            questions.push_back(d.Text);
+            if (questions.size() == 1)
+                EXPECT_TRUE(native::SaveDialogSnapshot(LYRIMAX_TEST_OUTPUT "/save_overwrite_question.png"));
+            return TDialogAnswer { response };
+        };
+    };
+    script.Expect(question(native::kResponseCancel));
+    script.Expect(question(native::kResponseAccept));
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->GetFileName(), folder.Text("Lied.sng"));
+    const rtl::String asked = u"A file named \u201CLied.sng\u201D already exists. Do you want to replace it?";
+    EXPECT_EQ(questions, (std::vector<rtl::String> { asked, asked }));
+}
+
+// A path typed into the open chooser that names nothing: with ofFileMustExist the dialog
+// says so and stays open (the user then gives up with Cancel); without it the name is
+// taken as typed.
+TEST_F(DialogService, AnOpenDialogWhoseFileMustExistRefusesATypedNameThatNamesNothing)
+{
+    for (const bool mustExist : { true, false }) {
+        SCOPED_TRACE(mustExist ? "ofFileMustExist" : "no option");
+        lyrimax::test::TempFolder folder;
+        std::ofstream(folder.Path() / "Psalm 23.xml") << "<song/>\n";
+        const std::filesystem::path typed = folder.Path() / "Gro\u00DFer Gott.xml";
+        auto dialog = testsupport::Make<TOpenDialog>(nullptr);
+        dialog->SetInitialDir(folder.Text());
+        dialog->SetOptions(mustExist ? OpenOption(ofFileMustExist) : 0);
+
+        auto chooser = [] { return testsupport::ShownGtkWindow(GTK_TYPE_FILE_CHOOSER_DIALOG); };
+        auto chooserOnTop = [&] { return chooser() && testsupport::ShownGtkWindow(GTK_TYPE_DIALOG) == chooser(); };
+        std::optional<testsupport::TDialogUserSteps> user;
+        rtl::String refusal;
+        TScopedDialogScript script;
+        script.Expect([&](const TDialogDescription&) {
+            user.emplace(testsupport::TDialogUserSteps::TWaiting {}, std::vector<std::function<bool()>> {
+                [&] {
+                    testsupport::PressGtkKey(chooser(), GDK_KEY_l, GDK_CONTROL_MASK);
+                    return true;
+                },
+                [&] {
+                    testsupport::TypeGtkText(chooser(), typed.string().c_str());
+                    testsupport::PressGtkKey(chooser(), GDK_KEY_Return);
+                    return true;
+                },
+                [&] {
+                    if (refusal.empty() || !chooserOnTop())
+                        return false;
+                    testsupport::ClickGtkButton(
+                        gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser()), native::kResponseCancel));
+                    return true;
+                },
+            });
+            return TDialogAnswer {};
+        });
+        if (mustExist)
+            script.Expect([&](const TDialogDescription& d) {
+                refusal = d.Text;
+                EXPECT_TRUE(native::SaveDialogSnapshot(LYRIMAX_TEST_OUTPUT "/open_missing_file.png"));
+                return TDialogAnswer { GTK_RESPONSE_OK };
+            });
+        const bool taken = dialog->Execute();
+        EXPECT_EQ(taken, !mustExist);
+        if (taken) {
+            EXPECT_EQ(dialog->GetFileName(), rtl::FromSystemPath(typed.string()));
+        } else {
+            EXPECT_EQ(refusal, u"\u201C" + rtl::FromSystemPath(typed.string())
+                                   + u"\u201D was not found. Check the file name and try again.");
+        }
+    }
 }

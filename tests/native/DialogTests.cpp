@@ -3,6 +3,7 @@
 #include "platform/native/Window.h"
 #include "tests/TempFolder.h"
 #include "tests/native/GtkInput.h"
+#include "tests/native/DialogUserSteps.h"
 #include "tests/native/TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -150,67 +151,6 @@ GtkWidget* shownDialog()
     return testsupport::ShownGtkWindow(GTK_TYPE_DIALOG);
 }
 
-// A left click in the middle of a button, into the input window that takes its clicks.
-void clickButton(GtkWidget* button)
-{
-    GdkWindow* input = nullptr;
-    GList* children = gdk_window_get_children(gtk_widget_get_window(button));
-    for (GList* l = children; l; l = l->next) {
-        gpointer owner = nullptr;
-        gdk_window_get_user_data(GDK_WINDOW(l->data), &owner);
-        if (owner == button)
-            input = GDK_WINDOW(l->data);
-    }
-    g_list_free(children);
-    ASSERT_TRUE(input);
-    const double x = gdk_window_get_width(input) / 2.0, y = gdk_window_get_height(input) / 2.0;
-    for (GdkEventType type : { GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE }) {
-        GdkEvent* event = gdk_event_new(type);
-        event->button.window = GDK_WINDOW(g_object_ref(input));
-        event->button.x = x;
-        event->button.y = y;
-        event->button.button = 1;
-        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-        event->button.time = GDK_CURRENT_TIME;
-        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-        gdk_event_set_device(event, pointer);
-        gdk_event_set_source_device(event, pointer);
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
-}
-
-// Steps run one after another from the loop while a dialog is open, as a user's keys come.
-class TUserSteps {
-public:
-    explicit TUserSteps(std::vector<std::function<void()>> steps) : FSteps(std::move(steps))
-    {
-        FSource = g_timeout_add(150, next, this);
-    }
-    ~TUserSteps()
-    {
-        if (FSource)
-            g_source_remove(FSource);
-    }
-    bool Done() const { return FIndex == FSteps.size(); }
-
-private:
-    static gboolean next(gpointer data)
-    {
-        auto* self = static_cast<TUserSteps*>(data);
-        if (self->FIndex < self->FSteps.size() && shownDialog())
-            self->FSteps[self->FIndex++]();
-        if (self->FIndex < self->FSteps.size())
-            return G_SOURCE_CONTINUE;
-        self->FSource = 0;
-        return G_SOURCE_REMOVE;
-    }
-
-    std::vector<std::function<void()>> FSteps;
-    size_t FIndex = 0;
-    guint FSource = 0;
-};
-
 }
 
 // Ctrl+L and a path typed into a folder chooser, then Return or not, then Select by its
@@ -248,7 +188,7 @@ TEST_F(NativeDialogs, AFolderChooserMakesATypedNewFolderOnlyWhenItMayMakeFolders
         script.ExpectResponse(kResponseNone);
         bool openAfterSelect = false;
         auto wait = [] { };
-        TUserSteps steps({
+        testsupport::TDialogUserSteps steps({
             [] { testsupport::PressGtkKey(shownDialog(), GDK_KEY_l, GDK_CONTROL_MASK); },
             [&] {
                 testsupport::TypeGtkText(shownDialog(), typed.string().c_str());
@@ -258,7 +198,7 @@ TEST_F(NativeDialogs, AFolderChooserMakesATypedNewFolderOnlyWhenItMayMakeFolders
             wait,
             wait,
             // Select, by a click and by its mnemonic.
-            [] { clickButton(gtk_dialog_get_widget_for_response(GTK_DIALOG(shownDialog()), kResponseAccept)); },
+            [] { testsupport::ClickGtkButton(gtk_dialog_get_widget_for_response(GTK_DIALOG(shownDialog()), kResponseAccept)); },
             wait,
             [] { testsupport::PressGtkKey(shownDialog(), GDK_KEY_s, GDK_MOD1_MASK); },
             wait,
