@@ -91,7 +91,23 @@ void TImportMainForm::FormCreate(rtl::TObject*)
 {
     CreateToolbar();
     siLangDispatcher1->SetActiveLanguage(2);
-    edOutputFolder->SetText(GetMyDocumentsFolder() + u"Veslora" + u"/" + u"Songs" + u"/" + u"Import");
+    try {
+        edOutputFolder->SetText(GetMyDocumentsFolder() + u"Veslora" + u"/" + u"Songs" + u"/" + u"Import");
+    } catch (const ENSFileManagerException& e) {
+        // The window opens all the same, its commands in their states; the message says
+        // which folder could not be made.
+        UpdateActionStates();
+        String documents;
+        try {
+            documents = GetSpecialFolder(CSIDL_PERSONAL, false);
+        } catch (const ENSFileManagerException&) {
+            throw e;
+        }
+        if (documents.size() > 1 && documents.back() == u'/')
+            documents.pop_back();
+        throw ENSFileManagerException(
+            rtl::Format(u"The folder \"%s\" could not be made. %s.", { documents, e.Message() }));
+    }
     UpdateActionStates();
 }
 

@@ -241,6 +241,8 @@ void TControl::PlatformSetBounds(float x, float y, float width, float height)
     TRectF old = FBounds;
     Repaint();
     FBounds = bounds;
+    if (!FAligning)
+        FAnchorRules = false;
     boundsChanged(old);
     Repaint();
 }
@@ -788,7 +790,14 @@ void AnchorChildren(TFmxObject& parent, float dx, float dy)
         auto* c = dynamic_cast<TControl*>(parent.Children(i));
         if (!c || IsLaidOut(c->FAlign))
             continue;
-        TRectF b = c->FBounds;
+        if (!c->FAnchorRules) {
+            c->FAnchorRules = true;
+            c->FAnchorOrigin = c->FBounds;
+            c->FAnchorGrowth = { 0, 0 };
+        }
+        c->FAnchorGrowth.X += dx;
+        c->FAnchorGrowth.Y += dy;
+        TRectF b = c->FAnchorOrigin;
         auto follow = [](float& near, float& far, bool nearAnchored, bool farAnchored, float delta) {
             if (nearAnchored && farAnchored) {
                 far += delta;
@@ -800,9 +809,10 @@ void AnchorChildren(TFmxObject& parent, float dx, float dy)
                 far += delta / 2;
             }
         };
-        follow(b.Left, b.Right, c->FAnchors & akLeft, c->FAnchors & akRight, dx);
-        follow(b.Top, b.Bottom, c->FAnchors & akTop, c->FAnchors & akBottom, dy);
-        if (b != c->FBounds)
+        follow(b.Left, b.Right, c->FAnchors & akLeft, c->FAnchors & akRight, c->FAnchorGrowth.X);
+        follow(b.Top, b.Bottom, c->FAnchors & akTop, c->FAnchors & akBottom, c->FAnchorGrowth.Y);
+        if (b.Left != c->FBounds.Left || b.Top != c->FBounds.Top || std::max(0.0f, b.Width()) != c->FBounds.Width()
+            || std::max(0.0f, b.Height()) != c->FBounds.Height())
             placeChild(*c, b.Left, b.Top, b.Width(), b.Height(), c->FAligning);
     }
 }

@@ -249,7 +249,11 @@ public:
     TAnchors GetAnchors() const { return FAnchors; }
     // The parent's layout is placing the control now.
     bool IsAligning() const { return FAligning; }
-    void SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+    void SetAnchors(TAnchors anchors)
+    {
+        FAnchors = anchors;
+        FAnchorRules = false;
+    }
 
     // ---- State
     bool GetVisible() const { return FVisible; }
@@ -441,6 +445,13 @@ private:
     TRectF FMargins { 0, 0, 0, 0 };
     TRectF FPadding { 0, 0, 0, 0 };
     TAnchors FAnchors = DefaultAnchors;
+    // What anchoring places the control from: its bounds when it was last placed by
+    // anything else, and how much the parent has grown since. Anchoring never works from
+    // bounds it made itself, so a size the control could not take (a width below 0)
+    // comes back when the parent does.
+    bool FAnchorRules = false;
+    TRectF FAnchorOrigin;
+    TPointF FAnchorGrowth;
     bool FVisible = true;
     bool FEnabled = true;
     bool FHitTest = true;

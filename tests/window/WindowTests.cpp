@@ -457,11 +457,52 @@ TEST_F(ConverterWindow, AFileWhereTheDocumentsFolderBelongsIsShownAndTheWindowSt
     std::ofstream(documents) << "in the way";
     TImportMainForm& form = Open();
     ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0], u"The folder \"" + rtl::FromSystemPath(documents.string())
+                              + u"\" could not be made. Could not retrieve folder for ID 9.");
     EXPECT_TRUE(form.GetVisible());
-    // FormCreate stopped before the output folder and the action states.
+    // The output folder stays empty; the commands are in their states all the same.
     EXPECT_EQ(form.edOutputFolder->GetText(), u"");
+    EXPECT_EQ(RemoveAndStart(form), std::make_pair(false, false));
     std::filesystem::remove(documents);
     std::filesystem::create_directories(documents);
+}
+
+// The window made very small and large again, as a user drags its edge (the window
+// system resizes it): every control comes back to its designed place, and at 1,000 px
+// the output folder field still ends where Browse begins, as designed.
+TEST_F(ConverterWindow, AfterAnyRoundTripOfSizesTheControlsAreWhereTheyWereDesigned)
+{
+    TImportMainForm& form = Open();
+    form.edOutputFolder->SetText(u"/home/kantor/Dokumente/Veslora/Songs/Import");
+    auto* toplevel = GTK_WINDOW(form.fmx::TForm::GetHandle()->Wnd().GtkHandle());
+    // The window's outer size: the toolbar sits above the form's drawing area.
+    int outerWidth = 0, outerHeight = 0;
+    gtk_window_get_size(toplevel, &outerWidth, &outerHeight);
+    const int width = form.GetWidth(), height = form.GetHeight();
+    auto resize = [&](int newWidth, int newHeight) {
+        gtk_window_resize(toplevel, newWidth, newHeight + (outerHeight - height));
+        return testsupport::RunLoopUntil([&] { return form.GetWidth() == newWidth && form.GetHeight() == newHeight; });
+    };
+    auto places = [&] {
+        std::vector<rtl::TRect> result;
+        for (vlmac::TVclControl* control : std::initializer_list<vlmac::TVclControl*> { form.Panel1, form.Label2,
+                 form.edOutputFolder, form.btnBrowse, form.Panel2, form.Label1, form.lbSongs })
+            result.push_back({ control->GetLeft(), control->GetTop(), control->GetLeft() + control->GetWidth(),
+                               control->GetTop() + control->GetHeight() });
+        return result;
+    };
+    const std::vector<rtl::TRect> designed = places();
+    for (const auto& [smallWidth, smallHeight] : { std::pair { 120, 90 }, std::pair { 300, 200 }, std::pair { 60, 40 } }) {
+        SCOPED_TRACE(std::to_string(smallWidth) + " x " + std::to_string(smallHeight));
+        ASSERT_TRUE(resize(smallWidth, smallHeight)) << form.GetWidth() << " x " << form.GetHeight();
+        ASSERT_TRUE(resize(width, height)) << form.GetWidth() << " x " << form.GetHeight();
+        EXPECT_EQ(places(), designed);
+    }
+    form.MakeScreenshot()->SaveToFile(LYRIMAX_TEST_OUTPUT u"/window-after-small.png");
+    ASSERT_TRUE(resize(1000, height));
+    EXPECT_EQ(form.edOutputFolder->GetLeft() + form.edOutputFolder->GetWidth(), 1000 - 124);
+    EXPECT_EQ(form.btnBrowse->GetLeft(), designed[3].Left);
+    form.MakeScreenshot()->SaveToFile(LYRIMAX_TEST_OUTPUT u"/window-wide.png");
 }
 
 // ---- Collecting and converting ---------------------------------------------------------------
