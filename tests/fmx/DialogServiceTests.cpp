@@ -282,7 +282,7 @@ TEST_F(DialogService, SaveDialogProposesTheNameAndAddsTheDefaultExtension)
     EXPECT_EQ(dialog->GetFileName(), u"/out/Psalm 23.txt");
 }
 
-// The user types a name without extension into the save chooser and presses Return: the
+// The user types a name without extension into the save chooser and presses Save: the
 // question is asked for the name the program receives (with the default extension), over
 // the chooser. Cancel keeps the chooser open; Replace takes the name.
 TEST_F(DialogService, TheSaveDialogAsksAboutTheNameWithTheDefaultExtension)
@@ -304,9 +304,23 @@ TEST_F(DialogService, TheSaveDialogAsksAboutTheNameWithTheDefaultExtension)
         // The chooser is ready: the user's keys and clicks follow.
         user.emplace(testsupport::TDialogUserSteps::TWaiting {}, std::vector<std::function<bool()>> {
             [&] {
+                // A click into the name field, the name, and Save.
+                GtkWidget* name = testsupport::ShownGtkEntry(chooser());
+                if (!name)
+                    return false;
+                testsupport::ClickGtk(name, 10, gtk_widget_get_allocated_height(name) / 2.0);
                 testsupport::TypeGtkText(chooser(), "Lied");
-                testsupport::PressGtkKey(chooser(), GDK_KEY_Return);
                 return true;
+            },
+            // Save, once the chooser has shown the folder for a moment; again when nothing
+            // has come of a click after two seconds, as a user clicks again.
+            [&, ticks = 0]() mutable {
+                if (!questions.empty())
+                    return true;
+                if (chooserOnTop() && ticks++ % 14 == 3)
+                    testsupport::ClickGtkButton(
+                        gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser()), native::kResponseAccept));
+                return false;
             },
             [&] {
                 if (questions.size() != 1 || !chooserOnTop())

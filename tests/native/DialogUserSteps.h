@@ -42,6 +42,21 @@ inline void ClickGtkButton(GtkWidget* button)
     }
 }
 
+// The first text field shown inside the widget (a save chooser's name field), or null.
+inline GtkWidget* ShownGtkEntry(GtkWidget* widget)
+{
+    if (GTK_IS_ENTRY(widget) && gtk_widget_get_mapped(widget))
+        return widget;
+    GtkWidget* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* l = children; l && !found; l = l->next)
+            found = ShownGtkEntry(GTK_WIDGET(l->data));
+        g_list_free(children);
+    }
+    return found;
+}
+
 // Steps run one after another from the loop while a dialog is open, one every 150 ms.
 // A step that waits for something returns False until it has done its part.
 class TDialogUserSteps {
