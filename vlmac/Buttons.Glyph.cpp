@@ -637,7 +637,9 @@ void TSpeedButton::Publish(rtl::TClassBuilder& builder)
     builder.Integer(u"GroupIndex", &TSpeedButton::GetGroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
     builder.Boolean(u"Down", &TSpeedButton::GetDown, &TSpeedButton::SetDown).Default(0);
     // Declared False while a new button is flat: a form that says nothing keeps it flat.
-    builder.Boolean(u"Flat", &TSpeedButton::GetFlat, &TSpeedButton::SetFlat).Default(0);
+    // A new speed button is flat: the default is that value, so a form storing
+    // Flat = False writes it and reads it back.
+    builder.Boolean(u"Flat", &TSpeedButton::GetFlat, &TSpeedButton::SetFlat).Default(1);
     builder.Boolean(u"Transparent", &TSpeedButton::GetTransparent, &TSpeedButton::SetTransparent).Default(1);
     PublishCommon(builder, u"OnDblClick");
 }

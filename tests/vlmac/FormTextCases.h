@@ -2,11 +2,13 @@
 // written to the binary stream, read again and checked once more.
 #pragma once
 
+#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/TypInfo.h"
 #include "tests/vlmac/ReadTextForm.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -241,6 +243,47 @@ struct TPublishedList {
     std::string Before;
     std::string After;
 };
+
+// The defaults column of every list: a name whose published default is declared (an
+// ordinal, an enumeration or a set) reads that value on a new object of the class, made as
+// streaming makes it; a default that disagrees would drop a value on write-back. A name the
+// class does not publish as a property fails, unless its row streams whole lines of its own
+// (a list the class reads itself). `disagreeing` names the "Class.Name"s whose declared
+// default and constructed value are meant to differ.
+inline void CheckDeclaredDefaults(const std::vector<TPublishedList>& lists, const std::vector<std::string>& disagreeing)
+{
+    for (const TPublishedList& list : lists) {
+        SCOPED_TRACE(list.Class);
+        const rtl::TClass type = rtl::GetClass(rtl::FromUtf8(list.Class));
+        if (!type || !type->ComponentFactory()) {
+            ADD_FAILURE() << "no registered class " << list.Class << " that streaming can make";
+            continue;
+        }
+        TOwned<rtl::TComponent> subject(type->ComponentFactory()(nullptr));
+        for (const auto& group : list.Names) {
+            for (const char* name : group) {
+                const rtl::TPropInfo* prop = type->FindProperty(rtl::FromUtf8(name));
+                if (!prop) {
+                    auto own = list.Values.find(name);
+                    if (own == list.Values.end() || own->second.Lines.empty())
+                        ADD_FAILURE() << list.Class << " does not publish " << name;
+                    continue;
+                }
+                const bool ordinal = prop->Kind() == rtl::TTypeKind::tkInteger
+                    || prop->Kind() == rtl::TTypeKind::tkEnumeration || prop->Kind() == rtl::TTypeKind::tkSet;
+                if (!ordinal || !prop->HasDefault())
+                    continue;
+                const std::string qualified = std::string(list.Class) + "." + name;
+                const bool agrees = prop->Access().GetOrdinal(subject.get()) == prop->DefaultValue();
+                const bool meantToDiffer =
+                    std::find(disagreeing.begin(), disagreeing.end(), qualified) != disagreeing.end();
+                EXPECT_EQ(agrees, !meantToDiffer) << qualified << ": a new object's value "
+                                                  << prop->Access().GetOrdinal(subject.get())
+                                                  << ", the declared default " << prop->DefaultValue();
+            }
+        }
+    }
+}
 
 // Every row of every list: read, checked, written back, read and checked again. A name
 // without a value fails, as does a value the class does not take.

@@ -647,7 +647,7 @@ inline const std::vector<TPublishedList>& standardLists()
                 "OnClick", "OnDblClick", "OnMouseActivate", "OnMouseDown", "OnMouseEnter", "OnMouseLeave",
                 "OnMouseMove", "OnMouseUp" } },
             { { "AllowAllUp", { "True" } }, { "GroupIndex", { "1" } },
-                { "Down", { "True", "", "    GroupIndex = 1\n    Down = True\n" } }, { "Flat", { "True" } },
+                { "Down", { "True", "", "    GroupIndex = 1\n    Down = True\n" } }, { "Flat", { "False" } },
                 { "Glyph",
                     bitmapRow("Glyph", "", [](rtl::TComponent& c) { return dynamic_cast<TSpeedButton&>(c).GetGlyph(); }) },
                 { "Layout", { "blGlyphRight" } }, { "Margin", { "3" } }, { "NumGlyphs", { "2" } },

@@ -1104,6 +1104,17 @@ TEST_F(PublishedMembers, EveryPublishedNameOfTheOtherClassesReadsAndWritesBackOn
     testsupport::CheckPublishedLists(standardLists(), commonValues(), siblingObjects, formText);
 }
 
+// Every declared default is a new object's value, so a value a form stores comes back;
+// the splitter's colour, the scroll bar's Increment and the group box's ParentBackground
+// keep the declared defaults their classes were given beside other constructed values.
+TEST_F(PublishedMembers, EveryDeclaredDefaultIsANewObjectsValue)
+{
+    const std::vector<std::string> disagreeing = { "TSplitter.Color", "TScrollBar.Increment",
+        "TGroupBox.ParentBackground" };
+    testsupport::CheckDeclaredDefaults(publishedLists(), disagreeing);
+    testsupport::CheckDeclaredDefaults(standardLists(), disagreeing);
+}
+
 namespace {
 
 // The root written as a form text.
