@@ -285,7 +285,12 @@ TEST_F(DialogService, SaveDialogProposesTheNameAndAddsTheDefaultExtension)
 // The user types a name without extension into the save chooser and presses Save: the
 // question is asked for the name the program receives (with the default extension), over
 // the chooser. Cancel keeps the chooser open; Replace takes the name.
-TEST_F(DialogService, TheSaveDialogAsksAboutTheNameWithTheDefaultExtension)
+// The choosers that a user types into run alone on a display of their own: beside other
+// tests' windows on a shared display their typed names were at times lost (the steps then
+// waited until the watchdog closed the chooser), while alone they came through every time.
+class DialogServiceOnScreen : public DialogService { };
+
+TEST_F(DialogServiceOnScreen, TheSaveDialogAsksAboutTheNameWithTheDefaultExtension)
 {
     lyrimax::test::TempFolder folder;
     std::ofstream(folder.Path() / "Lied.sng") << "#Title=Lied\n---\n";
@@ -351,7 +356,7 @@ TEST_F(DialogService, TheSaveDialogAsksAboutTheNameWithTheDefaultExtension)
 // A path typed into the open chooser that names nothing: with ofFileMustExist the dialog
 // says so and stays open (the user then gives up with Cancel); without it the name is
 // taken as typed.
-TEST_F(DialogService, AnOpenDialogWhoseFileMustExistRefusesATypedNameThatNamesNothing)
+TEST_F(DialogServiceOnScreen, AnOpenDialogWhoseFileMustExistRefusesATypedNameThatNamesNothing)
 {
     for (const bool mustExist : { true, false }) {
         SCOPED_TRACE(mustExist ? "ofFileMustExist" : "no option");
@@ -373,8 +378,19 @@ TEST_F(DialogService, AnOpenDialogWhoseFileMustExistRefusesATypedNameThatNamesNo
                     testsupport::PressGtkKey(chooser(), GDK_KEY_l, GDK_CONTROL_MASK);
                     return true;
                 },
+                // The location field takes the keys once it has come and has the focus;
+                // Return goes once the whole name stands in it, as a user looks before
+                // pressing it.
                 [&] {
+                    if (!GTK_IS_ENTRY(gtk_window_get_focus(GTK_WINDOW(chooser()))))
+                        return false;
                     testsupport::TypeGtkText(chooser(), typed.string().c_str());
+                    return true;
+                },
+                [&] {
+                    GtkWidget* field = gtk_window_get_focus(GTK_WINDOW(chooser()));
+                    if (!GTK_IS_ENTRY(field) || typed.string() != gtk_entry_get_text(GTK_ENTRY(field)))
+                        return false;
                     testsupport::PressGtkKey(chooser(), GDK_KEY_Return);
                     return true;
                 },

@@ -58,7 +58,9 @@ inline GtkWidget* ShownGtkEntry(GtkWidget* widget)
 }
 
 // Steps run one after another from the loop while a dialog is open, one every 150 ms.
-// A step that waits for something returns False until it has done its part.
+// A step that waits for something returns False until it has done its part. Steps that
+// have not all run after 30 s fail the test and close the dialog on top, so a step that
+// waits for what never comes ends the dialog's run instead of hanging it.
 class TDialogUserSteps {
 public:
     explicit TDialogUserSteps(std::vector<std::function<void()>> steps)
@@ -88,6 +90,14 @@ private:
     static gboolean next(gpointer data)
     {
         auto* self = static_cast<TDialogUserSteps*>(data);
+        if (g_get_monotonic_time() - self->FStarted > kDeadline) {
+            ADD_FAILURE() << "the user's steps at the dialog did not finish within 30 s (step " << self->FIndex + 1
+                          << " of " << self->FSteps.size() << ")";
+            if (GtkWidget* dialog = ShownGtkWindow(GTK_TYPE_DIALOG))
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+            self->FSource = 0;
+            return G_SOURCE_REMOVE;
+        }
         if (self->FIndex < self->FSteps.size() && ShownGtkWindow(GTK_TYPE_DIALOG) && self->FSteps[self->FIndex]())
             ++self->FIndex;
         if (self->FIndex < self->FSteps.size())
@@ -96,7 +106,10 @@ private:
         return G_SOURCE_REMOVE;
     }
 
+    static constexpr gint64 kDeadline = 30 * G_USEC_PER_SEC;
+
     std::vector<std::function<bool()>> FSteps;
+    gint64 FStarted = g_get_monotonic_time();
     size_t FIndex = 0;
     guint FSource = 0;
 };
