@@ -256,7 +256,7 @@ void TCustomIconMultiResBitmap::Update(const fmx::TBitmap*)
 
 // ---- TTabSheet -------------------------------------------------------------------------
 
-// ---- TTabSheetFont, TTabSheetBounds, TTabSheetPosition ----------------------------------
+// ---- TTabSheetFont ----------------------------------------------------------------------
 
 rtl::String TTabSheetFont::GetFamily() const
 {
@@ -303,49 +303,16 @@ void TTabSheetFont::Publish(rtl::TClassBuilder& builder)
     builder.Set(u"Style", style, &TTabSheetFont::GetStyle, &TTabSheetFont::SetStyle).Default(0);
 }
 
-fmx::TRectF TTabSheetBounds::sides() const
-{
-    return FKind == TKind::Margins ? FControl.GetMargins() : FControl.GetPadding();
-}
-
-void TTabSheetBounds::setSides(const fmx::TRectF& Value)
-{
-    if (FKind == TKind::Margins)
-        FControl.SetMargins(Value);
-    else
-        FControl.SetPadding(Value);
-}
-
-void TTabSheetBounds::setSide(float fmx::TRectF::*Side, float Value)
-{
-    fmx::TRectF r = sides();
-    r.*Side = Value;
-    setSides(r);
-}
-
-void TTabSheetBounds::Publish(rtl::TClassBuilder& builder)
-{
-    builder.Float(u"Left", &TTabSheetBounds::GetLeft, &TTabSheetBounds::SetLeft);
-    builder.Float(u"Top", &TTabSheetBounds::GetTop, &TTabSheetBounds::SetTop);
-    builder.Float(u"Right", &TTabSheetBounds::GetRight, &TTabSheetBounds::SetRight);
-    builder.Float(u"Bottom", &TTabSheetBounds::GetBottom, &TTabSheetBounds::SetBottom);
-}
-
-void TTabSheetPosition::Publish(rtl::TClassBuilder& builder)
-{
-    builder.Float(u"X", &TTabSheetPosition::GetX, &TTabSheetPosition::SetX);
-    builder.Float(u"Y", &TTabSheetPosition::GetY, &TTabSheetPosition::SetY);
-}
-
 // ---- TTabSheet -------------------------------------------------------------------------
 
 TTabSheet::TTabSheet(rtl::TComponent* AOwner) : TTextControl(AOwner)
 {
     FCustomIcon = new TCustomIconMultiResBitmap(this);
     FFont = new TTabSheetFont(*this);
-    FMargins = new TTabSheetBounds(*this, TTabSheetBounds::TKind::Margins);
-    FPadding = new TTabSheetBounds(*this, TTabSheetBounds::TKind::Padding);
-    FPosition = new TTabSheetPosition(*this);
+    FMargins = new fmx::TControlSidesProperty(*this, &fmx::TControl::GetMargins, &fmx::TControl::SetMargins);
+    FPadding = new fmx::TControlSidesProperty(*this, &fmx::TControl::GetPadding, &fmx::TControl::SetPadding);
+    FPosition = new fmx::TControlPointProperty(
+        *this, &fmx::TControl::GetPosition, &fmx::TControl::SetPosition, fmx::TPointF { 0, 0 }, true);
     FContent = rtl::New<TTabItemContent>(this);
     FContent->SetParent(this);
     FContent->SetHitTest(false);

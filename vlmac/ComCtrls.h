@@ -307,50 +307,6 @@ private:
     fmx::TTextControl& FTab;
 };
 
-// A tab's platform margins or padding as form texts give them: the four sides.
-class TTabSheetBounds : public rtl::TPersistent {
-    RTL_CLASS(TTabSheetBounds, rtl::TPersistent)
-public:
-    enum class TKind : uint8_t { Margins, Padding };
-    TTabSheetBounds(fmx::TControl& Control, TKind Kind) : FControl(Control), FKind(Kind) { }
-    float GetLeft() const { return sides().Left; }
-    void SetLeft(float Value) { setSide(&fmx::TRectF::Left, Value); }
-    float GetTop() const { return sides().Top; }
-    void SetTop(float Value) { setSide(&fmx::TRectF::Top, Value); }
-    float GetRight() const { return sides().Right; }
-    void SetRight(float Value) { setSide(&fmx::TRectF::Right, Value); }
-    float GetBottom() const { return sides().Bottom; }
-    void SetBottom(float Value) { setSide(&fmx::TRectF::Bottom, Value); }
-
-protected:
-    static void Publish(rtl::TClassBuilder& builder);
-
-private:
-    fmx::TRectF sides() const;
-    void setSides(const fmx::TRectF& Value);
-    void setSide(float fmx::TRectF::*Side, float Value);
-
-    fmx::TControl& FControl;
-    TKind FKind;
-};
-
-// A tab's platform position as form texts give it.
-class TTabSheetPosition : public rtl::TPersistent {
-    RTL_CLASS(TTabSheetPosition, rtl::TPersistent)
-public:
-    explicit TTabSheetPosition(fmx::TControl& Control) : FControl(Control) { }
-    float GetX() const { return FControl.GetPosition().X; }
-    void SetX(float Value) { FControl.SetPosition({ Value, FControl.GetPosition().Y }); }
-    float GetY() const { return FControl.GetPosition().Y; }
-    void SetY(float Value) { FControl.SetPosition({ FControl.GetPosition().X, Value }); }
-
-protected:
-    static void Publish(rtl::TClassBuilder& builder);
-
-private:
-    fmx::TControl& FControl;
-};
-
 // A page of a page control: the tab (a text control in the strip) and its page, which
 // holds the controls put on the tab sheet.
 class TTabSheet : public fmx::TTextControl {
@@ -412,9 +368,10 @@ public:
     float GetHeightValue() const { return PlatformGetHeight(); }
     void SetHeightValue(float Value) { PlatformSetHeight(Value); }
     TTabSheetFont* GetFontObject() const { return FFont; }
-    TTabSheetBounds* GetMarginsObject() const { return FMargins; }
-    TTabSheetBounds* GetPaddingObject() const { return FPadding; }
-    TTabSheetPosition* GetPositionObject() const { return FPosition; }
+    // The platform margins, padding and position as form texts give them.
+    fmx::TControlSidesProperty* GetMarginsObject() const { return FMargins; }
+    fmx::TControlSidesProperty* GetPaddingObject() const { return FPadding; }
+    fmx::TControlPointProperty* GetPositionObject() const { return FPosition; }
     // Kept for the form text; the tab is drawn unrotated.
     float GetRotationAngle() const { return FRotationAngle; }
     void SetRotationAngle(float Value) { FRotationAngle = Value; }
@@ -447,9 +404,9 @@ private:
     bool FSizeCalculating = false;
     TCustomIconMultiResBitmap* FCustomIcon = nullptr;   // owned
     TTabSheetFont* FFont = nullptr;                     // owned
-    TTabSheetBounds* FMargins = nullptr;                // owned
-    TTabSheetBounds* FPadding = nullptr;                // owned
-    TTabSheetPosition* FPosition = nullptr;             // owned
+    fmx::TControlSidesProperty* FMargins = nullptr;     // owned
+    fmx::TControlSidesProperty* FPadding = nullptr;     // owned
+    fmx::TControlPointProperty* FPosition = nullptr;    // owned
     float FRotationAngle = 0;
     fmx::TControl* FItemStyle = nullptr;
     int FImageIndex = -1;

@@ -4,6 +4,7 @@
 #include "vlmac/Controls.h"
 
 #include "platform/fmx/TypeInfo.h"
+#include "platform/rtl/Actions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "vlmac/MacOS/Graphics.Colors.h"
@@ -299,6 +300,89 @@ const TCommonMember controlMembers[] = {
      } },
     { u"OnResize", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
          return b.Event(u"OnResize", &fmx::TControl::GetOnResize, &fmx::TControl::SetOnResize);
+     } },
+    { u"HelpContext", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Integer(u"HelpContext", &fmx::TControl::GetHelpContext, &fmx::TControl::SetHelpContext).Default(0);
+     } },
+    { u"HelpKeyword", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Text(u"HelpKeyword", &fmx::TControl::GetHelpKeyword, &fmx::TControl::SetHelpKeyword);
+     } },
+    { u"HelpType", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Enumeration(u"HelpType", rtl::TypeInfoHelpType(), &fmx::TControl::GetHelpType,
+                     &fmx::TControl::SetHelpType)
+             .Default(int64_t(rtl::THelpType::htContext));
+     } },
+    // The platform's own names, as its form texts give them.
+    { u"ClipChildren", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Boolean(u"ClipChildren", &fmx::TControl::GetClipChildren, &fmx::TControl::SetClipChildren)
+             .Default(0);
+     } },
+    { u"ClipParent", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Boolean(u"ClipParent", &fmx::TControl::GetClipParent, &fmx::TControl::SetClipParent).Default(0);
+     } },
+    { u"EnableDragHighlight", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Boolean(u"EnableDragHighlight", &fmx::TControl::GetEnableDragHighlight,
+                     &fmx::TControl::SetEnableDragHighlight)
+             .Default(1);
+     } },
+    { u"HitTest", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Boolean(u"HitTest", &fmx::TControl::GetHitTest, &fmx::TControl::SetHitTest).Default(1);
+     } },
+    { u"CanFocus", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Boolean(u"CanFocus", &fmx::TControl::GetCanFocus, &fmx::TControl::SetCanFocus).Default(1);
+     } },
+    { u"CanParentFocus", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Boolean(u"CanParentFocus", &fmx::TControl::GetCanParentFocus, &fmx::TControl::SetCanParentFocus)
+             .Default(0);
+     } },
+    { u"DisableFocusEffect", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Boolean(u"DisableFocusEffect", &fmx::TControl::GetDisableFocusEffect,
+                     &fmx::TControl::SetDisableFocusEffect)
+             .Default(0);
+     } },
+    { u"Locked", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Boolean(u"Locked", &fmx::TControl::GetLocked, &fmx::TControl::SetLocked).Default(0);
+     } },
+    { u"Opacity", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Float(u"Opacity", &fmx::TControl::GetOpacity, &fmx::TControl::SetOpacity)
+             .Stored([](const rtl::TObject* o) { return self<fmx::TControl>(o).GetOpacity() != 1; });
+     } },
+    { u"Position", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Object(u"Position", &fmx::TControl::PositionProperty);
+     } },
+    { u"RotationAngle", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Float(u"RotationAngle", &fmx::TControl::GetRotationAngle, &fmx::TControl::SetRotationAngle);
+     } },
+    { u"RotationCenter", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Object(u"RotationCenter", &fmx::TControl::RotationCenterProperty);
+     } },
+    { u"Scale", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Object(u"Scale", &fmx::TControl::ScaleProperty);
+     } },
+    { u"StyleLookup", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Text(u"StyleLookup", &fmx::TStyledControl::GetStyleLookup, &fmx::TStyledControl::SetStyleLookup);
+     } },
+    { u"TouchTargetExpansion", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Object(u"TouchTargetExpansion", &fmx::TControl::TouchTargetExpansionProperty);
+     } },
+    { u"OnApplyStyleLookup", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Event(u"OnApplyStyleLookup", &fmx::TControl::GetOnApplyStyleLookup,
+             &fmx::TControl::SetOnApplyStyleLookup);
+     } },
+    { u"OnPainting", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Event(u"OnPainting", &fmx::TControl::GetOnPainting, &fmx::TControl::SetOnPainting);
+     } },
+    { u"OnDragEnter", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Event(u"OnDragEnter", &fmx::TControl::GetOnDragEnter, &fmx::TControl::SetOnDragEnter);
+     } },
+    { u"OnDragLeave", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Event(u"OnDragLeave", &fmx::TControl::GetOnDragLeave, &fmx::TControl::SetOnDragLeave);
+     } },
+    { u"OnDragEnd", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Event(u"OnDragEnd", &fmx::TControl::GetOnDragEnd, &fmx::TControl::SetOnDragEnd);
+     } },
+    { u"OnCanFocus", [](rtl::TClassBuilder& b) -> rtl::TPropInfo& {
+         return b.Event(u"OnCanFocus", &fmx::TControl::GetOnCanFocus, &fmx::TControl::SetOnCanFocus);
      } },
 };
 

@@ -4,6 +4,8 @@
 
 #include "platform/fmx/Controls.h"
 #include "platform/fmx/PlatformServices.h"
+#include "platform/fmx/TypeInfo.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/rtl/Observers.h"
 #include "platform/rtl/Words.h"
 
@@ -80,6 +82,46 @@ void TFMXCustomEdit::Publish(rtl::TClassBuilder& builder)
         .Stored([](const rtl::TObject* o) { return static_cast<const TFMXCustomEdit*>(o)->StyledSettingsStored(); });
     builder.Object(u"TextSettings", &TFMXCustomEdit::GetTextSettings, &TFMXCustomEdit::SetTextSettings);
     builder.Text(u"StyleLookup", &TFMXCustomEdit::GetStyleLookup, &TFMXCustomEdit::SetStyleLookup);
+    PublishCommon(builder, u"TabOrder");
+    // A new edit is a tab stop.
+    PublishCommon(builder, u"TabStop").Default(1);
+}
+
+namespace fmxedit {
+
+void TEdit::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TFMXCustomEdit;
+    builder.Integer(u"Cursor", &TVclControl::GetCursor, &TVclControl::SetCursor, &fmx::TypeInfoCursor())
+        .Default(fmx::crIBeam);
+    builder.Enumeration(u"KeyboardType", fmx::TypeInfoVirtualKeyboardType(), &T::GetKeyboardType,
+        &T::SetKeyboardType)
+        .Default(0);
+    builder.Enumeration(u"ReturnKeyType", fmx::TypeInfoReturnKeyType(), &T::GetReturnKeyType, &T::SetReturnKeyType)
+        .Default(0);
+    builder.Boolean(u"Password", &T::GetPassword, &T::SetPassword).Default(0);
+    builder.Boolean(u"ReadOnly", &T::GetReadOnly, &T::SetReadOnly).Default(0);
+    builder.Text(u"Text", &T::GetText, &T::SetText);
+    builder.Enumeration(u"ImeMode", TypeInfoImeMode(), &T::GetImeMode, &T::SetImeMode)
+        .Default(int64_t(TImeMode::imDontCare));
+    builder.Text(u"TextPrompt", &T::GetTextPrompt, &T::SetTextPrompt);
+    builder.Object(u"Caret", &T::GetCaret, &T::SetCaret);
+    builder.Boolean(u"KillFocusByReturn", &T::GetKillFocusByReturn, &T::SetKillFocusByReturn).Default(0);
+    builder.Boolean(u"CheckSpelling", &T::GetCheckSpelling, &T::SetCheckSpelling).Default(0);
+    builder.Event(u"OnChange", &T::GetOnChange, &T::SetOnChange);
+    builder.Event(u"OnChangeTracking", &T::GetOnChangeTracking, &T::SetOnChangeTracking);
+    builder.Event(u"OnTyping", &T::GetOnTyping, &T::SetOnTyping);
+    // The platform's paint event: (Sender, Canvas, the control's rectangle).
+    builder.Event(u"OnPaint", &fmx::TControl::GetOnPaint, &fmx::TControl::SetOnPaint);
+    PublishCommon(builder, { u"CanFocus", u"CanParentFocus", u"DisableFocusEffect", u"Position", u"ClipChildren",
+        u"ClipParent", u"DragMode", u"EnableDragHighlight", u"Enabled", u"Locked", u"HitTest", u"HelpContext",
+        u"HelpKeyword", u"HelpType", u"Padding", u"Opacity", u"RotationAngle", u"RotationCenter", u"Scale",
+        u"TouchTargetExpansion", u"Visible", u"OnApplyStyleLookup", u"OnDragEnter", u"OnDragLeave",
+        u"OnDragOver", u"OnDragDrop", u"OnDragEnd", u"OnKeyUp", u"OnCanFocus", u"OnDblClick", u"OnEnter",
+        u"OnExit", u"OnMouseDown", u"OnMouseMove", u"OnMouseUp", u"OnMouseWheel", u"OnMouseEnter",
+        u"OnMouseLeave", u"OnPainting", u"OnResize" });
+}
+
 }
 
 TFMXCustomEdit::TFMXCustomEdit(rtl::TComponent* AOwner) : TWinControl(AOwner)

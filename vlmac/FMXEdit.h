@@ -165,6 +165,13 @@ public:
     void SetTextPrompt(const rtl::String& Value);
     fmx::TCaret* GetCaret() const { return FCaret.get(); }
     void SetCaret(fmx::TCaret* Value);
+    // The on-screen keyboard's layout and Return key: kept for form texts (this platform
+    // shows no on-screen keyboard). Values of TypeInfoVirtualKeyboardType and
+    // TypeInfoReturnKeyType.
+    uint8_t GetKeyboardType() const { return FKeyboardType; }
+    void SetKeyboardType(uint8_t Value) { FKeyboardType = Value; }
+    uint8_t GetReturnKeyType() const { return FReturnKeyType; }
+    void SetReturnKeyType(uint8_t Value) { FReturnKeyType = Value; }
 
     fmx::TTextSettings& DefaultTextSettings() const { return FTextSettingsInfo->DefaultTextSettings(); }
     fmx::TTextSettings* GetTextSettings() const { return &FTextSettingsInfo->TextSettings(); }
@@ -276,6 +283,8 @@ protected:
     TKWBrush* FSelectionFill = nullptr;
     TKWBrush* FCursorFill = nullptr;
     rtl::TNotifyEvent FOnChangeTracking;
+    uint8_t FKeyboardType = 0;
+    uint8_t FReturnKeyType = 0;
     TImeMode FImeMode = TImeMode::imDontCare;
     std::unique_ptr<TEditSettingsInfo> FTextSettingsInfo;
     fmx::TControl* FContent = nullptr;
@@ -326,6 +335,11 @@ class TEdit : public TFMXCustomEdit {
     RTL_CLASS(TEdit, TFMXCustomEdit)
 public:
     using TFMXCustomEdit::TFMXCustomEdit;
+
+protected:
+    // Its published names, as the platform's form texts give them. No form text can name
+    // the class: "TEdit" there is the VCL edit.
+    static void Publish(rtl::TClassBuilder& builder);
 };
 }
 

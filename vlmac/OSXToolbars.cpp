@@ -283,6 +283,7 @@ void TOSXToolbar::Publish(rtl::TClassBuilder& builder)
         u"TOSXToolbarDisplayMode", { u"tdmDefault", u"tdmIconAndLabel", u"tdmIconOnly", u"tdmLabelOnly" });
     builder.Factory(rtl::ComponentFactory<TOSXToolbar>);
     builder.Object(u"Images", &T::GetImages, &T::SetImages);
+    builder.Integer(u"ItemCount", &T::GetItemCount);
     builder.Boolean(u"AllowCustomizing", &T::GetAllowCustomizing, &T::SetAllowCustomizing).Default(0);
     builder.Boolean(u"Visible", &T::GetVisible, &T::SetVisible).Default(1);
     builder.Boolean(u"SmallSize", &T::GetSmallSize, &T::SetSmallSize).Default(0);
@@ -576,6 +577,8 @@ void TOSXToolbarItem::Publish(rtl::TClassBuilder& builder)
 {
     using T = TOSXToolbarItem;
     builder.Factory(rtl::ComponentFactory<TOSXToolbarItem>);
+    // The item's identifier, not the component name the object's header carries.
+    builder.Text(u"Name", &T::GetName, &T::SetName);
     builder.Text(u"Caption", &T::GetCaption, &T::SetCaption)
         .Stored([](const rtl::TObject* o) { return !static_cast<const T*>(o)->IsLinked(&TOSXToolbarActionLink::IsCaptionLinked); });
     builder.Event(u"OnClick", &T::GetOnClick, &T::SetOnClick)

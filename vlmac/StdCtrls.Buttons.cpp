@@ -519,6 +519,11 @@ void publishCheckControl(rtl::TClassBuilder& builder, bool TabStopDefault)
 
 }
 
+void TCustomButton::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Boolean(u"IsPressed", &TCustomButton::GetIsDown);
+}
+
 void TButton::Publish(rtl::TClassBuilder& builder)
 {
     builder.Factory(rtl::ComponentFactory<TButton>);

@@ -280,6 +280,8 @@ public:
     TModalResult GetModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult Value) { FModalResult = Value; }
     TButtonState GetButtonState() const { return FButtonState; }
+    // Shown down now: what the style's "IsPressed" trigger shows.
+    bool GetIsDown() const { return FButtonState == TButtonState::bsDown; }
     bool GetActive() const { return FActive; }
     TImageMargins* GetImageMargins() const { return FImageMargins; }
     // Where an image would sit beside the caption (stored: the button shows no image).
@@ -295,6 +297,7 @@ protected:
     void KeyUp(WORD& Key, TShiftState Shift) override;
     // The pressed state is the button state: bsDown while pressed, else bsUp.
     void SetPressed(bool Value) override;
+    static void Publish(rtl::TClassBuilder& builder);
 
 private:
     void CMDialogKey(TMessage& Message);

@@ -2,6 +2,7 @@
 #include "vlmac/WinInternal.ListBox_TList.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -305,6 +306,14 @@ void TWinListBoxItems::Sort()
 }
 
 // ---- [messages] ------------------------------------------------------------------------
+
+void TWinListBox::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Event(u"OnItemClicked", &TWinListBox::GetOnItemClicked, &TWinListBox::SetOnItemClicked);
+    // A new list window is a tab stop.
+    PublishCommon(builder, u"TabStop").Default(1);
+    PublishCommon(builder, u"TabOrder");
+}
 
 TWinListBox::TWinListBox(rtl::TComponent* AOwner) : TCustomControl(AOwner)
 {

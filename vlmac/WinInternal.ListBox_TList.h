@@ -347,6 +347,7 @@ public:
     bool OwnerDraw() const { return FOwnerDrawFixed || FOwnerDrawVariable; }
 
 protected:
+    static void Publish(rtl::TClassBuilder& builder);
     void PlatformResize() override;
     void PlatformEnter() override;
     void PlatformExit() override;

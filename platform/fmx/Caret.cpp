@@ -4,6 +4,7 @@
 #include "platform/fmx/Controls.h"
 #include "platform/fmx/Forms.h"
 #include "platform/fmx/Timers.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <cmath>
 #include <map>
@@ -103,6 +104,12 @@ void TCaretRectangle::invalidate()
 // ---- TCaret ---------------------------------------------------------------------------
 
 TCaret::TCaret(TControl* owner) : FOwner(owner) { }
+
+void TCaret::Publish(rtl::TClassBuilder& builder)
+{
+    builder.Integer(u"Color", &TCaret::GetColor, &TCaret::SetColor).Default(int64_t(TAlphaColors::Black));
+    builder.Integer(u"Interval", &TCaret::GetInterval, &TCaret::SetInterval).Default(500);
+}
 
 TCaret::~TCaret() = default;
 

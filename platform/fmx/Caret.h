@@ -53,8 +53,10 @@ private:
 
 using TFlasherFactory = std::function<std::unique_ptr<TCaretRectangle>(TCaret& caret)>;
 
-class TCaret : public rtl::TObject {
-    RTL_CLASS(TCaret)
+// A persistent, so that a form text can give an edit's caret its colour and blinking
+// (Caret.Color, Caret.Interval).
+class TCaret : public rtl::TPersistent {
+    RTL_CLASS(TCaret, rtl::TPersistent)
 public:
     explicit TCaret(TControl* owner);
     ~TCaret() override;
@@ -89,6 +91,9 @@ public:
     TCaretRectangle& Flasher();
     // The owner moved, resized or changed its visibility.
     void Changed();
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
 
 private:
     TControl* FOwner;

@@ -559,6 +559,95 @@ void TControl::Publish(rtl::TClassBuilder& builder)
     builder.Enumeration(u"Align", TypeInfoAlignLayout(), &TControl::GetAlign, &TControl::SetAlign).Default(0);
 }
 
+// ---- TControlPointProperty, TControlSidesProperty --------------------------------------
+
+float TControlPointProperty::GetX() const
+{
+    return (FControl.*FGet)().X;
+}
+
+void TControlPointProperty::SetX(float value)
+{
+    (FControl.*FSet)({ value, GetY() });
+}
+
+float TControlPointProperty::GetY() const
+{
+    return (FControl.*FGet)().Y;
+}
+
+void TControlPointProperty::SetY(float value)
+{
+    (FControl.*FSet)({ GetX(), value });
+}
+
+void TControlPointProperty::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TControlPointProperty;
+    builder.Float(u"X", &T::GetX, &T::SetX).Stored([](const rtl::TObject* o) {
+        auto& point = *static_cast<const T*>(o);
+        return point.FStored && point.GetX() != point.FDefaults.X;
+    });
+    builder.Float(u"Y", &T::GetY, &T::SetY).Stored([](const rtl::TObject* o) {
+        auto& point = *static_cast<const T*>(o);
+        return point.FStored && point.GetY() != point.FDefaults.Y;
+    });
+}
+
+TRectF TControlSidesProperty::sides() const
+{
+    return (FControl.*FGet)();
+}
+
+void TControlSidesProperty::setSide(float TRectF::*side, float value)
+{
+    TRectF rect = sides();
+    rect.*side = value;
+    (FControl.*FSet)(rect);
+}
+
+void TControlSidesProperty::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TControlSidesProperty;
+    builder.Float(u"Left", &T::GetLeft, &T::SetLeft);
+    builder.Float(u"Top", &T::GetTop, &T::SetTop);
+    builder.Float(u"Right", &T::GetRight, &T::SetRight);
+    builder.Float(u"Bottom", &T::GetBottom, &T::SetBottom);
+}
+
+// The control layer writes a control's place as Left and Top: Position is read, not written.
+TControlPointProperty* TControl::PositionProperty() const
+{
+    if (!FPositionProperty)
+        FPositionProperty = std::make_unique<TControlPointProperty>(const_cast<TControl&>(*this),
+            &TControl::GetPosition, &TControl::SetPosition, TPointF { 0, 0 }, false);
+    return FPositionProperty.get();
+}
+
+TControlPointProperty* TControl::RotationCenterProperty() const
+{
+    if (!FRotationCenterProperty)
+        FRotationCenterProperty = std::make_unique<TControlPointProperty>(const_cast<TControl&>(*this),
+            &TControl::GetRotationCenter, &TControl::SetRotationCenter, TPointF { 0.5f, 0.5f }, true);
+    return FRotationCenterProperty.get();
+}
+
+TControlPointProperty* TControl::ScaleProperty() const
+{
+    if (!FScaleProperty)
+        FScaleProperty = std::make_unique<TControlPointProperty>(const_cast<TControl&>(*this), &TControl::GetScale,
+            &TControl::SetScale, TPointF { 1, 1 }, true);
+    return FScaleProperty.get();
+}
+
+TControlSidesProperty* TControl::TouchTargetExpansionProperty() const
+{
+    if (!FTouchTargetExpansionProperty)
+        FTouchTargetExpansionProperty = std::make_unique<TControlSidesProperty>(const_cast<TControl&>(*this),
+            &TControl::GetTouchTargetExpansion, &TControl::SetTouchTargetExpansion);
+    return FTouchTargetExpansionProperty.get();
+}
+
 void TControl::PaintTo(TCanvas& canvas, const TRectF& rect)
 {
     TCanvasStateScope scope(canvas);
@@ -588,6 +677,8 @@ void TControl::PaintTree(TCanvas& canvas)
         cairo_paint_with_alpha(context, FOpacity);
     };
     try {
+        if (FOnPainting)
+            FOnPainting(this, canvas, LocalRect());
         PaintBackground(canvas);
         PlatformPaint();
         if (FOnPaint)
@@ -934,6 +1025,8 @@ void TStyledControl::ApplyStyleLookup()
     FResourceLink->SetHitTest(false);
     FResourceLink->PlatformSetBounds(0, 0, PlatformGetWidth(), PlatformGetHeight());
     ApplyStyle();
+    if (FOnApplyStyleLookup)
+        FOnApplyStyleLookup(this);
     Repaint();
 }
 

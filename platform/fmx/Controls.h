@@ -10,6 +10,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
 
+#include <memory>
 #include <vector>
 
 namespace fmx {
@@ -172,6 +173,8 @@ using TMouseMoveEvent = rtl::TEvent<void(rtl::TObject* sender, TShiftState shift
 using TMouseWheelEvent = rtl::TEvent<void(rtl::TObject* sender, TShiftState shift, int wheelDelta, bool& handled)>;
 using TKeyEvent = rtl::TEvent<void(rtl::TObject* sender, uint16_t& key, char16_t& keyChar, TShiftState shift)>;
 using TOnPaintEvent = rtl::TEvent<void(rtl::TObject* sender, TCanvas& canvas, const TRectF& rect)>;
+using TDragEnterEvent = rtl::TEvent<void(rtl::TObject* sender, const TDragObject& data, const TPointF& point)>;
+using TCanFocusEvent = rtl::TEvent<void(rtl::TObject* sender, bool& canFocus)>;
 
 // Keeps watch over a control across a call that may free it: an event handler may free
 // the control that raised it (a button freed in its own OnClick, an edit in its OnExit).
@@ -189,6 +192,63 @@ private:
     friend class TControl;
     TControl* FControl;
     TControlWatch* FNext;
+};
+
+class TControl;
+
+// A point of a control as form texts give it (Position.X = 24): X and Y read and written
+// through the control. A coordinate at its default is not written, nor is a point the
+// control carries under other names.
+class TControlPointProperty : public rtl::TPersistent {
+    RTL_CLASS(TControlPointProperty, rtl::TPersistent)
+public:
+    using TGetter = TPointF (TControl::*)() const;
+    using TSetter = void (TControl::*)(const TPointF&);
+    TControlPointProperty(TControl& control, TGetter get, TSetter set, TPointF defaults, bool stored)
+        : FControl(control), FGet(get), FSet(set), FDefaults(defaults), FStored(stored) { }
+    float GetX() const;
+    void SetX(float value);
+    float GetY() const;
+    void SetY(float value);
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    TControl& FControl;
+    TGetter FGet;
+    TSetter FSet;
+    TPointF FDefaults;
+    bool FStored;
+};
+
+// The four sides of a control's rectangle value as form texts give them (Margins.Left,
+// TouchTargetExpansion.Bottom); a side of 0 is not written.
+class TControlSidesProperty : public rtl::TPersistent {
+    RTL_CLASS(TControlSidesProperty, rtl::TPersistent)
+public:
+    using TGetter = const TRectF& (TControl::*)() const;
+    using TSetter = void (TControl::*)(const TRectF&);
+    TControlSidesProperty(TControl& control, TGetter get, TSetter set) : FControl(control), FGet(get), FSet(set) { }
+    float GetLeft() const { return sides().Left; }
+    void SetLeft(float value) { setSide(&TRectF::Left, value); }
+    float GetTop() const { return sides().Top; }
+    void SetTop(float value) { setSide(&TRectF::Top, value); }
+    float GetRight() const { return sides().Right; }
+    void SetRight(float value) { setSide(&TRectF::Right, value); }
+    float GetBottom() const { return sides().Bottom; }
+    void SetBottom(float value) { setSide(&TRectF::Bottom, value); }
+
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
+private:
+    TRectF sides() const;
+    void setSide(float TRectF::*side, float value);
+
+    TControl& FControl;
+    TGetter FGet;
+    TSetter FSet;
 };
 
 class TControl : public TFmxObject, public IContainerObject {
@@ -341,6 +401,34 @@ public:
     // the rectangle.
     void PaintTo(TCanvas& canvas, const TRectF& rect);
 
+    // ---- Values form texts carry that this platform keeps without using: the control
+    // is drawn unrotated and unscaled, is hit only inside itself, and takes the focus
+    // as CanFocus says.
+    bool GetClipParent() const { return FClipParent; }
+    void SetClipParent(bool value) { FClipParent = value; }
+    bool GetEnableDragHighlight() const { return FEnableDragHighlight; }
+    void SetEnableDragHighlight(bool value) { FEnableDragHighlight = value; }
+    float GetRotationAngle() const { return FRotationAngle; }
+    void SetRotationAngle(float value) { FRotationAngle = value; }
+    TPointF GetRotationCenter() const { return FRotationCenter; }
+    void SetRotationCenter(const TPointF& value) { FRotationCenter = value; }
+    TPointF GetScale() const { return FScale; }
+    void SetScale(const TPointF& value) { FScale = value; }
+    const TRectF& GetTouchTargetExpansion() const { return FTouchTargetExpansion; }
+    void SetTouchTargetExpansion(const TRectF& value) { FTouchTargetExpansion = value; }
+    bool GetCanParentFocus() const { return FCanParentFocus; }
+    void SetCanParentFocus(bool value) { FCanParentFocus = value; }
+    bool GetDisableFocusEffect() const { return FDisableFocusEffect; }
+    void SetDisableFocusEffect(bool value) { FDisableFocusEffect = value; }
+    bool GetLocked() const { return FLocked; }
+    void SetLocked(bool value) { FLocked = value; }
+    // Position, RotationCenter, Scale and TouchTargetExpansion as form texts give them
+    // (Position.X, Scale.Y, TouchTargetExpansion.Left), made on first use.
+    TControlPointProperty* PositionProperty() const;
+    TControlPointProperty* RotationCenterProperty() const;
+    TControlPointProperty* ScaleProperty() const;
+    TControlSidesProperty* TouchTargetExpansionProperty() const;
+
     // ---- Events
     const TMouseEvent& GetOnMouseDown() const { return FOnMouseDown; }
     void SetOnMouseDown(const TMouseEvent& e) { FOnMouseDown = e; }
@@ -366,6 +454,22 @@ public:
     void SetOnResize(const rtl::TNotifyEvent& e) { FOnResize = e; }
     const TOnPaintEvent& GetOnPaint() const { return FOnPaint; }
     void SetOnPaint(const TOnPaintEvent& e) { FOnPaint = e; }
+    // Before the control paints anything of its own.
+    const TOnPaintEvent& GetOnPainting() const { return FOnPainting; }
+    void SetOnPainting(const TOnPaintEvent& e) { FOnPainting = e; }
+    // A styled control took its style object.
+    const rtl::TNotifyEvent& GetOnApplyStyleLookup() const { return FOnApplyStyleLookup; }
+    void SetOnApplyStyleLookup(const rtl::TNotifyEvent& e) { FOnApplyStyleLookup = e; }
+    // Kept only: no drag session here tells a control that it came over it.
+    const TDragEnterEvent& GetOnDragEnter() const { return FOnDragEnter; }
+    void SetOnDragEnter(const TDragEnterEvent& e) { FOnDragEnter = e; }
+    const rtl::TNotifyEvent& GetOnDragLeave() const { return FOnDragLeave; }
+    void SetOnDragLeave(const rtl::TNotifyEvent& e) { FOnDragLeave = e; }
+    const rtl::TNotifyEvent& GetOnDragEnd() const { return FOnDragEnd; }
+    void SetOnDragEnd(const rtl::TNotifyEvent& e) { FOnDragEnd = e; }
+    // Kept only: whether a control may take the focus is CanFocus alone.
+    const TCanFocusEvent& GetOnCanFocus() const { return FOnCanFocus; }
+    void SetOnCanFocus(const TCanFocusEvent& e) { FOnCanFocus = e; }
 
 protected:
     // The steps a control class overrides; each default calls the matching event.
@@ -411,8 +515,16 @@ protected:
     // control the session started from, it ended.
     virtual void PlatformDragOver(const TDragObject& data, const TPointF& point, TDragOperation& operation) { }
     virtual void PlatformDragDrop(const TDragObject& data, const TPointF& point) { }
-    virtual void PlatformDragLeave() { }
-    virtual void PlatformDragEnd() { }
+    virtual void PlatformDragLeave()
+    {
+        if (FOnDragLeave)
+            FOnDragLeave(this);
+    }
+    virtual void PlatformDragEnd()
+    {
+        if (FOnDragEnd)
+            FOnDragEnd(this);
+    }
 
     void DoAddObject(TFmxObject* child) override;
     void DoRemoveObject(TFmxObject* child) override;
@@ -485,6 +597,25 @@ private:
     rtl::TNotifyEvent FOnExit;
     rtl::TNotifyEvent FOnResize;
     TOnPaintEvent FOnPaint;
+    TOnPaintEvent FOnPainting;
+    rtl::TNotifyEvent FOnApplyStyleLookup;
+    TDragEnterEvent FOnDragEnter;
+    rtl::TNotifyEvent FOnDragLeave;
+    rtl::TNotifyEvent FOnDragEnd;
+    TCanFocusEvent FOnCanFocus;
+    bool FClipParent = false;
+    bool FEnableDragHighlight = true;
+    bool FCanParentFocus = false;
+    bool FDisableFocusEffect = false;
+    bool FLocked = false;
+    float FRotationAngle = 0;
+    TPointF FRotationCenter { 0.5f, 0.5f };
+    TPointF FScale { 1, 1 };
+    TRectF FTouchTargetExpansion { 0, 0, 0, 0 };
+    mutable std::unique_ptr<TControlPointProperty> FPositionProperty;
+    mutable std::unique_ptr<TControlPointProperty> FRotationCenterProperty;
+    mutable std::unique_ptr<TControlPointProperty> FScaleProperty;
+    mutable std::unique_ptr<TControlSidesProperty> FTouchTargetExpansionProperty;
 };
 
 // Places the aligned controls among the children in `area` (the parent's local

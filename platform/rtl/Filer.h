@@ -62,6 +62,7 @@ inline constexpr const char16_t* SClassNotCreatable = u"Class %s cannot be creat
 inline constexpr const char16_t* SPropertyException = u"Error reading %s%s%s: %s";
 inline constexpr const char16_t* SUnknownProperty = u"Property %s does not exist";
 inline constexpr const char16_t* SInvalidPropertyValue = u"Invalid property value";
+inline constexpr const char16_t* SReadOnlyProperty = u"Property is read-only";
 inline constexpr const char16_t* SInvalidPropertyPath = u"Invalid property path";
 inline constexpr const char16_t* SMethodNotFound = u"Method %s not found";
 inline constexpr const char16_t* SAncestorNotFound = u"Ancestor for '%s' not found";
@@ -83,7 +84,12 @@ public:
 
     TStream& Stream() const { return FStream; }
     TComponent* Root() const { return FRoot; }
-    void SetRoot(TComponent* root) { FRoot = root; }
+    // The root is also what names and methods refer to.
+    void SetRoot(TComponent* root)
+    {
+        FRoot = root;
+        FLookupRoot = root;
+    }
     // The component whose methods and owned components names refer to.
     TComponent* LookupRoot() const { return FLookupRoot; }
 

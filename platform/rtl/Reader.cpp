@@ -517,6 +517,12 @@ void TReader::ReadProperty(TPersistent* instance)
 void TReader::ReadPropValue(TPersistent* instance, const TPropInfo& prop)
 {
     const TPropAccessor& access = prop.Access();
+    if (prop.Kind() != TTypeKind::tkClass && !access.Writable()) {
+        SkipValue();
+        if (!Error(SReadOnlyProperty))
+            throw EReadError(SReadOnlyProperty);
+        return;
+    }
     TValueType type = NextValue();
     switch (prop.Kind()) {
     case TTypeKind::tkInteger:

@@ -120,7 +120,8 @@ public:
     virtual bool SetObject(TObject* instance, TObject* value) const;
     virtual TMethod GetMethod(TObject* instance) const;
     virtual void SetMethod(TObject* instance, const TMethod& value) const;
-    // Object properties may be read-only: their object is streamed in place.
+    // Object properties may be read-only (their object is streamed in place), and so may
+    // ordinals (never streamed).
     virtual bool Writable() const { return true; }
 };
 
@@ -237,6 +238,12 @@ public:
     TPropInfo& Enumeration(StringView name, const TTypeInfo& type, G TG::*get, S TS::*set);
     template <class TG, class G, class TS, class S>
     TPropInfo& Boolean(StringView name, G TG::*get, S TS::*set);
+    // Read-only ordinals: shown to whoever inspects the class, never written, and a
+    // stream that names one fails to read.
+    template <class TG, class G>
+    TPropInfo& Integer(StringView name, G TG::*get, const TTypeInfo* type = nullptr);
+    template <class TG, class G>
+    TPropInfo& Boolean(StringView name, G TG::*get);
     // The getter and setter use a mask with bit n for element n.
     template <class TG, class G, class TS, class S>
     TPropInfo& Set(StringView name, const TTypeInfo& setType, G TG::*get, S TS::*set);
@@ -320,11 +327,16 @@ public:
     }
     bool SetOrdinal(TObject* instance, int64_t value) const override
     {
-        if (!OrdinalFits<V>(value))
+        if constexpr (std::is_same_v<S, std::nullptr_t>)
             return false;
-        SetVia(FSet, instance, static_cast<V>(value));
-        return true;
+        else {
+            if (!OrdinalFits<V>(value))
+                return false;
+            SetVia(FSet, instance, static_cast<V>(value));
+            return true;
+        }
     }
+    bool Writable() const override { return !std::is_same_v<S, std::nullptr_t>; }
 
 private:
     G TG::*FGet;
@@ -440,6 +452,26 @@ template <class TG, class G, class TS, class S>
 TPropInfo& TClassBuilder::Boolean(StringView name, G TG::*get, S TS::*set)
 {
     return Enumeration(name, BooleanType(), get, set);
+}
+
+template <class TG, class G>
+TPropInfo& TClassBuilder::Integer(StringView name, G TG::*get, const TTypeInfo* type)
+{
+    using namespace typinfo_detail;
+    TPropInfo& prop = AddProperty(name, TTypeKind::tkInteger,
+                                  std::make_unique<OrdinalAccessor<TG, G, TG, std::nullptr_t>>(get, nullptr));
+    prop.FType = type;
+    return prop;
+}
+
+template <class TG, class G>
+TPropInfo& TClassBuilder::Boolean(StringView name, G TG::*get)
+{
+    using namespace typinfo_detail;
+    TPropInfo& prop = AddProperty(name, TTypeKind::tkEnumeration,
+                                  std::make_unique<OrdinalAccessor<TG, G, TG, std::nullptr_t>>(get, nullptr));
+    prop.FType = &BooleanType();
+    return prop;
 }
 
 template <class TG, class G, class TS, class S>

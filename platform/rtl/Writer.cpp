@@ -219,9 +219,13 @@ bool TWriter::IsDefaultValue(TPersistent* instance, const TPropInfo& prop)
 
 void TWriter::WriteProperties(TPersistent* instance)
 {
-    for (const TPropInfo* prop : instance->ClassType()->Properties())
+    for (const TPropInfo* prop : instance->ClassType()->Properties()) {
+        // A value that cannot be read back is not written.
+        if (prop->Kind() != TTypeKind::tkClass && !prop->Access().Writable())
+            continue;
         if (prop->IsStored(instance) && !IsDefaultValue(instance, *prop))
             WriteProperty(instance, *prop);
+    }
     instance->DefineProperties(*this);
 }
 

@@ -242,7 +242,77 @@ struct TPublishedList {
     // The lines around the subject's object (a parent, if it needs one), and after.
     std::string Before;
     std::string After;
+    // A class no form text can name (not registered for streaming) is made by this, and
+    // each row is read into one new object of it through its type information, as the
+    // reader reads an object's lines; its properties are written and read into another.
+    rtl::TComponentFactory Unstreamed = nullptr;
 };
+
+// The class of a list: the one streaming makes, or the unstreamed one's.
+inline rtl::TClass ListClass(const TPublishedList& list)
+{
+    if (!list.Unstreamed)
+        return rtl::GetClass(rtl::FromUtf8(list.Class));
+    TOwned<rtl::TComponent> made(list.Unstreamed(nullptr));
+    return made->ClassType();
+}
+
+// A new object of the list's class, as streaming makes it (null when it cannot).
+inline TOwned<rtl::TComponent> NewOfList(const TPublishedList& list, rtl::TComponent* owner)
+{
+    rtl::TComponentFactory factory = list.Unstreamed;
+    if (!factory) {
+        const rtl::TClass type = rtl::GetClass(rtl::FromUtf8(list.Class));
+        factory = type ? type->ComponentFactory() : nullptr;
+    }
+    return TOwned<rtl::TComponent>(factory ? factory(owner) : nullptr);
+}
+
+// An object's lines of a form text ("    Password = True\n") read into it through its type
+// information, names and methods referring to the root.
+inline void ReadObjectLines(rtl::TComponent& root, rtl::TPersistent& object, const std::string& lines)
+{
+    rtl::TMemoryStream text("object Subject: " + rtl::ToUtf8(object.ClassName()) + "\n" + lines + "end\n");
+    rtl::TMemoryStream binary;
+    rtl::TStreamOriginalFormat format = rtl::sofUnknown;
+    rtl::ObjectTextToBinary(text, binary, format);
+    binary.SetPosition(0);
+    rtl::TReader reader(binary);
+    reader.SetRoot(&root);
+    reader.ReadSignature();
+    rtl::TFilerFlags flags;
+    int childPos = 0;
+    reader.ReadPrefix(flags, childPos);
+    reader.ReadStr();
+    reader.ReadStr();
+    while (!reader.EndOfList())
+        reader.ReadProperty(&object);
+}
+
+// The properties an object writes, as the binary stream holds them (names and methods
+// referring to the root).
+inline std::string WrittenProperties(rtl::TComponent& root, rtl::TPersistent& object)
+{
+    rtl::TMemoryStream stream;
+    {
+        rtl::TWriter writer(stream);
+        writer.SetRoot(&root);
+        writer.WriteProperties(&object);
+        writer.WriteListEnd();
+        writer.FlushBuffer();
+    }
+    return stream.Bytes();
+}
+
+// Properties written by WrittenProperties read into an object.
+inline void ReadWrittenProperties(rtl::TComponent& root, rtl::TPersistent& object, const std::string& written)
+{
+    rtl::TMemoryStream stream(written);
+    rtl::TReader reader(stream);
+    reader.SetRoot(&root);
+    while (!reader.EndOfList())
+        reader.ReadProperty(&object);
+}
 
 // The defaults column of every list: a name whose published default is declared (an
 // ordinal, an enumeration or a set) reads that value on a new object of the class, made as
@@ -254,12 +324,12 @@ inline void CheckDeclaredDefaults(const std::vector<TPublishedList>& lists, cons
 {
     for (const TPublishedList& list : lists) {
         SCOPED_TRACE(list.Class);
-        const rtl::TClass type = rtl::GetClass(rtl::FromUtf8(list.Class));
-        if (!type || !type->ComponentFactory()) {
+        TOwned<rtl::TComponent> subject = NewOfList(list, nullptr);
+        if (!subject) {
             ADD_FAILURE() << "no registered class " << list.Class << " that streaming can make";
             continue;
         }
-        TOwned<rtl::TComponent> subject(type->ComponentFactory()(nullptr));
+        const rtl::TClass type = subject->ClassType();
         for (const auto& group : list.Names) {
             for (const char* name : group) {
                 const rtl::TPropInfo* prop = type->FindProperty(rtl::FromUtf8(name));
@@ -282,6 +352,66 @@ inline void CheckDeclaredDefaults(const std::vector<TPublishedList>& lists, cons
                                                   << ", the declared default " << prop->DefaultValue();
             }
         }
+    }
+}
+
+// A new object of the list's class, owned by the root and placed on it, named Subject.
+inline rtl::TComponent& NewSubject(const TPublishedList& list, rtl::TComponent& root)
+{
+    TOwned<rtl::TComponent> made = NewOfList(list, &root);
+    if (!made)
+        throw std::runtime_error("no class " + std::string(list.Class) + " to make");
+    rtl::TComponent* subject = made.release();
+    subject->SetName(u"Subject");
+    subject->SetParentComponent(&root);
+    return *subject;
+}
+
+// A row of a class no form text names: its lines read into a new object through the
+// object's type information and checked; what the object writes read into another new
+// object and checked again. `rootText` is a form text of the root alone.
+inline void CheckUnstreamedRow(const TPublishedList& list, const std::string& lines,
+    const std::function<void(rtl::TComponent&)>& check, const std::string& rootText, bool writtenBack)
+{
+    try {
+        TOwned<rtl::TComponent> root = ReadTextForm(rootText);
+        rtl::TComponent* subject = &NewSubject(list, *root);
+        ReadObjectLines(*root, *subject, lines);
+        check(*root);
+        if (!writtenBack)
+            return;
+        SCOPED_TRACE("written and read into a new object");
+        const std::string written = WrittenProperties(*root, *subject);
+        rtl::Free(subject);
+        ReadWrittenProperties(*root, NewSubject(list, *root), written);
+        check(*root);
+    } catch (rtl::Exception& e) {
+        ADD_FAILURE() << rtl::ToUtf8(e.Message());
+    } catch (std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+// A read-only name: a new object reads the row's value; the name is never written, and
+// lines that set it fail to read.
+inline void CheckReadOnlyRow(
+    const TPublishedList& list, const char* name, const TPublishedValue& value, const std::string& rootText)
+{
+    try {
+        TOwned<rtl::TComponent> root = ReadTextForm(rootText);
+        rtl::TComponent& subject = NewSubject(list, *root);
+        EXPECT_TRUE(PublishedValueIs(subject, name, value.Text, *root));
+        EXPECT_EQ(WrittenProperties(*root, subject).find(name), std::string::npos) << "written";
+        try {
+            ReadObjectLines(*root, subject, "    " + std::string(name) + " = " + value.Text + "\n");
+            ADD_FAILURE() << "a value for " << name << " read without an error";
+        } catch (rtl::Exception& e) {
+            EXPECT_EQ(rtl::ToUtf8(e.Message()), "Error reading Subject." + std::string(name) + ": Property is read-only");
+        }
+    } catch (rtl::Exception& e) {
+        ADD_FAILURE() << rtl::ToUtf8(e.Message());
+    } catch (std::exception& e) {
+        ADD_FAILURE() << e.what();
     }
 }
 
@@ -320,6 +450,16 @@ inline void CheckPublishedLists(const std::vector<TPublishedList>& lists,
                     else
                         EXPECT_TRUE(PublishedValueIs(*subject, path, value->Text, root));
                 };
+                const rtl::TClass type = ListClass(list);
+                const rtl::TPropInfo* prop = type ? type->FindProperty(rtl::FromUtf8(name)) : nullptr;
+                if (prop && prop->Kind() != rtl::TTypeKind::tkClass && !prop->Access().Writable()) {
+                    CheckReadOnlyRow(list, name, *value, Text(siblings));
+                    continue;
+                }
+                if (list.Unstreamed) {
+                    CheckUnstreamedRow(list, lines, check, Text(siblings), value->WrittenBack);
+                    continue;
+                }
                 TOwned<rtl::TComponent> root;
                 try {
                     root = ReadTextForm(Text(body));

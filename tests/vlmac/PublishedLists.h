@@ -11,10 +11,13 @@
 #include "vlmac/Controls.ImageList.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/ExtCtrls.h"
+#include "vlmac/FMXEdit.h"
 #include "vlmac/MacOS/Forms.h"
 #include "vlmac/Menus.h"
+#include "vlmac/OSXToolbars.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/VCLListBox.h"
+#include "vlmac/WinInternal.ListBox_TList.h"
 #include "tests/vlmac/FormTextCases.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +86,9 @@ public:
     void Progress(rtl::TObject*, TProgressStage, uint8_t, bool, const rtl::TRect&, const rtl::String&) { }
     void AppException(rtl::TObject*, const rtl::Exception&) { }
     void AppIdle(rtl::TObject*, bool&) { }
+    void DragEnter(rtl::TObject*, const fmx::TDragObject&, const fmx::TPointF&) { }
+    void CanFocus(rtl::TObject*, bool&) { }
+    void ItemClicked(rtl::TObject*, TMouseButton, TShiftState, int, int, int, TWinListBoxItem*) { }
 
 protected:
     static void Publish(rtl::TClassBuilder& b)
@@ -136,6 +142,9 @@ protected:
         b.Method(u"Progress", &TFormRoot::Progress);
         b.Method(u"AppException", &TFormRoot::AppException);
         b.Method(u"AppIdle", &TFormRoot::AppIdle);
+        b.Method(u"DragEnter", &TFormRoot::DragEnter);
+        b.Method(u"CanFocus", &TFormRoot::CanFocus);
+        b.Method(u"ItemClicked", &TFormRoot::ItemClicked);
     }
 };
 
@@ -218,6 +227,26 @@ inline const std::map<std::string, TPublishedValue>& commonValues()
         { "OnStartDock", { "StartDock" } },
         { "OnStartDrag", { "StartDrag" } },
         { "OnUnDock", { "UnDock" } },
+        // The platform's own names.
+        { "CanFocus", { "False" } },
+        { "CanParentFocus", { "True" } },
+        { "ClipChildren", { "True" } },
+        { "ClipParent", { "True" } },
+        { "DisableFocusEffect", { "True" } },
+        { "EnableDragHighlight", { "False" } },
+        { "HitTest", { "False" } },
+        { "Opacity", { "0.5" } },
+        { "Position", { "24", "Position.X" } },
+        { "RotationAngle", { "90" } },
+        { "RotationCenter", { "0.25", "RotationCenter.Y" } },
+        { "Scale", { "2", "Scale.X" } },
+        { "TouchTargetExpansion", { "6", "TouchTargetExpansion.Bottom" } },
+        { "OnApplyStyleLookup", { "Notify" } },
+        { "OnCanFocus", { "CanFocus" } },
+        { "OnDragEnter", { "DragEnter" } },
+        { "OnDragLeave", { "Notify" } },
+        { "OnDragEnd", { "Notify" } },
+        { "OnPainting", { "Paint" } },
     };
     return values;
 }
@@ -328,6 +357,17 @@ const char* const twoSheets = "    object Sheet1: TTabSheet\n      Caption = 'Ei
 inline TPublishedValue hiddenSheet(const std::string& line, const std::string& path, const std::string& text)
 {
     return { text, path, "    TabVisible = False\n    " + line + "\n" };
+}
+
+// The names every item of the window toolbar publishes, and what a row sets.
+const std::vector<const char*> toolbarItemNames = { "Name", "Caption", "OnClick", "Hint", "Enabled", "ImageIndex",
+    "Action", "HelpContext", "Visible", "GroupIndex", "RadioItem" };
+
+inline std::map<std::string, TPublishedValue> toolbarItemValues(std::map<std::string, TPublishedValue> more = {})
+{
+    more.insert({ { "Name", { "'lieder.oeffnen'" } }, { "ImageIndex", { "2" } }, { "HelpContext", { "7" } },
+        { "GroupIndex", { "1" } }, { "RadioItem", { "True" } } });
+    return more;
 }
 
 inline const std::vector<TPublishedList>& publishedLists()
@@ -527,10 +567,10 @@ inline const std::vector<TPublishedList>& standardLists()
             { { "Action", "Align", "Anchors", "BiDiMode", "Cancel", "Caption", "Constraints", "Default",
                   "DoubleBuffered", "Enabled", "Font", "ImageAlignment", "ModalResult", "ParentBiDiMode",
                   "ParentDoubleBuffered", "ParentFont", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible",
-                  "WordWrap" },
+                  "WordWrap", "IsPressed" },
                 mouseEvents, dragNames, keyEvents, focusEvents },
             { { "Cancel", { "True" } }, { "Default", { "True" } }, { "ImageAlignment", { "iaRight" } },
-                { "ModalResult", { "1" } }, { "TabStop", { "False" } } } },
+                { "ModalResult", { "1" } }, { "TabStop", { "False" } }, { "IsPressed", { "False" } } } },
         { "TCheckBox",
             { { "Action", "Align", "Alignment", "AllowGrayed", "Anchors", "BiDiMode", "Caption", "Checked", "Color",
                   "Constraints", "DoubleBuffered", "Enabled", "Font", "ParentBiDiMode", "ParentColor",
@@ -633,13 +673,14 @@ inline const std::vector<TPublishedList>& standardLists()
                   "DoubleBuffered", "Enabled", "Font", "Glyph", "Kind", "Layout", "Margin", "ModalResult",
                   "NumGlyphs", "ParentBiDiMode", "ParentDoubleBuffered", "ParentFont", "ParentShowHint",
                   "PopupMenu", "ShowHint", "Style", "Spacing", "TabOrder", "TabStop", "Visible", "WordWrap",
-                  "OnEndDock", "OnMouseActivate", "OnStartDock" },
+                  "OnEndDock", "OnMouseActivate", "OnStartDock", "IsPressed" },
                 mouseEvents, dragNames, keyEvents, focusEvents },
             { { "Cancel", { "True" } }, { "Default", { "True" } }, { "DoubleBuffered", { "False" } },
                 { "Glyph", bitmapRow("Glyph", "", [](rtl::TComponent& c) { return dynamic_cast<TBitBtn&>(c).GetGlyph(); }) },
                 { "Kind", { "bkOK" } }, { "Layout", { "blGlyphTop" } }, { "Margin", { "2" } },
                 { "ModalResult", { "1" } }, { "NumGlyphs", { "2" } }, { "ParentDoubleBuffered", { "True" } },
-                { "Style", { "bsNew" } }, { "Spacing", { "6" } }, { "TabStop", { "False" } } } },
+                { "Style", { "bsNew" } }, { "Spacing", { "6" } }, { "TabStop", { "False" } },
+                { "IsPressed", { "False" } } } },
         { "TSpeedButton",
             { { "Action", "Align", "AllowAllUp", "Anchors", "BiDiMode", "Constraints", "GroupIndex", "Down",
                 "Caption", "Enabled", "Flat", "Font", "Glyph", "Layout", "Margin", "NumGlyphs", "ParentFont",
@@ -776,14 +817,56 @@ inline const std::vector<TPublishedList>& standardLists()
                 "DragMode", "DisableMouseWheel", "Enabled", "Locked", "HelpContext", "HelpKeyword", "HelpType",
                 "Padding", "PopupMenu", "ShowScrollBars", "ShowSizeGrip", "TabOrder", "Visible", "OnPaint",
                 "OnResize", "OnDragOver", "OnDragDrop", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
-                "OnMouseUp", "OnMouseWheel", "OnMouseEnter", "OnMouseLeave" } },
+                "OnMouseUp", "OnMouseWheel", "OnMouseEnter", "OnMouseLeave" },
+                { "ClipChildren", "ClipParent", "EnableDragHighlight", "HitTest", "Opacity", "Position",
+                    "RotationAngle", "RotationCenter", "Scale", "StyleLookup", "TouchTargetExpansion",
+                    "OnApplyStyleLookup", "OnPainting", "OnDragEnter", "OnDragLeave", "OnDragEnd" } },
             { { "HorzScrollBar", { "True", "HorzScrollBar.Tracking" } },
                 { "VertScrollBar", { "12", "VertScrollBar.Increment" } }, { "ParentBackground", { "True" } },
                 { "Margins", { "6", "Margins.Left" } }, { "Width", { "240" } }, { "Height", { "180" } },
                 { "AutoHide", { "False" } }, { "DisableMouseWheel", { "True" } }, { "Locked", { "True" } },
                 { "HelpContext", { "9" } }, { "HelpKeyword", { "'rollen'" } }, { "HelpType", { "htKeyword" } },
                 { "Padding", { "2", "Padding.Bottom" } }, { "ShowScrollBars", { "False" } },
-                { "ShowSizeGrip", { "True" } }, { "OnPaint", { "Paint" } }, { "OnMouseWheel", { "MouseWheel" } } } },
+                { "ShowSizeGrip", { "True" } }, { "OnPaint", { "Paint" } }, { "OnMouseWheel", { "MouseWheel" } },
+                { "StyleLookup", { "'scrollboxstyle'" } } } },
+        { "TFMXCustomEdit", { { "Align", "Anchors", "StyleLookup", "TabOrder", "TabStop" } },
+            { { "Align", { "Top" } }, { "StyleLookup", { "'editstyle'" } }, { "TabStop", { "False" } } }, "", "",
+            rtl::ComponentFactory<TFMXCustomEdit> },
+        // The platform's own edit: no form text names it ("TEdit" there is the VCL edit).
+        { "fmxedit::TEdit",
+            { { "Cursor", "CanFocus", "CanParentFocus", "DisableFocusEffect", "KeyboardType", "ReturnKeyType",
+                  "Password", "ReadOnly", "Text", "TextSettings", "ImeMode", "Position", "Width", "Height",
+                  "ClipChildren", "ClipParent", "DragMode", "EnableDragHighlight", "Enabled", "Locked", "HitTest",
+                  "HelpContext", "HelpKeyword", "HelpType", "Padding", "Opacity", "Margins", "PopupMenu",
+                  "RotationAngle", "RotationCenter", "Scale", "TextPrompt", "StyleLookup", "StyledSettings",
+                  "TouchTargetExpansion", "Visible", "Caret", "KillFocusByReturn", "CheckSpelling" },
+                { "OnChange", "OnChangeTracking", "OnTyping", "OnApplyStyleLookup", "OnDragEnter", "OnDragLeave",
+                    "OnDragOver", "OnDragDrop", "OnDragEnd", "OnKeyDown", "OnKeyUp", "OnCanFocus", "OnClick",
+                    "OnDblClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseWheel",
+                    "OnMouseEnter", "OnMouseLeave", "OnPainting", "OnPaint", "OnResize" } },
+            { { "KeyboardType", { "NumberPad" } }, { "ReturnKeyType", { "Done" } }, { "Password", { "True" } },
+                { "TextSettings", { "Trailing", "TextSettings.HorzAlign" } }, { "Width", { "140" } },
+                { "Height", { "30" } }, { "Locked", { "True" } }, { "HelpContext", { "4" } },
+                { "HelpKeyword", { "'eingabe'" } }, { "HelpType", { "htKeyword" } },
+                { "Padding", { "3", "Padding.Left" } }, { "Margins", { "5", "Margins.Top" } },
+                { "TextPrompt", { "'Titel des Liedes'" } }, { "StyleLookup", { "'editstyle'" } },
+                { "StyledSettings", { "[Size, FontColor]" } }, { "Caret", { "250", "Caret.Interval" } },
+                { "KillFocusByReturn", { "True" } }, { "CheckSpelling", { "True" } },
+                { "OnChangeTracking", { "Notify" } }, { "OnTyping", { "Notify" } },
+                { "OnMouseWheel", { "MouseWheel" } }, { "OnPaint", { "Paint" } } },
+            "", "", rtl::ComponentFactory<fmxedit::TEdit> },
+        { "TWinListBox", { { "OnItemClicked", "TabStop", "TabOrder" } },
+            { { "OnItemClicked", { "ItemClicked" } }, { "TabStop", { "False" } } }, "", "",
+            rtl::ComponentFactory<TWinListBox> },
+        { "TOSXToolbar", { { "Images", "ItemCount", "AllowCustomizing", "Visible", "SmallSize", "DisplayMode" } },
+            { { "Images", { "ImageList1" } }, { "ItemCount", { "0" } }, { "AllowCustomizing", { "True" } },
+                { "SmallSize", { "True" } }, { "DisplayMode", { "tdmIconOnly" } } },
+            "", "", rtl::ComponentFactory<TOSXToolbar> },
+        { "TOSXToolbarItem", { toolbarItemNames },
+            toolbarItemValues(), "", "", rtl::ComponentFactory<TOSXToolbarItem> },
+        { "TOSXToolbarButton", { toolbarItemNames, { "ButtonStyle", "AllowAllUp" } },
+            toolbarItemValues({ { "ButtonStyle", { "bsChecked" } }, { "AllowAllUp", { "True" } } }), "", "",
+            rtl::ComponentFactory<TOSXToolbarButton> },
     };
     return lists;
 }

@@ -852,6 +852,11 @@ TEST_F(PublishedMembers, UnknownNamesAndValuesStillFail)
             "Error reading StatusBar1.SimplePanel: Property SimplePanel does not exist" },
         { "  object StatusBar1: TStatusBar\n    SimpleText = 'Bereit'\n  end\n",
             "Error reading StatusBar1.SimpleText: Property SimpleText does not exist" },
+        // The platform's edit publishes these; the VCL edit does not.
+        { "  object Edit1: TEdit\n    Password = True\n  end\n",
+            "Error reading Edit1.Password: Property Password does not exist" },
+        { "  object Edit1: TEdit\n    ClipChildren = True\n  end\n",
+            "Error reading Edit1.ClipChildren: Property ClipChildren does not exist" },
     };
     for (const TBad& c : cases) {
         SCOPED_TRACE(c.Body);
@@ -1025,11 +1030,11 @@ TEST_F(PublishedMembers, EachClassPublishesItsList)
             for (const char16_t* name : group)
                 EXPECT_NE(list.Class->FindProperty(name), nullptr) << rtl::ToUtf8(name);
     }
-    // The platform's own names stay with the platform's scroll box.
+    // The scroll box publishes the platform's own names too, as the platform's form texts give them.
     for (const char16_t* name : { u"ClipChildren", u"ClipParent", u"EnableDragHighlight", u"HitTest", u"Opacity",
              u"Position", u"RotationAngle", u"RotationCenter", u"Scale", u"StyleLookup", u"TouchTargetExpansion",
              u"OnApplyStyleLookup", u"OnPainting", u"OnDragEnter", u"OnDragLeave", u"OnDragEnd" })
-        EXPECT_EQ(TScrollBox::StaticClassType()->FindProperty(name), nullptr) << rtl::ToUtf8(name);
+        EXPECT_NE(TScrollBox::StaticClassType()->FindProperty(name), nullptr) << rtl::ToUtf8(name);
 }
 
 TEST_F(PublishedMembers, AFramesBarHasNoPositionToReadOrWrite)
@@ -1105,12 +1110,13 @@ TEST_F(PublishedMembers, EveryPublishedNameOfTheOtherClassesReadsAndWritesBackOn
 }
 
 // Every declared default is a new object's value, so a value a form stores comes back;
-// the splitter's colour, the scroll bar's Increment and the group box's ParentBackground
-// keep the declared defaults their classes were given beside other constructed values.
+// the splitter's colour, the scroll bar's Increment, the group box's ParentBackground and
+// ClipChildren of the windowed controls that publish it keep the declared defaults their
+// classes were given beside other constructed values.
 TEST_F(PublishedMembers, EveryDeclaredDefaultIsANewObjectsValue)
 {
     const std::vector<std::string> disagreeing = { "TSplitter.Color", "TScrollBar.Increment",
-        "TGroupBox.ParentBackground" };
+        "TGroupBox.ParentBackground", "TScrollBox.ClipChildren", "fmxedit::TEdit.ClipChildren" };
     testsupport::CheckDeclaredDefaults(publishedLists(), disagreeing);
     testsupport::CheckDeclaredDefaults(standardLists(), disagreeing);
 }

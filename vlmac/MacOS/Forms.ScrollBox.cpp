@@ -275,16 +275,14 @@ void TScrollBox::Publish(rtl::TClassBuilder& builder)
     builder.Boolean(u"Locked", &T::GetLocked, &T::SetLocked).Default(0);
     builder.Boolean(u"ShowScrollBars", &T::GetShowScrollBars, &T::SetShowScrollBars).Default(1);
     builder.Boolean(u"ShowSizeGrip", &T::GetShowSizeGrip, &T::SetShowSizeGrip).Default(0);
-    builder.Integer(u"HelpContext", &fmx::TControl::GetHelpContext, &fmx::TControl::SetHelpContext).Default(0);
-    builder.Text(u"HelpKeyword", &fmx::TControl::GetHelpKeyword, &fmx::TControl::SetHelpKeyword);
-    builder.Enumeration(u"HelpType", rtl::TypeInfoHelpType(), &fmx::TControl::GetHelpType,
-        &fmx::TControl::SetHelpType)
-        .Default(int64_t(rtl::THelpType::htContext));
     // The platform's paint event: (Sender, Canvas, the control's rectangle).
     builder.Event(u"OnPaint", &fmx::TControl::GetOnPaint, &fmx::TControl::SetOnPaint);
-    PublishCommon(builder, { u"DragMode", u"Enabled", u"Padding", u"TabOrder", u"Visible", u"OnResize",
-        u"OnDragOver", u"OnDragDrop", u"OnClick", u"OnDblClick", u"OnMouseDown", u"OnMouseMove", u"OnMouseUp",
-        u"OnMouseWheel", u"OnMouseEnter", u"OnMouseLeave" });
+    PublishCommon(builder, { u"HelpContext", u"HelpKeyword", u"HelpType", u"DragMode", u"Enabled", u"Padding",
+        u"TabOrder", u"Visible", u"OnResize", u"OnDragOver", u"OnDragDrop", u"OnClick", u"OnDblClick",
+        u"OnMouseDown", u"OnMouseMove", u"OnMouseUp", u"OnMouseWheel", u"OnMouseEnter", u"OnMouseLeave",
+        u"ClipChildren", u"ClipParent", u"EnableDragHighlight", u"HitTest", u"Opacity", u"Position",
+        u"RotationAngle", u"RotationCenter", u"Scale", u"StyleLookup", u"TouchTargetExpansion",
+        u"OnApplyStyleLookup", u"OnPainting", u"OnDragEnter", u"OnDragLeave", u"OnDragEnd" });
 }
 
 TScrollBox::TScrollBox(rtl::TComponent* AOwner) : TScrollBoxAdditions(AOwner)
