@@ -297,6 +297,20 @@ void TButtonControl::SetPressed(bool Value)
 
 // ---- TImageMargins ---------------------------------------------------------------------
 
+void TImageMargins::Publish(rtl::TClassBuilder& builder)
+{
+    // The four sides share one indexed getter and setter.
+    static constexpr const char16_t* names[] = { u"Left", u"Top", u"Right", u"Bottom" };
+    using TSide = int (TImageMargins::*)() const;
+    using TSetSide = void (TImageMargins::*)(int);
+    static constexpr TSide getters[] = { &TImageMargins::side<0>, &TImageMargins::side<1>, &TImageMargins::side<2>,
+        &TImageMargins::side<3> };
+    static constexpr TSetSide setters[] = { &TImageMargins::setSide<0>, &TImageMargins::setSide<1>,
+        &TImageMargins::setSide<2>, &TImageMargins::setSide<3> };
+    for (int i = 0; i < 4; ++i)
+        builder.Integer(names[i], getters[i], setters[i]).Default(0);
+}
+
 int TImageMargins::GetMargin(int Index) const
 {
     switch (Index) {

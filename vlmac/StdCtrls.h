@@ -256,7 +256,15 @@ public:
     void Assign(rtl::TPersistent* Source) override;
     rtl::TNotifyEvent OnChange;
 
+protected:
+    static void Publish(rtl::TClassBuilder& builder);
+
 private:
+    template <int Index>
+    int side() const { return GetMargin(Index); }
+    template <int Index>
+    void setSide(int Value) { SetMargin(Index, Value); }
+
     int FRight = 0;
     int FBottom = 0;
     int FTop = 0;

@@ -303,6 +303,29 @@ TEST_F(PickersPublished, EachClassPublishesItsList)
     EXPECT_EQ(TKWColorBar::StaticClassType()->FindProperty(u"Alpha"), nullptr);
 }
 
+// Every declared default of the pickers and the dialog is a new object's value, so a value
+// a form stores comes back.
+TEST_F(PickersPublished, EveryDeclaredDefaultIsANewObjectsValue)
+{
+    const std::vector<testsupport::TPublishedList> lists = {
+        { "TColorField",
+            { { "Anchors", "OnContextPopup", "PopupMenu", "Color", "Alpha", "DefaultColor", "OnClick", "OnMouseDown",
+                "OnMouseUp", "OnMouseMove", "OnChange", "OnColorDropped", "AcceptColorDrag", "Visible", "Enabled",
+                "Cursor" } } },
+        { "TKWColorFieldOldNew", { { "Color", "Alpha", "OldColor", "OldAlpha" } } },
+        { "TKWColorBar",
+            { { "Mode", "OnChange", "Hue", "Brightness", "Saturation", "Red", "Green", "Blue", "Visible", "Value" } } },
+        { "TKWTransparencyBar",
+            { { "Mode", "OnChange", "Hue", "Brightness", "Saturation", "Red", "Green", "Blue", "Visible", "Color",
+                "Alpha" } } },
+        { "TKWColorPickerRect", { { "Mode", "BaseValue", "OnChange" } } },
+        { "THueSaturationCircle", { { "Color", "ValueLevel", "OnChange", "OnClick" } } },
+        { "TColorRect", { { "Color", "OnChange" } } },
+        { "TKWColorDialog", { { "EnableAlpha", "Color", "Caption", "Alpha" } } },
+    };
+    testsupport::CheckDeclaredDefaults(lists, {});
+}
+
 TEST_F(PickersPublished, TheColourDialogIsReadByItsClassNameWithItsValues)
 {
     // The unit's start-up registers the dialog: no registration of the test's own.

@@ -69,4 +69,7 @@ TEST_F(PublishedAliases, TheAutoCompleteEditReadsItsOwnNamesAndTheEdits)
             { "ACEnabled", { "False" } }, { "ACOptions", { "[acAutoAppend, acWordFilter]" } },
             { "ACSource", { "acsHistory" } }, { "AutoAdd", { "False" } } } });
     testsupport::CheckPublishedLists(lists, commonValues(), siblingObjects, formText);
+    // Every declared default, the edit's and the auto-complete edit's own, is a new
+    // object's value.
+    testsupport::CheckDeclaredDefaults(lists, {});
 }

@@ -246,7 +246,19 @@ struct TPublishedList {
     // each row is read into one new object of it through its type information, as the
     // reader reads an object's lines; its properties are written and read into another.
     rtl::TComponentFactory Unstreamed = nullptr;
+    // A persistent that objects of the Unstreamed class carry (their margins, a scroll
+    // bar): the rows are the persistent's, read into it and written from it.
+    rtl::TPersistent* (*PartOf)(rtl::TComponent& owner) = nullptr;
 };
+
+// What a row reads into and writes from: the component, or the persistent it carries.
+inline rtl::TPersistent& RowObject(const TPublishedList& list, rtl::TComponent& subject)
+{
+    rtl::TPersistent* part = list.PartOf ? list.PartOf(subject) : &subject;
+    if (!part)
+        throw std::runtime_error("no persistent of the list's class on the subject");
+    return *part;
+}
 
 // The class of a list: the one streaming makes, or the unstreamed one's.
 inline rtl::TClass ListClass(const TPublishedList& list)
@@ -254,7 +266,7 @@ inline rtl::TClass ListClass(const TPublishedList& list)
     if (!list.Unstreamed)
         return rtl::GetClass(rtl::FromUtf8(list.Class));
     TOwned<rtl::TComponent> made(list.Unstreamed(nullptr));
-    return made->ClassType();
+    return RowObject(list, *made).ClassType();
 }
 
 // A new object of the list's class, as streaming makes it (null when it cannot).
@@ -324,11 +336,12 @@ inline void CheckDeclaredDefaults(const std::vector<TPublishedList>& lists, cons
 {
     for (const TPublishedList& list : lists) {
         SCOPED_TRACE(list.Class);
-        TOwned<rtl::TComponent> subject = NewOfList(list, nullptr);
-        if (!subject) {
+        TOwned<rtl::TComponent> made = NewOfList(list, nullptr);
+        if (!made) {
             ADD_FAILURE() << "no registered class " << list.Class << " that streaming can make";
             continue;
         }
+        rtl::TPersistent* subject = &RowObject(list, *made);
         const rtl::TClass type = subject->ClassType();
         for (const auto& group : list.Names) {
             for (const char* name : group) {
@@ -344,11 +357,11 @@ inline void CheckDeclaredDefaults(const std::vector<TPublishedList>& lists, cons
                 if (!ordinal || !prop->HasDefault())
                     continue;
                 const std::string qualified = std::string(list.Class) + "." + name;
-                const bool agrees = prop->Access().GetOrdinal(subject.get()) == prop->DefaultValue();
+                const bool agrees = prop->Access().GetOrdinal(subject) == prop->DefaultValue();
                 const bool meantToDiffer =
                     std::find(disagreeing.begin(), disagreeing.end(), qualified) != disagreeing.end();
                 EXPECT_EQ(agrees, !meantToDiffer) << qualified << ": a new object's value "
-                                                  << prop->Access().GetOrdinal(subject.get())
+                                                  << prop->Access().GetOrdinal(subject)
                                                   << ", the declared default " << prop->DefaultValue();
             }
         }
@@ -376,15 +389,28 @@ inline void CheckUnstreamedRow(const TPublishedList& list, const std::string& li
     try {
         TOwned<rtl::TComponent> root = ReadTextForm(rootText);
         rtl::TComponent* subject = &NewSubject(list, *root);
-        ReadObjectLines(*root, *subject, lines);
+        ReadObjectLines(*root, RowObject(list, *subject), lines);
         check(*root);
         if (!writtenBack)
             return;
         SCOPED_TRACE("written and read into a new object");
-        const std::string written = WrittenProperties(*root, *subject);
+        const std::string written = WrittenProperties(*root, RowObject(list, *subject));
         rtl::Free(subject);
-        ReadWrittenProperties(*root, NewSubject(list, *root), written);
+        ReadWrittenProperties(*root, RowObject(list, NewSubject(list, *root)), written);
         check(*root);
+    } catch (rtl::Exception& e) {
+        ADD_FAILURE() << rtl::ToUtf8(e.Message());
+    } catch (std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+// A name streams carry nothing of (a row with a check and no value): checked on a new object.
+inline void CheckNewObjectRow(const TPublishedList& list, const TPublishedValue& value, const std::string& rootText)
+{
+    try {
+        TOwned<rtl::TComponent> root = ReadTextForm(rootText);
+        value.Check(NewSubject(list, *root));
     } catch (rtl::Exception& e) {
         ADD_FAILURE() << rtl::ToUtf8(e.Message());
     } catch (std::exception& e) {
@@ -399,14 +425,15 @@ inline void CheckReadOnlyRow(
 {
     try {
         TOwned<rtl::TComponent> root = ReadTextForm(rootText);
-        rtl::TComponent& subject = NewSubject(list, *root);
+        rtl::TPersistent& subject = RowObject(list, NewSubject(list, *root));
         EXPECT_TRUE(PublishedValueIs(subject, name, value.Text, *root));
         EXPECT_EQ(WrittenProperties(*root, subject).find(name), std::string::npos) << "written";
         try {
             ReadObjectLines(*root, subject, "    " + std::string(name) + " = " + value.Text + "\n");
             ADD_FAILURE() << "a value for " << name << " read without an error";
         } catch (rtl::Exception& e) {
-            EXPECT_EQ(rtl::ToUtf8(e.Message()), "Error reading Subject." + std::string(name) + ": Property is read-only");
+            EXPECT_TRUE(rtl::ToUtf8(e.Message()).ends_with(std::string(name) + ": Property is read-only"))
+                << rtl::ToUtf8(e.Message());
         }
     } catch (rtl::Exception& e) {
         ADD_FAILURE() << rtl::ToUtf8(e.Message());
@@ -448,8 +475,12 @@ inline void CheckPublishedLists(const std::vector<TPublishedList>& lists,
                     if (value->Check)
                         value->Check(*subject);
                     else
-                        EXPECT_TRUE(PublishedValueIs(*subject, path, value->Text, root));
+                        EXPECT_TRUE(PublishedValueIs(RowObject(list, *subject), path, value->Text, root));
                 };
+                if (value->Text.empty() && value->Lines.empty() && value->Check) {
+                    CheckNewObjectRow(list, *value, Text(siblings));
+                    continue;
+                }
                 const rtl::TClass type = ListClass(list);
                 const rtl::TPropInfo* prop = type ? type->FindProperty(rtl::FromUtf8(name)) : nullptr;
                 if (prop && prop->Kind() != rtl::TTypeKind::tkClass && !prop->Access().Writable()) {

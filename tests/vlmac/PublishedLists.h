@@ -867,6 +867,48 @@ inline const std::vector<TPublishedList>& standardLists()
         { "TOSXToolbarButton", { toolbarItemNames, { "ButtonStyle", "AllowAllUp" } },
             toolbarItemValues({ { "ButtonStyle", { "bsChecked" } }, { "AllowAllUp", { "True" } } }), "", "",
             rtl::ComponentFactory<TOSXToolbarButton> },
+        { "TOSXToolbarGroup", { toolbarItemNames, { "Items" } },
+            toolbarItemValues({ { "Items",
+                // A list of the group's items: its type information shows it, streams carry
+                // nothing of it.
+                { "", "", "", checkAs<TOSXToolbarGroup>([](TOSXToolbarGroup& group) {
+                     const rtl::TPropInfo* items = group.ClassType()->FindProperty(u"Items");
+                     ASSERT_NE(items, nullptr);
+                     ASSERT_EQ(items->Kind(), rtl::TTypeKind::tkClass);
+                     EXPECT_EQ(items->Access().GetObject(&group), group.GetItems());
+                 }) } } }),
+            "", "", rtl::ComponentFactory<TOSXToolbarGroup> },
+        // Persistents, each as a control carries it.
+        { "TSizeConstraints", { { "MaxHeight", "MaxWidth", "MinHeight", "MinWidth" } },
+            { { "MaxHeight", { "300" } }, { "MaxWidth", { "400" } }, { "MinHeight", { "20" } },
+                { "MinWidth", { "40" } } },
+            "", "", rtl::ComponentFactory<TPanel>,
+            [](rtl::TComponent& c) -> rtl::TPersistent* { return dynamic_cast<TVclControl&>(c).GetConstraints(); } },
+        { "TMargins", { { "Left", "Top", "Right", "Bottom" } },
+            { { "Left", { "5" } }, { "Top", { "6" } }, { "Right", { "0" } }, { "Bottom", { "8" } } }, "", "",
+            rtl::ComponentFactory<TPanel>,
+            [](rtl::TComponent& c) -> rtl::TPersistent* { return dynamic_cast<TVclControl&>(c).GetMargins(); } },
+        { "TPadding", { { "Left", "Top", "Right", "Bottom" } },
+            { { "Left", { "5" } }, { "Top", { "6" } }, { "Right", { "7" } }, { "Bottom", { "8" } } }, "", "",
+            rtl::ComponentFactory<TPanel>,
+            [](rtl::TComponent& c) -> rtl::TPersistent* { return dynamic_cast<TWinControl&>(c).GetPadding(); } },
+        { "TImageMargins", { { "Left", "Top", "Right", "Bottom" } },
+            { { "Left", { "1" } }, { "Top", { "2" } }, { "Right", { "3" } }, { "Bottom", { "4" } } }, "", "",
+            rtl::ComponentFactory<TButton>,
+            [](rtl::TComponent& c) -> rtl::TPersistent* { return dynamic_cast<TButton&>(c).GetImageMargins(); } },
+        { "TControlScrollBar",
+            { { "ButtonSize", "Color", "Increment", "Margin", "ParentColor", "Position", "Range", "Smooth", "Size",
+                "Style", "ThumbSize", "Tracking", "Visible" } },
+            { { "ButtonSize", { "12" } }, { "Color", { "clRed", "", "    ParentColor = False\n    Color = clRed\n" } },
+                { "Increment", { "12" } }, { "Margin", { "2" } }, { "ParentColor", { "False" } },
+                { "Position", { "10" } }, { "Smooth", { "True" } }, { "ThumbSize", { "20" } },
+                { "Tracking", { "True" } },
+                // Setting these has no effect: the text loads and the value stays.
+                { "Range", { "0", "", "    Range = 500\n" } }, { "Size", { "0", "", "    Size = 14\n" } },
+                { "Style", { "ssRegular", "", "    Style = ssFlat\n" } },
+                { "Visible", { "True", "", "    Visible = False\n" } } },
+            "", "", rtl::ComponentFactory<TScrollBox>,
+            [](rtl::TComponent& c) -> rtl::TPersistent* { return dynamic_cast<TScrollBox&>(c).GetVertScrollBar(); } },
     };
     return lists;
 }

@@ -5,6 +5,7 @@
 #include "platform/fmx/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
+#include "vlmac/MacOS/Graphics.Colors.h"
 
 namespace vlmac {
 
@@ -14,7 +15,8 @@ void TControlScrollBar::Publish(rtl::TClassBuilder& builder)
 {
     using T = TControlScrollBar;
     builder.Integer(u"ButtonSize", &T::GetButtonSize, &T::SetButtonSize).Default(0);
-    builder.Integer(u"Color", &T::GetColor, &T::SetColor).Default(0xFFFFFF);
+    // A colour, so that a form text's colour names (clBtnFace) read.
+    builder.Integer(u"Color", &T::GetColor, &T::SetColor, &TypeInfoColor()).Default(0xFFFFFF);
     builder.Integer(u"Increment", &T::GetIncrement, &T::SetIncrement)
         .Default(8)
         .Stored([](const rtl::TObject* o) { return !static_cast<const T*>(o)->GetSmooth(); });
