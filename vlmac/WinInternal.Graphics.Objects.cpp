@@ -1,6 +1,7 @@
 #include "vlmac/WinInternal.Graphics.h"
 
 #include "platform/quartz/BitmapContext.h"
+#include "platform/rtl/TypInfo.h"
 #include "vlmac/WinInternal.h"
 
 #include <algorithm>
@@ -9,6 +10,18 @@
 namespace vlmac {
 
 // ---- TBrushImpl -----------------------------------------------------------------------
+
+void TBrushImpl::Publish(rtl::TClassBuilder& builder)
+{
+    using T = TBrushImpl;
+    builder.Integer(u"Color", &T::GetColor, &T::SetColor, &TypeInfoColor());
+    builder.Integer(u"lbHatch", &T::GetlbHatch, &T::SetlbHatch);
+    builder.Integer(u"lbStyle", &T::GetlbStyle, &T::SetlbStyle);
+    builder.Integer(u"Alpha", &T::GetAlpha, &T::SetAlpha);
+    builder.Integer(u"Attrs", &T::GetAttrs, &T::SetAttrs);
+    builder.Integer(u"PenWidth", &T::GetPenWidth, &T::SetPenWidth);
+    builder.Integer(u"PenStyle", &T::GetPenStyle, &T::SetPenStyle);
+}
 
 TBrushImpl::~TBrushImpl()
 {

@@ -83,6 +83,10 @@ public:
     // Selected as a pen and described as an extended pen.
     bool IsGeometricPen() const { return (FAttrs & BRUSH_ATTR_GEOMETRIC_PEN) != 0; }
 
+protected:
+    // Every field but the dash lengths, which are a list of numbers no published kind holds.
+    static void Publish(rtl::TClassBuilder& builder);
+
 private:
     // The stock guard of every setter.
     template <class T>

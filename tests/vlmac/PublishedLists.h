@@ -17,6 +17,7 @@
 #include "vlmac/OSXToolbars.h"
 #include "vlmac/StdCtrls.h"
 #include "vlmac/VCLListBox.h"
+#include "vlmac/WinInternal.Graphics.h"
 #include "vlmac/WinInternal.ListBox_TList.h"
 #include "tests/vlmac/FormTextCases.h"
 
@@ -358,6 +359,14 @@ inline TPublishedValue hiddenSheet(const std::string& line, const std::string& p
 {
     return { text, path, "    TabVisible = False\n    " + line + "\n" };
 }
+
+// What carries a brush object for the table: no control has one.
+class TBrushHolder : public rtl::TComponent {
+    RTL_CLASS(TBrushHolder, rtl::TComponent)
+public:
+    using rtl::TComponent::TComponent;
+    TBrushImpl Brush;
+};
 
 // The names every item of the window toolbar publishes, and what a row sets.
 const std::vector<const char*> toolbarItemNames = { "Name", "Caption", "OnClick", "Hint", "Enabled", "ImageIndex",
@@ -878,6 +887,14 @@ inline const std::vector<TPublishedList>& standardLists()
                      EXPECT_EQ(items->Access().GetObject(&group), group.GetItems());
                  }) } } }),
             "", "", rtl::ComponentFactory<TOSXToolbarGroup> },
+        // The base of every control: what it publishes itself.
+        { "TVclControl",
+            { { "AlignWithMargins", "Margins", "Hint", "ParentCustomHint", "Left", "Top", "Width", "Height",
+                "Cursor" } },
+            { { "AlignWithMargins", { "True" } }, { "Margins", { "5", "Margins.Left" } },
+                { "ParentCustomHint", { "False" } }, { "Left", { "16" } }, { "Top", { "24" } },
+                { "Width", { "120" } }, { "Height", { "40" } } },
+            "", "", rtl::ComponentFactory<TVclControl> },
         // Persistents, each as a control carries it.
         { "TSizeConstraints", { { "MaxHeight", "MaxWidth", "MinHeight", "MinWidth" } },
             { { "MaxHeight", { "300" } }, { "MaxWidth", { "400" } }, { "MinHeight", { "20" } },
@@ -909,6 +926,12 @@ inline const std::vector<TPublishedList>& standardLists()
                 { "Visible", { "True", "", "    Visible = False\n" } } },
             "", "", rtl::ComponentFactory<TScrollBox>,
             [](rtl::TComponent& c) -> rtl::TPersistent* { return dynamic_cast<TScrollBox&>(c).GetVertScrollBar(); } },
+        // The object behind a brush or pen handle.
+        { "TBrushImpl", { { "Color", "lbHatch", "lbStyle", "Alpha", "Attrs", "PenWidth", "PenStyle" } },
+            { { "Color", { "clRed" } }, { "lbHatch", { "2" } }, { "lbStyle", { "2" } }, { "Alpha", { "128" } },
+                { "Attrs", { "1024" } }, { "PenWidth", { "3" } }, { "PenStyle", { "1" } } },
+            "", "", rtl::ComponentFactory<TBrushHolder>,
+            [](rtl::TComponent& c) -> rtl::TPersistent* { return &static_cast<TBrushHolder&>(c).Brush; } },
     };
     return lists;
 }

@@ -1342,7 +1342,7 @@ TEST_F(PublishedFormMembers, EveryNameOfTheFormReadsAndWritesBackOnItsOwn)
                 { "PixelsPerInch", loadsOnly("PixelsPerInch = 120") }, { "ParentFont", { "True" } },
                 { "Font", { "'Segoe UI'", "Font.Name" } }, { "PrintScale", { "poNone" } }, { "Enabled", { "False" } },
                 { "PopupMode", { "pmAuto" } }, { "DefaultMonitor", { "dmDesktop" } }, { "KeyPreview", { "True" } },
-                { "Scaled", { "False" } }, { "OnKeyPress", { "KeyPress" } }, { "OnMouseHWheel", { "MouseWheel" } },
+                { "Scaled", { "True" } }, { "OnKeyPress", { "KeyPress" } }, { "OnMouseHWheel", { "MouseWheel" } },
                 { "OnMouseWheelDown", { "MouseWheelStep" } }, { "OnMouseWheelUp", { "MouseWheelStep" } },
                 { "OnMouseLeave", { "Notify" } }, { "OnShortCut", { "ShortCut" } },
                 { "Menu",
@@ -1354,5 +1354,6 @@ TEST_F(PublishedFormMembers, EveryNameOfTheFormReadsAndWritesBackOnItsOwn)
                 { "OnShow", { "Notify" } }, { "OnClose", { "Close" } } } },
     };
     testsupport::CheckPublishedLists(lists, {}, "", [](const std::string& body) { return body; });
+    testsupport::CheckDeclaredDefaults(lists, {});
 }
 

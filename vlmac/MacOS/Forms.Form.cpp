@@ -92,7 +92,9 @@ void TForm::Publish(rtl::TClassBuilder& builder)
         .Default(int(TDefaultMonitor::dmActiveForm))
         .Stored(notControl);
     builder.Boolean(u"KeyPreview", &TForm::GetKeyPreview, &TForm::SetKeyPreview).Default(0).Stored(notControl);
-    builder.Boolean(u"Scaled", &TForm::GetScaled, &TForm::SetScaled).Default(1).Stored(notControl);
+    // A new form has no design resolution and so is not scaled: that is the default, so
+    // that a scaled form writes Scaled and reads back scaled.
+    builder.Boolean(u"Scaled", &TForm::GetScaled, &TForm::SetScaled).Default(0).Stored(notControl);
     builder.Event(u"OnKeyPress", &TForm::GetOnKeyPress, &TForm::SetOnKeyPress);
     builder.Event(u"OnMouseHWheel", &TForm::GetOnMouseHWheel, &TForm::SetOnMouseHWheel);
     builder.Event(u"OnMouseWheelDown", &TForm::GetOnMouseWheelDown, &TForm::SetOnMouseWheelDown);
