@@ -460,7 +460,7 @@ public:
     // A styled control took its style object.
     const rtl::TNotifyEvent& GetOnApplyStyleLookup() const { return FOnApplyStyleLookup; }
     void SetOnApplyStyleLookup(const rtl::TNotifyEvent& e) { FOnApplyStyleLookup = e; }
-    // Kept only: no drag session here tells a control that it came over it.
+    // A drag session came over the control (control coordinates).
     const TDragEnterEvent& GetOnDragEnter() const { return FOnDragEnter; }
     void SetOnDragEnter(const TDragEnterEvent& e) { FOnDragEnter = e; }
     const rtl::TNotifyEvent& GetOnDragLeave() const { return FOnDragLeave; }
@@ -510,9 +510,14 @@ protected:
     // What the control's painting and its children's is clipped to, in its
     // coordinates: its local rectangle.
     virtual TRectF GetClipRect() const { return LocalRect(); }
-    // A drag session over the control (control coordinates): it moves over it (the
-    // operation it would take; None refuses), drops on it, leaves it; and, on the
-    // control the session started from, it ended.
+    // A drag session over the control (control coordinates): it comes over it, moves
+    // over it (the operation it would take; None refuses), drops on it, leaves it; and,
+    // on the control the session started from, it ended.
+    virtual void PlatformDragEnter(const TDragObject& data, const TPointF& point)
+    {
+        if (FOnDragEnter)
+            FOnDragEnter(this, data, point);
+    }
     virtual void PlatformDragOver(const TDragObject& data, const TPointF& point, TDragOperation& operation) { }
     virtual void PlatformDragDrop(const TDragObject& data, const TPointF& point) { }
     virtual void PlatformDragLeave()

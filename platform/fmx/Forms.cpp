@@ -928,9 +928,15 @@ void TCommonCustomForm::dragOverControl(TCommonCustomForm* form, const TPointF& 
         TControl* old = std::exchange(FDragTarget, target);
         if (old)
             old->PlatformDragLeave();
-        // The leave may have ended the session or freed the new target.
+        // The leave may have ended the session or freed the new target, and so may the
+        // enter.
         if (!FDragging || FDragEnded || FDragTarget != target)
             return;
+        if (target) {
+            target->PlatformDragEnter(FDragData, target->AbsoluteToLocal(point));
+            if (!FDragging || FDragEnded || FDragTarget != target)
+                return;
+        }
     }
     if (target)
         target->PlatformDragOver(FDragData, target->AbsoluteToLocal(point), operation);

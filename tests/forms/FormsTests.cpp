@@ -1925,6 +1925,35 @@ TEST_F(DragOnScreen, FilesDroppedOnAFormThatTakesThemArriveAsOneDropFilesMessage
     }
 }
 
+// What a control hears of a platform drag session, in order.
+struct TSessionLog {
+    std::vector<std::string> Calls;
+    void Enter(rtl::TObject*, const fmx::TDragObject& Data, const fmx::TPointF&)
+    {
+        Calls.push_back(Data.Files.empty() ? "enter" : "enter files");
+    }
+    void Leave(rtl::TObject*) { Calls.push_back("leave"); }
+};
+
+TEST_F(DragOnScreen, APlatformSessionTellsAControlItCameOverItAndLeftIt)
+{
+    auto* panel = AddPanel(*FForm, 100, 10, 60, 40);
+    TSessionLog log;
+    panel->SetOnDragEnter(fmx::TDragEnterEvent(&log, &TSessionLog::Enter));
+    panel->SetOnDragLeave(rtl::TNotifyEvent(&log, &TSessionLog::Leave));
+    fmx::TDragObject data;
+    data.Files = { u"/tmp/Lied.xml" };
+    PointerTo(110, 20);
+    {
+        TInputFeeder feeder({ Move(110, 20), Move(112, 22), Move(250, 170), Release(250, 170) });
+        FForm->BeginDragDrop(data);
+        EXPECT_TRUE(feeder.Done());
+    }
+    // Once on coming over the panel, however often the pointer moves there, and once on
+    // going off it.
+    EXPECT_EQ(log.Calls, (std::vector<std::string> { "enter files", "leave" }));
+}
+
 TEST_F(DragOnScreen, FilesReachOnlyARegisteredDropTarget)
 {
     auto* registered = AddPanel<TDropPanel>(*FForm, 100, 10, 60, 40);
