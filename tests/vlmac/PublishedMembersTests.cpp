@@ -857,6 +857,9 @@ TEST_F(PublishedMembers, UnknownNamesAndValuesStillFail)
             "Error reading Edit1.Password: Property Password does not exist" },
         { "  object Edit1: TEdit\n    ClipChildren = True\n  end\n",
             "Error reading Edit1.ClipChildren: Property ClipChildren does not exist" },
+        // A name the class shows but takes no value for.
+        { "  object Button1: TButton\n    Left = 8\n    Top = 8\n    IsPressed = True\n    TabOrder = 0\n  end\n",
+            "Error reading Button1.IsPressed: Property is read-only" },
     };
     for (const TBad& c : cases) {
         SCOPED_TRACE(c.Body);
