@@ -16,13 +16,18 @@ namespace {
 
 const rtl::String kSixty = u"Lobe den Herren, den m\u00E4chtigen K\u00F6nig der Ehren, meine Seele!";
 
-void BM_LayoutGetTextExtentExPoint(benchmark::State& state)
+// A line with characters Arial lacks, measured in the face they are drawn with: after the
+// first measurement their advances come from the same table as Arial's own.
+const rtl::String kMixed = u"Lobe den Herren \u4E3B\u3092\u8B83\u3048\u3088, den m\u00E4chtigen K\u00F6nig, "
+                           u"\u6804\u5149\u306E\u738B!";
+
+void BM_LayoutGetTextExtentExPoint(benchmark::State& state, const rtl::String& line)
 {
     TVLFontLayout& layout = *GetFontLayoutManager().GetFontLayout(u"Arial", 20, {});
     for (auto _ : state) {
         int32_t fit = 0;
         rtl::TSize size;
-        layout.GetTextExtentExPoint(kSixty, 400, &fit, nullptr, size);
+        layout.GetTextExtentExPoint(line, 400, &fit, nullptr, size);
         benchmark::DoNotOptimize(fit);
     }
 }
@@ -67,7 +72,8 @@ void BM_LyricsBitmapSetUp(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_LayoutGetTextExtentExPoint);
+BENCHMARK_CAPTURE(BM_LayoutGetTextExtentExPoint, Lyrics, kSixty);
+BENCHMARK_CAPTURE(BM_LayoutGetTextExtentExPoint, WithJapanese, kMixed);
 BENCHMARK(BM_BitmapCanvasGetTextExtentExPointW);
 BENCHMARK(BM_LyricsBitmapSetUp);
 

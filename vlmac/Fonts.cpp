@@ -45,25 +45,20 @@ int32_t Rounded(double value)
     return int32_t(rtl::Round(value));
 }
 
-// The glyph of each code unit: a surrogate pair's character goes to its first unit and
-// the second gets none (0 here, never drawn); a unit without a glyph gets the font's
-// missing-glyph box, whose advance the width table holds for it.
-std::vector<uint32_t> GlyphsOfUnits(const text::Font& font, StringView text)
+// The character a unit starts: a surrogate pair's code point at its first unit.
+char32_t CodePointAt(StringView text, size_t i)
 {
-    std::vector<uint32_t> glyphs(text.size(), 0);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (rtl::StartsSurrogatePair(text, i)) {
-            const char32_t codePoint = rtl::SurrogatePairCodePoint(unit, text[i + 1]);
-            glyphs[i] = font.GlyphFor(codePoint);
-            glyphs[i + 1] = UINT32_MAX;
-            ++i;
-        } else {
-            glyphs[i] = font.GlyphFor(unit);
-        }
-    }
-    return glyphs;
+    return rtl::StartsSurrogatePair(text, i) ? rtl::SurrogatePairCodePoint(text[i], text[i + 1]) : text[i];
 }
+
+bool EndsSurrogatePair(StringView text, size_t i)
+{
+    return i > 0 && rtl::StartsSurrogatePair(text, i - 1);
+}
+
+// Marks a unit of the advance table whose face is found when it is first measured; real
+// advances are never negative.
+constexpr float kUnmeasured = -1;
 
 int32_t StartInRange(TTextAlign align, int32_t low, int32_t high, int32_t extent)
 {
@@ -153,9 +148,13 @@ void TVLFontLayout::OpenFont()
 void TVLFontLayout::ComputeMetrics()
 {
     const text::Font& font = *FFontRef;
+    // A unit the face lacks takes its advance from the face that draws it, which is
+    // looked for only when some text holds the unit.
     FCharWidths.assign(0x10000, 0.0f);
-    for (char32_t unit = 0; unit < kMeasuredUnits; ++unit)
-        FCharWidths[unit] = float(font.Advance(font.GlyphFor(unit)));
+    for (char32_t unit = 0; unit < kMeasuredUnits; ++unit) {
+        const uint32_t glyph = font.GlyphFor(unit);
+        FCharWidths[unit] = glyph != 0 ? float(font.Advance(glyph)) : kUnmeasured;
+    }
 
     FAscent = Rounded(font.Ascent());
     FDescent = Rounded(font.Descent());
@@ -184,12 +183,19 @@ float TVLFontLayout::ScaleDesignUnits(uint32_t units) const
     return float(double(units) * FFontSize / FUnitsPerEM);
 }
 
+float TVLFontLayout::MeasureLackedUnit(char16_t unit) const
+{
+    const text::FaceGlyph glyph = FFontRef->GlyphOf(unit);
+    FCharWidths[unit] = float(glyph.Face->Advance(glyph.Glyph));
+    return FCharWidths[unit];
+}
+
 float TVLFontLayout::TextWidthF(StringView text) const
 {
     const String composed = PrecomposeText(text);
     float sum = 0;
     for (char16_t unit : composed)
-        sum += FCharWidths[unit];
+        sum += UnitAdvance(unit);
     return sum;
 }
 
@@ -209,7 +215,7 @@ bool TVLFontLayout::GetTextExtentExPoint(StringView text, int32_t maxExtent, int
     // found with it: a double sum would move some of them.
     float sum = 0;
     for (size_t p = 1; p <= text.size(); ++p) {
-        sum += FCharWidths[text[p - 1]];
+        sum += UnitAdvance(text[p - 1]);
         const int32_t rounded = Rounded(sum);
         if (fit && rounded <= maxExtent)
             *fit = int32_t(p);
@@ -296,14 +302,16 @@ void TVLFontLayout::TextOut(cairo_t* context, int32_t x, int32_t y, StringView t
     std::span<const int32_t> spacing) const
 {
     const String composed = PrecomposeText(text);
-    const std::vector<uint32_t> glyphs = GlyphsOfUnits(*FFontRef, composed);
     std::vector<text::PlacedGlyph> placed;
-    placed.reserve(glyphs.size());
+    placed.reserve(composed.size());
     float penX = 0;
     for (size_t i = 0; i < composed.size(); ++i) {
-        if (glyphs[i] != UINT32_MAX)
-            placed.push_back({ glyphs[i], penX, 0 });
-        penX += i < spacing.size() ? float(spacing[i]) : FCharWidths[composed[i]];
+        // A surrogate pair's character is drawn at its first unit, in the room of both.
+        if (!EndsSurrogatePair(composed, i)) {
+            const text::FaceGlyph glyph = FFontRef->GlyphOf(CodePointAt(composed, i));
+            placed.push_back({ glyph.Glyph, penX, 0, glyph.Face });
+        }
+        penX += i < spacing.size() ? float(spacing[i]) : UnitAdvance(composed[i]);
     }
 
     const TRGBRecord rgb = ColorToRGBRecord(color);

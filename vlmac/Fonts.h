@@ -179,6 +179,14 @@ private:
     void OpenFont();
     void ComputeMetrics();
     int32_t FindLastBreak(StringView text, int32_t width) const;
+    // The table's advance of a code unit; a character the face lacks measures as the
+    // face that draws it, found the first time the unit is measured.
+    float UnitAdvance(char16_t unit) const
+    {
+        const float width = FCharWidths[unit];
+        return width >= 0 ? width : MeasureLackedUnit(unit);
+    }
+    float MeasureLackedUnit(char16_t unit) const;
 
     std::unique_ptr<text::Font> FFontRef;
     String FFontName;
@@ -187,7 +195,7 @@ private:
     String FFontFullName;
     float FFontSize = 0;
     TFontStyles FFontStyle;
-    std::vector<float> FCharWidths; // one entry per UTF-16 code unit
+    mutable std::vector<float> FCharWidths; // one entry per UTF-16 code unit
     int32_t FAscent = 0;
     int32_t FDescent = 0;
     int32_t FHeight = 0;

@@ -95,23 +95,22 @@ void TTextLayout::layout() const
     FAscent = float(std::round(font.Ascent()));
     FHeight = FAscent + float(std::round(font.Descent()));
     const size_t n = FText.size();
-    FGlyphs.assign(n, UINT32_MAX);
+    FGlyphs.clear();
+    FGlyphs.reserve(n);
     FCaretX.assign(n + 1, 0);
     double x = 0;
     for (size_t i = 0; i < n; ++i) {
         FCaretX[i] = float(x);
-        const char16_t unit = FText[i];
-        if (rtl::StartsSurrogatePair(FText, i)) {
-            const char32_t codePoint = rtl::SurrogatePairCodePoint(unit, FText[i + 1]);
-            FGlyphs[i] = font.GlyphFor(codePoint);
-            x += font.Advance(FGlyphs[i]);
+        const bool pair = rtl::StartsSurrogatePair(FText, i);
+        const char32_t codePoint = pair ? rtl::SurrogatePairCodePoint(FText[i], FText[i + 1]) : FText[i];
+        const text::FaceGlyph glyph = font.GlyphOf(codePoint);
+        FGlyphs.push_back({ glyph.Glyph, FCaretX[i], 0, glyph.Face });
+        x += glyph.Face->Advance(glyph.Glyph);
+        if (pair) {
             // The low half: no glyph and no width of its own.
             FCaretX[i + 1] = float(x);
             ++i;
-            continue;
         }
-        FGlyphs[i] = font.GlyphFor(unit);
-        x += font.Advance(FGlyphs[i]);
     }
     FCaretX[n] = float(x);
     FValid = true;
@@ -194,17 +193,12 @@ void TTextLayout::RenderLayout(TCanvas& canvas, float opacity) const
     if (!cr || FText.empty())
         return;
     layout();
-    std::vector<text::PlacedGlyph> placed;
-    placed.reserve(FGlyphs.size());
-    for (size_t i = 0; i < FGlyphs.size(); ++i)
-        if (FGlyphs[i] != UINT32_MAX)
-            placed.push_back({ FGlyphs[i], FCaretX[i], 0 });
     const TAlphaColor c = FColor;
     cairo_save(cr);
     cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
         ((c >> 24) & 0xFF) / 255.0 * opacity);
     cairo_translate(cr, lineLeft(), lineTop() + FAscent);
-    FFontRef->ShowGlyphs(cr, placed);
+    FFontRef->ShowGlyphs(cr, FGlyphs);
     cairo_restore(cr);
 }
 

@@ -1,8 +1,9 @@
 // Text for controls that edit or show one line: the text layout (measuring, hit testing
 // and drawing a text in a font inside a rectangle) and the text service (the text an
 // edit holds, its caret and the text an input method is composing). One glyph per
-// UTF-16 code unit at its own advance, no shaping or kerning; a surrogate pair draws its
-// character at the high half, which carries the whole advance.
+// UTF-16 code unit at its own advance, no shaping or kerning, a character the font lacks
+// from a face that has it; a surrogate pair draws its character at the high half, which
+// carries the whole advance.
 #pragma once
 
 #include "platform/fmx/Canvas.h"
@@ -14,6 +15,7 @@
 
 namespace text {
 class Font;
+struct PlacedGlyph;
 }
 
 namespace fmx {
@@ -83,7 +85,8 @@ private:
     // Laid out on demand: the x of each caret position from the line's start.
     mutable bool FValid = false;
     mutable std::vector<float> FCaretX;
-    mutable std::vector<uint32_t> FGlyphs;
+    // The glyph of each character, placed on the line, in the face that draws it.
+    mutable std::vector<text::PlacedGlyph> FGlyphs;
     mutable float FHeight = 0;
     mutable float FAscent = 0;
     mutable std::shared_ptr<text::Font> FFontRef;

@@ -85,6 +85,65 @@ uint32_t Font::GlyphFor(char32_t codePoint) const
     return FT_Get_Char_Index(FFtFace, codePoint);
 }
 
+namespace {
+
+// Control characters, surrogate halves and noncharacters draw nothing another face could
+// draw better: they keep this face's box and its width, as they always measured.
+bool TakesFallback(char32_t codePoint)
+{
+    if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F))
+        return false;
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+        return false;
+    if ((codePoint >= 0xFDD0 && codePoint <= 0xFDEF) || (codePoint & 0xFFFE) == 0xFFFE)
+        return false;
+    return codePoint <= 0x10FFFF;
+}
+
+} // namespace
+
+FaceGlyph Font::GlyphOf(char32_t codePoint) const
+{
+    // Text this face covers never reaches fontconfig or the cache.
+    if (const uint32_t glyph = GlyphFor(codePoint))
+        return { this, glyph };
+    if (!TakesFallback(codePoint))
+        return { this, 0 };
+    const auto known = FFallbackGlyphs.find(codePoint);
+    if (known != FFallbackGlyphs.end())
+        return known->second;
+    const FaceGlyph found = FallbackGlyph(codePoint);
+    FFallbackGlyphs.emplace(codePoint, found);
+    return found;
+}
+
+FaceGlyph Font::FallbackGlyph(char32_t codePoint) const
+{
+    const std::optional<FaceLocation> face = FontLibrary::Instance().FallbackFace(FFace, codePoint);
+    if (!face)
+        return { this, 0 };
+    const Font* font = FallbackFont(*face);
+    // Fontconfig's character set and the face's own map may disagree.
+    const uint32_t glyph = font ? font->GlyphFor(codePoint) : 0;
+    if (glyph == 0)
+        return { this, 0 };
+    return { font, glyph };
+}
+
+const Font* Font::FallbackFont(const FaceLocation& face) const
+{
+    for (const std::unique_ptr<Font>& font : FFallbackFonts) {
+        if (font->FFace.File == face.File && font->FFace.Index == face.Index)
+            return font.get();
+    }
+    try {
+        FFallbackFonts.push_back(std::unique_ptr<Font>(new Font(face, FPixelSize, FMatrix)));
+    } catch (const EFontNotFound&) {
+        return nullptr;
+    }
+    return FFallbackFonts.back().get();
+}
+
 double Font::Advance(uint32_t glyph) const
 {
     // Design units scaled in double precision: exactly what the size makes of the face's
@@ -231,8 +290,21 @@ double Font::UnderlineThickness() const
 
 void Font::ShowGlyphs(cairo_t* cr, std::span<const PlacedGlyph> glyphs) const
 {
-    if (glyphs.empty())
-        return;
+    // One run per stretch of glyphs from the same face.
+    auto faceOf = [this](const PlacedGlyph& g) { return g.Face ? g.Face : this; };
+    size_t start = 0;
+    while (start < glyphs.size()) {
+        const Font* face = faceOf(glyphs[start]);
+        size_t end = start + 1;
+        while (end < glyphs.size() && faceOf(glyphs[end]) == face)
+            ++end;
+        face->ShowRun(cr, glyphs.subspan(start, end - start));
+        start = end;
+    }
+}
+
+void Font::ShowRun(cairo_t* cr, std::span<const PlacedGlyph> glyphs) const
+{
     cairo_save(cr);
     cairo_set_font_face(cr, FCairoFace);
     // The glyph matrix works in y-up glyph space, cairo's font space grows downwards.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_font_face cairo_font_face_t;
@@ -32,11 +34,21 @@ struct GlyphMatrix {
     bool IsIdentity() const { return A == 1 && B == 0 && C == 0 && D == 1; }
 };
 
-// A glyph and the point of its origin in the user space of a cairo context (y down).
+class Font;
+
+// A glyph and the point of its origin in the user space of a cairo context (y down), in
+// `Face` (a font the drawing font took it from) or, when null, in the drawing font.
 struct PlacedGlyph {
     uint32_t Glyph = 0;
     double X = 0;
     double Y = 0;
+    const Font* Face = nullptr;
+};
+
+// A glyph of the font that draws a character: the font asked, or one it falls back to.
+struct FaceGlyph {
+    const Font* Face = nullptr;
+    uint32_t Glyph = 0;
 };
 
 // Receives the segments of a glyph outline, in pixels, y growing upwards. Every contour
@@ -77,6 +89,12 @@ public:
 
     // Glyph of a code point; 0 (the missing-glyph box) when the face has none.
     uint32_t GlyphFor(char32_t codePoint) const;
+    // The glyph that draws a code point, for measuring and drawing alike: this face's
+    // own; for a character it lacks, the glyph of the first face fontconfig sorts for
+    // this one's family and traits that has it, opened at this size and matrix and kept
+    // as long as this font; this face's missing-glyph box when no installed face has it.
+    // Control characters and code points that are no characters keep the box.
+    FaceGlyph GlyphOf(char32_t codePoint) const;
     // Horizontal advance of a glyph, unhinted.
     double Advance(uint32_t glyph) const;
     // Bounding rectangle of a glyph's outline.
@@ -100,19 +118,26 @@ public:
     double UnderlinePosition() const;
     double UnderlineThickness() const;
 
-    // Draws the glyphs in the context's current source; the caller's transform applies.
+    // Draws the glyphs in the context's current source, each in its face; the caller's
+    // transform applies.
     void ShowGlyphs(cairo_t* cr, std::span<const PlacedGlyph> glyphs) const;
 
 private:
     Font(const FaceLocation& face, double pixelSize, const GlyphMatrix& matrix);
     double Scaled(double designUnits) const { return designUnits * FPixelSize / UnitsPerEm(); }
     double DeclaredOrMeasuredHeight(int declaredUnits, char32_t letter) const;
+    FaceGlyph FallbackGlyph(char32_t codePoint) const;
+    const Font* FallbackFont(const FaceLocation& face) const;
+    void ShowRun(cairo_t* cr, std::span<const PlacedGlyph> run) const;
 
     FaceLocation FFace;
     double FPixelSize;
     GlyphMatrix FMatrix;
     FT_Face FFtFace = nullptr;                   // owned by FCairoFace
     cairo_font_face_t* FCairoFace = nullptr;     // one reference held
+    // The characters this face lacks, found once each, and the faces that draw them.
+    mutable std::unordered_map<char32_t, FaceGlyph> FFallbackGlyphs;
+    mutable std::vector<std::unique_ptr<Font>> FFallbackFonts;
 };
 
 }

@@ -67,10 +67,15 @@ struct PatternDeleter {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
-// Fontconfig's best outline face for a family and traits; it always answers something.
-// The face comes as the font declares itself: FcFontMatch would also apply the rules
-// that fake a bold or oblique face the family lacks, and report the faked traits.
-PatternPtr MatchFamily(FcConfig* config, rtl::StringView family, FontTraits traits)
+struct FontSetDeleter {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+// Every face of the configuration in fontconfig's order of preference for a family and
+// traits, with its substitution rules applied as for any request. `trim` leaves out the
+// faces that have no character the ones before them lack.
+FontSetPtr SortFamily(FcConfig* config, rtl::StringView family, FontTraits traits, bool trim)
 {
     PatternPtr pattern(FcPatternCreate());
     const std::string name = rtl::ToUtf8(family);
@@ -81,14 +86,20 @@ PatternPtr MatchFamily(FcConfig* config, rtl::StringView family, FontTraits trai
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(config, pattern.get(), FcFalse, nullptr, &result);
+    return FontSetPtr(FcFontSort(config, pattern.get(), trim ? FcTrue : FcFalse, nullptr, &result));
+}
+
+// Fontconfig's best outline face for a family and traits; it always answers something.
+// The face comes as the font declares itself: FcFontMatch would also apply the rules
+// that fake a bold or oblique face the family lacks, and report the faked traits.
+PatternPtr MatchFamily(FcConfig* config, rtl::StringView family, FontTraits traits)
+{
+    const FontSetPtr sorted = SortFamily(config, family, traits, false);
     PatternPtr best;
     if (sorted && sorted->nfont > 0) {
         FcPatternReference(sorted->fonts[0]);
         best.reset(sorted->fonts[0]);
     }
-    if (sorted)
-        FcFontSetDestroy(sorted);
     return best;
 }
 
@@ -187,6 +198,58 @@ std::optional<FaceLocation> FindFamilyFace(FcConfig* config, rtl::StringView fam
     if (face.Traits != traits)
         return std::nullopt;
     return face;
+}
+
+struct FallbackFaces::Candidate {
+    FaceLocation Face;
+    FcCharSet* Chars = nullptr; // one reference held
+};
+
+FallbackFaces::FallbackFaces(FcConfig* config, const FaceLocation& primary)
+{
+    // The order the platform's own text layout takes its fallback faces in. Faces that
+    // add no character to those before them never answer and are left out.
+    const FontSetPtr sorted = SortFamily(config, primary.Family, primary.Traits, true);
+    if (!sorted)
+        return;
+    for (int i = 0; i < sorted->nfont; ++i) {
+        FcPattern* font = sorted->fonts[i];
+        FcBool outline = FcFalse;
+        FcCharSet* chars = nullptr;
+        // Glyphs come from outlines only, as the primary's do.
+        if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
+            continue;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch)
+            continue;
+        FaceLocation face = LocationOf(font);
+        if (face.File.empty() || (face.File == primary.File && face.Index == primary.Index))
+            continue;
+        FCandidates.push_back({ std::move(face), FcCharSetCopy(chars) });
+    }
+}
+
+FallbackFaces::~FallbackFaces()
+{
+    for (Candidate& candidate : FCandidates)
+        FcCharSetDestroy(candidate.Chars);
+}
+
+std::optional<FaceLocation> FallbackFaces::FaceFor(char32_t codePoint) const
+{
+    for (const Candidate& candidate : FCandidates) {
+        if (FcCharSetHasChar(candidate.Chars, codePoint))
+            return candidate.Face;
+    }
+    return std::nullopt;
+}
+
+std::optional<FaceLocation> FontLibrary::FallbackFace(const FaceLocation& primary, char32_t codePoint)
+{
+    std::lock_guard lock(FFallbackLock);
+    std::unique_ptr<FallbackFaces>& faces = FFallbacks[{ primary.File, primary.Index }];
+    if (!faces)
+        faces = std::make_unique<FallbackFaces>(FConfig, primary);
+    return faces->FaceFor(codePoint);
 }
 
 FontLibrary& FontLibrary::Instance()

@@ -8,9 +8,12 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct _FcConfig FcConfig;
@@ -56,6 +59,23 @@ std::optional<FaceLocation> FindFamilyFace(FcConfig* config, rtl::StringView fam
 // The names of the installed font families (each once, in fontconfig's order).
 std::vector<rtl::String> FamilyNames(FcConfig* config);
 
+// The faces that may draw the characters a face lacks, in the order fontconfig sorts
+// them for the face's family and traits, each with the characters it has.
+class FallbackFaces {
+public:
+    FallbackFaces(FcConfig* config, const FaceLocation& primary);
+    ~FallbackFaces();
+    FallbackFaces(const FallbackFaces&) = delete;
+    FallbackFaces& operator=(const FallbackFaces&) = delete;
+
+    // The first of the faces that has `codePoint`; nullopt when none has it.
+    std::optional<FaceLocation> FaceFor(char32_t codePoint) const;
+
+private:
+    struct Candidate;
+    std::vector<Candidate> FCandidates;
+};
+
 // The process's font setup, made once on first use: fontconfig's configuration with
 // Wine's Tahoma registered when it is installed, and one FreeType library.
 class FontLibrary {
@@ -67,11 +87,17 @@ public:
     // FreeType's library object is not thread-safe for opening and closing faces.
     std::mutex& FaceLock() { return FFaceLock; }
 
+    // The face to take a character from that `primary` lacks (see FallbackFaces): asks
+    // fontconfig once per primary face, then only looks up the faces' characters.
+    std::optional<FaceLocation> FallbackFace(const FaceLocation& primary, char32_t codePoint);
+
 private:
     FontLibrary();
     FcConfig* FConfig = nullptr;
     FT_Library FFreeType = nullptr;
     std::mutex FFaceLock;
+    std::mutex FFallbackLock;
+    std::map<std::pair<std::string, int>, std::unique_ptr<FallbackFaces>> FFallbacks; // by file and index
 };
 
 }

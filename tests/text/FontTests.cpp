@@ -84,6 +84,101 @@ TEST(Font, CopyWithTraitsStaysInTheFamily)
 
 namespace {
 
+// "Lieder" in the interface font and a Japanese word it lacks, drawn by the Japanese face
+// installed for the purpose; each of those ideographs is one em wide.
+const std::u32string_view kMixed = U"Lieder \u65E5\u672C\u8A9E";
+constexpr size_t kFirstIdeograph = 7;
+
+double MeasuredWidth(const Font& font, std::u32string_view text)
+{
+    double width = 0;
+    for (char32_t c : text) {
+        const FaceGlyph glyph = font.GlyphOf(c);
+        width += glyph.Face->Advance(glyph.Glyph);
+    }
+    return width;
+}
+
+}
+
+TEST(FontFallback, CharactersTheFaceLacksComeFromAFaceThatHasThem)
+{
+    const auto font = Arial20();
+    const Font* japanese = nullptr;
+    for (size_t i = 0; i < kMixed.size(); ++i) {
+        const char32_t c = kMixed[i];
+        SCOPED_TRACE(int(c));
+        const FaceGlyph glyph = font->GlyphOf(c);
+        ASSERT_NE(glyph.Face, nullptr);
+        if (i < kFirstIdeograph) {
+            // The interface font's own glyph, as GlyphFor has always given it.
+            EXPECT_EQ(glyph.Face, font.get());
+            EXPECT_EQ(glyph.Glyph, font->GlyphFor(c));
+            continue;
+        }
+        EXPECT_EQ(font->GlyphFor(c), 0u);
+        EXPECT_NE(glyph.Face, font.get());
+        EXPECT_NE(glyph.Glyph, 0u);
+        EXPECT_EQ(glyph.Face->GlyphFor(c), glyph.Glyph);
+        EXPECT_EQ(glyph.Face->FamilyName(), u"IPAGothic");
+        EXPECT_DOUBLE_EQ(glyph.Face->PixelSize(), 20);
+        // One face opened for all three, and the same answer when asked again.
+        if (japanese) {
+            EXPECT_EQ(glyph.Face, japanese);
+        }
+        japanese = glyph.Face;
+        EXPECT_EQ(font->GlyphOf(c).Face, glyph.Face);
+        EXPECT_EQ(font->GlyphOf(c).Glyph, glyph.Glyph);
+    }
+}
+
+TEST(FontFallback, MixedTextMeasuresAsTheFacesThatDrawIt)
+{
+    const auto font = Arial20();
+    // The Latin letters keep Arial's advances (L 1139, i 455, e 1139, d 1139, r 682,
+    // blank 569 of 2048), the ideographs measure one em each instead of the 15 px box.
+    const double latin = (1139 + 455 + 1139 + 1139 + 1139 + 682 + 569) * 20.0 / 2048;
+    EXPECT_DOUBLE_EQ(MeasuredWidth(*font, kMixed.substr(0, kFirstIdeograph)), latin);
+    EXPECT_DOUBLE_EQ(MeasuredWidth(*font, kMixed), latin + 3 * 20.0);
+    // Text the face covers measures as before, after the fallback face has been opened.
+    for (const DesignWidth& w : kArialWidths) {
+        SCOPED_TRACE(int(w.Char));
+        EXPECT_DOUBLE_EQ(MeasuredWidth(*font, std::u32string(1, w.Char)), w.Units * 20.0 / 2048.0);
+    }
+    // The face's size and glyph matrix go to the face it falls back to.
+    const auto oblique = Font::Open(u"Arial", 13, {}, { 1, 0, 0.176326981, 1 });
+    const FaceGlyph slanted = oblique->GlyphOf(U'\u65E5');
+    EXPECT_DOUBLE_EQ(slanted.Face->PixelSize(), 13);
+    EXPECT_DOUBLE_EQ(slanted.Face->Matrix().C, 0.176326981);
+    EXPECT_DOUBLE_EQ(slanted.Face->Advance(slanted.Glyph), 13);
+}
+
+TEST(FontFallback, ControlsNoncharactersAndUnknownCharactersKeepTheBox)
+{
+    const auto font = Arial20();
+    const struct {
+        const char* Name;
+        char32_t Char;
+    } cases[] = {
+        { "tab", U'\t' },
+        { "carriage return", U'\r' },
+        { "a C1 control", U'\u0085' },
+        { "a lone surrogate half", 0xD83D },
+        { "a noncharacter", 0xFDD0 },
+        { "the last code point of a plane", 0x1FFFF },
+        { "a private use character no face has", 0x10FFFD },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const FaceGlyph glyph = font->GlyphOf(c.Char);
+        EXPECT_EQ(glyph.Face, font.get());
+        EXPECT_EQ(glyph.Glyph, 0u);
+        EXPECT_DOUBLE_EQ(glyph.Face->Advance(glyph.Glyph), 15.0);
+    }
+}
+
+namespace {
+
 // A white image with a word drawn in black at (10, 30) on the baseline.
 class Drawing : public ::testing::Test {
 protected:
@@ -100,17 +195,32 @@ protected:
         cairo_destroy(FCr);
         cairo_surface_destroy(FSurface);
     }
-    void Draw(const Font& font, std::u32string_view word)
+    // Returns where the pen ends.
+    double Draw(const Font& font, std::u32string_view word)
     {
         std::vector<PlacedGlyph> glyphs;
         double x = 10;
         for (char32_t c : word) {
-            const uint32_t g = font.GlyphFor(c);
-            glyphs.push_back({ g, x, 30 });
-            x += font.Advance(g);
+            const FaceGlyph g = font.GlyphOf(c);
+            glyphs.push_back({ g.Glyph, x, 30, g.Face });
+            x += g.Face->Advance(g.Glyph);
         }
         font.ShowGlyphs(FCr, glyphs);
         cairo_surface_flush(FSurface);
+        return x;
+    }
+    // The dark pixels of the columns [left, right).
+    int InkIn(int left, int right) const
+    {
+        int n = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(FSurface); ++y)
+            for (int x = left; x < right; ++x)
+                n += Ink(x, y) > 128;
+        return n;
+    }
+    void Save(const char* name) const
+    {
+        cairo_surface_write_to_png(FSurface, (std::string(LYRIMAX_TEST_OUTPUT "/") + name).c_str());
     }
     // Darkness 0 (white) to 255 (black) of one pixel.
     int Ink(int x, int y) const
@@ -137,6 +247,29 @@ TEST_F(Drawing, GlyphsLandOnTheBaselineAtTheirAdvances)
     // The I stands one H advance (14.44) further right.
     EXPECT_GT(Ink(26, 22), 200);
     EXPECT_LT(Ink(31, 22), 20);
+}
+
+TEST_F(Drawing, EachGlyphIsDrawnInItsFaceWhereItWasMeasured)
+{
+    // "H", the sun ideograph from the fallback face, "I": the I stands where the measured
+    // advances put it, so the ideograph between took its measured width.
+    const auto font = Arial20();
+    const double end = Draw(*font, U"H\u65E5I");
+    Save("font-fallback.png");
+    EXPECT_DOUBLE_EQ(end, 10 + 1479 * 20.0 / 2048 + 20 + 569 * 20.0 / 2048);
+    // The ideograph, a frame with a bar across its middle, from x 27 to 41 inside its em
+    // (24.4 to 44.4); the missing-glyph box would be an empty frame.
+    EXPECT_EQ(InkIn(23, 27), 0);
+    EXPECT_GT(InkIn(27, 41), 60);
+    int bar = 0;
+    for (int x = 29; x <= 38; ++x)
+        bar += Ink(x, 22) > 128;
+    EXPECT_EQ(bar, 10);
+    // The I's stem where the advances put it (1.9 px into its cell at 44.4), and nothing
+    // beyond.
+    EXPECT_EQ(InkIn(41, 45), 0);
+    EXPECT_GT(Ink(46, 22), 200);
+    EXPECT_EQ(InkIn(48, 100), 0);
 }
 
 TEST_F(Drawing, TheGlyphMatrixSlantsTheOutline)

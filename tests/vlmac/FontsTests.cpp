@@ -151,6 +151,33 @@ TEST(FontLayout, ExtentEdgeCases)
     EXPECT_EQ(FitCount(arial, u"\U0001F600", 400), 2);
 }
 
+TEST(FontLayout, CharactersArialLacksMeasureAsTheFaceThatDrawsThem)
+{
+    const TVLFontLayout& arial = Arial20();
+    // "Lieder " in Arial's advances (6262 units of 2048), then three ideographs of the
+    // installed Japanese face, an em each where Arial's missing-glyph box was 15 px.
+    const String word = u"Lieder \u65E5\u672C\u8A9E";
+    const float latin = arial.TextWidthF(u"Lieder ");
+    EXPECT_FLOAT_EQ(latin, 6262 * 20 / 2048.0f);
+    EXPECT_FLOAT_EQ(arial.TextWidthF(word), latin + 60);
+    EXPECT_EQ(arial.TextWidth(word), 121);
+    TVLFontCharWidths extents;
+    TSize size;
+    arial.GetTextExtentExPoint(word, 100, nullptr, &extents, size);
+    ASSERT_EQ(extents.size(), 10u);
+    EXPECT_EQ((std::vector<int32_t>(extents.begin() + 6, extents.end())), (std::vector<int32_t> { 61, 81, 101, 121 }));
+    EXPECT_EQ(size, (TSize { 121, 22 }));
+    EXPECT_EQ(FitCount(arial, word, 100), 8);
+
+    // Outside the basic plane a character still counts as its two surrogates, each the
+    // 15 px box, whatever face draws it.
+    EXPECT_FLOAT_EQ(arial.TextWidthF(u"x\U0001D400y"), arial.TextWidthF(u"xy") + 30);
+
+    // Text Arial covers measures as it always did, with the fallback face in use.
+    EXPECT_FLOAT_EQ(arial.TextWidthF(kSixty), 570.37109375f);
+    EXPECT_EQ(FitCount(arial, kSixty, 400), 41);
+}
+
 TEST(FontLayout, WrappingBreaksAtBlanksAndCarriageReturns)
 {
     const TVLFontLayout& arial = Arial20();
@@ -246,6 +273,38 @@ TEST_F(FontLayoutDrawing, TextOutPutsTheTopLeftCornerAtThePoint)
     EXPECT_EQ(Pixel(22, 12), 0xFFFFFFu);     // above the cap height
     EXPECT_EQ(Pixel(22, 29), 0xFFFFFFu);     // below the baseline
     EXPECT_EQ(FirstInkColumn(0, 10, 32), 21);
+}
+
+TEST_F(FontLayoutDrawing, TextOutDrawsACharacterArialLacksInTheRoomItMeasured)
+{
+    // "H", the sun ideograph, "I" at (10, 10): the ideograph's em from x 24.4 to 44.4 holds
+    // its frame (x 27 to 41, a bar across the middle), the I's stem follows at 46.
+    const TVLFontLayout& arial = Arial20();
+    arial.TextOut(FCr, 10, 10, u"H\u65E5I", 0);
+    EXPECT_EQ(FirstInkColumn(23, 10, 32), 27);
+    int bar = 0;
+    for (int x = 29; x <= 38; ++x)
+        bar += Pixel(x, 20) != 0xFFFFFFu;
+    EXPECT_EQ(bar, 10);
+    EXPECT_EQ(FirstInkColumn(42, 10, 32), 45);
+    EXPECT_EQ(FirstInkColumn(48, 0, 60), -1);
+
+    // A character outside the basic plane from the face that has it, not Arial's box (a
+    // lone surrogate keeps that), in the room of its two units.
+    auto picture = [&](StringView text) {
+        cairo_set_source_rgb(FCr, 1, 1, 1);
+        cairo_paint(FCr);
+        arial.TextOut(FCr, 10, 10, text, 0);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> box = picture(u"\xD835");
+    const std::vector<uint32_t> bold = picture(u"\U0001D400");
+    EXPECT_NE(bold, box);
+    EXPECT_EQ(FirstInkColumn(40, 0, 60), -1);
 }
 
 TEST_F(FontLayoutDrawing, SpacingPlacesTheGlyphsAndEndsTheUnderline)

@@ -17,6 +17,7 @@
 #include "vlmac/Controls.ImageList.h"
 #include "vlmac/Dialogs.h"
 #include "vlmac/ExtCtrls.h"
+#include "vlmac/Fonts.h"
 #include "vlmac/MacOS/Graphics.Bitmap.h"
 #include "vlmac/OSXToolbars.h"
 #include "vlmac/StdCtrls.h"
@@ -32,12 +33,15 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <csignal>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <set>
 #include <sstream>
@@ -1402,6 +1406,109 @@ TEST_F(ConverterChoosers, MessageBoxesAndChoosersBelongToTheWindow)
         TScopedDialogScript script;
         script.Expect(belongs("an error after a toolbar click", caption));
         Execute(form.acStart);
+    }
+}
+
+// ---- Characters the interface font lacks ---------------------------------------------------
+
+namespace {
+
+// How dark each pixel of a picture is (0 white to 255 black), row by row, in the columns
+// [left, left + width) between top and bottom.
+std::vector<int> darkness(const fmx::TBitmap& picture, int left, int width, int top, int bottom)
+{
+    std::vector<int> values;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const uint32_t p = picture.GetPixel(x, y);
+            values.push_back(255 - int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3);
+        }
+    return values;
+}
+
+// The three ideographs of "日本語" in a picture, each in the columns it was measured
+// with: each cell as wide as an em of the face that has them, with its own ink. The
+// missing-glyph boxes the interface font has instead are narrower and all alike.
+void expectIdeographs(const fmx::TBitmap& picture, const std::array<int, 4>& cells, int top, int bottom, double em)
+{
+    std::array<std::vector<int>, 3> ink;
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(cells[i + 1] - cells[i], em, 1);
+        ink[i] = darkness(picture, cells[i], int(em), top, bottom);
+        EXPECT_GT(std::accumulate(ink[i].begin(), ink[i].end(), 0), 20 * 255);
+    }
+    for (auto [a, b] : { std::pair { 0, 1 }, std::pair { 0, 2 }, std::pair { 1, 2 } }) {
+        int differs = 0;
+        for (size_t k = 0; k < ink[size_t(a)].size(); ++k)
+            differs += std::abs(ink[size_t(a)][k] - ink[size_t(b)][k]) > 128;
+        EXPECT_GT(differs, 10) << "cells " << a << " and " << b << " look alike";
+    }
+}
+
+}
+
+TEST_F(ConverterWindow, AJapaneseFolderNameShowsItsCharactersInTheFieldAndTheList)
+{
+    TempFolder root;
+    const std::string folder = "Lieder \u65E5\u672C\u8A9E";
+    std::filesystem::create_directory(root.Path() / folder);
+    std::filesystem::copy_file(fixture("dreambeam/Amazing Grace.xml"), root.Path() / folder / "Amazing Grace.xml");
+    const std::string path = root.Path().string() + "/" + folder;
+    TImportMainForm& form = Open();
+    native::TNativeWindow& wnd = form.fmx::TForm::GetHandle()->Wnd();
+    auto* toplevel = GTK_WIDGET(wnd.GtkHandle());
+    auto* area = GTK_WIDGET(wnd.AreaWidget());
+
+    // The folder typed into the output field.
+    kwcomponents::TACEdit* edit = form.edOutputFolder;
+    const fmx::TPointF field = edit->LocalToAbsolute({ 0, 0 });
+    testsupport::ClickGtk(area, field.X + 20, field.Y + edit->GetHeight() / 2);
+    ASSERT_TRUE(edit->IsFocused());
+    testsupport::PressGtkKey(toplevel, GDK_KEY_a, GDK_CONTROL_MASK);
+    testsupport::TypeGtkText(toplevel, path.c_str());
+    EXPECT_EQ(rtl::ToUtf8(edit->GetText()), path);
+    if (edit->DroppedDown())
+        testsupport::PressGtkKey(toplevel, GDK_KEY_Escape);
+    // Where the field measured the ideographs: the caret's places before each of them.
+    std::array<int, 4> fieldCells {};
+    for (int i = 3; i >= 0; --i) {
+        fieldCells[size_t(i)] = int(std::lround(edit->GetCaret()->Flasher().ShapeRect().Left));
+        if (i > 0)
+            testsupport::PressGtkKey(toplevel, GDK_KEY_Left);
+    }
+    // The caret leaves the field with Tab, so it is not drawn into the cells.
+    testsupport::PressGtkKey(toplevel, GDK_KEY_Tab);
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return form.btnBrowse->Focused(); }));
+
+    // The folder's song added to the list.
+    {
+        TScopedDialogScript script;
+        script.ExpectChoice({ root.Text(folder) });
+        Execute(form.acAddFolder);
+    }
+    const rtl::String song = root.Text(folder + "/Amazing Grace.xml");
+    ASSERT_EQ(Rows(form), std::vector<rtl::String> { song });
+    // Where the list measured them: after the text before them, from the row's text start.
+    TWinListBox* list = form.lbSongs->WinListBox();
+    const rtl::TRect row = list->ItemRect(0);
+    const fmx::TPointF rowOrigin = list->LocalToAbsolute({ float(row.Left + 2), float(row.Top) });
+    TVLFontLayout& rowFont = *GetFontLayoutManager().GetFontLayout(*list->GetFont());
+    const size_t first = song.find(u'\u65E5');
+    std::array<int, 4> listCells {};
+    for (size_t i = 0; i < 4; ++i)
+        listCells[i] = int(rowOrigin.X) + rowFont.TextWidth(rtl::StringView(song).substr(0, first + i));
+
+    std::unique_ptr<fmx::TBitmap> shot = form.MakeScreenshot();
+    shot->SaveToFile(LYRIMAX_TEST_OUTPUT u"/japanese-folder.png");
+    {
+        SCOPED_TRACE("the output field");
+        expectIdeographs(*shot, fieldCells, int(field.Y), int(field.Y + edit->GetHeight()),
+            edit->ResultingTextSettings().GetFont().Size);
+    }
+    {
+        SCOPED_TRACE("the song list");
+        expectIdeographs(*shot, listCells, int(rowOrigin.Y), int(rowOrigin.Y) + row.Height(), rowFont.FontSize());
     }
 }
 
